@@ -1,0 +1,32 @@
+#pragma once
+
+#include "comms/MidiProtocol.h"
+
+#include <array>
+
+/** What the controller state asks of the object store: the banks, the
+    channels' program edit objects and the decoding of instrument replies.
+    Called on the message thread only. */
+class ObjectStore
+{
+public:
+    virtual ~ObjectStore() = default;
+
+    /** Loads the banks from the library folder, or the factory banks. */
+    virtual void loadBanks() = 0;
+    /** Writes every bank (and the favourites) to the library folder. */
+    virtual void saveBanks() = 0;
+
+    /** Loads a program from the program bank into the channel's program edit
+        object and returns its insert, aux 1 and aux 2 FX chain numbers. */
+    virtual std::array<int, 3> loadChannelProgram (int channel, int program) = 0;
+    /** Writes the three FX chain numbers into the channel's program edit object. */
+    virtual void setChannelFxChains (int channel, const std::array<int, 3>& chains) = 0;
+
+    /** An instrument message (without its leading 0xF0) for the edit-buffer decoder. */
+    virtual void receiveEditBuffer (const protocol::Bytes& message) = 0;
+    /** The program each channel plays according to the last global block 3. */
+    virtual std::array<int, 16> channelProgramsOfGlobalBlock() const = 0;
+    /** An instrument message (without its leading 0xF0) for a running transfer. */
+    virtual void receiveTransfer (const protocol::Bytes& message) = 0;
+};
