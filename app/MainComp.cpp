@@ -71,11 +71,14 @@ MainComp::~MainComp()
     keyboard.reset();
     midiSetup.reset();
     about.reset();
+    fxSelector.reset();
     parameterSelector.reset();
     programBrowser.reset();
     multiBrowser.reset();
     programList.reset();
     libraryManager.reset();
+    programEditor.reset();
+    fxEditPage.reset();
     leftSide.reset();
     rightSide.reset();
     appBar.reset();
@@ -141,7 +144,159 @@ void MainComp::closeEditors()
         multiBrowser->hide();
     if (programListOpen())
         programList->hide();
+    if (programEditorOpen())
+        programEditor->closeEditor();
+    hideFxSelector();
+    closeFxEditPage();
     setKeyboardOpen (midi.keyboardOpen);
+}
+
+void MainComp::restorePage (int code)
+{
+    switch (code)
+    {
+        case page::PROGRAM_EDITOR:
+            if (programEditor != nullptr)
+                openProgramEditor (programEditor->getChannel());
+            break;
+        case page::MIXER: showPage (page::MIXER, true); break;
+        case page::CONTROLS: showPage (page::CONTROLS, true); break;
+        case page::PROGRAM_BROWSER:
+            showPage (code, true, page::KIND_PROGRAM, midi.currentChannel - 1, midi.getChannelProgram (midi.currentChannel - 1));
+            break;
+        case page::MULTI_BROWSER: showPage (code, true, page::KIND_MULTI, 0, midi.getMulti()); break;
+        default: break;
+    }
+}
+
+//==============================================================================
+void MainComp::openProgramEditor (int channel)
+{
+    const auto* edit = midi.getObjectStore() != nullptr ? midi.getObjectStore()->programEdit (channel) : nullptr;
+    if (edit == nullptr || edit->isOrganProgram())
+        return;   // organ programs have an editor of their own
+    closeEditors();
+    if (programEditor == nullptr)
+    {
+        programEditor = std::make_unique<ProgramEdit> (&processor);
+        programEditor->addChangeListener (this);
+        addChildComponent (*programEditor);
+    }
+    programEditor->openForChannel (channel, pageArea());   // above the footer, which keeps the status line
+    programEditor->toFront (false);
+    footer->toFront (false);
+    if (midi.keyboardOpen)
+        keyboard->toFront (false);
+    if (isShowing())
+        grabKeyboardFocus();   // the undo keys and the key player
+}
+
+void MainComp::programEditorCommand (juce::int64 word)
+{
+    const int channel = command::target (word) & 15;
+    switch (command::code (word))
+    {
+        case command::CLOSE:
+            showPage (page::PROGRAM_BROWSER, true, page::KIND_PROGRAM, channel, midi.getChannelProgram (channel));
+            break;
+        case command::OPEN_SELECTOR:
+            if (auto* control = programEditor->getCurrentControl())
+            {
+                switch (control->getFieldId())
+                {
+                    case ProgComm_FXCont::INSERT_FIELD: showFxSelector (channel, page::KIND_INSERT_CHAIN, control->getValue(), true); break;
+                    case ProgComm_FXCont::AUX1_FIELD: showFxSelector (channel, page::KIND_AUX1_CHAIN, control->getValue(), true); break;
+                    case ProgComm_FXCont::AUX2_FIELD: showFxSelector (channel, page::KIND_AUX2_CHAIN, control->getValue(), true); break;
+                    default: openParameterSelector (*control); break;
+                }
+            }
+            break;
+        default:
+            break;   // the info page, the write dialog and the layer copy have pages of their own
+    }
+}
+
+juce::Rectangle<int> MainComp::fxSelectorArea() const
+{
+    return { 16 + (getWidth() - 32 - 950) / 2, HEADER_HEIGHT, 950, getHeight() - 84 };
+}
+
+void MainComp::showFxSelector (int channel, int slot, int chain, bool fromEditor)
+{
+    fxSelector = std::make_unique<FxcSelClass> (processor);
+    fxSelector->addChangeListener (this);
+    fxSelector->openedByEditor = fromEditor;
+    addAndMakeVisible (*fxSelector);
+    fxSelector->setBounds (fxSelectorArea());
+    fxSelector->showFor (channel, slot, chain);
+    fxSelector->toFront (false);
+    footer->toFront (false);
+}
+
+void MainComp::hideFxSelector()
+{
+    fxSelector.reset();
+}
+
+void MainComp::fxSelectorCommand (juce::int64 word)
+{
+    const int channel = command::target (word) & 15, slot = command::target (word) >> 4, value = command::value (word);
+    switch (command::code (word))
+    {
+        case command::CLOSE:
+        {
+            const bool fromEditor = fxSelector->openedByEditor;
+            hideFxSelector();
+            if (fromEditor && programEditorOpen())
+                programEditor->getFx().loadFromProgram (programEditor->getChannel());
+            break;
+        }
+        case command::SELECTED:
+        case command::SELECTED_BY_PROGRAM:
+        {
+            const int valueSlot = slots::channelSlot (channel, slot);
+            if (command::code (word) == command::SELECTED)
+                processor.setAndSend (valueSlot, value);   // stores the chain in the channel's program object too
+            else if (mixer->isShown())
+                mixer->showValue (valueSlot, value);
+            if (programEditorOpen() && programEditor->getChannel() == channel)
+                programEditor->getFx().loadFromProgram (channel);
+            if (programListOpen())
+                programList->onParameterChange (valueSlot, value);
+            break;
+        }
+        case command::OPEN_EDITOR:
+            hideFxSelector();
+            showFxEditPage (slot, channel, value);
+            break;
+        default:
+            break;
+    }
+}
+
+void MainComp::showFxEditPage (int slot, int channel, int chain)
+{
+    if (fxEditPage == nullptr)
+    {
+        fxEditPage = std::make_unique<FxEditClass> (midi);
+        fxEditPage->addChangeListener (this);
+        addChildComponent (*fxEditPage);
+    }
+    fxEditPage->openFor (slot, channel, chain, contentArea().withTrimmedBottom (20));
+    fxEditPage->toFront (false);
+}
+
+void MainComp::closeFxEditPage()
+{
+    if (fxEditPage != nullptr && fxEditPage->isOpen())
+        fxEditPage->closePage();
+}
+
+bool MainComp::keyPressed (const juce::KeyPress& key)
+{
+    if (programEditorOpen() && programEditor->handleUndoKey (key))
+        return true;
+    return footer->getPlayer().keyPressed (key);
 }
 
 juce::Rectangle<int> MainComp::pageArea() const
@@ -330,8 +485,11 @@ void MainComp::iPrgSelCommand (juce::int64 word)
         case command::PARAMETER_PAGE:
             showProgramList (channel, midi.getChannelProgram (channel));
             break;
+        case command::OPEN_EDITOR:
+            openProgramEditor (channel);
+            break;
         default:
-            break;   // the editors and the info page come with their own pages
+            break;   // the info page comes with its own page
     }
 }
 
@@ -375,7 +533,8 @@ void MainComp::prgSelCommand (juce::int64 word)
             showPage (page::PROGRAM_BROWSER, true, page::KIND_PROGRAM, channel, midi.getChannelProgram (channel));
             break;
         case command::OPEN_SELECTOR:
-            break;   // the FX chain selector comes with its own page
+            showFxSelector (channel, command::arg (word), command::value (word), false);
+            break;
         default:
             iPrgSelCommand (word);
             break;
@@ -608,6 +767,29 @@ void MainComp::changeListenerCallback (juce::ChangeBroadcaster* source)
         for (auto word : mixer->pending.takeAll())
             mixerCommand (word);
     }
+    else if (fxSelector != nullptr && source == fxSelector.get())
+    {
+        for (const auto word : fxSelector->pending.takeAll())
+        {
+            fxSelectorCommand (word);
+            if (fxSelector == nullptr)
+                break;   // the selector closed itself
+        }
+    }
+    else if (fxEditPage != nullptr && source == fxEditPage.get())
+    {
+        for (const auto word : fxEditPage->pending.takeAll())
+            if (command::code (word) == command::CLOSE)
+            {
+                closeFxEditPage();
+                restorePage (midi.previousPage);
+            }
+    }
+    else if (programEditor != nullptr && source == programEditor.get() && programEditor->isOpen())
+    {
+        for (const auto word : programEditor->pending.takeAll())
+            programEditorCommand (word);
+    }
     else if (about != nullptr && source == about.get())
     {
         const bool startUp = about->startUpInstance;
@@ -727,6 +909,8 @@ void MainComp::parameterMessage (int value, int address)
             mixer->showValue (slot, value);
         if (info.index == slots::PROGRAM && programBrowser != nullptr && programBrowser->isOpen())
             programBrowser->refreshLcd (info.channel, value);
+        if (info.index == slots::PROGRAM && programEditorOpen())
+            programEditor->loadChannel (info.channel);   // another program on the edited channel
     }
 }
 
@@ -776,6 +960,10 @@ void MainComp::resized()
         programList->setBounds (programBrowserArea());
     if (midiSetup != nullptr)
         midiSetup->setBounds (midiSetupArea());
+    if (programEditorOpen())
+        programEditor->setBounds (pageArea());
+    if (fxSelector != nullptr)
+        fxSelector->setBounds (fxSelectorArea());
 
     auto& settings = midi.getSettings();
     settings.set (MidiSettings::WINDOW_WIDTH, juce::String (getWidth()));

@@ -3,11 +3,13 @@
 #include "app/MIDI_Setup.h"
 #include "app/Shell.h"
 #include "arrange/DaduRAAudioProcessor.h"
+#include "browse/FxcSelClass.h"
 #include "browse/Lib_Manager.h"
 #include "browse/PrgSelClass.h"
 #include "browse/StpSelClass.h"
 #include "browse/iPrgSelClass.h"
 #include "perform/ChMixerComp.h"
+#include "editors/ProgramEdit.h"
 #include "perform/KeyBrd.h"
 #include "widgets/Displays.h"
 
@@ -45,6 +47,8 @@ public:
     void closeEditors();
     /** The rectangle in which pages are placed. */
     juce::Rectangle<int> contentArea() const;
+    /** Shows one page again as it was: the editors, the mixer, the controls page, the browsers. */
+    void restorePage (int code);
 
     /** 1 program mode, 2 multi mode: tells the instrument and shows the mode's browser. */
     void setMode (int mode);
@@ -81,11 +85,24 @@ public:
     PrgSelClass* getProgramList() const { return programList.get(); }
     Lib_Manager_Win* getLibraryManager() const { return libraryManager.get(); }
     i_Control* getParameterSelector() const { return parameterSelector.get(); }
+    ProgramEdit* getProgramEditor() const { return programEditor.get(); }
+    FxcSelClass* getFxSelector() const { return fxSelector.get(); }
+    FxEditClass* getFxEditPage() const { return fxEditPage.get(); }
+
+    /** Opens the program editor for a channel; an organ program does not open here. */
+    void openProgramEditor (int channel);
+    /** The program editor's words: 13 close, 19 a selector for its control. */
+    void programEditorCommand (juce::int64 word);
+    /** Opens the FX chain selector for a channel's slot (0 insert, 3 aux 1, 6 aux 2). */
+    void showFxSelector (int channel, int slot, int chain, bool fromEditor);
+    /** The FX chain selector's words: 7 choose and send, 14 show, 13 close, 15 the FX chain page. */
+    void fxSelectorCommand (juce::int64 word);
 
     void paint (juce::Graphics& g) override;
     void resized() override;
-    /** Letter keys reach the footer's player from wherever the pointer last clicked (text fields keep theirs). */
-    bool keyPressed (const juce::KeyPress& key) override { return footer->getPlayer().keyPressed (key); }
+    /** The program editor's undo keys first; letter keys reach the footer's player from wherever
+        the pointer last clicked (text fields keep theirs). */
+    bool keyPressed (const juce::KeyPress& key) override;
     bool keyStateChanged (bool isKeyDown) override { return footer->getPlayer().keyStateChanged (isKeyDown); }
 
 private:
@@ -118,6 +135,11 @@ private:
     void mixerCommand (juce::int64 word);
     void selectChannel (int channel);
     void openParameterSelector (VlmCont& control);
+    bool programEditorOpen() const { return programEditor != nullptr && programEditor->isOpen(); }
+    void hideFxSelector();
+    void showFxEditPage (int slot, int channel, int chain);
+    void closeFxEditPage();
+    juce::Rectangle<int> fxSelectorArea() const;
 
     DaduRAAudioProcessor& processor;
     MidiCntrState& midi;
@@ -136,6 +158,9 @@ private:
     std::unique_ptr<PrgSelClass> programList;
     std::unique_ptr<Lib_Manager_Win> libraryManager;
     std::unique_ptr<i_Control> parameterSelector;
+    std::unique_ptr<ProgramEdit> programEditor;
+    std::unique_ptr<FxcSelClass> fxSelector;
+    std::unique_ptr<FxEditClass> fxEditPage;
     /** Shows the full text of controls that cut it, such as long FX chain names. */
     juce::TooltipWindow tooltips { this, 500 };
 

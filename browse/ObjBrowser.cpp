@@ -102,7 +102,7 @@ void ObjBrowser::setSearchText (const juce::String& text)
 void ObjBrowser::relist()
 {
     juce::Array<int> ids;
-    for (const int id : bank.listIds (listMode, listArg))
+    for (const int id : listIdsOf (listMode, listArg))
     {
         // The category lists also hold empty IDs (their category byte reads 0): keep real objects only.
         if (! bank.exists (id))

@@ -76,7 +76,10 @@ protected:
     juce::TextEditor search;
     juce::OwnedArray<StsBut> bankButtons, categoryButtons, keys, ownButtons;
     VlmCont* currentControl = nullptr;
-    const int kind;
+    int kind;
+
+    /** The IDs a list mode shows; a selector whose categories are computed lists them itself. */
+    virtual std::vector<int> listIdsOf (int mode, int arg) const { return bank.listIds (mode, arg); }
 
 private:
     void buttonClicked (StsBut* button, int id) override;

@@ -209,6 +209,18 @@ void VirtualInstrument::playKeysFile()
                                                      n[4].getIntValue(), n[5].getIntValue() }, n[6].getIntValue());
             continue;
         }
+        if (line.startsWith ("dump "))
+        {
+            // "dump channel": the channel's edit buffer goes into the log, for a harness that checks it from outside.
+            const auto buffer = getEditBuffer (line.substring (5).getIntValue());
+            const std::lock_guard<std::mutex> guard (mutex);
+            if (log != nullptr && log->openedOk())
+            {
+                *log << "edit-buffer " << line.substring (5).trim() << " " << juce::String::toHexString (buffer.data(), (int) buffer.size(), 0) << "\n";
+                log->flush();
+            }
+            continue;
+        }
         juce::MemoryBlock bytes;
         bytes.loadFromHexString (line);
         const auto* data = static_cast<const uint8_t*> (bytes.getData());

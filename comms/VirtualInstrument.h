@@ -46,7 +46,8 @@ public:
 
     /** How often the keys file (ZK7_VIRTUAL_INSTRUMENT_KEYS) is looked for. Each
         of its lines is one message in hex that the instrument plays, or
-        "set channel level unit block sub param value" for a change on its panel;
+        "set channel level unit block sub param value" for a change on its panel, or
+        "dump channel" to write that channel's edit buffer into the log in hex;
         the file is removed once read, so a harness plays by renaming a file into place. */
     static constexpr int KEYS_POLL_MS = 100;
 

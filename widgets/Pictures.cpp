@@ -41,6 +41,27 @@ void drawKnob (juce::Graphics& g, juce::Rectangle<float> r, int frame, Colour po
     g.drawLine ({ base, tip }, 3.0f);
 }
 
+/** 128 keys at the strip's scale: white keys 4 pixels apart, black keys between them, shorter. */
+void drawMiniKeyboard (juce::Graphics& g, int h)
+{
+    static const int whiteOffsets[7] = { 0, 4, 8, 12, 16, 20, 24 };
+    static const int blackOffsets[5] = { 3, 7, 15, 19, 23 };
+    g.fillAll (Colour (0xFF000000));
+    for (int octave = 0; octave < 11; ++octave)
+    {
+        for (const int x : whiteOffsets)
+        {
+            g.setColour (Colour (0xFFD8DBDF));
+            g.fillRect (28 * octave + x, 0, 3, h);
+        }
+        for (const int x : blackOffsets)
+        {
+            g.setColour (Colour (0xFF1A1C1F));
+            g.fillRect (28 * octave + x - 1, 0, 3, h * 3 / 5);
+        }
+    }
+}
+
 void drawLamp (juce::Graphics& g, int w, int h, bool on)
 {
     const auto r = juce::Rectangle<float> (0, 0, (float) w, (float) h).reduced (1.5f);
@@ -347,6 +368,16 @@ juce::Image draw (Id id)
             g.setFont (juce::Font ("Arial", 20.0f, juce::Font::bold));
             g.drawText ("ZK7", all, juce::Justification::centred);
             break;
+        case Id::layerNameBox:
+            verticalMetal (g, all.reduced (1.0f), Colour (0xFF2A3440), Colour (0xFF11161C));
+            g.setColour (Colour (0xFF457089));
+            g.drawRoundedRectangle (all.reduced (1.0f), 5.0f, 1.5f);
+            g.setColour (Colour (0x18FFFFFF));
+            g.drawHorizontalLine (3, 4.0f, (float) w - 4.0f);
+            break;
+        case Id::miniKeyboard:
+            drawMiniKeyboard (g, h);
+            break;
         case Id::buttonBody: case Id::buttonBodyPressed: case Id::buttonEnd: case Id::buttonEndPressed:
         {
             const bool pressed = id == Id::buttonBodyPressed || id == Id::buttonEndPressed;
@@ -406,6 +437,8 @@ juce::Rectangle<int> sizeOf (Id id)
         case Id::meterPanel: case Id::meterPanelLit: return { 25, 152 };
         case Id::barPiece: return { 113, 17 };
         case Id::panelBadge: return { 154, 59 };
+        case Id::layerNameBox: return { 160, 38 };
+        case Id::miniKeyboard: return { 301, 17 };
     }
     return {};
 }

@@ -40,7 +40,9 @@ enum class Id
     gridRow, gridThumb,                                  // 8 x 43, 22 x 40
     meterPanel, meterPanelLit,                           // 25 x 152
     barPiece,                                            // 113 x 17
-    panelBadge                                           // 154 x 59
+    panelBadge,                                          // 154 x 59
+    layerNameBox,                                        // 160 x 38
+    miniKeyboard                                         // 301 x 17: 28 pixels an octave
 };
 
 /** The picture, drawn on first use. */

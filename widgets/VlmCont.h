@@ -44,6 +44,7 @@ public:
     const juce::String& getLabel() const { return label; }
     protocol::ParamAddress getAddress() const { return { level, unit, block, sub, param }; }
     int getLevel() const { return level; }
+    int getGroupCode() const { return groupCode; }
     int getDisplayCode() const { return displayCode; }
     bool isDragging() const { return dragging; }
 

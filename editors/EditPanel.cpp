@@ -1,0 +1,95 @@
+#include "editors/EditPanel.h"
+
+EditPanel::EditPanel (MidiCntrState& s) : state (s)
+{
+    setOpaque (false);
+}
+
+VlmCont& EditPanel::addControl (const Spec& spec)
+{
+    auto* control = controls.add (new VlmCont (&state));
+    control->setup (spec.fieldId, spec.label, spec.min, spec.max, spec.displayCode);
+    // The channel (and a layer's index) are filled in when a channel is shown.
+    control->setAddress (spec.level, spec.groupCode, 0, 0, spec.block, spec.sub, spec.param);
+    control->bitRole = spec.bitRole;
+    control->setKindAndBounds (spec.kind, spec.x, spec.y, spec.width, spec.height);
+    control->addChangeListener (this);
+    addAndMakeVisible (control);
+    return *control;
+}
+
+void EditPanel::setChannelOfControls (int newChannel, int unit)
+{
+    channel = juce::jlimit (0, 15, newChannel);
+    for (auto* control : controls)
+    {
+        const auto a = control->getAddress();
+        control->setAddress (a.level, control->getGroupCode(), channel, unit, a.block, a.sub, a.param);
+    }
+}
+
+void EditPanel::setEditRecorder (const std::function<void (VlmCont&, int, int, int)>& recorder)
+{
+    for (auto* control : controls)
+        control->onUserEdit = recorder;
+}
+
+void EditPanel::takeBackground()
+{
+    background = juce::Image (juce::Image::ARGB, juce::jmax (1, getWidth()), juce::jmax (1, getHeight()), true);
+    {
+        juce::Graphics g (background);
+        paintBackground (g);
+    }
+    for (auto* control : controls)
+        control->takeBackground (background);
+    repaint();
+}
+
+void EditPanel::paint (juce::Graphics& g)
+{
+    g.drawImageAt (background, 0, 0);
+}
+
+void EditPanel::forwardFrom (EditPanel& child)
+{
+    bool copied = false;
+    for (const auto word : child.pending.takeAll())
+    {
+        if (command::code (word) == command::OPEN_SELECTOR)
+            currentControl = child.getCurrentControl();
+        pending.post (word);
+        copied = true;
+    }
+    if (copied)
+        sendChangeMessage();
+}
+
+void EditPanel::changeListenerCallback (juce::ChangeBroadcaster* source)
+{
+    auto* control = dynamic_cast<VlmCont*> (source);
+    if (control == nullptr || ! controls.contains (control))
+        return;
+
+    bool copied = false;
+    for (const auto word : control->pending.takeAll())
+    {
+        switch (command::code (word))
+        {
+            case command::VALUE_CHANGED:
+                valueChanged (*control);
+                break;
+            case command::OPEN_SELECTOR:
+                currentControl = control;
+                [[fallthrough]];
+            case command::SELECTOR_SHOWN:
+                pending.post (word);
+                copied = true;
+                break;
+            default:
+                break;
+        }
+    }
+    if (copied)
+        sendChangeMessage();
+}

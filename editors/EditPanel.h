@@ -1,0 +1,61 @@
+#pragma once
+
+#include "widgets/VlmCont.h"
+
+#include <functional>
+
+/** What the editor pages' panels share: their value controls, built from one
+    row of a table each, and the routing of the controls' command words. A
+    value change (17) is the panel's own business; selector requests (18, 19)
+    go up to the page, and the panel remembers which control asked. */
+class EditPanel : public juce::Component,
+                  public juce::ChangeListener,
+                  public juce::ChangeBroadcaster
+{
+public:
+    /** One control: its label, field, range, display code, group code, address, bit role, kind and bounds. */
+    struct Spec
+    {
+        const char* label;
+        int fieldId, min, max, displayCode, groupCode;
+        int level, block, sub, param;
+        int bitRole, kind;
+        float x, y, width, height;
+    };
+
+    explicit EditPanel (MidiCntrState& state);
+
+    CommandQueue pending;
+
+    int getChannel() const { return channel; }
+    int getControlCount() const { return controls.size(); }
+    /** The control at an index; nullptr past the end. */
+    VlmCont* getControl (int index) const { return controls[index]; }
+    /** The control whose selector request (code 19) went up last. */
+    VlmCont* getCurrentControl() const { return currentControl; }
+
+    /** Where every control's user edits are reported (the page's undo history). */
+    void setEditRecorder (const std::function<void (VlmCont&, int, int, int)>& recorder);
+
+    void paint (juce::Graphics& g) override;
+
+protected:
+    VlmCont& addControl (const Spec& spec);
+    /** Gives every control its channel; unit is the second address number (a layer strip's index). */
+    void setChannelOfControls (int newChannel, int unit = 0);
+    /** Paints the background once into an image and hands it to every control. */
+    void takeBackground();
+    virtual void paintBackground (juce::Graphics&) {}
+    /** A control reported a value change the user made. */
+    virtual void valueChanged (VlmCont&) {}
+    /** Copies a child panel's selector requests into this panel's queue. */
+    void forwardFrom (EditPanel& child);
+
+    void changeListenerCallback (juce::ChangeBroadcaster* source) override;
+
+    MidiCntrState& state;
+    int channel = 0;
+    juce::OwnedArray<VlmCont> controls;
+    VlmCont* currentControl = nullptr;
+    juce::Image background;
+};

@@ -1,0 +1,64 @@
+#pragma once
+
+#include "editors/EditPanel.h"
+#include "widgets/Grids.h"
+
+namespace layerstrip
+{
+/** x of a key on the 301-pixel mini keyboard: 28 pixels an octave. */
+int keyX (int key);
+/** The name a strip shows: the layer's own, or key map 1's when it has none. */
+juce::String shownName (const juce::String& ownName, const juce::String& keymapName);
+}
+
+/** One layer of the program: its name, key maps, level and key range over a mini keyboard. */
+class ButtonLayerClass : public EditPanel
+{
+public:
+    enum Index { KEYMAP1, KEYMAP2, LEVEL, ZONE_LOW, ZONE_HIGH, COUNT };
+    static constexpr int WIDTH = 898, HEIGHT = 46;
+
+    ButtonLayerClass (MidiCntrState& state, int index);
+
+    void loadFromProgram (int channel, int layer);
+    int getIndex() const { return index; }
+    const juce::String& getShownName() const { return name; }
+
+    void paint (juce::Graphics& g) override;
+
+private:
+    void valueChanged (VlmCont& control) override;
+
+    const int index;
+    juce::String name;
+};
+
+/** The program's layers: 32 strips of which the first layer-count are shown,
+    and a scroll bar once more than seven are. */
+class LayerSumCont : public EditPanel
+{
+public:
+    static constexpr int STRIPS = 32, PITCH = 50;
+
+    explicit LayerSumCont (MidiCntrState& state);
+
+    void loadFromProgram (int channel);
+    /** Shows the first count strips and sets the scroll bar for them. */
+    void setLayerCount (int count);
+    int getLayerCount() const { return layerCount; }
+
+    ButtonLayerClass& getStrip (int i) { return *strips[juce::jlimit (0, STRIPS - 1, i)]; }
+    LscrollClass& getScrollBar() { return scrollBar; }
+    /** Reports every strip control's user edits. */
+    void setLayerEditRecorder (const std::function<void (VlmCont&, int, int, int)>& recorder);
+
+    void mouseWheelMove (const juce::MouseEvent& e, const juce::MouseWheelDetails& wheel) override;
+
+private:
+    void changeListenerCallback (juce::ChangeBroadcaster* source) override;
+    void placeStrips();
+
+    juce::OwnedArray<ButtonLayerClass> strips;
+    LscrollClass scrollBar;
+    int layerCount = 0;
+};

@@ -1,0 +1,124 @@
+#!/usr/bin/env bash
+# Edits a program live against the virtual instrument: program 40 (ten layers)
+# on channel 1, EDIT opens the program editor; Out Gain is dragged, Monophonic
+# switched on, Pitch Bend Range Dn turned down, the gain drag taken back with
+# Ctrl+Z; the insert FX chain is chosen by category in the chain selector, and
+# CLOSE returns to the browser. Every step is checked on the wire and in the
+# instrument's edit buffer. Screenshots go to <folder>.
+# Usage: run_program_editor.sh <editor binary> <folder for screenshots>
+set -euo pipefail
+
+editor=$1
+shots=$2
+mkdir -p "$shots"
+
+if [ -z "${E2E_IN_XVFB:-}" ]; then
+    export E2E_IN_XVFB=1
+    exec xvfb-run -a -s "-screen 0 1024x768x24" "$0" "$@"
+fi
+
+home=$(mktemp -d /tmp/zk7-e2e-edit-XXXXXX)
+trap 'rm -rf "$home"' EXIT
+log="$home/virtual-instrument.log"
+keys="$home/virtual-instrument.keys"
+
+fail() { echo "FAIL: $*" >&2; exit 1; }
+shot() { import -window root "$shots/editor-$1.png"; }
+click() { xdotool mousemove "$1" "$2" click 1; sleep "${3:-0.5}"; }
+received() { grep -c "^$1" "$log" 2>/dev/null || true; }
+# The value of the last parameter-change run for channel 1 and a param number (hex) of block b (hex).
+last_value() {
+    local run high low
+    run=$(grep -A4 "^b0 70 $1" "$log" | grep -A2 "^b0 72 $2" | grep -E "^b0 7[67]" | tail -n 2 | awk '{ print $3 }' | tr '\n' ' ')
+    read -r high low <<< "$run"
+    echo $(( 0x$high * 128 + 0x$low - 8192 ))
+}
+# One byte (offset in decimal) of channel 1's edit buffer in the virtual instrument, as a signed number.
+buffer_byte() {
+    printf 'dump 0\n' > "$keys.new"; mv "$keys.new" "$keys"
+    sleep 0.4
+    local hex b
+    hex=$(grep "^edit-buffer 0 " "$log" | tail -n 1 | awk '{ print $3 }')
+    b=$(( 0x${hex:$(( 2 * $1 )):2} ))
+    echo $(( b > 127 ? b - 256 : b ))
+}
+
+HOME="$home" ZK7_VIRTUAL_INSTRUMENT_LOG="$log" ZK7_VIRTUAL_INSTRUMENT_KEYS="$keys" "$editor" 2>>"$shots/editor-program.stderr" &
+pid=$!
+timeout 20 xdotool search --sync --name "^Velmoran ZK7$" > /dev/null || fail "no window appeared"
+sleep 1.8
+
+ABOUT=(692 41); MIDI=(344 41); IN_BOX=(500 308); OUT_BOX=(500 398); SETUP_OK=(738 566); MIXER_BUTTON=(547 41)
+KEY_4=(725 211); KEY_0=(787 303); KEY_ENTER=(849 303); EDIT=(487 685)
+OUT_GAIN=(370 176); MONOPHONIC=(608 143); PB_DOWN=(870 208); INSERT_FX=(170 295)
+REVERB=(572 369); FIRST_CHAIN=(147 94); SELECTOR_CLOSE=(882 623); EDITOR_CLOSE=(954 724)
+
+click "${ABOUT[@]}"
+click "${MIDI[@]}"
+click "${IN_BOX[@]}"
+click $(( IN_BOX[0] - 150 )) $(( IN_BOX[1] + 55 )) 1
+click "${OUT_BOX[@]}"
+click $(( OUT_BOX[0] - 150 )) $(( OUT_BOX[1] + 55 )) 1
+click "${SETUP_OK[@]}" 1
+
+click "${KEY_4[@]}" 0.2
+click "${KEY_0[@]}" 0.2
+click "${KEY_ENTER[@]}" 1
+[ "$(received "f0 07 46 01 00 20 00 00 28 f7")" -ge 1 ] || fail "program 40 was not chosen"
+
+click "${EDIT[@]}" 1.5
+shot 01-opened
+[ "$(received "f0 07 46 01 00 02 00 00 00 00 00 00 f7")" -ge 1 ] || fail "the editor did not ask for channel 1's edit buffer"
+
+gain_before=$(buffer_byte 80)
+xdotool mousemove "${OUT_GAIN[@]}" mousedown 1 mousemove_relative 0 -8 mousemove_relative 0 -8 mousemove_relative 0 -8 mouseup 1
+sleep 0.6
+shot 02-out-gain
+gain_after=$(buffer_byte 80)
+[ "$gain_after" != "$gain_before" ] || fail "Out Gain did not change the instrument's edit buffer ($gain_before)"
+[ "$(last_value 01 14)" = "$gain_after" ] || fail "the last Out Gain run ($(last_value 01 14)) is not the buffer's $gain_after"
+
+# Switched off first when the program plays mono already, so the switch turns it on in front of us.
+(( ($(buffer_byte 61) & 1) == 0 )) || { click "${MONOPHONIC[@]}" 0.8; shot 03a-monophonic-off; }
+(( ($(buffer_byte 61) & 1) == 0 )) || fail "Monophonic did not switch off"
+click "${MONOPHONIC[@]}" 0.8
+shot 03-monophonic
+flags=$(buffer_byte 61)
+(( (flags & 1) == 1 )) || fail "Monophonic is not set in the instrument's flags ($flags)"
+
+down_before=$(buffer_byte 78)
+xdotool mousemove "${PB_DOWN[@]}" click 5 click 5 click 5
+sleep 0.6
+shot 04-pitch-bend-down
+down_after=$(buffer_byte 78)
+[ "$down_after" -eq $(( down_before + 3 )) ] || fail "three steps down of Pitch Bend Range Dn stored $down_after (was $down_before)"
+[ "$(last_value 01 13)" -eq "$down_after" ] || fail "Pitch Bend Range Dn did not go out negated"
+
+# Ctrl+Z three times takes the three steps of the bend range back, a fourth the gain drag (one step).
+xdotool key ctrl+z ctrl+z ctrl+z ctrl+z
+sleep 0.8
+shot 05-undone
+[ "$(buffer_byte 78)" -eq "$down_before" ] || fail "undo did not restore Pitch Bend Range Dn"
+[ "$(buffer_byte 80)" -eq "$gain_before" ] || fail "undo did not restore Out Gain as one step"
+xdotool key ctrl+shift+z
+sleep 0.6
+[ "$(buffer_byte 80)" -eq "$gain_after" ] || fail "redo did not make the gain drag again"
+
+click "${INSERT_FX[@]}" 1
+shot 06-fx-selector
+click "${REVERB[@]}" 0.8
+click "${FIRST_CHAIN[@]}" 0.8
+shot 07-fx-chosen
+chain=$(last_value 05 01)
+[ "$chain" -gt 0 ] || fail "no insert FX chain reached the instrument"
+[ "$(( $(buffer_byte 109) * 256 + ($(buffer_byte 110) & 255) ))" -eq "$chain" ] || fail "the instrument's edit buffer does not hold chain $chain"
+click "${SELECTOR_CLOSE[@]}" 0.8
+shot 08-back-in-editor
+
+click "${EDITOR_CLOSE[@]}" 1
+shot 09-closed-to-browser
+click "${MIXER_BUTTON[@]}" 1
+shot 10-mixer-follows
+
+kill -TERM "$pid"
+timeout 20 tail --pid="$pid" -f /dev/null || fail "editor did not quit"
