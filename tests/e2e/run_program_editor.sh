@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Edits a program live against the virtual instrument: program 40 (ten layers)
-# on channel 1, EDIT opens the program editor; Out Gain is dragged, Monophonic
-# switched on, Pitch Bend Range Dn turned down, the gain drag taken back with
+# on channel 1, EDIT opens the program editor; Monophonic is switched on, Out
+# Gain dragged, Pitch Bend Range Dn turned down, the gain drag taken back with
 # Ctrl+Z; the insert FX chain is chosen by category in the chain selector, and
 # CLOSE returns to the browser. Every step is checked on the wire and in the
 # instrument's edit buffer. Screenshots go to <folder>.
@@ -70,21 +70,21 @@ click "${EDIT[@]}" 1.5
 shot 01-opened
 [ "$(received "f0 07 46 01 00 02 00 00 00 00 00 00 f7")" -ge 1 ] || fail "the editor did not ask for channel 1's edit buffer"
 
+# Switched off first when the program plays mono already, so the switch turns it on in front of us.
+(( ($(buffer_byte 61) & 1) == 0 )) || { click "${MONOPHONIC[@]}" 0.8; shot 02a-monophonic-off; }
+(( ($(buffer_byte 61) & 1) == 0 )) || fail "Monophonic did not switch off"
+click "${MONOPHONIC[@]}" 0.8
+shot 02-monophonic
+flags=$(buffer_byte 61)
+(( (flags & 1) == 1 )) || fail "Monophonic is not set in the instrument's flags ($flags)"
+
 gain_before=$(buffer_byte 80)
 xdotool mousemove "${OUT_GAIN[@]}" mousedown 1 mousemove_relative 0 -8 mousemove_relative 0 -8 mousemove_relative 0 -8 mouseup 1
 sleep 0.6
-shot 02-out-gain
+shot 03-out-gain
 gain_after=$(buffer_byte 80)
 [ "$gain_after" != "$gain_before" ] || fail "Out Gain did not change the instrument's edit buffer ($gain_before)"
 [ "$(last_value 01 14)" = "$gain_after" ] || fail "the last Out Gain run ($(last_value 01 14)) is not the buffer's $gain_after"
-
-# Switched off first when the program plays mono already, so the switch turns it on in front of us.
-(( ($(buffer_byte 61) & 1) == 0 )) || { click "${MONOPHONIC[@]}" 0.8; shot 03a-monophonic-off; }
-(( ($(buffer_byte 61) & 1) == 0 )) || fail "Monophonic did not switch off"
-click "${MONOPHONIC[@]}" 0.8
-shot 03-monophonic
-flags=$(buffer_byte 61)
-(( (flags & 1) == 1 )) || fail "Monophonic is not set in the instrument's flags ($flags)"
 
 down_before=$(buffer_byte 78)
 xdotool mousemove "${PB_DOWN[@]}" click 5 click 5 click 5
