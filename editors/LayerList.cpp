@@ -170,7 +170,10 @@ void LayerSumCont::placeStrips()
 void LayerSumCont::mouseWheelMove (const juce::MouseEvent&, const juce::MouseWheelDetails& wheel)
 {
     if (scrollBar.isVisible() && wheel.deltaY != 0.0f)
+    {
         scrollBar.scrollBy (wheel.deltaY > 0 ? -PITCH : PITCH);
+        placeStrips();   // at once, not when the scroll bar's message arrives
+    }
 }
 
 void LayerSumCont::changeListenerCallback (juce::ChangeBroadcaster* source)

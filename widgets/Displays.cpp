@@ -134,7 +134,8 @@ void StsCont::mouseDrag (const juce::MouseEvent& e)
 void StsCont::mouseUp (const juce::MouseEvent& e)
 {
     dragging = false;
-    if (style == FIELD && dragStart.x > 10 && e.y < 13)
+    // A name field (an FX chain's) has nothing to drag: a click on it asks for its selector.
+    if ((style == FIELD && dragStart.x > 10 && e.y < 13) || style == NAME)
         report (FIELD_CLICKED);
     else if (style == STEP || style == STEP_2)
     {

@@ -28,15 +28,6 @@ protected:
         juce::MessageManager::getInstance()->runDispatchLoopUntil (30);
     }
 
-    /** The button with this text among the component's children. */
-    static StsBut* buttonNamed (juce::Component& parent, const juce::String& text)
-    {
-        for (auto* child : parent.getChildren())
-            if (auto* button = dynamic_cast<StsBut*> (child); button != nullptr && button->getText() == text)
-                return button;
-        return nullptr;
-    }
-
     bool instrumentGot (const protocol::Bytes& message)
     {
         instrument->waitUntilIdle();

@@ -9,6 +9,15 @@ inline std::vector<int> idsOf (const StsGrid& grid)
     return { grid.getIds().begin(), grid.getIds().end() };
 }
 
+/** The button with this text among the component's children. */
+inline StsBut* buttonNamed (juce::Component& parent, const juce::String& text)
+{
+    for (auto* child : parent.getChildren())
+        if (auto* button = dynamic_cast<StsBut*> (child); button != nullptr && button->getText() == text)
+            return button;
+    return nullptr;
+}
+
 /** The main component over the virtual rig, past the start-up panel. */
 class EditorRigTest : public VirtualRigTest
 {
