@@ -11,6 +11,12 @@ struct PackedCase
     int role, currentByte, value, wholeByte;
 };
 
+/** Names the case in test lists by its address and role instead of its bytes. */
+void PrintTo (const PackedCase& c, std::ostream* os)
+{
+    *os << "block" << c.address.block << "_sub" << c.address.sub << "_param" << c.address.param << "_role" << c.role;
+}
+
 class PackedByteTest : public ::testing::TestWithParam<PackedCase> {};
 
 TEST_P (PackedByteTest, ReplacesOnlyTheControlsBits)
