@@ -4,9 +4,8 @@
 #include "comms/VirtualInstrument.h"
 #include "comms/ZK5Class.h"
 #include "editors/ProgramEdit.h"
-#include "widgets/Look.h"
 
-#include <benchmark/benchmark.h>
+#include "bench/BenchMain.h"
 
 namespace
 {
@@ -86,15 +85,5 @@ BENCHMARK (BM_KnobDragToPort)->Unit (benchmark::kMicrosecond);
 
 int main (int argc, char** argv)
 {
-    const auto home = juce::File::createTempFile ("zk7bench-home");
-    home.createDirectory();
-    setenv ("HOME", home.getFullPathName().toRawUTF8(), 1);
-
-    juce::ScopedJuceInitialiser_GUI juce;
-    ScopedDefaultLook look;
-    benchmark::Initialize (&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    home.deleteRecursively();
-    return 0;
+    return runBenchmarksInTemporaryHome (argc, argv);
 }

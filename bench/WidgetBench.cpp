@@ -4,10 +4,9 @@
 #include "comms/ZK5Class.h"
 #include "model/ObjectType.h"
 #include "resources/FactoryBanks.h"
-#include "widgets/Look.h"
 #include "widgets/ProgramGrid.h"
 
-#include <benchmark/benchmark.h>
+#include "bench/BenchMain.h"
 
 namespace
 {
@@ -56,16 +55,5 @@ BENCHMARK (BM_BrowserRelist)->Unit (benchmark::kMicrosecond);
 
 int main (int argc, char** argv)
 {
-    // The browser bench builds a whole arrangement state: keep its files out of the real documents.
-    const auto home = juce::File::createTempFile ("zk7bench-home");
-    home.createDirectory();
-    setenv ("HOME", home.getFullPathName().toRawUTF8(), 1);
-
-    juce::ScopedJuceInitialiser_GUI juce;
-    ScopedDefaultLook look;
-    benchmark::Initialize (&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    home.deleteRecursively();
-    return 0;
+    return runBenchmarksInTemporaryHome (argc, argv);
 }

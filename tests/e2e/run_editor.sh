@@ -15,23 +15,9 @@ editor=$1
 shots=$2
 mkdir -p "$shots"
 
-if [ -z "${E2E_IN_XVFB:-}" ]; then
-    export E2E_IN_XVFB=1
-    exec xvfb-run -a -s "-screen 0 1024x768x24" "$0" "$@"
-fi
-
-home=$(mktemp -d /tmp/zk7-e2e-home-XXXXXX)
-trap 'rm -rf "$home"' EXIT
+source "$(dirname "$0")/common.sh" "$@"
 library="$home/Documents/Library/VZK7"
-log="$home/virtual-instrument.log"
-keys="$home/virtual-instrument.keys"
-
-fail() { echo "FAIL: $*" >&2; exit 1; }
 shot() { import -window root "$shots/$1.png"; }
-click() { xdotool mousemove "$1" "$2" click 1; sleep "${3:-0.5}"; }
-received() { grep -c "^$1" "$log" 2>/dev/null || true; }
-# The instrument plays what the keys file holds (one message in hex per line).
-play() { printf '%s\n' "$@" > "$keys.new"; mv "$keys.new" "$keys"; }
 # Mean brightness (0..1) of a screen area in a screenshot: width, height, x, y.
 brightness() { convert "$shots/$1.png" -crop "$2x$3+$4+$5" -colorspace Gray -format "%[fx:mean]" info:; }
 
@@ -49,14 +35,13 @@ wait_for_exit() {
     wait "$pid" || fail "editor exited with an error"
 }
 
-# Screen positions: the window sits at (0, 0); its content is inset by a 4-pixel border.
-ABOUT=(692 41); MIDI=(344 41); KEYS=(445 41); QUIT=(961 19); PROGRAM=(118 41); MULTI=(219 41); MIXER_BUTTON=(547 41)
+KEYS=(445 41); QUIT=(961 19); PROGRAM=(118 41); MULTI=(219 41)
 MULTI_ROW3=(160 186); FAVORITES=(918 185); FAVOURITE_2=(362 137); SELECTOR_MULTI_5=(800 229);
 PAN_KNOB_1=(54 428)
 LIBRARY_BUTTON=(46 38); LIB_ROW2=(100 96); LIB_ROW8=(100 240); LIB_SET_CURRENT=(405 108); LIB_RENAME=(405 141)
 LIB_SAVE_BANK=(405 207); LIB_TAB=(183 35); LIB_ADD_CURRENT=(405 108); LIB_DONE=(430 595); DIALOG_FIELD=(250 302)
 PARAMETERS=(703 685); LIST_CLOSE=(865 691); KEY_1=(725 165); KEY_2=(787 165); KEY_ENTER=(849 303)
-IN_BOX=(500 308); OUT_BOX=(500 398); SETUP_OK=(738 566); WHITE_KEY=(180 600); PROGRAM_ROW3=(160 246)
+WHITE_KEY=(180 600); PROGRAM_ROW3=(160 246)
 
 start_editor
 grep -q "Geometry: 1024x768" <<< "$(xdotool getwindowgeometry "$window")" || fail "window is not 1024 x 768"
@@ -67,11 +52,7 @@ click "${ABOUT[@]}"
 shot 02-program-mode
 
 click "${MIDI[@]}"
-# Each box drops down a menu below it: "NONE", then the ports; the virtual instrument is the second item.
-click "${IN_BOX[@]}"
-click $(( IN_BOX[0] - 150 )) $(( IN_BOX[1] + 55 )) 1
-click "${OUT_BOX[@]}"
-click $(( OUT_BOX[0] - 150 )) $(( OUT_BOX[1] + 55 )) 1
+choose_virtual_ports
 shot 03-midi-setup-virtual
 [ "$(received "f0 7e 7f 06 01 f7")" -ge 1 ] || fail "the virtual instrument was not asked who it is"
 grep -q '|ZK7 Virtual Instrument|^^|ZK7 Virtual Instrument|' "$library/velmipzk7.dat" || fail "the port choice was not saved"

@@ -12,20 +12,8 @@ editor=$1
 shots=$2
 mkdir -p "$shots"
 
-if [ -z "${E2E_IN_XVFB:-}" ]; then
-    export E2E_IN_XVFB=1
-    exec xvfb-run -a -s "-screen 0 1024x768x24" "$0" "$@"
-fi
-
-home=$(mktemp -d /tmp/zk7-e2e-edit-XXXXXX)
-trap 'rm -rf "$home"' EXIT
-log="$home/virtual-instrument.log"
-keys="$home/virtual-instrument.keys"
-
-fail() { echo "FAIL: $*" >&2; exit 1; }
+source "$(dirname "$0")/common.sh" "$@"
 shot() { import -window root "$shots/editor-$1.png"; }
-click() { xdotool mousemove "$1" "$2" click 1; sleep "${3:-0.5}"; }
-received() { grep -c "^$1" "$log" 2>/dev/null || true; }
 # The value of the last parameter-change run for channel 1 and a param number (hex) of block b (hex).
 last_value() {
     local run high low
@@ -35,7 +23,7 @@ last_value() {
 }
 # One byte (offset in decimal) of channel 1's edit buffer in the virtual instrument, as a signed number.
 buffer_byte() {
-    printf 'dump 0\n' > "$keys.new"; mv "$keys.new" "$keys"
+    play "dump 0"
     sleep 0.4
     local hex b
     hex=$(grep "^edit-buffer 0 " "$log" | tail -n 1 | awk '{ print $3 }')
@@ -48,17 +36,13 @@ pid=$!
 timeout 20 xdotool search --sync --name "^Velmoran ZK7$" > /dev/null || fail "no window appeared"
 sleep 1.8
 
-ABOUT=(692 41); MIDI=(344 41); IN_BOX=(500 308); OUT_BOX=(500 398); SETUP_OK=(738 566); MIXER_BUTTON=(547 41)
 KEY_4=(725 211); KEY_0=(787 303); KEY_ENTER=(849 303); EDIT=(487 685)
 OUT_GAIN=(370 176); MONOPHONIC=(608 143); PB_DOWN=(870 208); INSERT_FX=(170 295)
 REVERB=(572 369); FIRST_CHAIN=(147 94); SELECTOR_CLOSE=(882 623); EDITOR_CLOSE=(954 724)
 
 click "${ABOUT[@]}"
 click "${MIDI[@]}"
-click "${IN_BOX[@]}"
-click $(( IN_BOX[0] - 150 )) $(( IN_BOX[1] + 55 )) 1
-click "${OUT_BOX[@]}"
-click $(( OUT_BOX[0] - 150 )) $(( OUT_BOX[1] + 55 )) 1
+choose_virtual_ports
 click "${SETUP_OK[@]}" 1
 
 click "${KEY_4[@]}" 0.2
@@ -87,7 +71,7 @@ gain_after=$(buffer_byte 80)
 [ "$(last_value 01 14)" = "$gain_after" ] || fail "the last Out Gain run ($(last_value 01 14)) is not the buffer's $gain_after"
 
 down_before=$(buffer_byte 78)
-xdotool mousemove "${PB_DOWN[@]}" click 5 click 5 click 5
+xdotool mousemove "${PB_DOWN[@]}" sleep 0.2 click --repeat 3 --delay 150 5
 sleep 0.6
 shot 04-pitch-bend-down
 down_after=$(buffer_byte 78)

@@ -1,0 +1,32 @@
+# What the end-to-end scripts share: sourced after they set $editor and $shots.
+# Re-runs the calling script under Xvfb, makes a fresh HOME with the virtual
+# instrument's log and keys file, and defines the small actions.
+
+if [ -z "${E2E_IN_XVFB:-}" ]; then
+    export E2E_IN_XVFB=1
+    exec xvfb-run -a -s "-screen 0 1024x768x24" "$0" "$@"
+fi
+
+home=$(mktemp -d /tmp/zk7-e2e-home-XXXXXX)
+trap 'rm -rf "$home"' EXIT
+log="$home/virtual-instrument.log"
+keys="$home/virtual-instrument.keys"
+
+fail() { echo "FAIL: $*" >&2; exit 1; }
+click() { xdotool mousemove "$1" "$2" click 1; sleep "${3:-0.5}"; }
+received() { grep -c "^$1" "$log" 2>/dev/null || true; }
+# The instrument plays what the keys file holds (one message in hex per line).
+play() { printf '%s\n' "$@" > "$keys.new"; mv "$keys.new" "$keys"; }
+
+# Screen positions: the window sits at (0, 0); its content is inset by a 4-pixel border.
+ABOUT=(692 41); MIDI=(344 41); MIXER_BUTTON=(547 41)
+IN_BOX=(500 308); OUT_BOX=(500 398); SETUP_OK=(738 566)
+
+# In the MIDI setup panel each box drops down a menu below it: "NONE", then the
+# ports; the virtual instrument is the second item.
+choose_virtual_ports() {
+    click "${IN_BOX[@]}"
+    click $(( IN_BOX[0] - 150 )) $(( IN_BOX[1] + 55 )) 1
+    click "${OUT_BOX[@]}"
+    click $(( OUT_BOX[0] - 150 )) $(( OUT_BOX[1] + 55 )) 1
+}
