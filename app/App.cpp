@@ -8,7 +8,10 @@
 HelloWorldWindow::HelloWorldWindow()
     : juce::DocumentWindow ("Velmoran ZK7", juce::Colour (0xFF191919), 0, true)
 {
-    processor = std::make_unique<DaduRAAudioProcessor> (std::make_unique<MidiDriverWithVirtualInstrument> (createSystemMidiDriver()), std::make_unique<ZK5Class> (library::folder()));
+    const auto folder = library::folder();
+    processor = std::make_unique<DaduRAAudioProcessor> (
+        std::make_unique<MidiDriverWithVirtualInstrument> (createSystemMidiDriver(), folder.getChildFile (VirtualInstrument::MEMORY_FOLDER)),
+        std::make_unique<ZK5Class> (folder));
 
     auto* main = new MainComp (processor.get());
     main->setWindow (this);

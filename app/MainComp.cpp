@@ -71,6 +71,7 @@ MainComp::~MainComp()
     keyboard.reset();
     midiSetup.reset();
     about.reset();
+    transferDialog.reset();
     fxSelector.reset();
     parameterSelector.reset();
     programBrowser.reset();
@@ -284,6 +285,16 @@ void MainComp::showFxEditPage (int slot, int channel, int chain)
     }
     fxEditPage->openFor (slot, channel, chain, contentArea().withTrimmedBottom (20));
     fxEditPage->toFront (false);
+}
+
+void MainComp::showTransferDialog (int direction)
+{
+    transferDialog = std::make_unique<RecTrn> (midi);
+    transferDialog->addChangeListener (this);
+    addChildComponent (*transferDialog);
+    transferDialog->setMode (direction, getWidth(), getHeight() - 84);
+    transferDialog->toFront (false);
+    footer->toFront (false);
 }
 
 void MainComp::closeFxEditPage()
@@ -725,6 +736,7 @@ void MainComp::midiSetupCommand (int code, int value)
         case MIDI_Setup::TRANSMIT:
             showMidiSetup (false);
             midi.saveSettings();
+            showTransferDialog (code);
             break;
         default:
             break;
@@ -784,6 +796,11 @@ void MainComp::changeListenerCallback (juce::ChangeBroadcaster* source)
                 closeFxEditPage();
                 restorePage (midi.previousPage);
             }
+    }
+    else if (transferDialog != nullptr && source == transferDialog.get())
+    {
+        if (transferDialog->getLastCommand() == RecTrn::CLOSE_ID)
+            transferDialog.reset();
     }
     else if (programEditor != nullptr && source == programEditor.get() && programEditor->isOpen())
     {

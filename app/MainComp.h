@@ -4,6 +4,7 @@
 #include "app/Shell.h"
 #include "arrange/DaduRAAudioProcessor.h"
 #include "browse/FxcSelClass.h"
+#include "comms/RecTrn.h"
 #include "browse/Lib_Manager.h"
 #include "browse/PrgSelClass.h"
 #include "browse/StpSelClass.h"
@@ -88,6 +89,7 @@ public:
     ProgramEdit* getProgramEditor() const { return programEditor.get(); }
     FxcSelClass* getFxSelector() const { return fxSelector.get(); }
     FxEditClass* getFxEditPage() const { return fxEditPage.get(); }
+    RecTrn* getTransferDialog() const { return transferDialog.get(); }
 
     /** Opens the program editor for a channel; an organ program does not open here. */
     void openProgramEditor (int channel);
@@ -139,6 +141,8 @@ private:
     void hideFxSelector();
     void showFxEditPage (int slot, int channel, int chain);
     void closeFxEditPage();
+    /** The receive / transmit dialog over the page area; 2012 receive, 2013 transmit. */
+    void showTransferDialog (int direction);
     juce::Rectangle<int> fxSelectorArea() const;
 
     DaduRAAudioProcessor& processor;
@@ -161,6 +165,7 @@ private:
     std::unique_ptr<ProgramEdit> programEditor;
     std::unique_ptr<FxcSelClass> fxSelector;
     std::unique_ptr<FxEditClass> fxEditPage;
+    std::unique_ptr<RecTrn> transferDialog;
     /** Shows the full text of controls that cut it, such as long FX chain names. */
     juce::TooltipWindow tooltips { this, 500 };
 

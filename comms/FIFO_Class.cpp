@@ -8,8 +8,9 @@ const std::vector<int> FIFO_Class::typeChain = { typeProgram, typeAlg, typeFxCha
 
 FIFO_Class::FIFO_Class (Sender s, BankLookup b) : sender (std::move (s)), banks (std::move (b)) {}
 
-void FIFO_Class::startRange (int typeCode, int first, int last, bool all)
+void FIFO_Class::startRange (int typeCode, int first, int last, bool all, BankLookup into)
 {
+    destination = std::move (into);
     requestedFirst = first;
     requestedLast = last;
     allObjects = all;
@@ -19,14 +20,18 @@ void FIFO_Class::startRange (int typeCode, int first, int last, bool all)
     failure.clear();
     anyAnswer = false;
     begin (typeCode, first, last, RANGE_RECEIVE);
+    // Every further type of an "All Objects" run starts from the range as the fields show it, clamped.
+    requestedFirst = firstId;
+    requestedLast = lastId;
 }
 
 void FIFO_Class::receiveObject (int kind, int id)
 {
     const int typeCode = kind == 2 ? typeProgram : kind == 11 ? typeMulti : 0;
-    if (typeCode == 0 || id <= 0)
+    if (typeCode == 0 || id <= 0 || id > 0x3FFF)
         return;
     allObjects = false;
+    destination = nullptr;
     failure.clear();
     anyAnswer = false;
     begin (typeCode, id, id, SINGLE_RECEIVE);
@@ -46,7 +51,8 @@ int FIFO_Class::highestId (int typeCode)
 
 void FIFO_Class::begin (int typeCode, int first, int last, int transferMode)
 {
-    if (typeCode == typeProgram || typeCode == typeMulti || typeCode == typeFxChain)
+    // A range is kept inside the type's IDs; a single object is fetched as asked.
+    if (transferMode == RANGE_RECEIVE && (typeCode == typeProgram || typeCode == typeMulti || typeCode == typeFxChain))
     {
         first = std::min (first, highestId (typeCode) - 1);
         last = std::min (last, highestId (typeCode));
@@ -141,7 +147,11 @@ void FIFO_Class::handleInboxMessage (const protocol::Bytes& m)
     anyAnswer = true;
 
     // A late answer to a request that was already repeated or given up must not be taken twice.
-    if (protocol::lowFirst (m, 9, 2) != currentId)
+    // A negative reply too short to name an ID can only answer the request that is waiting.
+    const bool carriesId = m.size() > ID_END;
+    if (carriesId && protocol::lowFirst (m, 9, 2) != currentId)
+        return;
+    if (! carriesId && byteAt (m, 5) != protocol::SUB_NEGATIVE)
         return;
 
     switch (byteAt (m, 5))
@@ -207,7 +217,7 @@ void FIFO_Class::onSlice (const protocol::Bytes& m)
 
 void FIFO_Class::storeObject()
 {
-    auto* bank = banks (type);
+    auto* bank = destination != nullptr ? destination (type) : banks (type);
     const auto* info = objectTypeInfo (type);
     if (bank == nullptr || info == nullptr)
         return;

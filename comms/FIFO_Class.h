@@ -31,8 +31,10 @@ public:
     static int highestId (int typeCode);
 
     /** Receives IDs first..last of a type (clamped as the dialog does); with
-        allObjects every type of the chain follows with the same range. */
-    void startRange (int typeCode, int first, int last, bool allObjects);
+        allObjects every type of the chain follows with the same range. Given a
+        destination, the objects go into its banks instead of the library's
+        (a read-back that must not touch the library). */
+    void startRange (int typeCode, int first, int last, bool allObjects, BankLookup destination = nullptr);
     /** Fetches one program (kind 2) or multi (kind 11). */
     void receiveObject (int kind, int id);
     /** Stops a running transfer; what was stored stays stored. */
@@ -77,8 +79,12 @@ private:
     void onSlice (const protocol::Bytes& m);
     void storeObject();
 
+    /** A reply that names its ID is longer than this: the ID is bytes 9 and 10 after the 0xF0, then 0xF7. */
+    static constexpr size_t ID_END = 11;
+
     Sender sender;
     BankLookup banks;
+    BankLookup destination;
 
     bool busy = false;
     bool allObjects = false;

@@ -148,7 +148,17 @@ Bytes objectReadRequest (int type, int id, int offset, int length)
 
 Bytes storeWithName (int command, int id, int a, const std::string& name)
 {
-    Bytes message = frame ((uint8_t) command, { high7 (id), low7 (id), (uint8_t) a, 0, 0, 0x11 });
+    return namedStore (command, id, a, STORE_WITH_NAME, name);
+}
+
+Bytes renameStored (int command, int id, const std::string& name)
+{
+    return namedStore (command, id, 0, RENAME_STORED, name);
+}
+
+Bytes namedStore (int command, int id, int a, int direction, const std::string& name)
+{
+    Bytes message = frame ((uint8_t) command, { high7 (id), low7 (id), (uint8_t) a, 0, 0, (uint8_t) direction });
     std::string padded = name.substr (0, 16);
     padded.resize (16, ' ');
     for (const char c : padded)

@@ -91,8 +91,14 @@ enum ObjectSub : uint8_t
 Bytes objectInfoRequest (int type, int id);
 /** Asks for a slice of an object's data; offset and length 21-bit low-first. */
 Bytes objectReadRequest (int type, int id, int offset, int length);
+/** Directions (byte 11) of the two messages that carry a name for a stored object. */
+enum NamedStore : uint8_t { STORE_WITH_NAME = 0x11, RENAME_STORED = 0x12 };
 /** The instrument stores its edit buffer under an ID with a name (16 characters, space padded). */
 Bytes storeWithName (int command, int id, int a, const std::string& name);
+/** The instrument gives the object it holds under an ID a new name; its data stays as stored. */
+Bytes renameStored (int command, int id, const std::string& name);
+/** Either of the two: the ID high-first, A, then the name padded to 16 characters. */
+Bytes namedStore (int command, int id, int a, int direction, const std::string& name);
 
 /** 14- and 21-bit numbers, low 7 bits first. */
 void putLowFirst (Bytes& b, int value, int byteCount);

@@ -1,4 +1,5 @@
 #include "comms/VirtualInstrument.h"
+#include "comms/EditBufferImage.h"
 #include "model/MultiRecord.h"
 #include "model/ObjectType.h"
 #include "model/ProgramParams.h"
@@ -13,13 +14,15 @@ constexpr int MASTER_PART_SIZE = 200;
 constexpr int LAYER_REPLY_BYTES = 317;   // what a 377-byte layer message carries
 }
 
-VirtualInstrument::VirtualInstrument()
+namespace
 {
-    for (const int type : loadedTypes)
-    {
-        const auto factory = factoryBank (type);
-        banks[type].build (type, Bytes (factory.data, factory.data + factory.size), objectTypeInfo (type)->maxId);
-    }
+/** The banks a store or rename can change: the instrument's memory that outlives a run. */
+const std::pair<int, const char*> memoryFiles[] = { { typeProgram, "Programs.zk7mem" }, { typeMulti, "Multis.zk7mem" } };
+}
+
+VirtualInstrument::VirtualInstrument (juce::File memory) : memoryFolder (std::move (memory))
+{
+    loadBanks();
     for (auto& part : masterParts)
         part.assign (MASTER_PART_SIZE, 0);
     for (int channel = 0; channel < 16; ++channel)
@@ -54,6 +57,56 @@ VirtualInstrument::~VirtualInstrument()
     }
     wake.notify_all();
     thread.join();
+    if (memoryDirty)
+        writeMemory();
+}
+
+void VirtualInstrument::loadBanks()
+{
+    for (const int type : loadedTypes)
+    {
+        const auto factory = factoryBank (type);
+        Bytes stream (factory.data, factory.data + factory.size);
+        for (const auto& [memoryType, fileName] : memoryFiles)
+        {
+            juce::MemoryBlock kept;
+            if (memoryType == type && memoryFolder != juce::File() && memoryFolder.getChildFile (fileName).loadFileAsData (kept)
+                && kept.getSize() > 0)
+                stream.assign (static_cast<const uint8_t*> (kept.getData()), static_cast<const uint8_t*> (kept.getData()) + kept.getSize());
+        }
+        banks[type].build (type, std::move (stream), objectTypeInfo (type)->maxId);
+    }
+}
+
+void VirtualInstrument::resetToFactory()
+{
+    const std::lock_guard<std::mutex> guard (mutex);
+    if (memoryFolder != juce::File())
+        for (const auto& entry : memoryFiles)
+            memoryFolder.getChildFile (entry.second).deleteFile();
+    memoryDirty = false;
+    loadBanks();
+}
+
+void VirtualInstrument::markMemoryChanged()
+{
+    memoryDirty = memoryFolder != juce::File();
+}
+
+void VirtualInstrument::writeMemory()
+{
+    memoryDirty = false;
+    if (! memoryFolder.createDirectory())
+        return;
+    for (const auto& [type, fileName] : memoryFiles)
+    {
+        // Written beside and renamed over the old file, so a crash never leaves half a memory.
+        const auto& stream = banks[type].getStream();
+        const auto target = memoryFolder.getChildFile (fileName);
+        const auto temporary = target.getSiblingFile (target.getFileName() + ".tmp");
+        if (temporary.replaceWithData (stream.data(), stream.size()))
+            temporary.moveFileTo (target);
+    }
 }
 
 //==============================================================================
@@ -102,6 +155,12 @@ void VirtualInstrument::injectFault (Fault newFault, int count)
     const std::lock_guard<std::mutex> guard (mutex);
     fault = newFault;
     faultCount = newFault == Fault::none ? 0 : count;
+}
+
+void VirtualInstrument::setBareNegativeReplies (bool bare)
+{
+    const std::lock_guard<std::mutex> guard (mutex);
+    bareNegatives = bare;
 }
 
 void VirtualInstrument::waitUntilIdle()
@@ -167,6 +226,11 @@ void VirtualInstrument::run()
     const auto ready = [this] { return stopping || ! queue.empty(); };
     for (;;)
     {
+        if (memoryDirty && ! wake.wait_for (lock, std::chrono::milliseconds (MEMORY_WRITE_DELAY_MS), ready))
+        {
+            writeMemory();   // quiet for a moment after a store: keep what was stored
+            continue;
+        }
         if (keysFile == juce::File())
             wake.wait (lock, ready);
         else if (! wake.wait_for (lock, std::chrono::milliseconds (KEYS_POLL_MS), ready))
@@ -320,9 +384,13 @@ void VirtualInstrument::handleSysEx (const protocol::Bytes& m)
             break;
     }
 
-    if (byteAt (m, 11) == 0x11 && (command == protocol::CMD_PROGRAM || command == protocol::CMD_MULTI))
+    const int direction = byteAt (m, 11);
+    const bool programOrMulti = command == protocol::CMD_PROGRAM || command == protocol::CMD_MULTI;
+    if (programOrMulti && (direction == protocol::STORE_WITH_NAME || direction == protocol::RENAME_STORED))
         storeWithName (m);
-    else if (m.size() == protocol::REQUEST_SIZE && byteAt (m, 11) == 0)
+    else if (programOrMulti && (direction == 1 || direction == 3) && m.size() > protocol::REQUEST_SIZE)
+        takeDataBlock (command, byteAt (m, 8) & 15, byteAt (m, 9), byteAt (m, 10), protocol::unpack (m.data() + 12, m.size() - 12));
+    else if (m.size() == protocol::REQUEST_SIZE && direction == 0)
     {
         const int a = byteAt (m, 8), b = byteAt (m, 9);
         handleEditBufferRequest (command, a, b, byteAt (m, 10));
@@ -404,15 +472,29 @@ void VirtualInstrument::handleEditBufferRequest (int command, int a, int b, int 
 void VirtualInstrument::storeWithName (const protocol::Bytes& m)
 {
     const int id = byteAt (m, 6) << 7 | byteAt (m, 7);
-    std::string name (m.begin() + 12, m.begin() + (long) std::min<size_t> (28, m.size()));
+    std::string name;
+    for (size_t i = 12; i < 28; ++i)
+        name += (char) (byteAt (m, i) == protocol::SYSEX_END ? ' ' : byteAt (m, i));
     name.resize (20, ' ');
 
     const bool isProgram = byteAt (m, 5) == protocol::CMD_PROGRAM;
-    Bytes record = isProgram ? channelBuffers[byteAt (m, 8) & 15] : multiBuffer;
-    if (record.size() < 20)
+    auto* bank = bankOf (isProgram ? typeProgram : typeMulti);
+    // A store takes the edit buffer as edited; a rename only the name of what is stored.
+    Bytes record = byteAt (m, 11) == protocol::RENAME_STORED ? bank->getRecord (id)
+                 : isProgram ? channelBuffers[byteAt (m, 8) & 15] : multiBuffer;
+    if (record.size() < 20 || ! bank->hasRecord (id))
         return;
     std::copy (name.begin(), name.end(), record.begin());
-    bankOf (isProgram ? typeProgram : typeMulti)->replaceRecord (id, record);
+    bank->replaceRecord (id, record);
+    markMemoryChanged();
+}
+
+void VirtualInstrument::takeDataBlock (int command, int channel, int block, int c, const Bytes& data)
+{
+    if (command == protocol::CMD_PROGRAM)
+        editbuffer::applyProgramBlock (channelBuffers[channel], block, c, data);
+    else
+        editbuffer::applyMultiBlock (multiBuffer, block, c, data);
 }
 
 void VirtualInstrument::handleObjectRequest (const protocol::Bytes& m)
@@ -439,6 +521,8 @@ void VirtualInstrument::handleObjectRequest (const protocol::Bytes& m)
         if (refuse)
             --faultCount;
         auto negative = header (protocol::SUB_NEGATIVE);
+        if (bareNegatives)
+            negative.resize (7);
         negative.push_back (0x03);
         negative.push_back (protocol::SYSEX_END);
         reply (negative);
@@ -552,7 +636,10 @@ private:
 };
 }
 
-MidiDriverWithVirtualInstrument::MidiDriverWithVirtualInstrument (std::unique_ptr<MidiPortDriver> s) : system (std::move (s)) {}
+MidiDriverWithVirtualInstrument::MidiDriverWithVirtualInstrument (std::unique_ptr<MidiPortDriver> s, juce::File memory)
+    : system (std::move (s)), memoryFolder (std::move (memory))
+{
+}
 
 juce::StringArray MidiDriverWithVirtualInstrument::getInputNames()
 {
@@ -587,6 +674,6 @@ std::unique_ptr<MidiOutputEndpoint> MidiDriverWithVirtualInstrument::openOutput 
 VirtualInstrument& MidiDriverWithVirtualInstrument::getVirtualInstrument()
 {
     if (instrument == nullptr)
-        instrument = std::make_unique<VirtualInstrument>();
+        instrument = std::make_unique<VirtualInstrument> (memoryFolder);
     return *instrument;
 }

@@ -20,6 +20,8 @@ class VirtualInstrument
 {
 public:
     static constexpr const char* PORT_NAME = "ZK7 Virtual Instrument";
+    /** Its memory's folder inside the library folder, apart from the library's own bank files. */
+    static constexpr const char* MEMORY_FOLDER = "Virtual ZK7";
     static constexpr int DIN_BYTES_PER_SECOND = 3125;     // 31250 baud, 10 bits a byte
     static constexpr int USB_BYTES_PER_SECOND = 32000;    // a typical USB-MIDI device
 
@@ -30,8 +32,15 @@ public:
 
     enum class Fault { none, dropReply, corruptByte, truncate, negativeReply, silent };
 
-    VirtualInstrument();
+    /** Its memory (what was stored into it) is kept in memoryFolder, when one is given,
+        and read back at the next start, as the hardware keeps its banks. */
+    explicit VirtualInstrument (juce::File memoryFolder = {});
     ~VirtualInstrument();
+
+    /** Forgets everything stored into it: the factory content again, its memory files removed. */
+    void resetToFactory();
+    /** How long after a store the instrument waits for quiet before it writes its memory. */
+    static constexpr int MEMORY_WRITE_DELAY_MS = 300;
 
     /** Where the instrument's replies go (the program's MIDI input); nullptr unplugs it. */
     void connectOutput (juce::MidiInputCallback* programInput);
@@ -56,6 +65,8 @@ public:
     void setWireRate (int bytesPerSecond);
     /** The most object bytes one data slice carries. */
     void setSliceSize (int bytes);
+    /** Negative replies that name no type or ID (only the sub-command), as some firmware sends them. */
+    void setBareNegativeReplies (bool bare);
     /** The next count replies suffer the fault; silent lasts until Fault::none. */
     void injectFault (Fault fault, int count = 1);
 
@@ -85,7 +96,11 @@ private:
     void handleObjectRequest (const protocol::Bytes& m);
     void chooseProgram (int channel, int program);
     void chooseMulti (int multi);
+    void loadBanks();
+    void markMemoryChanged();
+    void writeMemory();
     void storeWithName (const protocol::Bytes& m);
+    void takeDataBlock (int command, int channel, int block, int c, const Bytes& data);
     void sendProgramBlocks (int channel, int a);
 
     void reply (protocol::Bytes message);
@@ -107,6 +122,9 @@ private:
     int sliceSize = 512;
     Fault fault = Fault::none;
     int faultCount = 0;
+    bool bareNegatives = false;
+    juce::File memoryFolder;
+    bool memoryDirty = false;
 
     SysExAssembler assembler;
     std::map<int, BankIndex> banks;
@@ -131,7 +149,8 @@ private:
 class MidiDriverWithVirtualInstrument final : public MidiPortDriver
 {
 public:
-    explicit MidiDriverWithVirtualInstrument (std::unique_ptr<MidiPortDriver> system);
+    /** The virtual instrument keeps what is stored into it in memoryFolder (none: it forgets at exit). */
+    explicit MidiDriverWithVirtualInstrument (std::unique_ptr<MidiPortDriver> system, juce::File memoryFolder = {});
 
     juce::StringArray getInputNames() override;
     juce::StringArray getOutputNames() override;
@@ -144,5 +163,6 @@ public:
 
 private:
     std::unique_ptr<MidiPortDriver> system;
+    juce::File memoryFolder;
     std::unique_ptr<VirtualInstrument> instrument;
 };

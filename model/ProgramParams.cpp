@@ -15,6 +15,8 @@ struct Entry
 
 // Level 1 addresses name the common part; level 2 the layer given as the unit.
 const Entry entries[] = {
+    { 1, 0, 0, 0, { -1, 0x1E, 8, false } },          // category
+    { 1, 0, 0, 1, { -1, 0x1F, 8, false } },          // sub-category
     { 1, 0, 0, 2, { -1, 0x20, 16, false } },         // song
     { 1, 1, 0, 2, { -1, FLAGS, 8, false, true } },   // globals
     { 1, 1, 0, 3, { -1, 0x3E, 8, true } },           // pitch-bend range up

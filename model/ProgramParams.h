@@ -24,6 +24,9 @@ struct Place
     bool packed = false;   // flags or fields share the byte; a change sends the whole byte
 };
 
+/** The two category bytes of a program's edit buffer, changed by the write dialog. */
+constexpr protocol::ParamAddress CATEGORY { 1, 0, 0, 0, 0 }, SUB_CATEGORY { 1, 0, 0, 0, 1 };
+
 /** Where the value of a level 1 (program) or level 2 (layer) address lands; nothing for any other address. */
 std::optional<Place> placeOf (const protocol::ParamAddress& address);
 

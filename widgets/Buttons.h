@@ -33,6 +33,8 @@ public:
     void setStyle (int newStyle);
     int getStyle() const { return style; }
     bool isPressed() const { return pressed; }
+    /** Reports a click to the listeners, as a press does. */
+    void click() { notify(); }
 
     void moveTo (int x, int y);
     void moveBy (int dx, int dy);

@@ -138,6 +138,43 @@ TEST_F (TransferTest, RangesAreClampedLikeTheDialogDoes)
     store().transfer.cancel();
 }
 
+TEST_F (TransferTest, ANegativeReplyWithoutAnIdAnswersTheWaitingRequest)
+{
+    // 1137..1145 are empty; were the bare refusals not taken, each would wait out a long time-out three times.
+    instrument->setBareNegativeReplies (true);
+    store().transfer.answerTimeoutMs = 30000;
+    store().transfer.startRange (typeProgram, 1130, 1145, false);
+    ASSERT_TRUE (pumpUntil ([this] { return ! store().transfer.isBusy(); }, 8000));
+    EXPECT_EQ (store().transfer.getStoredCount(), 7);
+    EXPECT_EQ (store().transfer.getEmptyIds().size(), 9u);
+    EXPECT_TRUE (store().transfer.getSkippedIds().empty());
+}
+
+TEST (TransferChain, AFullRangeOfAllObjectsGoesOnWithTheClampedNumbers)
+{
+    // No instrument: every request is answered here with a refusal, so the chain moves one step per answer.
+    std::vector<protocol::Bytes> requests;
+    FIFO_Class transfer ([&requests] (const protocol::Bytes& r) { requests.push_back (r); }, [] (int) { return nullptr; });
+    transfer.startRange (typeProgram, 9000, 9500, true);
+    EXPECT_EQ (transfer.getFirstId(), 8190);
+    EXPECT_EQ (transfer.getLastId(), 8191);
+    const auto refuse = [&transfer]
+    {
+        protocol::Bytes negative { 0x07, 0x46, 0x01, 0x00, protocol::CMD_OBJECT, protocol::SUB_NEGATIVE, 0 };
+        protocol::putLowFirst (negative, transfer.getType(), 2);
+        protocol::putLowFirst (negative, transfer.getCurrentId(), 2);
+        negative.push_back (protocol::SYSEX_END);
+        transfer.handleInboxMessage (negative);
+    };
+    for (int answers = 0; answers < 20 && transfer.getType() != typeFxChain; ++answers)
+        refuse();
+    ASSERT_EQ (transfer.getType(), typeFxChain);
+    EXPECT_EQ (transfer.getFirstId(), 8190);
+    EXPECT_EQ (transfer.getLastId(), 8191);
+    EXPECT_EQ (protocol::lowFirst (requests.back(), 10, 2), 8190);
+    transfer.cancel();
+}
+
 TEST_F (TransferTest, SingleObjectReceive)
 {
     midi().sendSysEx (protocol::storeWithName (protocol::CMD_PROGRAM, 1200, 0, "Fresh"));
@@ -146,6 +183,14 @@ TEST_F (TransferTest, SingleObjectReceive)
     ASSERT_TRUE (pumpUntil ([this] { return ! store().transfer.isBusy(); }));
     EXPECT_EQ (store().programs.getName (1200), "Fresh               ");
     EXPECT_EQ (store().transfer.getStoredCount(), 1);
+
+    // The last ID is fetched as asked, not moved inside a range's limits.
+    midi().sendSysEx (protocol::storeWithName (protocol::CMD_PROGRAM, 8191, 0, "Topmost"));
+    settle();
+    store().transfer.receiveObject (2, 8191);
+    EXPECT_EQ (store().transfer.getFirstId(), 8191);
+    ASSERT_TRUE (pumpUntil ([this] { return ! store().transfer.isBusy(); }));
+    EXPECT_EQ (store().programs.getName (8191), "Topmost             ");
 }
 
 TEST_F (TransferTest, EveryFaultEndsInADefinedOutcome)

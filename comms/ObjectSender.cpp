@@ -1,0 +1,218 @@
+#include "comms/ObjectSender.h"
+#include "comms/EditBufferImage.h"
+#include "comms/ZK5Class.h"
+#include "model/ObjectType.h"
+
+namespace
+{
+ZK5Class* storeOf (MidiCntrState& midi) { return dynamic_cast<ZK5Class*> (midi.getObjectStore()); }
+
+std::string plural (int count, int typeCode)
+{
+    const std::string noun = typeCode == typeMulti ? "multi" : "program";
+    return std::to_string (count) + " " + noun + (count == 1 ? "" : "s");
+}
+}
+
+ObjectSender::ObjectSender (MidiCntrState& m) : midi (m)
+{
+    if (auto* store = storeOf (midi))
+        store->transfer.addChangeListener (this);
+}
+
+ObjectSender::~ObjectSender()
+{
+    cancel();
+    if (auto* store = storeOf (midi))
+        store->transfer.removeChangeListener (this);
+}
+
+bool ObjectSender::canSend (int typeCode)
+{
+    return typeCode == typeProgram || typeCode == typeMulti;
+}
+
+BankIndex* ObjectSender::libraryBank() const
+{
+    auto* store = storeOf (midi);
+    return store != nullptr ? store->bankOf (type) : nullptr;
+}
+
+std::vector<int> ObjectSender::idsToSend (int typeCode, int first, int last) const
+{
+    std::vector<int> found;
+    auto* store = storeOf (midi);
+    const auto* bank = store != nullptr && canSend (typeCode) ? store->bankOf (typeCode) : nullptr;
+    if (bank == nullptr)
+        return found;
+    for (int id = std::max (first, FIRST_USER_ID); id <= std::min (last, 8191); ++id)
+        if (bank->exists (id))
+            found.push_back (id);
+    return found;
+}
+
+bool ObjectSender::start (int typeCode, int first, int last, int sendChannel)
+{
+    if (isBusy())
+        return false;
+    ids = idsToSend (typeCode, first, last);
+    if (ids.empty())
+        return false;
+    type = typeCode;
+    channel = sendChannel & 15;
+    next = verified = 0;
+    differing.clear();
+    failure.clear();
+    phase = Phase::sending;
+    sendNext();
+    return true;
+}
+
+void ObjectSender::sendNext()
+{
+    const auto* bank = libraryBank();
+    if (bank == nullptr)
+    {
+        cancel();
+        return;
+    }
+    const int id = ids[(size_t) next];
+    const auto record = bank->getRecord (id);
+    const bool isProgram = type == typeProgram;
+    for (const auto& message : isProgram ? editbuffer::programMessages (channel, record) : editbuffer::multiMessages (record))
+        midi.sendSysEx (message);
+    midi.sendSysEx (protocol::storeWithName (isProgram ? protocol::CMD_PROGRAM : protocol::CMD_MULTI, id, isProgram ? channel : 0,
+                                             bank->getName (id)));
+    ++next;
+    sendChangeMessage();
+
+    if (next < (int) ids.size())
+    {
+        startTimer (objectPauseMs);
+        return;
+    }
+    // The channel's edit buffer served as the way in: the program it played comes back.
+    if (isProgram)
+        midi.sendParameter (slots::programSlot (channel), midi.getChannelProgram (channel));
+    phase = Phase::settling;
+    startTimer (settleMs);
+}
+
+void ObjectSender::timerCallback()
+{
+    stopTimer();
+    if (phase == Phase::sending)
+        sendNext();
+    else if (phase == Phase::settling)
+        startVerifying();
+}
+
+void ObjectSender::startVerifying()
+{
+    auto* store = storeOf (midi);
+    if (store == nullptr || libraryBank() == nullptr)
+    {
+        cancel();
+        return;
+    }
+    scratch = *libraryBank();
+    phase = Phase::verifying;
+    store->transfer.startRange (type, ids.front(), ids.back(), false,
+                                [this] (int t) { return t == type ? &scratch : nullptr; });
+    sendChangeMessage();
+}
+
+void ObjectSender::changeListenerCallback (juce::ChangeBroadcaster*)
+{
+    if (phase != Phase::verifying)
+        return;
+    auto* store = storeOf (midi);
+    if (store != nullptr && store->transfer.isBusy())
+    {
+        sendChangeMessage();   // the read-back moved on
+        return;
+    }
+    if (store != nullptr)
+        failure = store->transfer.getFailure();
+    compare();
+}
+
+void ObjectSender::compare()
+{
+    const auto* bank = libraryBank();
+    for (const int id : ids)
+    {
+        if (bank != nullptr && scratch.exists (id) && scratch.getRecord (id) == bank->getRecord (id) && failure.empty())
+            ++verified;
+        else
+            differing.push_back (id);
+    }
+    scratch = BankIndex();
+    phase = Phase::done;
+    sendChangeMessage();
+}
+
+void ObjectSender::cancel()
+{
+    stopTimer();
+    if (phase == Phase::verifying)
+        if (auto* store = storeOf (midi))
+            store->transfer.cancel();
+    if (isBusy())
+    {
+        failure = "Cancelled.";
+        phase = Phase::done;
+        sendChangeMessage();
+    }
+}
+
+//==============================================================================
+std::string ObjectSender::getStatusText() const
+{
+    const auto* bank = libraryBank();
+    switch (phase)
+    {
+        case Phase::sending:
+        {
+            const int id = ids[(size_t) std::max (0, next - 1)];
+            return "Sending ID#: " + std::to_string (id) + " " + (bank != nullptr ? bank->getName (id) : std::string());
+        }
+        case Phase::settling: return "Sent " + plural (next, type) + "; reading them back...";
+        case Phase::verifying:
+        {
+            const auto* store = storeOf (const_cast<MidiCntrState&> (midi));
+            return "Verifying ID#: " + std::to_string (store != nullptr ? store->transfer.getCurrentId() : 0);
+        }
+        case Phase::done: return getSummary();
+        case Phase::idle: break;
+    }
+    return {};
+}
+
+double ObjectSender::getProgress() const
+{
+    if (ids.empty())
+        return 0.0;
+    const double sent = (double) next / (double) ids.size();
+    if (phase != Phase::verifying)
+        return phase == Phase::done ? 1.0 : 0.5 * sent;
+    const auto* store = storeOf (const_cast<MidiCntrState&> (midi));
+    return 0.5 + 0.5 * (store != nullptr ? store->transfer.getProgress() : 0.0);
+}
+
+std::string ObjectSender::getSummary() const
+{
+    std::string text = "Sent " + plural (next, type) + "; " + std::to_string (verified) + " verified";
+    if (! differing.empty())
+    {
+        text += "; differ: ";
+        for (size_t i = 0; i < differing.size() && i < 8; ++i)
+            text += (i > 0 ? ", " : "") + std::to_string (differing[i]);
+        if (differing.size() > 8)
+            text += " and " + std::to_string (differing.size() - 8) + " more";
+    }
+    text += ".";
+    if (! failure.empty())
+        text += " " + failure;
+    return text;
+}

@@ -1,0 +1,418 @@
+#include "comms/RecTrn.h"
+#include "comms/ZK5Class.h"
+#include "model/ObjectType.h"
+#include "widgets/FeelAndLook.h"
+
+namespace
+{
+const juce::Colour pageColour (0xFF191919), textColour (0xFFDDDDDD), barColour (0xFF457089), frameColour (0xFF4A4A5C);
+
+FIFO_Class* transferOf (MidiCntrState& midi)
+{
+    auto* store = dynamic_cast<ZK5Class*> (midi.getObjectStore());
+    return store != nullptr ? &store->transfer : nullptr;
+}
+
+void styleField (juce::TextEditor& field)
+{
+    field.setInputRestrictions (5, "0123456789");
+    field.setJustification (juce::Justification::centred);
+    field.setFont (juce::Font ("Arial", 16.0f, juce::Font::plain));
+    field.setColour (juce::TextEditor::backgroundColourId, juce::Colour (0xFF101214));
+    field.setColour (juce::TextEditor::textColourId, juce::Colour (0xFFEEEEEE));
+    field.setColour (juce::TextEditor::outlineColourId, barColour);
+}
+}
+
+//==============================================================================
+ProgBar::ProgBar (MidiCntrState& m)
+    : midi (m), sender (m), startButton ("START", START_ID, false, 16.0f, 36), cancelButton ("CANCEL", CANCEL_ID, false, 16.0f, 36)
+{
+    for (auto* field : { &fromField, &toField })
+    {
+        styleField (*field);
+        addAndMakeVisible (*field);
+    }
+    for (auto* b : { &startButton, &cancelButton })
+    {
+        b->addListener (this);
+        addAndMakeVisible (*b);
+    }
+    if (auto* transfer = transferOf (midi))
+        transfer->addChangeListener (this);
+    sender.addChangeListener (this);
+}
+
+ProgBar::~ProgBar()
+{
+    stop();
+    if (auto* transfer = transferOf (midi))
+        transfer->removeChangeListener (this);
+}
+
+juce::String ProgBar::typeName (int typeCode)
+{
+    switch (typeCode)
+    {
+        case typeProgram: return "Programs";
+        case typeMulti: return "Multi";
+        case typeFxChain: return "FX Chains";
+        case typeFxPreset: return "FX Presets";
+        case typeSong: return "Songs";
+        case typeShiftPattern: return "Shift Patterns";
+        case typeVelocityPattern: return "Velocity Patterns";
+        case typeIntonation: return "Intonation Table";
+        case typeSample: return "Samples";
+        case typeKeymap: return "Keymaps";
+        case typeAlg: return "Algs";
+        default: return {};
+    }
+}
+
+std::pair<int, int> ProgBar::defaultRange (int typeCode)
+{
+    const bool userFirst = typeCode == typeProgram || typeCode == typeMulti || typeCode == typeKeymap || typeCode == typeFxChain;
+    int first = userFirst ? 4096 : 1;
+    int last = 0;
+    if (typeCode == typeIntonation)
+        last = 127;
+    else if (typeCode == typeAlg)
+        last = 2560;
+    else if (userFirst || typeCode == typeSong || typeCode == typeSample || typeCode == typeShiftPattern || typeCode == typeVelocityPattern)
+        last = 8191;
+    if (first == last)
+        last = first + 1;
+    if (first > last)
+        std::swap (first, last);
+    return { first, last };
+}
+
+void ProgBar::prepare (int typeCode, int newDirection)
+{
+    allObjects = typeCode == ALL_OBJECTS;
+    type = allObjects ? typeProgram : typeCode;
+    direction = newDirection;
+    const auto [first, last] = defaultRange (type);
+    fromField.setText (juce::String (first), false);
+    toField.setText (juce::String (last), false);
+    title = (direction == RECEIVE ? "Receive " : "Transmit ") + (allObjects ? juce::String ("All Objects") : typeName (type));
+    status = direction == RECEIVE ? "Checking...  ID#: " + juce::String (first)
+                                  : "Writes the library's user objects into the instrument.";
+    result.clear();
+    barWidth = 1;
+    repaint();
+}
+
+bool ProgBar::isRunning() const { return running; }
+
+std::pair<int, int> ProgBar::readRange()
+{
+    int first = fromField.getText().getIntValue(), last = toField.getText().getIntValue();
+    const int highest = FIFO_Class::highestId (type);
+    if (type == typeProgram || type == typeMulti || type == typeFxChain)
+    {
+        first = std::min (first, highest - 1);
+        last = std::min (last, highest);
+    }
+    first = std::max (first, 1);
+    last = std::max (last, first);
+    fromField.setText (juce::String (first), false);
+    toField.setText (juce::String (last), false);
+    return { first, last };
+}
+
+void ProgBar::start()
+{
+    if (running || confirmation != nullptr)
+        return;
+    if (direction == TRANSMIT)
+        startTransmit();
+    else
+        startReceive();
+}
+
+void ProgBar::startReceive()
+{
+    auto* transfer = transferOf (midi);
+    if (transfer == nullptr)
+        return;
+    const auto [first, last] = readRange();
+    running = true;
+    result.clear();
+    showProgress ("Checking...  ID#: " + juce::String (first), 0.0);
+    transfer->startRange (type, first, last, allObjects);
+}
+
+void ProgBar::startTransmit()
+{
+    const auto [first, last] = readRange();
+    const auto ids = sender.idsToSend (type, first, last);
+    const juce::String noun = type == typeMulti ? "multi" : "program";
+    if (! ObjectSender::canSend (type))
+    {
+        showProgress (typeName (type) + " are not sent to the instrument; choose Programs or Multi.", 0.0);
+        return;
+    }
+    if (ids.empty())
+    {
+        showProgress ("No user " + noun + "s (from ID# " + juce::String (ObjectSender::FIRST_USER_ID) + ") in this range to send.", 0.0);
+        return;
+    }
+    // A transmit overwrites the instrument's memory: say exactly what, and let the player decline.
+    const juce::String question = "Write " + juce::String ((int) ids.size()) + " user " + noun + (ids.size() == 1 ? "" : "s") + " (ID# "
+                                + juce::String (ids.front()) + " to " + juce::String (ids.back()) + ") over what the instrument holds there?";
+    confirmation = std::make_unique<Message_Box> (question, 1, 0, 0, getWidth(), getHeight());
+    confirmation->addListener (this);
+    addAndMakeVisible (*confirmation);
+}
+
+void ProgBar::messageConfirmed (Message_Box*, int)
+{
+    confirmation.reset();
+    const auto [first, last] = readRange();
+    running = sender.start (type, first, last, midi.currentChannel - 1);
+    if (running)
+        showProgress (sender.getStatusText(), 0.0);
+}
+
+void ProgBar::messageCancelled (Message_Box*, int)
+{
+    confirmation.reset();
+    showProgress ("Nothing was sent.", 0.0);
+}
+
+void ProgBar::stop()
+{
+    if (! running)
+        return;
+    running = false;
+    if (direction == RECEIVE)
+    {
+        if (auto* transfer = transferOf (midi))
+            transfer->cancel();
+        result = "Cancelled. " + receiveResult();
+    }
+    else
+    {
+        sender.cancel();
+        result = juce::String (sender.getSummary());
+    }
+}
+
+void ProgBar::changeListenerCallback (juce::ChangeBroadcaster* source)
+{
+    if (! running)
+        return;
+    if (direction == TRANSMIT && source == &sender)
+    {
+        showProgress (sender.getStatusText(), sender.getProgress());
+        if (sender.getPhase() == ObjectSender::Phase::done)
+            finish (sender.getSummary());
+        return;
+    }
+    auto* transfer = transferOf (midi);
+    if (direction != RECEIVE || transfer == nullptr || source != transfer)
+        return;
+    // "All Objects" moves from type to type: the title follows.
+    if (allObjects && transfer->getType() != type)
+    {
+        type = transfer->getType();
+        title = "Receive " + typeName (type);
+    }
+    showProgress (transfer->getStatusText(), transfer->getProgress());
+    if (! transfer->isBusy())
+        finish (receiveResult());
+}
+
+juce::String ProgBar::receiveResult() const
+{
+    const auto* transfer = transferOf (midi);
+    if (transfer == nullptr)
+        return {};
+    juce::String text = "Received " + juce::String (transfer->getStoredCount()) + " object" + (transfer->getStoredCount() == 1 ? "" : "s");
+    if (! transfer->getEmptyIds().empty())
+        text << "; " << (int) transfer->getEmptyIds().size() << " IDs empty";
+    if (! transfer->getSkippedIds().empty())
+        text << "; " << (int) transfer->getSkippedIds().size() << " not received";
+    text << ".";
+    if (! transfer->getFailure().empty())
+        text << " " << transfer->getFailure();
+    return text;
+}
+
+void ProgBar::finish (const juce::String& resultLine)
+{
+    running = false;
+    result = resultLine;
+    cancelButton.click();   // the owner closes the panel as for CANCEL
+}
+
+void ProgBar::showProgress (const juce::String& text, double progress)
+{
+    status = text;
+    barWidth = juce::jlimit (1, BAR_WIDTH, (int) std::lround (BAR_WIDTH * progress));
+    repaint();
+}
+
+void ProgBar::buttonClicked (StsBut*, int id)
+{
+    if (id == START_ID)
+        start();
+}
+
+void ProgBar::paint (juce::Graphics& g)
+{
+    g.fillAll (pageColour);
+    FeelAndLook().paintFrame (g, getWidth() / 2 - 280, 90, 560, 330);
+    g.setColour (juce::Colours::white);
+    g.setFont (juce::Font ("Arial", 24.0f, juce::Font::bold));
+    g.drawText (title, 0, 110, getWidth(), 30, juce::Justification::centred);
+
+    g.setColour (textColour);
+    g.setFont (juce::Font ("Arial", 14.0f, juce::Font::bold));
+    g.drawText ("From ID#", fromField.getBounds().translated (-90, 0).withWidth (84), juce::Justification::centredRight);
+    g.drawText ("To ID#", toField.getBounds().translated (-90, 0).withWidth (84), juce::Justification::centredRight);
+
+    const int x = (getWidth() - BAR_WIDTH) / 2;
+    g.setFont (juce::Font ("Arial", 14.0f, juce::Font::plain));
+    g.drawText (status, x, 300, BAR_WIDTH, BAR_HEIGHT, juce::Justification::centredLeft, true);
+    g.setColour (juce::Colour (0xFF0C0C0E));
+    g.fillRect (x, 330, BAR_WIDTH, BAR_HEIGHT);
+    g.setColour (barColour);
+    g.fillRect (x, 330, barWidth, BAR_HEIGHT);
+    g.setColour (frameColour);
+    g.drawRect (x, 330, BAR_WIDTH, BAR_HEIGHT);
+}
+
+void ProgBar::resized()
+{
+    const int centre = getWidth() / 2;
+    fromField.setBounds (centre - 140, 170, 80, 28);
+    toField.setBounds (centre + 80, 170, 80, 28);
+    startButton.setBounds (centre - 130, 230, 110, 40);
+    cancelButton.setBounds (centre + 20, 230, 110, 40);
+    if (confirmation != nullptr)
+        confirmation->setBounds (getLocalBounds());
+}
+
+//==============================================================================
+RecTrn::RecTrn (MidiCntrState& m) : midi (m)
+{
+    const std::pair<const char*, int> entries[] = { { "CLOSE", CLOSE_ID }, { "All Objects", ProgBar::ALL_OBJECTS }, { "Programs", typeProgram },
+                                                    { "Multi", typeMulti }, { "FX Chains", typeFxChain }, { "Key Maps", typeKeymap } };
+    for (const auto& [text, id] : entries)
+    {
+        auto* b = buttons.add (new StsBut (text, id, false, id == CLOSE_ID ? 16.0f : 12.0f, 36));
+        b->addListener (this);
+        addAndMakeVisible (b);
+    }
+}
+
+RecTrn::~RecTrn()
+{
+    stopTimer();
+    panel.reset();
+    midi.transferRouting = false;   // replies go to the decoder again, whatever state the dialog was in
+}
+
+StsBut* RecTrn::getButton (int id) const
+{
+    for (auto* b : buttons)
+        if (b->getId() == id)
+            return b;
+    return nullptr;
+}
+
+void RecTrn::setMode (int newDirection, int width, int height)
+{
+    direction = newDirection;
+    // Only programs and multis are written into the instrument.
+    for (auto* b : buttons)
+        if (b->getId() != CLOSE_ID)
+        {
+            const bool offered = direction == ProgBar::RECEIVE || ObjectSender::canSend (b->getId());
+            b->setEnabled (offered);
+            b->setAlpha (offered ? 1.0f : 0.35f);
+        }
+    setBounds (0, 64, width, height);
+    setVisible (true);
+}
+
+void RecTrn::buttonClicked (StsBut* button, int id)
+{
+    if (panel != nullptr && button == &panel->getCancelButton())
+        panelCancelled();
+    else if (id == CLOSE_ID)
+    {
+        lastCommand = CLOSE_ID;
+        sendChangeMessage();
+    }
+    else if (panel == nullptr)
+        openPanel (id);
+}
+
+void RecTrn::openPanel (int typeCode)
+{
+    panel = std::make_unique<ProgBar> (midi);
+    panel->setBounds (getLocalBounds());
+    panel->getCancelButton().addListener (this);
+    midi.transferRouting = true;
+    addAndMakeVisible (*panel);
+    panel->toFront (false);
+    panel->enterModalState (false);
+    panel->prepare (typeCode, direction);
+    getButton (CLOSE_ID)->setVisible (false);
+}
+
+void RecTrn::panelCancelled()
+{
+    if (isTimerRunning())
+        return;
+    panel->stop();
+    result = panel->getResult();
+    startTimer (CLOSE_DELAY_MS);   // replies on their way still reach the engine, which ignores them
+}
+
+void RecTrn::timerCallback()
+{
+    stopTimer();
+    midi.transferRouting = false;
+    getButton (CLOSE_ID)->setVisible (true);
+    if (panel != nullptr)
+        panel->exitModalState (0);
+    panel.reset();
+    repaint();
+}
+
+void RecTrn::paint (juce::Graphics& g)
+{
+    g.fillAll (pageColour);
+    g.setColour (juce::Colours::white);
+    g.setFont (juce::Font ("Arial", 24.0f, juce::Font::bold));
+    g.drawText (direction == ProgBar::RECEIVE ? "RECEIVE DATA" : "TRANSMIT DATA", 0, 60, getWidth(), 30, juce::Justification::centred);
+    g.setColour (textColour);
+    g.setFont (juce::Font ("Arial", 15.0f, juce::Font::plain));
+    g.drawText (direction == ProgBar::RECEIVE ? "Choose what to receive from the instrument into the library."
+                                              : "Choose what to write from the library into the instrument.",
+                0, 100, getWidth(), 24, juce::Justification::centred);
+    g.setColour (juce::Colours::white);
+    g.drawText (result, 0, 240, getWidth(), 24, juce::Justification::centred, true);
+}
+
+void RecTrn::resized()
+{
+    const int typeCount = buttons.size() - 1, width = 150, gap = 16;
+    int x = (getWidth() - typeCount * width - (typeCount - 1) * gap) / 2;
+    for (auto* b : buttons)
+    {
+        if (b->getId() == CLOSE_ID)
+            b->setBounds (getWidth() - 100, getHeight() - 60, 80, 40);
+        else
+        {
+            b->setBounds (x, 150, width, 40);
+            x += width + gap;
+        }
+    }
+    if (panel != nullptr)
+        panel->setBounds (getLocalBounds());
+}

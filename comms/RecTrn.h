@@ -1,0 +1,126 @@
+#pragma once
+
+#include "comms/ObjectSender.h"
+#include "widgets/Buttons.h"
+
+/** The transfer panel: the ID range, START and CANCEL, the status line and a
+    progress bar for one type (or all types in turn). Receiving runs the
+    transfer engine; transmitting (programs and multis) sends the library's
+    user objects after a confirmation and verifies them. When a run ends the
+    panel reports a click of its own CANCEL button, so its owner closes it as
+    for CANCEL. */
+class ProgBar : public juce::Component,
+                private juce::ChangeListener,
+                private stsbutListener,
+                private MSGBListener
+{
+public:
+    enum ButtonId { START_ID = 1, CANCEL_ID = 2 };
+    enum Direction { RECEIVE = 2012, TRANSMIT = 2013 };
+    static constexpr int ALL_OBJECTS = 999;
+    static constexpr int BAR_WIDTH = 440, BAR_HEIGHT = 24;
+
+    explicit ProgBar (MidiCntrState& midi);
+    ~ProgBar() override;
+
+    /** Sets the type (999: every type in turn, from programs) and the direction, with the type's default range. */
+    void prepare (int typeCode, int direction);
+    /** The range a type starts with: user IDs for programs, multis, keymaps and FX chains, all IDs for the others. */
+    static std::pair<int, int> defaultRange (int typeCode);
+    /** "Programs", "Multi", ... */
+    static juce::String typeName (int typeCode);
+
+    /** START: a receive begins at once; a transmit asks first. */
+    void start();
+    /** Stops what runs; what arrived or was stored stays. */
+    void stop();
+    bool isRunning() const;
+
+    StsBut& getCancelButton() { return cancelButton; }
+    StsBut& getStartButton() { return startButton; }
+    juce::TextEditor& getFromField() { return fromField; }
+    juce::TextEditor& getToField() { return toField; }
+    const juce::String& getTitle() const { return title; }
+    const juce::String& getStatus() const { return status; }
+    /** The progress bar's filled width, 1..BAR_WIDTH. */
+    int getBarWidth() const { return barWidth; }
+    /** One line on what the last run did; empty before a run. */
+    const juce::String& getResult() const { return result; }
+    /** The transmit's confirmation while it is asked; nullptr otherwise. */
+    Message_Box* getConfirmation() const { return confirmation.get(); }
+    ObjectSender& getSender() { return sender; }
+
+    void paint (juce::Graphics& g) override;
+    void resized() override;
+
+private:
+    void changeListenerCallback (juce::ChangeBroadcaster* source) override;
+    void buttonClicked (StsBut* button, int id) override;
+    void messageConfirmed (Message_Box*, int) override;
+    void messageCancelled (Message_Box*, int) override;
+    void messageTimedOut (Message_Box*, int) override {}
+    void startReceive();
+    void startTransmit();
+    /** The fields as numbers, clamped as a receive clamps them, and written back. */
+    std::pair<int, int> readRange();
+    void showProgress (const juce::String& text, double progress);
+    juce::String receiveResult() const;
+    void finish (const juce::String& resultLine);
+
+    MidiCntrState& midi;
+    ObjectSender sender;
+    int type = 0, direction = RECEIVE;
+    bool allObjects = false, running = false;
+    juce::TextEditor fromField, toField;
+    StsBut startButton, cancelButton;
+    juce::String title, status, result;
+    int barWidth = 1;
+    std::unique_ptr<Message_Box> confirmation;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ProgBar)
+};
+
+/** The receive / transmit dialog: a type button each ("All Objects",
+    "Programs", "Multi", "FX Chains", "Key Maps") and CLOSE. A type opens the
+    transfer panel over the dialog; while it is up every instrument message
+    goes to the transfer engine. CANCEL (or the end of a run) removes the
+    panel 200 ms later, so late replies still reach the engine. */
+class RecTrn : public juce::Component,
+               private stsbutListener,
+               public juce::ChangeBroadcaster,
+               private juce::Timer
+{
+public:
+    enum { CLOSE_ID = 1111, CLOSE_DELAY_MS = 200 };
+
+    explicit RecTrn (MidiCntrState& midi);
+    ~RecTrn() override;
+
+    /** Direction 2012 receive or 2013 transmit; covers (0, 64, width, height). */
+    void setMode (int direction, int width, int height);
+    int getDirection() const { return direction; }
+    /** 1111 once CLOSE was pressed. */
+    int getLastCommand() const { return lastCommand; }
+    ProgBar* getPanel() const { return panel.get(); }
+    StsBut* getButton (int id) const;
+    /** What the last run did, shown under the type buttons. */
+    const juce::String& getResult() const { return result; }
+
+    void paint (juce::Graphics& g) override;
+    void resized() override;
+
+private:
+    void buttonClicked (StsBut* button, int id) override;
+    void timerCallback() override;
+    void openPanel (int typeCode);
+    void panelCancelled();
+
+    MidiCntrState& midi;
+    juce::OwnedArray<StsBut> buttons;
+    std::unique_ptr<ProgBar> panel;
+    int direction = ProgBar::RECEIVE;
+    int lastCommand = 0;
+    juce::String result;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (RecTrn)
+};
