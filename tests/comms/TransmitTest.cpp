@@ -1,0 +1,189 @@
+#include "support/VirtualRig.h"
+#include "comms/EditBufferImage.h"
+#include "comms/ObjectSender.h"
+#include "model/MultiRecord.h"
+#include "model/ObjectType.h"
+#include "model/ProgramRecord.h"
+#include "resources/FactoryBanks.h"
+
+namespace
+{
+BankIndex factory (int type)
+{
+    const auto bank = factoryBank (type);
+    BankIndex index;
+    index.build (type, Bytes (bank.data, bank.data + bank.size), objectTypeInfo (type)->maxId);
+    return index;
+}
+
+/** What an instrument does with the messages: each data block into the edit buffer. */
+Bytes applyAll (Bytes buffer, const std::vector<protocol::Bytes>& messages, bool isProgram)
+{
+    for (const auto& m : messages)
+    {
+        const auto data = protocol::unpack (m.data() + 12, m.size() - 12);
+        if (isProgram)
+            editbuffer::applyProgramBlock (buffer, m[9], m[10], data);
+        else
+            editbuffer::applyMultiBlock (buffer, m[9], m[10], data);
+    }
+    return buffer;
+}
+}
+
+TEST (EditBufferImage, AProgramSentBlockByBlockIsTheProgramTheBufferThenHolds)
+{
+    const auto programs = factory (typeProgram);
+    // Fewer, more and as many layers as the buffer had (40 has ten, 1 has one), and a full program of 32.
+    for (const auto [from, to] : { std::pair { 40, 1 }, std::pair { 1, 40 }, std::pair { 40, 40 }, std::pair { 3, 119 } })
+    {
+        const auto record = programs.getRecord (to);
+        ASSERT_FALSE (record.empty());
+        EXPECT_EQ (applyAll (programs.getRecord (from), editbuffer::programMessages (5, record), true), record) << from << " -> " << to;
+    }
+    // 32 layers: no end marker before the lists.
+    const auto source = programs.getRecord (40);
+    Bytes full (source.begin(), source.begin() + editbuffer::PROGRAM_PREFIX);
+    full[program::LAYER_COUNT] = program::MAX_LAYERS;
+    for (int layer = 0; layer < program::MAX_LAYERS; ++layer)
+        full.insert (full.end(), source.begin() + program::layerOffset (0), source.begin() + program::layerOffset (1));
+    full.insert (full.end(), { 1, 2, 0, 0, 0, 3, 0, 0 });
+    EXPECT_EQ (applyAll (programs.getRecord (1), editbuffer::programMessages (0, full), true), full);
+    EXPECT_EQ (editbuffer::programMessages (5, full).front()[8], 5);
+}
+
+TEST (EditBufferImage, AMultiSentBlockByBlockIsTheMultiTheBufferThenHolds)
+{
+    const auto multis = factory (typeMulti);
+    for (const auto [from, to] : { std::pair { 1, 2 }, std::pair { 2, 1 }, std::pair { 3, 5 } })
+    {
+        const auto record = multis.getRecord (to);
+        ASSERT_FALSE (record.empty());
+        EXPECT_EQ (applyAll (multis.getRecord (from), editbuffer::multiMessages (record), false), record) << from << " -> " << to;
+    }
+}
+
+TEST (EditBufferImage, HostileBlocksLeaveAWellFormedBuffer)
+{
+    const auto programs = factory (typeProgram);
+    const auto original = programs.getRecord (40);
+    struct Case { int block, layer; Bytes data; };
+    Bytes hugeCount (editbuffer::PROGRAM_PREFIX, 0);
+    hugeCount[program::LAYER_COUNT] = 250;
+    const Case cases[] = { { 0, 0, {} }, { 0, 0, { 1 } }, { 0, 0, hugeCount }, { 1, 40, Bytes (318, 1) }, { 1, -1, Bytes (5, 1) },
+                           { 1, 0, Bytes (1000, 7) }, { 9, 0, Bytes (10, 1) }, { 4, 0, {} } };
+    for (const auto& c : cases)
+    {
+        Bytes buffer = original;
+        editbuffer::applyProgramBlock (buffer, c.block, c.layer, c.data);
+        const int layers = program::layerCount (buffer);
+        EXPECT_LE (layers, program::MAX_LAYERS);
+        EXPECT_GE ((long) buffer.size(), (long) editbuffer::PROGRAM_PREFIX + (long) program::LAYER_SIZE * layers) << c.block;
+    }
+    Bytes multi = factory (typeMulti).getRecord (1);
+    for (const auto& c : cases)
+        editbuffer::applyMultiBlock (multi, c.block % 4, c.layer, c.data);
+    EXPECT_LE (bytes::u8 (multi, multi::ZONE_COUNT), 255);
+}
+
+//==============================================================================
+class TransmitTest : public VirtualRigTest
+{
+protected:
+    void SetUp() override
+    {
+        VirtualRigTest::SetUp();
+        midi().setChannelProgram (0, 12, true);
+        settle();
+        // Two user programs made from factory ones, as a player's library holds them.
+        for (const auto [id, source, name] : { std::tuple { 4096, 40, "Stage Piano 2" }, std::tuple { 4098, 119, "Drawbars Mine" } })
+        {
+            auto record = store().programs.bank.getRecord (source);
+            std::string padded (name);
+            padded.resize (20, ' ');
+            std::copy (padded.begin(), padded.end(), record.begin());
+            store().programs.bank.replaceRecord (id, record);
+        }
+    }
+
+    void transmit (ObjectSender& sender, int first, int last)
+    {
+        sender.objectPauseMs = 5;
+        sender.settleMs = 100;
+        ASSERT_TRUE (sender.start (typeProgram, first, last, 0));
+        ASSERT_TRUE (pumpUntil ([&sender] { return ! sender.isBusy(); }, 20000));
+    }
+};
+
+TEST_F (TransmitTest, UserProgramsAreStoredInTheInstrumentAndVerified)
+{
+    ObjectSender sender (midi());
+    EXPECT_EQ (sender.idsToSend (typeProgram, 1, 8191), (std::vector<int> { 4096, 4098 }));
+    transmit (sender, 4000, 4100);
+    EXPECT_EQ (sender.getSentCount(), 2);
+    EXPECT_EQ (sender.getVerifiedCount(), 2);
+    EXPECT_TRUE (sender.getDifferingIds().empty());
+    EXPECT_EQ (sender.getSummary(), "Sent 2 programs; 2 verified.");
+    EXPECT_EQ (instrument->getRecord (typeProgram, 4096), store().programs.bank.getRecord (4096));
+    EXPECT_EQ (instrument->getRecord (typeProgram, 4098), store().programs.bank.getRecord (4098));
+    // The channel that carried them plays its program again.
+    settle();
+    EXPECT_EQ (instrument->getEditBuffer (0), instrument->getRecord (typeProgram, 12));
+}
+
+TEST_F (TransmitTest, AReadBackThatDiffersIsNamedAndTheLibraryIsLeftAlone)
+{
+    const auto before = store().programs.bank.getStream();
+    ObjectSender sender (midi());
+    sender.objectPauseMs = 5;
+    sender.settleMs = 300;
+    ASSERT_TRUE (sender.start (typeProgram, 4096, 4098, 0));
+    ASSERT_TRUE (pumpUntil ([&sender] { return sender.getPhase() == ObjectSender::Phase::settling; }));
+    instrument->waitUntilIdle();
+    instrument->injectFault (VirtualInstrument::Fault::corruptByte, 1);   // the first reply of the read-back
+    ASSERT_TRUE (pumpUntil ([&sender] { return ! sender.isBusy(); }, 20000));
+    EXPECT_EQ (sender.getVerifiedCount(), 1);
+    EXPECT_EQ (sender.getDifferingIds(), std::vector<int> { 4096 });
+    EXPECT_EQ (sender.getSummary(), "Sent 2 programs; 1 verified; differ: 4096.");
+    EXPECT_EQ (store().programs.bank.getStream(), before);
+}
+
+TEST_F (TransmitTest, OnlyUserIdsThatHoldObjectsAreSent)
+{
+    ObjectSender sender (midi());
+    EXPECT_FALSE (sender.start (typeProgram, 1, 4095, 0));
+    EXPECT_FALSE (sender.start (typeProgram, 4099, 4200, 0));
+    EXPECT_FALSE (sender.start (typeFxChain, 4096, 8191, 0));
+    EXPECT_EQ (sender.idsToSend (typeProgram, 4097, 4097), std::vector<int> {});
+    EXPECT_EQ (instrument->getRecord (typeProgram, 4096), Bytes {});
+}
+
+TEST_F (TransmitTest, AMultiGoesThroughTheMultiBufferAndIsVerified)
+{
+    auto record = store().multis.bank.getRecord (3);
+    store().multis.bank.replaceRecord (5000, record);
+    ObjectSender sender (midi());
+    sender.objectPauseMs = 5;
+    sender.settleMs = 100;
+    ASSERT_TRUE (sender.start (typeMulti, 4096, 8191, 0));
+    ASSERT_TRUE (pumpUntil ([&sender] { return ! sender.isBusy(); }, 20000));
+    EXPECT_EQ (sender.getSummary(), "Sent 1 multi; 1 verified.");
+    EXPECT_EQ (instrument->getRecord (typeMulti, 5000), record);
+}
+
+TEST_F (TransmitTest, ItsMemorySurvivesARestartAndAResetForgetsIt)
+{
+    const auto memory = library::folder().getChildFile (VirtualInstrument::MEMORY_FOLDER);
+    {
+        VirtualInstrument keeping (memory);
+        const auto store = protocol::storeWithName (protocol::CMD_PROGRAM, 4100, 0, "Kept");
+        keeping.receive (juce::MidiMessage (store.data(), (int) store.size()));
+        keeping.waitUntilIdle();
+    }
+    VirtualInstrument restarted (memory);
+    EXPECT_EQ (bytes::printable (restarted.getRecord (typeProgram, 4100), 0, 20), "Kept                ");
+    EXPECT_TRUE (instrument->getRecord (typeProgram, 4100).empty());   // its memory is its own, not another's
+    restarted.resetToFactory();
+    EXPECT_TRUE (restarted.getRecord (typeProgram, 4100).empty());
+    EXPECT_FALSE (memory.getChildFile ("Programs.zk7mem").exists());
+}
