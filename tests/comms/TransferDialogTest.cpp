@@ -1,0 +1,145 @@
+#include "support/EditorRig.h"
+#include "model/ObjectType.h"
+
+/** The receive / transmit dialog opened from the MIDI panel, over the virtual instrument. */
+class TransferDialogTest : public EditorRigTest
+{
+protected:
+    RecTrn& open (int code)
+    {
+        main->appBarCommand (AppBar::MIDI);
+        main->getMidiSetup()->report (code, 0);
+        EXPECT_EQ (main->getMidiSetup(), nullptr);
+        return *main->getTransferDialog();
+    }
+
+    ProgBar& choose (RecTrn& dialog, int typeId)
+    {
+        dialog.getButton (typeId)->click();
+        return *dialog.getPanel();
+    }
+
+    void setRange (ProgBar& panel, const juce::String& from, const juce::String& to)
+    {
+        panel.getFromField().setText (from);
+        panel.getToField().setText (to);
+    }
+};
+
+TEST_F (TransferDialogTest, ARangeIsReceivedWithProgressAndThePanelClosesAtTheEnd)
+{
+    auto& dialog = open (MIDI_Setup::RECEIVE);
+    EXPECT_FALSE (midi().transferRouting);
+    auto& panel = choose (dialog, typeProgram);
+    EXPECT_TRUE (midi().transferRouting);
+    EXPECT_FALSE (dialog.getButton (RecTrn::CLOSE_ID)->isVisible());
+    EXPECT_EQ (panel.getTitle(), "Receive Programs");
+    EXPECT_EQ (panel.getFromField().getText(), "4096");
+    EXPECT_EQ (panel.getToField().getText(), "8191");
+
+    // The instrument changes program 30 on its own, so a receive has something new to bring.
+    instrument->changeOnBoard (0, { 1, 0, 1, 0, 20 }, 0);
+    midi().sendSysEx (protocol::storeWithName (protocol::CMD_PROGRAM, 30, 0, "Received Back"));
+    settle();
+    instrument->setWireRate (VirtualInstrument::USB_BYTES_PER_SECOND);
+    setRange (panel, "25", "34");
+    panel.getStartButton().click();
+    int widest = 0;
+    juce::String named;
+    ASSERT_TRUE (pumpUntil ([&] {
+        if (dialog.getPanel() == nullptr)
+            return true;
+        widest = std::max (widest, panel.getBarWidth());
+        if (panel.getStatus().startsWith ("Receiving ID#: "))
+            named = panel.getStatus();
+        return false;
+    }, 20000));
+    EXPECT_GT (widest, 1);
+    EXPECT_TRUE (named.startsWith ("Receiving ID#: ")) << named;
+    EXPECT_FALSE (midi().transferRouting);
+    EXPECT_TRUE (dialog.getButton (RecTrn::CLOSE_ID)->isVisible());
+    EXPECT_EQ (store().programs.getName (30), "Received Back       ");
+    EXPECT_EQ (dialog.getResult(), "Received 10 objects.");
+
+    dialog.getButton (RecTrn::CLOSE_ID)->click();
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
+    EXPECT_EQ (main->getTransferDialog(), nullptr);
+}
+
+TEST_F (TransferDialogTest, CancelStopsAndRepliesReachTheDecoderOnlyAfterTheDelay)
+{
+    auto& dialog = open (MIDI_Setup::RECEIVE);
+    auto& panel = choose (dialog, typeProgram);
+    instrument->setWireRate (VirtualInstrument::USB_BYTES_PER_SECOND);
+    store().transfer.answerTimeoutMs = 3000;
+    setRange (panel, "1", "60");
+    panel.getStartButton().click();
+    ASSERT_TRUE (pumpUntil ([this] { return store().transfer.getStoredCount() >= 2; }));
+    panel.getCancelButton().click();
+    EXPECT_FALSE (store().transfer.isBusy());
+    EXPECT_TRUE (midi().transferRouting);                // still the engine's for 200 ms
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (80);
+    EXPECT_TRUE (midi().transferRouting);
+    ASSERT_TRUE (pumpUntil ([this] { return ! midi().transferRouting; }, 1000));
+    EXPECT_EQ (dialog.getPanel(), nullptr);
+    EXPECT_TRUE (dialog.getResult().startsWith ("Cancelled. Received ")) << dialog.getResult();
+    EXPECT_LT (store().transfer.getStoredCount(), 60);
+}
+
+TEST_F (TransferDialogTest, AllObjectsStartsFromProgramsAndWalksEveryType)
+{
+    auto& dialog = open (MIDI_Setup::RECEIVE);
+    auto& panel = choose (dialog, ProgBar::ALL_OBJECTS);
+    EXPECT_EQ (panel.getTitle(), "Receive All Objects");
+    EXPECT_EQ (panel.getFromField().getText(), "4096");
+    setRange (panel, "1", "2");
+    panel.getStartButton().click();
+    ASSERT_TRUE (pumpUntil ([&dialog] { return dialog.getPanel() == nullptr; }, 30000));
+    EXPECT_EQ (store().transfer.getType(), typeSong);
+}
+
+TEST (TransferPanelRanges, EachTypeStartsWithItsDefaultRange)
+{
+    const std::tuple<int, int, int> cases[] = { { typeProgram, 4096, 8191 }, { typeMulti, 4096, 8191 }, { typeKeymap, 4096, 8191 },
+                                                { typeFxChain, 4096, 8191 }, { typeIntonation, 1, 127 }, { typeAlg, 1, 2560 },
+                                                { typeSong, 1, 8191 }, { typeShiftPattern, 1, 8191 }, { typeFxPreset, 0, 1 } };
+    for (const auto& [type, first, last] : cases)
+        EXPECT_EQ (ProgBar::defaultRange (type), std::make_pair (first, last)) << type;
+}
+
+TEST_F (TransferDialogTest, NonNumericFieldsReadAsTheFirstId)
+{
+    auto& panel = choose (open (MIDI_Setup::RECEIVE), typeKeymap);
+    setRange (panel, "", "");
+    panel.getStartButton().click();
+    EXPECT_EQ (panel.getFromField().getText(), "1");
+    EXPECT_EQ (panel.getToField().getText(), "1");
+    panel.stop();
+}
+
+TEST_F (TransferDialogTest, TransmitAsksFirstAndWritesOnlyWhatThePlayerConfirmed)
+{
+    auto record = store().programs.bank.getRecord (40);
+    store().programs.bank.replaceRecord (4200, record);
+    auto& dialog = open (MIDI_Setup::TRANSMIT);
+    EXPECT_FALSE (dialog.getButton (typeFxChain)->isEnabled());
+    EXPECT_FALSE (dialog.getButton (ProgBar::ALL_OBJECTS)->isEnabled());
+    auto& panel = choose (dialog, typeProgram);
+    EXPECT_EQ (panel.getTitle(), "Transmit Programs");
+
+    panel.getStartButton().click();
+    ASSERT_NE (panel.getConfirmation(), nullptr);
+    panel.getConfirmation()->getCancelButton().click();
+    EXPECT_EQ (panel.getConfirmation(), nullptr);
+    EXPECT_EQ (panel.getStatus(), "Nothing was sent.");
+    settle();
+    EXPECT_TRUE (instrument->getRecord (typeProgram, 4200).empty());
+
+    panel.getSender().settleMs = 100;
+    panel.getStartButton().click();
+    ASSERT_NE (panel.getConfirmation(), nullptr);
+    panel.getConfirmation()->getOkButton().click();
+    ASSERT_TRUE (pumpUntil ([&dialog] { return dialog.getPanel() == nullptr; }, 20000));
+    EXPECT_EQ (dialog.getResult(), "Sent 1 program; 1 verified.");
+    EXPECT_EQ (instrument->getRecord (typeProgram, 4200), record);
+}
