@@ -72,6 +72,7 @@ MainComp::~MainComp()
     midiSetup.reset();
     about.reset();
     transferDialog.reset();
+    writeDialog.reset();
     fxSelector.reset();
     parameterSelector.reset();
     programBrowser.reset();
@@ -212,9 +213,36 @@ void MainComp::programEditorCommand (juce::int64 word)
                 }
             }
             break;
+        case command::WRITE:
+        case command::RENAME:
+            showWriteDialog (command::code (word), WriteSnd::PROGRAM, channel);
+            break;
         default:
-            break;   // the info page, the write dialog and the layer copy have pages of their own
+            break;   // the info page and the layer copy have pages of their own
     }
+}
+
+void MainComp::showWriteDialog (int mode, int kind, int channel)
+{
+    writeDialog = std::make_unique<WriteSnd> (processor, kind, channel);
+    writeDialog->addChangeListener (this);
+    addAndMakeVisible (*writeDialog);
+    writeDialog->show (0, getWidth(), mode);
+    writeDialog->toFront (false);
+}
+
+void MainComp::writeDialogCommand (juce::int64 word)
+{
+    const int mode = writeDialog->getMode(), kind = writeDialog->getKind(), channel = writeDialog->getChannel();
+    writeDialog.reset();
+    if (command::code (word) == WriteSnd::CODE_READ_BACK)
+    {
+        // Shown again over the refreshed bank, with what was stored selected.
+        showWriteDialog (mode, kind, channel);
+        writeDialog->showStored (command::value (word));
+    }
+    else if (isShowing())
+        grabKeyboardFocus();
 }
 
 juce::Rectangle<int> MainComp::fxSelectorArea() const
@@ -796,6 +824,14 @@ void MainComp::changeListenerCallback (juce::ChangeBroadcaster* source)
                 closeFxEditPage();
                 restorePage (midi.previousPage);
             }
+    }
+    else if (writeDialog != nullptr && source == writeDialog.get())
+    {
+        for (const auto word : writeDialog->pending.takeAll())
+        {
+            writeDialogCommand (word);
+            break;   // the dialog that queued the rest is gone
+        }
     }
     else if (transferDialog != nullptr && source == transferDialog.get())
     {

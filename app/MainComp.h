@@ -8,6 +8,7 @@
 #include "browse/Lib_Manager.h"
 #include "browse/PrgSelClass.h"
 #include "browse/StpSelClass.h"
+#include "browse/WriteSnd.h"
 #include "browse/iPrgSelClass.h"
 #include "perform/ChMixerComp.h"
 #include "editors/ProgramEdit.h"
@@ -90,6 +91,9 @@ public:
     FxcSelClass* getFxSelector() const { return fxSelector.get(); }
     FxEditClass* getFxEditPage() const { return fxEditPage.get(); }
     RecTrn* getTransferDialog() const { return transferDialog.get(); }
+    WriteSnd* getWriteDialog() const { return writeDialog.get(); }
+    /** The write dialog over the whole component: mode 20 write, 21 rename; kind 11 program, 114 multi. */
+    void showWriteDialog (int mode, int kind, int channel);
 
     /** Opens the program editor for a channel; an organ program does not open here. */
     void openProgramEditor (int channel);
@@ -143,6 +147,8 @@ private:
     void closeFxEditPage();
     /** The receive / transmit dialog over the page area; 2012 receive, 2013 transmit. */
     void showTransferDialog (int direction);
+    /** The write dialog's words: 13 close, 26 written and read back (shown again with the stored object). */
+    void writeDialogCommand (juce::int64 word);
     juce::Rectangle<int> fxSelectorArea() const;
 
     DaduRAAudioProcessor& processor;
@@ -166,6 +172,7 @@ private:
     std::unique_ptr<FxcSelClass> fxSelector;
     std::unique_ptr<FxEditClass> fxEditPage;
     std::unique_ptr<RecTrn> transferDialog;
+    std::unique_ptr<WriteSnd> writeDialog;
     /** Shows the full text of controls that cut it, such as long FX chain names. */
     juce::TooltipWindow tooltips { this, 500 };
 

@@ -105,6 +105,22 @@ void ProgBar::prepare (int typeCode, int newDirection)
 
 bool ProgBar::isRunning() const { return running; }
 
+void ProgBar::follow (int typeCode, int id)
+{
+    prepare (typeCode, RECEIVE);
+    fromField.setText (juce::String (id), false);
+    toField.setText (juce::String (id), false);
+    startButton.setVisible (false);
+    auto* transfer = transferOf (midi);
+    if (transfer == nullptr)
+        return;
+    running = true;
+    showProgress ("Checking...  ID#: " + juce::String (id), 0.0);
+    transfer->receiveObject (typeCode == typeMulti ? 11 : 2, id);
+    if (! transfer->isBusy())
+        finish ("Nothing to receive.");
+}
+
 std::pair<int, int> ProgBar::readRange()
 {
     int first = fromField.getText().getIntValue(), last = toField.getText().getIntValue();

@@ -30,6 +30,8 @@ public:
     /** "Programs", "Multi", ... */
     static juce::String typeName (int typeCode);
 
+    /** Receives one program or multi (the write dialog's read-back) and ends as a run does. */
+    void follow (int typeCode, int id);
     /** START: a receive begins at once; a transmit asks first. */
     void start();
     /** Stops what runs; what arrived or was stored stays. */

@@ -38,9 +38,12 @@ ProgramEdit::ProgramEdit (DaduRAAudioProcessor* p)
     for (int i = 1; i <= 4; ++i)
     {
         auto* b = addButton (top[i - 1].first, top[i - 1].second, { 260 + 115 * i, 6, 100, 36 });
-        // The info page, the arpeggiator, the write dialog and the layer copy open on pages of their own, not here yet.
-        b->setEnabled (false);
-        b->setAlpha (0.35f);
+        // The info page, the arpeggiator and the layer copy open on pages of their own, not here yet.
+        if (top[i - 1].second != WRITE_ID)
+        {
+            b->setEnabled (false);
+            b->setAlpha (0.35f);
+        }
     }
     addButton ("UNDO", UNDO_ID, { 835, 6, 70, 36 });
     addButton ("REDO", REDO_ID, { 910, 6, 70, 36 });
@@ -241,7 +244,7 @@ bool ProgramEdit::handleUndoKey (const juce::KeyPress& key)
 void ProgramEdit::updateUndoButtons()
 {
     const bool undoable = canUndo(), redoable = canRedo();
-    for (const auto [id, available] : { std::pair { (int) UNDO_ID, undoable }, std::pair { (int) REDO_ID, redoable } })
+    for (const auto& [id, available] : { std::pair { (int) UNDO_ID, undoable }, std::pair { (int) REDO_ID, redoable } })
         if (auto* b = getButton (id))
         {
             b->setEnabled (available);

@@ -1,0 +1,400 @@
+#include "browse/WriteSnd.h"
+#include "comms/ZK5Class.h"
+#include "model/ObjectType.h"
+#include "model/ProgramParams.h"
+#include "widgets/FeelAndLook.h"
+
+namespace
+{
+const juce::Colour pageColour (0xFF191919), textColour (0xFFDDDDDD);
+constexpr int KEY = 44, STEP = 48;
+
+/** The keypad's rows, then its number block; "Space" stands for the space bar. */
+const std::vector<std::vector<const char*>> letterRows = {
+    { "Q", "W", "E", "R", "T", "Y", "U", "I", "O", "P", "[", "]", "\\", "Back" },
+    { "A", "S", "D", "F", "G", "H", "J", "K", "L", ";", "'", ":", "\"", "Enter" },
+    { "Z", "X", "C", "V", "B", "N", "M", ",", ".", "<", ">", "?", "/", "{", "}", "|" },
+    { "Caps", "!", "@", "#", "$", "%", "^", "&", "*", "(", ")", "-", "+", "_", "=" },
+    { "Space", "Cancel" } };
+const std::vector<std::vector<const char*>> numberRows = { { "7", "8", "9" }, { "4", "5", "6" }, { "1", "2", "3" }, { "0", "~" } };
+
+bool isWordKey (const juce::String& text) { return text.length() > 1; }
+}
+
+//==============================================================================
+KeyPad::KeyPad()
+{
+    auto add = [this] (const juce::String& text, juce::Rectangle<int> bounds)
+    {
+        auto* key = keys.add (new StsBut (text == "Space" ? juce::String() : text, keys.size(), true, isWordKey (text) ? 12.0f : 16.0f,
+                                          bounds.getHeight() - 4));
+        key->setBounds (bounds);
+        key->addListener (this);
+        addAndMakeVisible (key);
+    };
+    for (size_t row = 0; row < letterRows.size(); ++row)
+    {
+        int x = (int) row * 12;
+        for (const juce::String text : letterRows[row])
+        {
+            const int width = text == "Space" ? 10 * STEP - 4 : isWordKey (text) ? 2 * STEP - 4 : KEY;
+            add (text, { x, (int) row * STEP, width, KEY });
+            x += width + 4;
+        }
+    }
+    const int numbersX = 17 * STEP;
+    for (size_t row = 0; row < numberRows.size(); ++row)
+        for (size_t column = 0; column < numberRows[row].size(); ++column)
+            add (numberRows[row][column], { numbersX + (int) column * STEP, (int) row * STEP, KEY, KEY });
+    setSize (numbersX + 3 * STEP, 5 * STEP);
+}
+
+StsBut* KeyPad::getKey (const juce::String& text) const
+{
+    for (auto* key : keys)
+        if (key->getText() == text || (text == " " && key->getText().isEmpty()))
+            return key;
+    return nullptr;
+}
+
+void KeyPad::buttonClicked (StsBut* key, int)
+{
+    const auto text = key->getText();
+    if (text == "Caps")
+    {
+        caps = ! caps;
+        key->setLit (caps);
+        return;
+    }
+    if (text.isEmpty())
+        lastKey = " ";
+    else if (! isWordKey (text) && juce::CharacterFunctions::isLetter (text[0]))
+        lastKey = caps ? text : text.toLowerCase();
+    else
+        lastKey = text;
+    sendSynchronousChangeMessage();   // every key counts: quick presses must not merge into one
+}
+
+void KeyPad::paint (juce::Graphics& g)
+{
+    g.fillAll (juce::Colour (0xF0101214));
+}
+
+//==============================================================================
+WriteSnd::WriteSnd (DaduRAAudioProcessor& p, int objectKind, int editChannel)
+    : processor (p), midi (p.getMidi()), kind (objectKind), channel (editChannel & 15), grid (nullptr)
+{
+    grid.setBank (bank());
+    grid.rowHeight = 30;
+    grid.addChangeListener (this);
+    addAndMakeVisible (grid);
+    addAndMakeVisible (display);
+
+    const std::pair<const char*, int> entries[] = { { "WRITE", WRITE_ID }, { "CANCEL", CANCEL_ID }, { "RENAME", RENAME_ID },
+                                                    { "Main  Category", MAIN_CATEGORY_ID }, { "Sub  Category", SUB_CATEGORY_ID },
+                                                    { "ALL USER", ALL_USER_ID }, { "USER", USER_ID }, { "FACTORY", FACTORY_ID } };
+    for (const auto& [text, id] : entries)
+    {
+        auto* b = buttons.add (new StsBut (text, id, false, id == WRITE_ID || id == CANCEL_ID ? 16.0f : 12.0f, 36));
+        b->addListener (this);
+        addAndMakeVisible (b);
+    }
+    // Categories belong to programs.
+    for (const int id : { (int) MAIN_CATEGORY_ID, (int) SUB_CATEGORY_ID })
+        getButton (id)->setVisible (kind == PROGRAM);
+
+    addChildComponent (nameEditor);
+    nameEditor.addButtonListener (this);
+    nameEditor.getEditor().setInputRestrictions (NAME_LENGTH);
+    nameEditor.getEditor().addListener (this);
+    addChildComponent (keypad);
+    keypad.addChangeListener (this);
+
+    if (kind == PROGRAM)
+    {
+        if (const auto* edit = midi.getObjectStore() != nullptr ? midi.getObjectStore()->programEdit (channel) : nullptr)
+        {
+            setName (edit->getName());
+            category = edit->getCategory();
+            subCategory = edit->getSubCategory();
+        }
+    }
+    else if (auto* store = dynamic_cast<ZK5Class*> (midi.getObjectStore()))
+        setName (store->multiEdit.getName());
+}
+
+WriteSnd::~WriteSnd()
+{
+    stopTimer();
+    readBack.reset();
+}
+
+int WriteSnd::typeCode() const { return kind == MULTI ? typeMulti : typeProgram; }
+
+const BankIndex* WriteSnd::bank() const
+{
+    const auto* store = dynamic_cast<const ZK5Class*> (midi.getObjectStore());
+    return store != nullptr ? store->bankOf (typeCode()) : nullptr;
+}
+
+StsBut* WriteSnd::getButton (int id) const
+{
+    for (auto* b : buttons)
+        if (b->getId() == id)
+            return b;
+    return nullptr;
+}
+
+int WriteSnd::firstFreeUserId (const BankIndex& bank)
+{
+    for (int id = BankIndex::UPPER_HALF; id <= 8191; ++id)
+        if (! bank.exists (id))
+            return id;
+    return BankIndex::UPPER_HALF;
+}
+
+void WriteSnd::show (int x, int width, int newMode)
+{
+    mode = newMode == RENAME && kind == PROGRAM ? RENAME : WRITE;
+    setBounds (x, 0, width, HEIGHT);
+    showBank (ALL_USER_ID);
+    // A rename names the program the channel plays; a write proposes the first free place.
+    if (mode == RENAME)
+        setDestination (midi.getChannelProgram (channel));
+    else if (const auto* b = bank())
+        setDestination (firstFreeUserId (*b));
+    status = mode == RENAME ? "Give the stored program a new name." : "Choose where to store it, name it, then WRITE.";
+    setVisible (true);
+}
+
+void WriteSnd::showStored (int id)
+{
+    showBank (ALL_USER_ID);
+    setDestination (id);
+    if (const auto* b = bank())
+        status = "Stored as ID# " + juce::String (id) + " " + juce::String (b->getName (id)).trimEnd() + ".";
+    repaint();
+}
+
+void WriteSnd::showBank (int buttonId)
+{
+    const int arg = buttonId == FACTORY_ID ? 0 : buttonId == USER_ID ? 1 : 100;
+    grid.loadIds (BankIndex::LIST_HALF, arg);
+    grid.selectId (destination, false);
+    for (const int id : { (int) ALL_USER_ID, (int) USER_ID, (int) FACTORY_ID })
+        getButton (id)->setLit (id == buttonId);
+}
+
+void WriteSnd::setDestination (int id)
+{
+    destination = juce::jlimit (1, 8191, id);
+    if (grid.getSelectedId() != destination)
+        grid.selectId (destination, false);
+    updateDisplay();
+}
+
+void WriteSnd::setName (const juce::String& newName)
+{
+    name = newName.substring (0, NAME_LENGTH).paddedRight (' ', NAME_LENGTH);
+    updateDisplay();
+}
+
+void WriteSnd::updateDisplay()
+{
+    const juce::String what = kind == MULTI ? "Multi" : "Ch. " + juce::String (channel + 1);
+    display.setTexts (destination, category, subCategory, name, "Destination: " + juce::String (destination),
+                      kind == PROGRAM ? LCD_Comp::categoryLine (category, subCategory) : juce::String(), what);
+    repaint();
+}
+
+//==============================================================================
+void WriteSnd::openNameEditor()
+{
+    nameEditor.getEditor().setText (name.trimEnd(), false);
+    nameEditor.setVisible (true);
+    keypad.setVisible (true);
+    keypad.toFront (false);
+    nameEditor.toFront (false);
+    nameEditor.getEditor().grabKeyboardFocus();
+}
+
+void WriteSnd::closeNameEditor()
+{
+    nameEditor.setVisible (false);
+    keypad.setVisible (false);
+}
+
+void WriteSnd::keyPadKey (const juce::String& key)
+{
+    auto& editor = nameEditor.getEditor();
+    if (key == "Enter")
+    {
+        setName (editor.getText());
+        closeNameEditor();
+    }
+    else if (key == "Cancel")
+    {
+        editor.setText (name.trimEnd(), false);
+        closeNameEditor();
+    }
+    else if (key == "Back")
+    {
+        const int caret = editor.getCaretPosition();
+        if (caret > 0)
+        {
+            editor.setHighlightedRegion ({ caret - 1, caret });
+            editor.insertTextAtCaret ({});
+        }
+    }
+    else if (editor.getText().length() + key.length() <= NAME_LENGTH)
+        editor.insertTextAtCaret (key);
+}
+
+void WriteSnd::chooseCategory (int newCategory)
+{
+    category = newCategory;
+    midi.sendParameterEdit (0, program::param::CATEGORY, channel, category);
+    updateDisplay();
+}
+
+void WriteSnd::chooseSubCategory (int sub)
+{
+    subCategory = sub;
+    midi.sendParameterEdit (0, program::param::SUB_CATEGORY, channel, subCategory);
+    updateDisplay();
+}
+
+void WriteSnd::showCategoryMenu (bool main)
+{
+    juce::PopupMenu menu;
+    for (int value = 0; value <= (main ? 14 : 15); ++value)
+    {
+        const auto text = main ? categoryName (value) : value == 0 ? categoryName (0) : subCategoryName (category, value);
+        if (! text.empty())
+            menu.addItem (value + 1, text, true, value == (main ? category : subCategory));
+    }
+    juce::Component::SafePointer<WriteSnd> self (this);
+    menu.showMenuAsync (juce::PopupMenu::Options().withTargetComponent (getButton (main ? MAIN_CATEGORY_ID : SUB_CATEGORY_ID)),
+                        [self, main] (int item)
+                        {
+                            if (self == nullptr || item == 0)
+                                return;
+                            if (main)
+                                self->chooseCategory (item - 1);
+                            else
+                                self->chooseSubCategory (item - 1);
+                        });
+}
+
+//==============================================================================
+void WriteSnd::write()
+{
+    if (isTimerRunning() || readBack != nullptr)
+        return;
+    const bool isProgram = kind == PROGRAM;
+    const int command = isProgram ? protocol::CMD_PROGRAM : protocol::CMD_MULTI;
+    const auto text = name.toStdString();
+    midi.sendSysEx (mode == RENAME ? protocol::renameStored (command, destination, text)
+                                   : protocol::storeWithName (command, destination, isProgram ? channel : 0, text));
+    status = "Storing ID# " + juce::String (destination) + "...";
+    repaint();
+    startTimer (STORE_DELAY_MS);
+}
+
+void WriteSnd::timerCallback()
+{
+    stopTimer();
+    // The instrument had its moment to store: read the object back into the library.
+    readBack = std::make_unique<ProgBar> (midi);
+    readBack->getCancelButton().addListener (this);
+    readBack->setBounds (getLocalBounds().withTrimmedTop (64));
+    addAndMakeVisible (*readBack);
+    readBack->follow (typeCode(), destination);
+}
+
+void WriteSnd::post (int code, int value)
+{
+    pending.post (command::make (code, mode, 0xB0 + channel, value));
+    sendChangeMessage();
+}
+
+void WriteSnd::buttonClicked (StsBut* button, int id)
+{
+    if (readBack != nullptr && button == &readBack->getCancelButton())
+    {
+        readBack->stop();
+        post (CODE_READ_BACK, destination);
+        return;
+    }
+    switch (id)
+    {
+        case WRITE_ID: write(); break;
+        case CANCEL_ID: post (command::CLOSE, 0); break;
+        case RENAME_ID: openNameEditor(); break;
+        case MAIN_CATEGORY_ID: showCategoryMenu (true); break;
+        case SUB_CATEGORY_ID: showCategoryMenu (false); break;
+        case ALL_USER_ID: case USER_ID: case FACTORY_ID: showBank (id); break;
+        case RenameCnt::KEYBOARD_ID: keypad.setVisible (! keypad.isVisible()); break;
+        default: break;
+    }
+    // The name editor's OK and Cancel are the keypad's Enter and Cancel.
+    if (button != nullptr && button->getParentComponent() == &nameEditor)
+    {
+        if (id == RenameCnt::OK_ID)
+            keyPadKey ("Enter");
+        else if (id == RenameCnt::CANCEL_ID)
+            keyPadKey ("Cancel");
+    }
+}
+
+void WriteSnd::changeListenerCallback (juce::ChangeBroadcaster* source)
+{
+    if (source == &keypad)
+        keyPadKey (keypad.getLastKey());
+    else if (source == &grid)
+        for (const auto word : grid.pending.takeAll())
+        {
+            // Words of selections made since (ours among them) are stale: only the grid's selection counts.
+            const int code = command::code (word), id = command::value (word);
+            if ((code == command::SELECTED || code == command::SELECTED_BY_PROGRAM) && id == grid.getSelectedId() && id != destination)
+                setDestination (id);
+        }
+}
+
+void WriteSnd::paint (juce::Graphics& g)
+{
+    g.fillAll (pageColour);
+    g.setColour (juce::Colours::white);
+    g.setFont (juce::Font ("Arial", 22.0f, juce::Font::bold));
+    const juce::String what = kind == MULTI ? "MULTI" : "PROGRAM";
+    g.drawText ((mode == RENAME ? "RENAME " : "WRITE ") + what, 40, 18, 400, 30, juce::Justification::centredLeft);
+    g.setColour (textColour);
+    g.setFont (juce::Font ("Arial", 14.0f, juce::Font::bold));
+    g.drawText ("Destination:", grid.getX(), grid.getY() - 24, 200, 20, juce::Justification::centredLeft);
+    g.setFont (juce::Font ("Arial", 14.0f, juce::Font::plain));
+    g.drawText (status, 40, getHeight() - 56, getWidth() - 300, 24, juce::Justification::centredLeft, true);
+}
+
+void WriteSnd::resized()
+{
+    display.setBounds (40, 60, 212, 103);
+    nameEditor.setBounds (40, 172, 216, 44);
+    keypad.setTopLeftPosition (juce::jmax (0, (getWidth() - keypad.getWidth()) / 2), 240);
+    int y = 64;
+    for (const int id : { (int) RENAME_ID, (int) MAIN_CATEGORY_ID, (int) SUB_CATEGORY_ID })
+    {
+        getButton (id)->setBounds (290, y, 160, 36);
+        y += 44;
+    }
+    grid.setBounds (40, 250, 560, 420);
+    y = 250;
+    for (const int id : { (int) ALL_USER_ID, (int) USER_ID, (int) FACTORY_ID })
+    {
+        getButton (id)->setBounds (620, y, 120, 36);
+        y += 44;
+    }
+    getButton (WRITE_ID)->setBounds (getWidth() - 250, getHeight() - 70, 100, 44);
+    getButton (CANCEL_ID)->setBounds (getWidth() - 140, getHeight() - 70, 100, 44);
+    if (readBack != nullptr)
+        readBack->setBounds (getLocalBounds().withTrimmedTop (64));
+}

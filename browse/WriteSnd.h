@@ -1,0 +1,127 @@
+#pragma once
+
+#include "arrange/DaduRAAudioProcessor.h"
+#include "comms/RecTrn.h"
+#include "widgets/Displays.h"
+#include "widgets/Grids.h"
+
+/** An on-screen keyboard for names: letters (lower case unless Caps is lit),
+    signs, a number block, a space bar, Back, Enter and Cancel. A key press
+    is held as text and announced with a change message; Caps only toggles. */
+class KeyPad : public juce::Component,
+               public juce::ChangeBroadcaster,
+               private stsbutListener
+{
+public:
+    KeyPad();
+
+    /** The text of the last key: a character, " ", "Back", "Enter" or "Cancel". */
+    const juce::String& getLastKey() const { return lastKey; }
+    bool isCaps() const { return caps; }
+    /** The key showing this text; nullptr for none. */
+    StsBut* getKey (const juce::String& text) const;
+
+    void paint (juce::Graphics& g) override;
+
+private:
+    void buttonClicked (StsBut* button, int id) override;
+
+    juce::OwnedArray<StsBut> keys;
+    juce::String lastKey;
+    bool caps = false;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (KeyPad)
+};
+
+/** The write dialog: stores the channel's program (or the multi) edit buffer
+    in the instrument under an ID and a name, or renames a stored program,
+    then reads the object back into the library. The name is typed on the
+    KeyPad or the computer keyboard; programs also get their categories here.
+    Posts 13 (CANCEL) and 26 (written and read back: show me again). */
+class WriteSnd : public juce::Component,
+                 public juce::ChangeBroadcaster,
+                 private juce::ChangeListener,
+                 private stsbutListener,
+                 private juce::TextEditor::Listener,
+                 private juce::Timer
+{
+public:
+    enum Mode { WRITE = 20, RENAME = 21 };
+    enum Kind { PROGRAM = 11, MULTI = 114 };
+    enum ButtonId { WRITE_ID = 1111, CANCEL_ID = 1113, RENAME_ID = 502, MAIN_CATEGORY_ID = 503, SUB_CATEGORY_ID = 505,
+                    ALL_USER_ID = 600, USER_ID = 601, FACTORY_ID = 602 };
+    static constexpr int HEIGHT = 768, NAME_LENGTH = 16, STORE_DELAY_MS = 200;
+    static constexpr int CODE_READ_BACK = 26;
+
+    WriteSnd (DaduRAAudioProcessor& processor, int kind, int channel);
+    ~WriteSnd() override;
+
+    /** Places the dialog (768 high), keeps the mode and proposes the destination. */
+    void show (int x, int width, int mode);
+    /** After a read-back: the grid and display show the stored object, the status says so. */
+    void showStored (int id);
+
+    /** The first free user ID of the bank (4096..8191), or 4096 when all are used. */
+    static int firstFreeUserId (const BankIndex& bank);
+
+    void setDestination (int id);
+    int getDestination() const { return destination; }
+    /** Cut to 16 characters or padded with spaces to 16. */
+    void setName (const juce::String& newName);
+    const juce::String& getName() const { return name; }
+    int getMode() const { return mode; }
+    int getKind() const { return kind; }
+    int getChannel() const { return channel; }
+    const juce::String& getStatus() const { return status; }
+
+    /** RENAME: the name editor over the display and the keypad under it. */
+    void openNameEditor();
+    bool isEditingName() const { return keypad.isVisible(); }
+    juce::TextEditor& getNameEditor() { return nameEditor.getEditor(); }
+    KeyPad& getKeyPad() { return keypad; }
+    /** A key of the keypad, as if pressed. */
+    void keyPadKey (const juce::String& key);
+
+    /** Sets the edit buffer's category (main) or sub-category byte on the instrument. */
+    void chooseCategory (int category);
+    void chooseSubCategory (int sub);
+    /** WRITE: stores (or renames), then reads the object back after 200 ms. */
+    void write();
+
+    StsBut* getButton (int id) const;
+    StsGrid& getGrid() { return grid; }
+    ProgBar* getReadBack() const { return readBack.get(); }
+    CommandQueue pending;
+
+    void paint (juce::Graphics& g) override;
+    void resized() override;
+
+private:
+    void buttonClicked (StsBut* button, int id) override;
+    void changeListenerCallback (juce::ChangeBroadcaster* source) override;
+    void textEditorReturnKeyPressed (juce::TextEditor&) override { keyPadKey ("Enter"); }
+    void textEditorEscapeKeyPressed (juce::TextEditor&) override { keyPadKey ("Cancel"); }
+    void timerCallback() override;
+    void closeNameEditor();
+    void showCategoryMenu (bool main);
+    void showBank (int buttonId);
+    void updateDisplay();
+    void post (int code, int value);
+    int typeCode() const;
+    const BankIndex* bank() const;
+
+    DaduRAAudioProcessor& processor;
+    MidiCntrState& midi;
+    int kind, channel, mode = WRITE;
+    int destination = 4096;
+    int category = 0, subCategory = 0;
+    juce::String name, status;
+    LCD_Comp display { 0, 212, 103 };
+    StsGrid grid;
+    juce::OwnedArray<StsBut> buttons;
+    RenameCnt nameEditor;
+    KeyPad keypad;
+    std::unique_ptr<ProgBar> readBack;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (WriteSnd)
+};

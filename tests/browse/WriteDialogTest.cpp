@@ -1,0 +1,172 @@
+#include "support/EditorRig.h"
+#include "app/PageCodes.h"
+#include "model/ObjectType.h"
+#include "model/ProgramRecord.h"
+
+/** The write dialog over the main component and the virtual instrument; channel 1 plays program 40. */
+class WriteDialogTest : public EditorRigTest
+{
+protected:
+    void SetUp() override
+    {
+        EditorRigTest::SetUp();
+        main->setMode (1);
+        // The mode switch's hold-off ignores the instrument for a while; the read-backs need its answers.
+        ASSERT_TRUE (pumpUntil ([this] { return ! midi().isHoldingOff(); }, 5000));
+        midi().setChannelProgram (0, 40, true);
+        settle();
+    }
+
+    WriteSnd& open (int mode, int kind = WriteSnd::PROGRAM)
+    {
+        main->showWriteDialog (mode, kind, 0);
+        return *main->getWriteDialog();
+    }
+
+    void type (WriteSnd& dialog, const juce::String& keys)
+    {
+        for (const auto c : keys)
+        {
+            const juce::String key = juce::String::charToString (c);
+            auto* button = dialog.getKeyPad().getKey (key == " " ? key : key.toUpperCase());
+            ASSERT_NE (button, nullptr) << key;
+            button->click();
+        }
+    }
+
+    /** Every message the instrument received whose bytes start so. */
+    std::vector<protocol::Bytes> receivedStarting (const protocol::Bytes& start)
+    {
+        instrument->waitUntilIdle();
+        std::vector<protocol::Bytes> found;
+        for (const auto& m : instrument->getReceived())
+            if (m.size() >= start.size() && std::equal (start.begin(), start.end(), m.begin()))
+                found.push_back (m);
+        return found;
+    }
+
+    /** WRITE, then the read-back, until the dialog is shown again. */
+    void writeAndWait (WriteSnd& dialog)
+    {
+        juce::Component::SafePointer<WriteSnd> first (&dialog);   // the new dialog may take the old one's address
+        dialog.getButton (WriteSnd::WRITE_ID)->click();
+        ASSERT_TRUE (pumpUntil ([this, first] { return first == nullptr && main->getWriteDialog() != nullptr; }, 10000));
+    }
+};
+
+TEST_F (WriteDialogTest, TheFirstFreeUserIdIsProposed)
+{
+    EXPECT_EQ (open (WriteSnd::WRITE).getDestination(), 4096);
+    for (int id = 4096; id <= 4100; ++id)
+        store().programs.bank.replaceRecord (id, store().programs.bank.getRecord (40));
+    EXPECT_EQ (open (WriteSnd::WRITE).getDestination(), 4101);
+    EXPECT_EQ (WriteSnd::firstFreeUserId (BankIndex()), 4096);
+}
+
+TEST_F (WriteDialogTest, TheKeyPadTypesANameOfAtMostSixteenCharacters)
+{
+    auto& dialog = open (WriteSnd::WRITE);
+    dialog.getButton (WriteSnd::RENAME_ID)->click();
+    ASSERT_TRUE (dialog.isEditingName());
+    dialog.getNameEditor().setText ("");
+    dialog.getKeyPad().getKey ("Back")->click();   // at the start: nothing happens
+    EXPECT_EQ (dialog.getNameEditor().getText(), "");
+
+    type (dialog, "ab");
+    dialog.getKeyPad().getKey ("Caps")->click();
+    type (dialog, "cd");
+    dialog.getKeyPad().getKey ("Caps")->click();   // twice: lower case again
+    type (dialog, "e 12345678901");
+    EXPECT_EQ (dialog.getNameEditor().getText(), "abCDe 1234567890");   // the seventeenth is ignored
+    dialog.getKeyPad().getKey ("Back")->click();
+    dialog.getKeyPad().getKey ("Enter")->click();
+    EXPECT_FALSE (dialog.isEditingName());
+    EXPECT_EQ (dialog.getName(), "abCDe 123456789 ");
+
+    dialog.getButton (WriteSnd::RENAME_ID)->click();
+    type (dialog, "zz");
+    dialog.getKeyPad().getKey ("Cancel")->click();
+    EXPECT_EQ (dialog.getName(), "abCDe 123456789 ");
+}
+
+TEST_F (WriteDialogTest, AnEditedProgramIsStoredUnderItsNameAndReadBackIntoTheLibrary)
+{
+    midi().sendParameterEdit (0, { 1, 0, 1, 0, 20 }, 0, -7);   // Out Gain
+    auto& dialog = open (WriteSnd::WRITE);
+    dialog.setName ("Piano");
+    writeAndWait (dialog);
+
+    // The store message carries the five characters padded with eleven spaces.
+    const auto stores = receivedStarting ({ 0xF0, 0x07, 0x46, 0x01, 0x00, protocol::CMD_PROGRAM, 4096 >> 7, 4096 & 127, 0, 0, 0, 0x11 });
+    ASSERT_EQ (stores.size(), 1u);
+    EXPECT_EQ (std::string (stores[0].begin() + 12, stores[0].end() - 1), "Piano           ");
+
+    const auto stored = store().programs.bank.getRecord (4096);
+    EXPECT_EQ (store().programs.getName (4096), "Piano               ");
+    EXPECT_EQ (bytes::s8 (stored, 80), -7);
+    EXPECT_EQ (stored, instrument->getRecord (typeProgram, 4096));
+    EXPECT_EQ (main->getWriteDialog()->getStatus(), "Stored as ID# 4096 Piano.");
+    EXPECT_EQ (main->getWriteDialog()->getGrid().getSelectedId(), 4096);
+    // The next write proposes the next free place.
+    EXPECT_EQ (open (WriteSnd::WRITE).getDestination(), 4097);
+}
+
+TEST_F (WriteDialogTest, AMultiIsStoredWithCommandElevenAndAskedFor200MsLater)
+{
+    auto& dialog = open (WriteSnd::WRITE, WriteSnd::MULTI);
+    EXPECT_FALSE (dialog.getButton (WriteSnd::MAIN_CATEGORY_ID)->isVisible());
+    dialog.getGrid().selectId (5000, true);
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (10);
+    EXPECT_EQ (dialog.getDestination(), 5000);
+    dialog.getButton (WriteSnd::WRITE_ID)->click();
+
+    const protocol::Bytes infoRequest { 0xF0, 0x07, 0x46, 0x01, 0x00, protocol::CMD_OBJECT, protocol::SUB_INFO_REQUEST, 0,
+                                        typeMulti & 127, typeMulti >> 7, 5000 & 127, 5000 >> 7 };
+    EXPECT_EQ (receivedStarting ({ 0xF0, 0x07, 0x46, 0x01, 0x00, protocol::CMD_MULTI, 5000 >> 7, 5000 & 127, 0, 0, 0, 0x11 }).size(), 1u);
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (120);
+    EXPECT_TRUE (receivedStarting (infoRequest).empty());   // not yet
+    ASSERT_TRUE (pumpUntil ([&] { return ! receivedStarting (infoRequest).empty(); }, 2000));
+    ASSERT_TRUE (pumpUntil ([this] { return store().multis.bank.exists (5000); }));
+}
+
+TEST_F (WriteDialogTest, CategoriesChangeTheInstrumentsEditBuffer)
+{
+    auto& dialog = open (WriteSnd::WRITE);
+    dialog.chooseCategory (4);
+    dialog.chooseSubCategory (2);
+    settle();
+    EXPECT_EQ (instrument->getEditBuffer (0)[30], 4);
+    EXPECT_EQ (instrument->getEditBuffer (0)[31], 2);
+    EXPECT_EQ (store().programEdits[0]->getCategory(), 4);
+}
+
+TEST_F (WriteDialogTest, RenameChangesOnlyTheStoredName)
+{
+    midi().sendSysEx (protocol::storeWithName (protocol::CMD_PROGRAM, 4300, 0, "Old Name"));
+    settle();
+    const auto before = instrument->getRecord (typeProgram, 4300);
+    midi().setChannelProgram (0, 4300, false);
+    auto& dialog = open (WriteSnd::RENAME);
+    EXPECT_EQ (dialog.getDestination(), 4300);
+    dialog.setName ("New Name");
+    writeAndWait (dialog);
+    const auto after = instrument->getRecord (typeProgram, 4300);
+    EXPECT_EQ (bytes::printable (after, 0, 20), "New Name            ");
+    EXPECT_TRUE (std::equal (before.begin() + 20, before.end(), after.begin() + 20));
+    EXPECT_EQ (store().programs.getName (4300), "New Name            ");
+}
+
+TEST_F (WriteDialogTest, TheEditorsWriteOpensItAndCancelClosesIt)
+{
+    main->iPrgSelCommand (command::make (command::OPEN_EDITOR, page::KIND_PROGRAM, page::KIND_PROGRAM << 4, 40));
+    settle();
+    ASSERT_TRUE (main->getProgramEditor()->isOpen());
+    main->getProgramEditor()->getButton (ProgramEdit::WRITE_ID)->click();
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
+    ASSERT_NE (main->getWriteDialog(), nullptr);
+    EXPECT_EQ (main->getWriteDialog()->getMode(), WriteSnd::WRITE);
+    main->getWriteDialog()->getButton (WriteSnd::CANCEL_ID)->click();
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
+    EXPECT_EQ (main->getWriteDialog(), nullptr);
+    EXPECT_TRUE (main->getProgramEditor()->isOpen());
+}
