@@ -64,6 +64,15 @@ for bad in "1 2" "10 5 --virtual" "1 99999 --virtual" "0 3 --virtual" "1 2 --por
     [ "$(grep -vc ALSA "$HOME/rx.err")" -eq 1 ] || fail "receive programs $bad said: $(cat "$HOME/rx.err")"
 done
 
+# A transmit writes only user programs and multis the library holds; anything else is said in one line.
+for bad in "programs 4096 4100 --virtual" "programs 1 10 --virtual" "fxchains 4096 4100 --virtual" "programs 4096 4100" "programs 5000 4096 --virtual"; do
+    # shellcheck disable=SC2086
+    "$zk7" transmit $bad --library "$HOME/none" > /dev/null 2> "$HOME/tx.err" && fail "transmit $bad succeeded"
+    [ "$(grep -vc ALSA "$HOME/tx.err")" -eq 1 ] || fail "transmit $bad said: $(cat "$HOME/tx.err")"
+done
+grep -q "holds no programs in 4096 to 4100" <<< "$("$zk7" transmit programs 4096 4100 --virtual --library "$HOME/none" 2>&1)" \
+    || fail "an empty transmit does not say what is missing"
+
 # Nothing found is said, not silent.
 "$zk7" list programs --category 99 > "$HOME/none.txt" 2> "$HOME/none.err" && fail "an empty category listing succeeded"
 grep -q "no programs in category 99" "$HOME/none.err" || fail "empty category said: $(cat "$HOME/none.err")"

@@ -3,12 +3,14 @@
 //   zk7 show <type> <id> [--library DIR]
 //   zk7 check <bank-file>
 //   zk7 receive <type> <from> <to> [--library DIR] [--port-in NAME --port-out NAME | --virtual]
+//   zk7 transmit <type> <from> <to> [--library DIR] [--port-in NAME --port-out NAME | --virtual]
 //   zk7 arrangements list <file>
 //   zk7 arrangements export <file> <out.fxb|out.zk7arrlib|out.fxp>
 
 #include "arrange/ArrangementFiles.h"
 #include "comms/LibraryFiles.h"
 #include "comms/MidiCntrState.h"
+#include "comms/ObjectSender.h"
 #include "comms/VirtualInstrument.h"
 #include "comms/ZK5Class.h"
 
@@ -29,6 +31,7 @@ int usage()
                  "       zk7 show <type> <id> [--library DIR]\n"
                  "       zk7 check <bank-file>\n"
                  "       zk7 receive <type> <from> <to> [--library DIR] [--port-in NAME --port-out NAME | --virtual]\n"
+                 "       zk7 transmit programs|multis <from> <to> [--library DIR] [--port-in NAME --port-out NAME | --virtual]\n"
                  "       zk7 arrangements list <file>\n"
                  "       zk7 arrangements export <file> <out.fxb|out.zk7arrlib|out.fxp>\n"
                  "types: programs multis fxchains keymaps intonations shiftpatterns velocitypatterns arps\n";
@@ -316,39 +319,62 @@ void reportTransfer (const FIFO_Class& transfer, int type, const juce::File& lib
         std::cout << idCount (transfer.getSkippedIds().size()) << " not received (no whole answer): " << idRanges (transfer.getSkippedIds()) << "\n";
 }
 
+/** The range of a receive or transmit, checked before anything is opened. */
+std::optional<std::pair<int, int>> rangeOf (const Options& o, int type, int lowest)
+{
+    const auto from = number (o.positional.size() > 1 ? o.positional[1] : ""), to = number (o.positional.size() > 2 ? o.positional[2] : "");
+    if (o.positional.size() != 3 || ! from || ! to)
+        return std::nullopt;
+    const int highest = FIFO_Class::highestId (type);
+    if (*from < lowest || *to > highest || *from > *to)
+    {
+        std::cerr << "zk7: no such range of " << objectTypeInfo (type)->cliName << ": " << *from << " to " << *to
+                  << " (give " << lowest << " <= from <= to <= " << highest << ")\n";
+        return std::pair { 0, 0 };
+    }
+    return std::pair { *from, *to };
+}
+
+/** The controller state of a receive or transmit, its ports open; nullptr (said why) when they are not. */
+std::unique_ptr<MidiCntrState> connect (const Options& o, const juce::File& scratch)
+{
+    if (! o.useVirtual && (o.portIn.isEmpty() || o.portOut.isEmpty()))
+    {
+        std::cerr << "zk7: no MIDI ports given: give --port-in NAME --port-out NAME, or --virtual\n";
+        return nullptr;
+    }
+    // The virtual instrument keeps its memory beside the library, as the editor's does.
+    auto midi = std::make_unique<MidiCntrState> (
+        std::make_unique<MidiDriverWithVirtualInstrument> (o.useVirtual ? nullptr : createSystemMidiDriver(),
+                                                          o.library.getChildFile (VirtualInstrument::MEMORY_FOLDER)),
+        std::make_unique<ZK5Class> (o.library), scratch);
+    midi->setSavesBanksOnClose (false);
+    midi->createPorts();
+    if (! openPorts (o, *midi->getPorts()))
+    {
+        std::cerr << "zk7: the MIDI ports \"" << o.portIn << "\" and \"" << o.portOut << "\" could not both be opened\n";
+        return nullptr;
+    }
+    return midi;
+}
+
 /** A bank backup through the editor's own transfer engine. The library
     folder is written only when at least one object arrived. */
 int receive (const Options& o, int type)
 {
-    const auto from = number (o.positional.size() > 1 ? o.positional[1] : ""), to = number (o.positional.size() > 2 ? o.positional[2] : "");
-    if (o.positional.size() != 3 || ! from || ! to)
+    const auto range = rangeOf (o, type, 1);
+    if (! range)
         return usage();
-    const int highest = FIFO_Class::highestId (type);
-    if (*from < 1 || *to > highest || *from > *to)
-    {
-        std::cerr << "zk7: no such range of " << objectTypeInfo (type)->cliName << ": " << *from << " to " << *to
-                  << " (give 1 <= from <= to <= " << highest << ")\n";
+    if (range->first == 0)
         return 2;
-    }
-    if (! o.useVirtual && (o.portIn.isEmpty() || o.portOut.isEmpty()))
-    {
-        std::cerr << "zk7: no MIDI ports given: give --port-in NAME --port-out NAME, or --virtual\n";
-        return 2;
-    }
-
     ScratchFolder scratch;
-    MidiCntrState midi (std::make_unique<MidiDriverWithVirtualInstrument> (o.useVirtual ? nullptr : createSystemMidiDriver()),
-                        std::make_unique<ZK5Class> (o.library), scratch.folder);
-    midi.setSavesBanksOnClose (false);
-    midi.createPorts();
-    if (! openPorts (o, *midi.getPorts()))
-    {
-        std::cerr << "zk7: the MIDI ports \"" << o.portIn << "\" and \"" << o.portOut << "\" could not both be opened\n";
-        return 1;
-    }
+    const auto midi = connect (o, scratch.folder);
+    if (midi == nullptr)
+        return o.useVirtual || (o.portIn.isNotEmpty() && o.portOut.isNotEmpty()) ? 1 : 2;
+    const auto [from, to] = *range;
 
-    auto& store = dynamic_cast<ZK5Class&> (*midi.getObjectStore());
-    runTransfer (store.transfer, type, *from, *to);
+    auto& store = dynamic_cast<ZK5Class&> (*midi->getObjectStore());
+    runTransfer (store.transfer, type, from, to);
     if (! store.transfer.getFailure().empty())
     {
         std::cerr << "zk7: " << store.transfer.getFailure() << " Nothing was written.\n";
@@ -368,6 +394,50 @@ int receive (const Options& o, int type)
     store.saveBanks();
     reportTransfer (store.transfer, type, o.library);
     return 0;
+}
+
+/** Writes the library's user programs or multis of a range into the instrument, then reads
+    them back and compares them byte for byte; exits with 1 when any object did not verify. */
+int transmit (const Options& o, int type)
+{
+    if (! ObjectSender::canSend (type))
+    {
+        std::cerr << "zk7: only programs and multis are transmitted\n";
+        return 2;
+    }
+    const auto range = rangeOf (o, type, ObjectSender::FIRST_USER_ID);
+    if (! range)
+        return usage();
+    if (range->first == 0)
+        return 2;
+    ScratchFolder scratch;
+    const auto midi = connect (o, scratch.folder);
+    if (midi == nullptr)
+        return o.useVirtual || (o.portIn.isNotEmpty() && o.portOut.isNotEmpty()) ? 1 : 2;
+
+    ObjectSender sender (*midi);
+    const auto [from, to] = *range;
+    if (sender.idsToSend (type, from, to).empty())
+    {
+        std::cerr << "zk7: the library holds no " << objectTypeInfo (type)->cliName << " in " << from << " to " << to << "\n";
+        return 1;
+    }
+    // The instrument says what channel 1 plays, so that it plays it again afterwards.
+    dynamic_cast<ZK5Class&> (*midi->getObjectStore()).requestGlobalBlock (3);
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (300);
+
+    const bool showProgress = isatty (fileno (stderr)) != 0;
+    sender.start (type, from, to, 0);
+    while (sender.isBusy())
+    {
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (100);
+        if (showProgress)
+            std::cerr << "\r" << padded (sender.getStatusText(), 60) << std::flush;
+    }
+    if (showProgress)
+        std::cerr << "\r" << std::string (60, ' ') << "\r";
+    std::cout << sender.getSummary() << "\n";
+    return sender.getDifferingIds().empty() && sender.getVerifiedCount() == sender.getSentCount() ? 0 : 1;
 }
 
 /** Record IDs are four digits in a bank stream. */
@@ -580,6 +650,8 @@ int main (int argc, char** argv)
     juce::ScopedJuceInitialiser_GUI juce;
     if (command == "receive")
         return receive (options, *type);
+    if (command == "transmit")
+        return transmit (options, *type);
 
     const auto store = openStore (options.library);
 
