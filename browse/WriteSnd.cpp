@@ -170,9 +170,12 @@ void WriteSnd::show (int x, int width, int newMode)
 void WriteSnd::showStored (int id)
 {
     showBank (ALL_USER_ID);
-    setDestination (id);
+    setDestination (id);   // WRITE again stores the next version in the same place
     if (const auto* b = bank())
-        status = "Stored as ID# " + juce::String (id) + " " + juce::String (b->getName (id)).trimEnd() + ".";
+    {
+        setName (juce::String (b->getName (id)).trimEnd());
+        status = "Stored as ID# " + juce::String (id) + " " + name.trimEnd() + ".";
+    }
     repaint();
 }
 

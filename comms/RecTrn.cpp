@@ -260,6 +260,7 @@ void ProgBar::finish (const juce::String& resultLine)
 {
     running = false;
     result = resultLine;
+    showProgress (result, 1.0);
     cancelButton.click();   // the owner closes the panel as for CANCEL
 }
 

@@ -273,6 +273,12 @@ void VirtualInstrument::playKeysFile()
                                                      n[4].getIntValue(), n[5].getIntValue() }, n[6].getIntValue());
             continue;
         }
+        if (line.startsWith ("rate "))
+        {
+            // "rate bytes-per-second": the wire slows to a real cable's pace (0: no limit).
+            setWireRate (line.substring (5).getIntValue());
+            continue;
+        }
         if (line.startsWith ("dump "))
         {
             // "dump channel": the channel's edit buffer goes into the log, for a harness that checks it from outside.

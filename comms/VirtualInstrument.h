@@ -56,7 +56,8 @@ public:
     /** How often the keys file (ZK7_VIRTUAL_INSTRUMENT_KEYS) is looked for. Each
         of its lines is one message in hex that the instrument plays, or
         "set channel level unit block sub param value" for a change on its panel, or
-        "dump channel" to write that channel's edit buffer into the log in hex;
+        "dump channel" to write that channel's edit buffer into the log in hex, or
+        "rate bytes-per-second" to slow its wire;
         the file is removed once read, so a harness plays by renaming a file into place. */
     static constexpr int KEYS_POLL_MS = 100;
 

@@ -107,7 +107,8 @@ TEST_F (WriteDialogTest, AnEditedProgramIsStoredUnderItsNameAndReadBackIntoTheLi
     EXPECT_EQ (stored, instrument->getRecord (typeProgram, 4096));
     EXPECT_EQ (main->getWriteDialog()->getStatus(), "Stored as ID# 4096 Piano.");
     EXPECT_EQ (main->getWriteDialog()->getGrid().getSelectedId(), 4096);
-    // The next write proposes the next free place.
+    EXPECT_EQ (main->getWriteDialog()->getName(), "Piano           ");
+    // A new write proposes the next free place.
     EXPECT_EQ (open (WriteSnd::WRITE).getDestination(), 4097);
 }
 

@@ -1,0 +1,126 @@
+#!/usr/bin/env bash
+# Writes, receives and transmits against the virtual instrument: program 40 on
+# channel 1 is edited (Out Gain) and written twice under new names typed on the
+# on-screen KeyPad and the computer keyboard; the browser's USER bank lists
+# them; RECEIVE DATA brings programs 1 to 60 with a moving progress bar, and a
+# second receive is cancelled midway; TRANSMIT DATA writes the two user
+# programs back after a confirmation and verifies them. After quitting, the
+# command-line tool finds them in the library and transmits them verified.
+# Usage: run_transfer.sh <editor binary> <folder for screenshots>
+set -euo pipefail
+
+editor=$1
+shots=$2
+mkdir -p "$shots"
+zk7="$(dirname "$editor")/zk7"
+
+source "$(dirname "$0")/common.sh" "$@"
+shot() { import -window root "$shots/transfer-$1.png"; }
+# The hex of a text, as the log writes it.
+hex() { printf '%s' "$1" | od -An -tx1 | tr -s ' \n' ' ' | sed 's/^ //; s/ $//'; }
+# The on-screen KeyPad: the centre of key (row, column) of its letter block.
+pad_key() { local row=$1 col=$2; click $(( 54 + row * 12 + col * 48 )) $(( 266 + row * 48 )) 0.2; }
+wait_for() { local i; for i in $(seq 1 "$2"); do [ "$(received "$1")" -ge "${3:-1}" ] && return 0; sleep 0.2; done; return 1; }
+
+KEY_4=(725 211); KEY_0=(787 303); KEY_ENTER=(849 303); EDIT=(487 685); OUT_GAIN=(370 176)
+EDITOR_WRITE=(680 96); EDITOR_CLOSE=(954 724); USER_BANK=(471 527)
+DIALOG_RENAME=(374 86); ROW_4097=(100 298); DIALOG_WRITE=(820 724); DIALOG_CANCEL=(930 724)
+RECEIVE_DATA=(308 566); TRANSMIT_DATA=(468 566)
+TYPE_PROGRAMS=(346 238); DIALOG_CLOSE=(960 704)
+FROM_FIELD=(412 252); TO_FIELD=(632 252); START=(437 318); CANCEL=(587 318); CONFIRM_OK=(462 452)
+
+HOME="$home" ZK7_VIRTUAL_INSTRUMENT_LOG="$log" ZK7_VIRTUAL_INSTRUMENT_KEYS="$keys" "$editor" 2>>"$shots/transfer.stderr" &
+pid=$!
+timeout 20 xdotool search --sync --name "^Velmoran ZK7$" > /dev/null || fail "no window appeared"
+sleep 1.8
+
+click "${ABOUT[@]}"
+click "${MIDI[@]}"
+choose_virtual_ports
+click "${SETUP_OK[@]}" 2.5   # past the mode switch's hold-off
+
+click "${KEY_4[@]}" 0.2
+click "${KEY_0[@]}" 0.2
+click "${KEY_ENTER[@]}" 1
+click "${EDIT[@]}" 1.5
+xdotool mousemove "${OUT_GAIN[@]}" mousedown 1 mousemove_relative 0 -8 mousemove_relative 0 -8 mouseup 1
+sleep 0.5
+
+# WRITE: the dialog proposes the first free user ID; the name is typed half on the pad, half on the keyboard.
+click "${EDITOR_WRITE[@]}" 1
+shot 01-write-dialog
+click "${DIALOG_RENAME[@]}" 0.5
+xdotool key ctrl+a BackSpace
+pad_key 3 0; pad_key 1 1; pad_key 3 0      # Caps, S, Caps
+xdotool type --delay 60 "tage Piano 2"
+sleep 0.3
+shot 02-name-typed
+pad_key 1 13 0.3                          # Enter
+click "${DIALOG_WRITE[@]}" 2
+name=$(hex "Stage Piano 2   ")
+wait_for "f0 07 46 01 00 02 20 00 00 00 00 11 $name f7" 10 || fail "the store message with the padded name did not reach the instrument at 4096"
+shot 03-written-and-read-back
+[ "$(received "f0 07 46 01 00 5a 20 00 0a 01 00 20 f7")" -ge 1 ] || fail "the program at 4096 was not read back"
+
+click "${ROW_4097[@]}" 0.5               # the dialog keeps 4096 chosen, for storing there again
+click "${DIALOG_RENAME[@]}" 0.5
+xdotool key ctrl+a BackSpace
+xdotool type --delay 60 "Stage Piano 3"
+xdotool key Return
+sleep 0.3
+click "${DIALOG_WRITE[@]}" 2
+wait_for "f0 07 46 01 00 02 20 01 00 00 00 11 $(hex "Stage Piano 3   ") f7" 10 || fail "the second write did not go to 4097"
+click "${DIALOG_CANCEL[@]}" 0.8
+click "${EDITOR_CLOSE[@]}" 1
+click "${USER_BANK[@]}" 1
+shot 04-user-bank
+
+# RECEIVE DATA, programs 1 to 60: the progress bar moves and the panel closes at the end.
+click "${MIDI[@]}"
+click "${RECEIVE_DATA[@]}" 1
+shot 05-receive-dialog
+play "rate 32000"                         # a USB-MIDI cable's pace, so the run can be watched
+click "${TYPE_PROGRAMS[@]}" 0.8
+click "${FROM_FIELD[@]}" 0.2; xdotool key ctrl+a; xdotool type "1"
+click "${TO_FIELD[@]}" 0.2; xdotool key ctrl+a; xdotool type "60"
+click "${START[@]}" 1.5
+shot 06-receiving
+wait_for "f0 07 46 01 00 5a 20 00 0a 01 3c 00 f7" 300 || fail "the receive did not reach ID 60"
+sleep 1.5
+shot 07-received
+
+# A second run is cancelled in the middle and keeps what arrived.
+click "${TYPE_PROGRAMS[@]}" 0.8
+click "${FROM_FIELD[@]}" 0.2; xdotool key ctrl+a; xdotool type "1"
+click "${START[@]}" 2
+click "${CANCEL[@]}" 0.05
+shot 08-cancelled
+sleep 0.6
+[ "$(received "f0 07 46 01 00 5a 20 00 0a 01 7f 3f f7")" -eq 0 ] || fail "the cancelled receive ran to its end"
+shot 09-type-buttons-again
+click "${DIALOG_CLOSE[@]}" 0.8
+play "rate 0"
+
+# TRANSMIT DATA of the two user programs, with the confirmation, verified by a read-back.
+click "${MIDI[@]}"
+click "${TRANSMIT_DATA[@]}" 1
+click "${TYPE_PROGRAMS[@]}" 0.8
+click "${TO_FIELD[@]}" 0.2; xdotool key ctrl+a; xdotool type "4100"
+click "${START[@]}" 0.8
+shot 10-transmit-confirmation
+click "${CONFIRM_OK[@]}" 3
+shot 11-transmitted
+[ "$(received "f0 07 46 01 00 02 20 01 00 00 00 11 $(hex "Stage Piano 3   ") f7")" -ge 2 ] || fail "the transmit did not store 4097 again"
+click "${DIALOG_CLOSE[@]}" 0.8
+
+kill -TERM "$pid"
+timeout 20 tail --pid="$pid" -f /dev/null || fail "editor did not quit"
+
+library="$home/Documents/Library/VZK7"
+listed=$(HOME="$home" "$zk7" list programs --library "$library")
+grep -q "^4096 Stage Piano 2 " <<< "$listed" || fail "the library does not list 4096 Stage Piano 2"
+grep -q "^4097 Stage Piano 3 " <<< "$listed" || fail "the library does not list 4097 Stage Piano 3"
+sent=$(HOME="$home" "$zk7" transmit programs 4096 4097 --virtual --library "$library" 2>/dev/null) || fail "zk7 transmit: $sent"
+[ "$sent" = "Sent 2 programs; 2 verified." ] || fail "zk7 transmit said: $sent"
+
+echo "e2e transfer: ok"
