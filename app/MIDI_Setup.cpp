@@ -1,4 +1,5 @@
 #include "app/MIDI_Setup.h"
+#include "comms/VirtualInstrument.h"
 #include "widgets/ValueMenu.h"
 
 namespace
@@ -10,13 +11,15 @@ const juce::Rectangle<int> inputBox (234, 220, 550, 40), outputBox (234, 310, 55
 MIDI_Setup::MIDI_Setup (MidiCntrState& state)
     : midi (state),
       okButton ("OK", OK, false, 14.0f, 32), pollButton ("POLL", POLL, false, 14.0f, 32),
-      receiveButton ("RECEIVE DATA", RECEIVE, false, 14.0f, 32), transmitButton ("TRANSMIT DATA", TRANSMIT, false, 14.0f, 32)
+      receiveButton ("RECEIVE DATA", RECEIVE, false, 14.0f, 32), transmitButton ("TRANSMIT DATA", TRANSMIT, false, 14.0f, 32),
+      resetButton ("RESET VIRTUAL ZK7", RESET_VIRTUAL, false, 12.0f, 26)
 {
     okButton.setBounds (684, 480, 100, 36);
     pollButton.setBounds (534, 480, 100, 36);
     receiveButton.setBounds (234, 480, 140, 36);
     transmitButton.setBounds (394, 480, 140, 36);
-    for (auto* b : { &okButton, &pollButton, &receiveButton, &transmitButton })
+    resetButton.setBounds (604, 372, 180, 30);
+    for (auto* b : { &okButton, &pollButton, &receiveButton, &transmitButton, &resetButton })
     {
         b->addListener (this);
         addAndMakeVisible (*b);
@@ -36,6 +39,8 @@ void MIDI_Setup::refresh()
         inputOpen = ports->isInputOpen();
         outputOpen = ports->isOutputOpen();
     }
+    // Only the virtual instrument can be reset from here.
+    resetButton.setVisible (MidiDriverWithVirtualInstrument::isVirtual (outputs[selectedOutput - 1]));
     repaint();
 }
 
@@ -50,7 +55,24 @@ void MIDI_Setup::report (int code, int value)
     listeners.call ([code, value] (MIDI_SetupListener& l) { l.midiSetupCommand (code, value); });
 }
 
-void MIDI_Setup::buttonClicked (StsBut*, int id) { report (id, 0); }
+void MIDI_Setup::buttonClicked (StsBut*, int id)
+{
+    if (id != RESET_VIRTUAL)
+    {
+        report (id, 0);
+        return;
+    }
+    resetQuestion = std::make_unique<Message_Box> ("Forget every program and multi stored in the virtual ZK7?", RESET_VIRTUAL,
+                                                   0, 0, getWidth(), getHeight());
+    resetQuestion->addListener (this);
+    addAndMakeVisible (*resetQuestion);
+}
+
+void MIDI_Setup::messageConfirmed (Message_Box*, int code)
+{
+    resetQuestion.reset();
+    report (code, 0);
+}
 
 void MIDI_Setup::chooseFrom (const juce::StringArray& names, int code, juce::Rectangle<int> box)
 {

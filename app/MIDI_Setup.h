@@ -12,13 +12,16 @@ public:
 
 /** The MIDI setup panel: input and output port boxes with their lamps, the
     status line, OK, POLL, RECEIVE DATA and TRANSMIT DATA. It only reports
-    (300/302 port chosen, 201 poll, 203 OK, 2012/2013 receive/transmit); its
+    (300/302 port chosen, 201 poll, 203 OK, 2012/2013 receive/transmit, 2014
+    the virtual instrument back to its factory content, once confirmed); its
     owner acts. */
 class MIDI_Setup : public juce::Component,
-                   private stsbutListener
+                   private stsbutListener,
+                   private MSGBListener
 {
 public:
-    enum Code { INPUT_CHOSEN = 300, INPUT_BAND_CHOSEN = 301, OUTPUT_CHOSEN = 302, POLL = 201, OK = 203, RECEIVE = 2012, TRANSMIT = 2013 };
+    enum Code { INPUT_CHOSEN = 300, INPUT_BAND_CHOSEN = 301, OUTPUT_CHOSEN = 302, POLL = 201, OK = 203, RECEIVE = 2012, TRANSMIT = 2013,
+                RESET_VIRTUAL = 2014 };
 
     explicit MIDI_Setup (MidiCntrState& state);
 
@@ -34,12 +37,18 @@ public:
 
     /** Reports a command as the panel's menus and buttons do. */
     void report (int code, int value);
+    /** The question before the virtual instrument forgets what was stored in it; nullptr when not asked. */
+    Message_Box* getResetQuestion() const { return resetQuestion.get(); }
+    StsBut& getResetButton() { return resetButton; }
 
     void paint (juce::Graphics& g) override;
     void mouseDown (const juce::MouseEvent& e) override;
 
 private:
     void buttonClicked (StsBut* button, int id) override;
+    void messageConfirmed (Message_Box*, int code) override;
+    void messageCancelled (Message_Box*, int) override { resetQuestion.reset(); }
+    void messageTimedOut (Message_Box*, int) override {}
     void chooseFrom (const juce::StringArray& names, int code, juce::Rectangle<int> box);
 
     MidiCntrState& midi;
@@ -48,7 +57,8 @@ private:
     juce::StringArray inputs, outputs;
     int selectedInput = 0, selectedOutput = 0;
     bool inputOpen = false, outputOpen = false;
-    StsBut okButton, pollButton, receiveButton, transmitButton;
+    StsBut okButton, pollButton, receiveButton, transmitButton, resetButton;
+    std::unique_ptr<Message_Box> resetQuestion;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MIDI_Setup)
 };

@@ -1,5 +1,6 @@
 #include "app/MainComp.h"
 #include "app/PageCodes.h"
+#include "comms/VirtualInstrument.h"
 #include "comms/ZK5Class.h"
 #include "widgets/FeelAndLook.h"
 #include "widgets/Pictures.h"
@@ -759,6 +760,13 @@ void MainComp::midiSetupCommand (int code, int value)
         case MIDI_Setup::OK:
             showMidiSetup (false);
             midi.sendIdentityRequest();
+            break;
+        case MIDI_Setup::RESET_VIRTUAL:
+            if (auto* driver = dynamic_cast<MidiDriverWithVirtualInstrument*> (&ports.getDriver()))
+            {
+                driver->getVirtualInstrument().resetToFactory();
+                midiSetup->setStatus ("The virtual ZK7 holds its factory content again.");
+            }
             break;
         case MIDI_Setup::RECEIVE:
         case MIDI_Setup::TRANSMIT:

@@ -1,5 +1,7 @@
 // The protocol codec and the transfer engine against the virtual instrument.
 #include "comms/MidiCntrState.h"
+#include "comms/ObjectSender.h"
+#include "comms/RecTrn.h"
 #include "comms/VirtualInstrument.h"
 #include "comms/ZK5Class.h"
 
@@ -91,17 +93,104 @@ void BM_ReceiveAtUsbRate (benchmark::State& state)
 {
     Rig rig;
     rig.instrument->setWireRate (VirtualInstrument::USB_BYTES_PER_SECOND);
-    double overhead = 0;
+    double overhead = 0, overSimulated = 0;
     for (auto _ : state)
     {
         const auto sentBefore = rig.instrument->getBytesSent();
+        const auto sleptBefore = rig.instrument->getWireSeconds();
         const double seconds = rig.receive (1, 30);
         const double wireSeconds = (double) (rig.instrument->getBytesSent() - sentBefore) / VirtualInstrument::USB_BYTES_PER_SECOND;
         overhead = (seconds - wireSeconds) / wireSeconds * 100.0;
+        overSimulated = (seconds - (rig.instrument->getWireSeconds() - sleptBefore)) / wireSeconds * 100.0;
     }
     state.counters["overhead_%"] = overhead;
+    state.counters["over_simulated_%"] = overSimulated;
 }
 BENCHMARK (BM_ReceiveAtUsbRate)->Unit (benchmark::kMillisecond)->Iterations (1)->UseRealTime();
+
+/** Paints the transfer panel at a display's rate while a run goes on, as the screen would. */
+struct PanelPainter : private juce::Timer
+{
+    explicit PanelPainter (ProgBar& p) : panel (p) { startTimerHz (60); }
+    ~PanelPainter() override { stopTimer(); }
+    void timerCallback() override
+    {
+        benchmark::DoNotOptimize (panel.createComponentSnapshot (panel.getLocalBounds()));
+        ++frames;
+    }
+    ProgBar& panel;
+    int frames = 0;
+};
+
+/** The whole factory program bank through the dialog's panel at a USB-MIDI rate, against the
+    bare wire time of the instrument's replies. Argument: the last ID (1141 is the whole bank). */
+void BM_ReceiveBankThroughPanelAtUsbRate (benchmark::State& state)
+{
+    Rig rig;
+    rig.instrument->setWireRate (VirtualInstrument::USB_BYTES_PER_SECOND);
+    rig.midi.transferRouting = true;
+    ProgBar panel (rig.midi);
+    panel.setSize (1016, 676);
+    panel.prepare (typeProgram, ProgBar::RECEIVE);
+    double seconds = 0, wireSeconds = 0, sleptSeconds = 0;
+    int frames = 0;
+    for (auto _ : state)
+    {
+        panel.getFromField().setText ("1");
+        panel.getToField().setText (juce::String (state.range (0)));
+        PanelPainter painter (panel);
+        const auto sentBefore = rig.instrument->getBytesSent();
+        const auto sleptBefore = rig.instrument->getWireSeconds();
+        const auto start = juce::Time::getMillisecondCounterHiRes();
+        panel.start();
+        while (panel.isRunning())
+            juce::dispatchNextMessageOnSystemQueue (false);
+        seconds = (juce::Time::getMillisecondCounterHiRes() - start) / 1000.0;
+        wireSeconds = (double) (rig.instrument->getBytesSent() - sentBefore) / VirtualInstrument::USB_BYTES_PER_SECOND;
+        sleptSeconds = rig.instrument->getWireSeconds() - sleptBefore;
+        frames = painter.frames;
+    }
+    // The nominal wire time (bytes / rate) and the one the simulated wire really took.
+    state.counters["wire_s"] = wireSeconds;
+    state.counters["simulated_wire_s"] = sleptSeconds;
+    state.counters["elapsed_s"] = seconds;
+    state.counters["overhead_%"] = (seconds - wireSeconds) / wireSeconds * 100.0;
+    state.counters["over_simulated_%"] = (seconds - sleptSeconds) / sleptSeconds * 100.0;
+    state.counters["frames"] = frames;
+}
+BENCHMARK (BM_ReceiveBankThroughPanelAtUsbRate)->Arg (1141)->Unit (benchmark::kSecond)->Iterations (1)->UseRealTime();
+
+/** A verified transmit of 100 user programs at a USB-MIDI rate: the elapsed time against the
+    replies' wire time (the read-back) and the pauses the sender keeps between objects. */
+void BM_VerifiedTransmitAtUsbRate (benchmark::State& state)
+{
+    Rig rig;
+    auto& store = dynamic_cast<ZK5Class&> (*rig.midi.getObjectStore());
+    for (int k = 0; k < 100; ++k)
+        store.programs.bank.replaceRecord (ObjectSender::FIRST_USER_ID + k, store.programs.bank.getRecord (1 + k));
+    rig.instrument->setWireRate (VirtualInstrument::USB_BYTES_PER_SECOND);
+    ObjectSender sender (rig.midi);
+    double seconds = 0, wireSeconds = 0, pauses = 0;
+    int verified = 0;
+    for (auto _ : state)
+    {
+        const auto sentBefore = rig.instrument->getBytesSent();
+        const auto start = juce::Time::getMillisecondCounterHiRes();
+        sender.start (typeProgram, ObjectSender::FIRST_USER_ID, ObjectSender::FIRST_USER_ID + 99, 0);
+        while (sender.isBusy())
+            juce::dispatchNextMessageOnSystemQueue (false);
+        seconds = (juce::Time::getMillisecondCounterHiRes() - start) / 1000.0;
+        wireSeconds = (double) (rig.instrument->getBytesSent() - sentBefore) / VirtualInstrument::USB_BYTES_PER_SECOND;
+        pauses = (99 * sender.objectPauseMs + sender.settleMs) / 1000.0;
+        verified = sender.getVerifiedCount();
+    }
+    state.counters["verified"] = verified;
+    state.counters["wire_s"] = wireSeconds;
+    state.counters["pauses_s"] = pauses;
+    state.counters["elapsed_s"] = seconds;
+    state.counters["overhead_%"] = (seconds - wireSeconds - pauses) / wireSeconds * 100.0;
+}
+BENCHMARK (BM_VerifiedTransmitAtUsbRate)->Unit (benchmark::kSecond)->Iterations (1)->UseRealTime();
 }
 
 int main (int argc, char** argv)

@@ -29,6 +29,7 @@ public:
     bool isInputOpen() const { return input != nullptr; }
     bool isOutputOpen() const { return output != nullptr; }
     int getInputIndex() const { return inputIndex; }
+    MidiPortDriver& getDriver() { return driver; }
     int getOutputIndex() const { return outputIndex; }
 
     void sendController (int channel, int number, int value);

@@ -201,6 +201,11 @@ Bytes VirtualInstrument::getRecord (int typeCode, int id)
     return bank != nullptr ? bank->getRecord (id) : Bytes();
 }
 
+double VirtualInstrument::getWireSeconds()
+{
+    return (double) wireMicros.load() / 1.0e6;
+}
+
 int64_t VirtualInstrument::getBytesSent()
 {
     const std::lock_guard<std::mutex> guard (mutex);
@@ -598,7 +603,16 @@ void VirtualInstrument::reply (protocol::Bytes message)
     bytesSent += (int64_t) message.size();
     mutex.unlock();
     if (rate > 0)
-        std::this_thread::sleep_for (std::chrono::microseconds ((int64_t) message.size() * 1000000 / rate));
+    {
+        // The wait stands for the wire. A sleep overshoots by up to a millisecond on a busy
+        // machine, which a real cable does not: sleep most of it, then yield until the end.
+        const auto start = std::chrono::steady_clock::now();
+        const auto end = start + std::chrono::microseconds ((int64_t) message.size() * 1000000 / rate);
+        std::this_thread::sleep_until (end - std::chrono::milliseconds (1));
+        while (std::chrono::steady_clock::now() < end)
+            std::this_thread::yield();
+        wireMicros += std::chrono::duration_cast<std::chrono::microseconds> (std::chrono::steady_clock::now() - start).count();
+    }
     {
         const std::lock_guard<std::mutex> guard (outputMutex);
         if (output != nullptr)

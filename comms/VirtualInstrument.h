@@ -4,6 +4,7 @@
 #include "comms/SysExAssembler.h"
 #include "model/BankIndex.h"
 
+#include <atomic>
 #include <condition_variable>
 #include <deque>
 #include <map>
@@ -84,6 +85,8 @@ public:
     Bytes getEditBuffer (int channel);
     /** All bytes the instrument has put on the wire so far. */
     int64_t getBytesSent();
+    /** The time its replies spent on the slowed wire so far, as measured (a sleep may overshoot its rate). */
+    double getWireSeconds();
     /** Every complete message received, in order. */
     std::vector<protocol::Bytes> getReceived();
 
@@ -140,6 +143,7 @@ private:
     std::map<std::array<int, 6>, int> parameters;
     std::vector<protocol::Bytes> received;
     int64_t bytesSent = 0;
+    std::atomic<int64_t> wireMicros { 0 };
     std::unique_ptr<juce::FileOutputStream> log;   // for test harnesses that watch from outside
     juce::File keysFile;                           // for harnesses that play the instrument's keys from outside
 

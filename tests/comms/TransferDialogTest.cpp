@@ -143,3 +143,23 @@ TEST_F (TransferDialogTest, TransmitAsksFirstAndWritesOnlyWhatThePlayerConfirmed
     EXPECT_EQ (dialog.getResult(), "Sent 1 program; 1 verified.");
     EXPECT_EQ (instrument->getRecord (typeProgram, 4200), record);
 }
+
+TEST_F (TransferDialogTest, ThePlayerCanResetTheVirtualInstrumentAfterAQuestion)
+{
+    midi().sendSysEx (protocol::storeWithName (protocol::CMD_PROGRAM, 4100, 0, "Mine"));
+    settle();
+    ASSERT_FALSE (instrument->getRecord (typeProgram, 4100).empty());
+    main->appBarCommand (AppBar::MIDI);
+    auto& setup = *main->getMidiSetup();
+    ASSERT_TRUE (setup.getResetButton().isVisible());   // the virtual instrument is the chosen port
+
+    setup.getResetButton().click();
+    ASSERT_NE (setup.getResetQuestion(), nullptr);
+    setup.getResetQuestion()->getCancelButton().click();
+    EXPECT_FALSE (instrument->getRecord (typeProgram, 4100).empty());
+
+    setup.getResetButton().click();
+    setup.getResetQuestion()->getOkButton().click();
+    EXPECT_TRUE (instrument->getRecord (typeProgram, 4100).empty());
+    EXPECT_EQ (setup.getStatus(), "The virtual ZK7 holds its factory content again.");
+}
