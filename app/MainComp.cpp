@@ -151,6 +151,7 @@ void MainComp::closeEditors()
         programEditor->closeEditor();
     hideFxSelector();
     closeFxEditPage();
+    transferDialog.reset();   // while it runs a transfer its panel is modal, so no page change reaches here
     setKeyboardOpen (midi.keyboardOpen);
 }
 

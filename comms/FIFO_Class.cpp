@@ -11,8 +11,6 @@ FIFO_Class::FIFO_Class (Sender s, BankLookup b) : sender (std::move (s)), banks 
 void FIFO_Class::startRange (int typeCode, int first, int last, bool all, BankLookup into)
 {
     destination = std::move (into);
-    requestedFirst = first;
-    requestedLast = last;
     allObjects = all;
     storedCount = 0;
     skippedIds.clear();

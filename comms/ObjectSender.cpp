@@ -60,7 +60,7 @@ bool ObjectSender::start (int typeCode, int first, int last, int sendChannel)
         return false;
     type = typeCode;
     channel = sendChannel & 15;
-    next = verified = 0;
+    next = verified = cutNames = 0;
     differing.clear();
     failure.clear();
     phase = Phase::sending;
@@ -137,13 +137,32 @@ void ObjectSender::changeListenerCallback (juce::ChangeBroadcaster*)
     compare();
 }
 
+/** What the instrument should hold for a library record: the store message names it with
+    16 characters, so a longer name comes back cut (and says so). */
+Bytes ObjectSender::expectedRecord (const Bytes& record, bool& nameCut)
+{
+    Bytes expected = record;
+    nameCut = false;
+    for (size_t i = STORED_NAME_LENGTH; i < 20 && i < expected.size(); ++i)
+    {
+        nameCut = nameCut || expected[i] != ' ';
+        expected[i] = ' ';
+    }
+    return expected;
+}
+
 void ObjectSender::compare()
 {
     const auto* bank = libraryBank();
     for (const int id : ids)
     {
-        if (bank != nullptr && scratch.exists (id) && scratch.getRecord (id) == bank->getRecord (id) && failure.empty())
+        bool nameCut = false;
+        const auto expected = bank != nullptr ? expectedRecord (bank->getRecord (id), nameCut) : Bytes();
+        if (failure.empty() && scratch.exists (id) && scratch.getRecord (id) == expected)
+        {
             ++verified;
+            cutNames += nameCut ? 1 : 0;
+        }
         else
             differing.push_back (id);
     }
@@ -211,6 +230,8 @@ std::string ObjectSender::getSummary() const
         if (differing.size() > 8)
             text += " and " + std::to_string (differing.size() - 8) + " more";
     }
+    if (cutNames > 0)
+        text += "; " + std::to_string (cutNames) + (cutNames == 1 ? " name" : " names") + " cut to 16 characters";
     text += ".";
     if (! failure.empty())
         text += " " + failure;

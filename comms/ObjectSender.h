@@ -17,6 +17,8 @@ class ObjectSender : public juce::ChangeBroadcaster,
 {
 public:
     static constexpr int FIRST_USER_ID = 4096;
+    /** The store message names an object with this many characters. */
+    static constexpr size_t STORED_NAME_LENGTH = 16;
     enum class Phase { idle, sending, settling, verifying, done };
 
     explicit ObjectSender (MidiCntrState& midi);
@@ -56,12 +58,13 @@ private:
     void startVerifying();
     void compare();
     BankIndex* libraryBank() const;
+    static Bytes expectedRecord (const Bytes& record, bool& nameCut);
 
     MidiCntrState& midi;
     Phase phase = Phase::idle;
     int type = 0, channel = 0;
     std::vector<int> ids;
-    int next = 0, verified = 0;
+    int next = 0, verified = 0, cutNames = 0;
     std::vector<int> differing;
     std::string failure;
     BankIndex scratch;

@@ -148,6 +148,18 @@ TEST_F (TransmitTest, AReadBackThatDiffersIsNamedAndTheLibraryIsLeftAlone)
     EXPECT_EQ (store().programs.bank.getStream(), before);
 }
 
+TEST_F (TransmitTest, ANameLongerThanTheStoreMessageCarriesIsCutAndSaidSo)
+{
+    auto record = store().programs.bank.getRecord (4096);
+    const std::string name = "Twenty Characters Ok";
+    std::copy (name.begin(), name.end(), record.begin());
+    store().programs.bank.replaceRecord (4096, record);
+    ObjectSender sender (midi());
+    transmit (sender, 4096, 4098);
+    EXPECT_EQ (sender.getSummary(), "Sent 2 programs; 2 verified; 1 name cut to 16 characters.");
+    EXPECT_EQ (bytes::printable (instrument->getRecord (typeProgram, 4096), 0, 20), "Twenty Character    ");
+}
+
 TEST_F (TransmitTest, OnlyUserIdsThatHoldObjectsAreSent)
 {
     ObjectSender sender (midi());
