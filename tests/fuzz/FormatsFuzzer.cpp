@@ -1,6 +1,7 @@
 // libFuzzer entry: every reader of untrusted bytes, fed whatever the fuzzer makes.
 // The first byte picks the reader; the rest is the data.
 
+#include "comms/EditBufferImage.h"
 #include "comms/SysExAssembler.h"
 #include "model/BankIndex.h"
 #include "model/FxChainRecord.h"
@@ -15,7 +16,7 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
     const Bytes input (data + 1, data + size);
     volatile size_t sink = 0;
 
-    switch (data[0] % 5)
+    switch (data[0] % 6)
     {
         case 0:
         {
@@ -50,6 +51,19 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
         {
             const auto decoded = fxchain::decode (input);
             sink += decoded.units.size() + (size_t) fxchain::controlListSize (input, decoded.controlListPosition);
+            break;
+        }
+        case 4:
+        {
+            // Edit-buffer blocks as the instrument takes them: the first bytes choose block and place.
+            const Bytes block (input.begin() + std::min<size_t> (2, input.size()), input.end());
+            Bytes program (editbuffer::PROGRAM_PREFIX + program::LAYER_SIZE + 40, 0);
+            program[program::LAYER_COUNT] = 1;
+            Bytes multi = input;
+            const int which = input.empty() ? 0 : input[0], place = input.size() < 2 ? 0 : input[1];
+            editbuffer::applyProgramBlock (program, which % 6, place % 40, block);
+            editbuffer::applyMultiBlock (multi, which % 5, place % 20, block);
+            sink += program.size() + multi.size() + editbuffer::programMessages (0, program).size() + editbuffer::multiMessages (multi).size();
             break;
         }
         default:

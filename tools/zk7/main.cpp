@@ -319,62 +319,67 @@ void reportTransfer (const FIFO_Class& transfer, int type, const juce::File& lib
         std::cout << idCount (transfer.getSkippedIds().size()) << " not received (no whole answer): " << idRanges (transfer.getSkippedIds()) << "\n";
 }
 
-/** The range of a receive or transmit, checked before anything is opened. */
-std::optional<std::pair<int, int>> rangeOf (const Options& o, int type, int lowest)
+/** What a receive or transmit works with: its range and the controller state with its
+    ports open. When it cannot start, failed holds the exit code (and the reason was said). */
+struct Session
+{
+    ScratchFolder scratch;                 // outlives the state that keeps its settings there
+    std::unique_ptr<MidiCntrState> midi;
+    int from = 0, to = 0;
+    int failed = 0;
+};
+
+/** Checks the range (lowest..the type's highest ID) before anything is opened, then opens the ports. */
+void open (Session& s, const Options& o, int type, int lowest)
 {
     const auto from = number (o.positional.size() > 1 ? o.positional[1] : ""), to = number (o.positional.size() > 2 ? o.positional[2] : "");
     if (o.positional.size() != 3 || ! from || ! to)
-        return std::nullopt;
+    {
+        s.failed = usage();
+        return;
+    }
     const int highest = FIFO_Class::highestId (type);
     if (*from < lowest || *to > highest || *from > *to)
     {
         std::cerr << "zk7: no such range of " << objectTypeInfo (type)->cliName << ": " << *from << " to " << *to
                   << " (give " << lowest << " <= from <= to <= " << highest << ")\n";
-        return std::pair { 0, 0 };
+        s.failed = 2;
+        return;
     }
-    return std::pair { *from, *to };
-}
-
-/** The controller state of a receive or transmit, its ports open; nullptr (said why) when they are not. */
-std::unique_ptr<MidiCntrState> connect (const Options& o, const juce::File& scratch)
-{
     if (! o.useVirtual && (o.portIn.isEmpty() || o.portOut.isEmpty()))
     {
         std::cerr << "zk7: no MIDI ports given: give --port-in NAME --port-out NAME, or --virtual\n";
-        return nullptr;
+        s.failed = 2;
+        return;
     }
     // The virtual instrument keeps its memory beside the library, as the editor's does.
-    auto midi = std::make_unique<MidiCntrState> (
+    s.midi = std::make_unique<MidiCntrState> (
         std::make_unique<MidiDriverWithVirtualInstrument> (o.useVirtual ? nullptr : createSystemMidiDriver(),
                                                           o.library.getChildFile (VirtualInstrument::MEMORY_FOLDER)),
-        std::make_unique<ZK5Class> (o.library), scratch);
-    midi->setSavesBanksOnClose (false);
-    midi->createPorts();
-    if (! openPorts (o, *midi->getPorts()))
+        std::make_unique<ZK5Class> (o.library), s.scratch.folder);
+    s.midi->setSavesBanksOnClose (false);
+    s.midi->createPorts();
+    if (! openPorts (o, *s.midi->getPorts()))
     {
         std::cerr << "zk7: the MIDI ports \"" << o.portIn << "\" and \"" << o.portOut << "\" could not both be opened\n";
-        return nullptr;
+        s.failed = 1;
+        return;
     }
-    return midi;
+    s.from = *from;
+    s.to = *to;
 }
 
 /** A bank backup through the editor's own transfer engine. The library
     folder is written only when at least one object arrived. */
 int receive (const Options& o, int type)
 {
-    const auto range = rangeOf (o, type, 1);
-    if (! range)
-        return usage();
-    if (range->first == 0)
-        return 2;
-    ScratchFolder scratch;
-    const auto midi = connect (o, scratch.folder);
-    if (midi == nullptr)
-        return o.useVirtual || (o.portIn.isNotEmpty() && o.portOut.isNotEmpty()) ? 1 : 2;
-    const auto [from, to] = *range;
+    Session session;
+    open (session, o, type, 1);
+    if (session.failed != 0)
+        return session.failed;
 
-    auto& store = dynamic_cast<ZK5Class&> (*midi->getObjectStore());
-    runTransfer (store.transfer, type, from, to);
+    auto& store = dynamic_cast<ZK5Class&> (*session.midi->getObjectStore());
+    runTransfer (store.transfer, type, session.from, session.to);
     if (! store.transfer.getFailure().empty())
     {
         std::cerr << "zk7: " << store.transfer.getFailure() << " Nothing was written.\n";
@@ -405,25 +410,21 @@ int transmit (const Options& o, int type)
         std::cerr << "zk7: only programs and multis are transmitted\n";
         return 2;
     }
-    const auto range = rangeOf (o, type, ObjectSender::FIRST_USER_ID);
-    if (! range)
-        return usage();
-    if (range->first == 0)
-        return 2;
-    ScratchFolder scratch;
-    const auto midi = connect (o, scratch.folder);
-    if (midi == nullptr)
-        return o.useVirtual || (o.portIn.isNotEmpty() && o.portOut.isNotEmpty()) ? 1 : 2;
+    Session session;
+    open (session, o, type, ObjectSender::FIRST_USER_ID);
+    if (session.failed != 0)
+        return session.failed;
 
-    ObjectSender sender (*midi);
-    const auto [from, to] = *range;
+    auto& midi = *session.midi;
+    ObjectSender sender (midi);
+    const int from = session.from, to = session.to;
     if (sender.idsToSend (type, from, to).empty())
     {
         std::cerr << "zk7: the library holds no " << objectTypeInfo (type)->cliName << " in " << from << " to " << to << "\n";
         return 1;
     }
     // The instrument says what channel 1 plays, so that it plays it again afterwards.
-    dynamic_cast<ZK5Class&> (*midi->getObjectStore()).requestGlobalBlock (3);
+    dynamic_cast<ZK5Class&> (*midi.getObjectStore()).requestGlobalBlock (3);
     juce::MessageManager::getInstance()->runDispatchLoopUntil (300);
 
     const bool showProgress = isatty (fileno (stderr)) != 0;
