@@ -337,7 +337,39 @@ bool MainComp::keyPressed (const juce::KeyPress& key)
 {
     if (programEditorOpen() && programEditor->handleUndoKey (key))
         return true;
+    if (auto* browser = shownBrowser(); browser != nullptr && typeOnKeypad (*browser, key))
+        return true;
     return footer->getPlayer().keyPressed (key);
+}
+
+ObjBrowser* MainComp::shownBrowser() const
+{
+    if (fxSelector != nullptr)
+        return fxSelector.get();
+    if (programListOpen())
+        return &programList->getChooser();
+    if (programBrowser != nullptr && programBrowser->isOpen())
+        return programBrowser.get();
+    if (multiBrowser != nullptr && multiBrowser->isOpen())
+        return multiBrowser.get();
+    return nullptr;
+}
+
+bool MainComp::typeOnKeypad (ObjBrowser& browser, const juce::KeyPress& key)
+{
+    // Digits need no modifier; letters stay with the key player.
+    if (key.getModifiers().isCommandDown() || key.getModifiers().isAltDown())
+        return false;
+    const auto c = key.getTextCharacter();
+    if (c >= '0' && c <= '9')
+        browser.pressKey (c - '0');
+    else if (key.isKeyCode (juce::KeyPress::returnKey))
+        browser.pressKey (ObjBrowser::ENTER);
+    else if (key.isKeyCode (juce::KeyPress::backspaceKey))
+        browser.pressKey (ObjBrowser::CLEAR);
+    else
+        return false;
+    return true;
 }
 
 juce::Rectangle<int> MainComp::pageArea() const

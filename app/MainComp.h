@@ -106,8 +106,9 @@ public:
 
     void paint (juce::Graphics& g) override;
     void resized() override;
-    /** The program editor's undo keys first; letter keys reach the footer's player from wherever
-        the pointer last clicked (text fields keep theirs). */
+    /** The program editor's undo keys first; digits, Return and Backspace work the shown browser's
+        keypad; letter keys reach the footer's player from wherever the pointer last clicked (text
+        fields keep theirs). */
     bool keyPressed (const juce::KeyPress& key) override;
     bool keyStateChanged (bool isKeyDown) override { return footer->getPlayer().keyStateChanged (isKeyDown); }
 
@@ -150,6 +151,10 @@ private:
     /** The write dialog's words: 13 close, 26 written and read back (shown again with the stored object). */
     void writeDialogCommand (juce::int64 word);
     juce::Rectangle<int> fxSelectorArea() const;
+    /** The browser whose keypad typed digits work: the FX chain selector, the program list's
+        chooser, the program or the multi browser, the first of them shown. */
+    ObjBrowser* shownBrowser() const;
+    static bool typeOnKeypad (ObjBrowser& browser, const juce::KeyPress& key);
 
     DaduRAAudioProcessor& processor;
     MidiCntrState& midi;

@@ -1,0 +1,48 @@
+#include "support/EditorRig.h"
+
+/** Keys typed on the main component while a browser is shown. */
+class BrowserKeysTest : public EditorRigTest
+{
+protected:
+    void SetUp() override
+    {
+        EditorRigTest::SetUp();
+        main->setMode (1);
+        ASSERT_TRUE (pumpUntil ([this] { return ! midi().isHoldingOff(); }, 5000));
+    }
+
+    void type (const juce::KeyPress& key) { EXPECT_TRUE (main->keyPressed (key)); }
+};
+
+TEST_F (BrowserKeysTest, DigitsAndReturnChooseAProgramOnTheKeypad)
+{
+    type (juce::KeyPress ('4', {}, '4'));
+    type (juce::KeyPress ('5', {}, '5'));
+    EXPECT_EQ (main->getProgramBrowser()->getTypedNumber(), "45");
+    type (juce::KeyPress (juce::KeyPress::returnKey));
+    settle();
+    EXPECT_EQ (midi().getChannelProgram (0), 45);
+    EXPECT_EQ (instrument->getChannelProgram (0), 45);
+}
+
+TEST_F (BrowserKeysTest, BackspaceClearsAndLettersStillPlay)
+{
+    type (juce::KeyPress ('7', {}, '7'));
+    type (juce::KeyPress (juce::KeyPress::backspaceKey));
+    EXPECT_EQ (main->getProgramBrowser()->getTypedNumber(), "");
+    type (juce::KeyPress ('z', {}, 'z'));   // a key of the key player, not of the keypad
+    settle();
+    EXPECT_EQ (main->getProgramBrowser()->getTypedNumber(), "");
+    bool noteOn = false;
+    for (const auto& m : instrument->getReceived())
+        noteOn = noteOn || (m.size() == 3 && (m[0] & 0xF0) == 0x90);
+    EXPECT_TRUE (noteOn);
+}
+
+TEST_F (BrowserKeysTest, TheMultiBrowsersKeypadTakesDigitsInMultiMode)
+{
+    main->setMode (2);
+    type (juce::KeyPress ('3', {}, '3'));
+    EXPECT_EQ (main->getMultiBrowser()->getTypedNumber(), "3");
+    EXPECT_FALSE (main->keyPressed (juce::KeyPress ('3', juce::ModifierKeys::commandModifier, '3')));
+}
