@@ -339,7 +339,11 @@ bool MainComp::keyPressed (const juce::KeyPress& key)
         return true;
     if (auto* browser = shownBrowser(); browser != nullptr && typeOnKeypad (*browser, key))
         return true;
-    return footer->getPlayer().keyPressed (key);
+    const int octave = midi.octave;
+    const bool played = footer->getPlayer().keyPressed (key);
+    if (midi.octave != octave)
+        keyboard->repaint();   // the drawer shows the octave the letter keys moved to
+    return played;
 }
 
 ObjBrowser* MainComp::shownBrowser() const
@@ -951,6 +955,14 @@ void MainComp::stateMessage (int word)
         default:
             break;
     }
+}
+
+void MainComp::notePlayed (int channel, int note, int velocity)
+{
+    if (velocity > 0 && mixer->isShown())
+        mixer->meter (channel, velocity);
+    if (channel + 1 == midi.currentChannel)
+        keyboard->showNote (note, velocity > 0);
 }
 
 void MainComp::showStatusOnLine()

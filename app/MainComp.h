@@ -63,6 +63,8 @@ public:
     void stateQueued() override;
     void stateMessage (int word) override;
     void parameterMessage (int value, int address) override;
+    /** A note from the drawer or the letter keys: its key lights and its channel's meter moves. */
+    void notePlayed (int channel, int note, int velocity) override;
     void winToolCommand (int code) override;
     /** The program browser's commands: 7 choose and send, 14 choose silently, 13 hide. */
     void iPrgSelCommand (juce::int64 word) override;

@@ -159,7 +159,7 @@ bool KeyPlayClass::pressCharacter (juce::juce_wchar c)
     const int offset = offsetOf (c);
     if (offset >= 0)
     {
-        const int note = baseNote + offset;
+        const int note = getBaseNote() + offset;
         if (note > 127 || sounding[note])
             return true;
         sounding[note] = true;
@@ -170,11 +170,8 @@ bool KeyPlayClass::pressCharacter (juce::juce_wchar c)
     }
     else if (c == 'o' || c == 'p')
     {
-        if (c == 'o' && baseNote >= 1)
-            baseNote = juce::jmax (0, baseNote - 12);
-        else if (c == 'p' && baseNote < 115)
-            baseNote += 12;
-        status = "Octave " + juce::String (baseNote / 12 - 2);
+        midi.octave = juce::jlimit (0, MidiCntrState::HIGHEST_OCTAVE, midi.octave + (c == 'o' ? -1 : 1));
+        status = "Octave " + juce::String (midi.octave);
     }
     else if (c == 'u' || c == 'i')
     {

@@ -91,7 +91,8 @@ private:
 };
 
 /** Plays notes from the computer's letter keys: z s x d c v g b h n j m for one
-    octave, o/p octave down/up, u/i velocity down/up, @ all notes off. */
+    octave, o/p octave down/up (the keyboard drawer's octave), u/i velocity down/up,
+    @ all notes off. */
 class KeyPlayClass : public juce::Component
 {
 public:
@@ -105,7 +106,8 @@ public:
     void releaseKeysThatAreUp (const std::function<bool (juce::juce_wchar)>& isDown);
 
     const juce::String& getStatus() const { return status; }
-    int getBaseNote() const { return baseNote; }
+    /** The lowest note of the letter keys: the octave the drawer shows, shared with it. */
+    int getBaseNote() const { return midi.octave * 12; }
     int getVelocity() const { return velocity; }
     bool isSounding (int note) const { return juce::isPositiveAndBelow (note, 128) && sounding[note]; }
 
@@ -116,7 +118,6 @@ private:
 
     MidiCntrState& midi;
     int velocity = 100;
-    int baseNote = 36;
     bool sounding[128] {};
     int noteOfKey[12] {};
     juce::String status;

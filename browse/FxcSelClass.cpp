@@ -51,12 +51,12 @@ std::vector<int> FxcSelClass::listIdsOf (int mode, int arg) const
     return bank.listIds (mode, arg);
 }
 
-void FxcSelClass::showFor (int channel, int slot, int id)
+void FxcSelClass::showFor (int forChannel, int slot, int id)
 {
     kind = slot == page::KIND_AUX1_CHAIN || slot == page::KIND_AUX2_CHAIN ? slot : page::KIND_INSERT_CHAIN;
     currentId = id;
     setListMode (ALL, false);
-    ObjBrowser::showFor (channel);
+    ObjBrowser::showFor (forChannel);
     reveal (id);
     showCurrentInLcd();
 }

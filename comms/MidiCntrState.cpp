@@ -286,12 +286,21 @@ void MidiCntrState::sendNoteOn (int channel, int note, int velocity)
 {
     if (ports != nullptr)
         ports->sendNoteOn (channel, note, velocity);
+    tellNotePlayed (juce::jlimit (1, 16, channel) - 1, note, velocity);
 }
 
 void MidiCntrState::sendNoteOff (int channel, int note)
 {
     if (ports != nullptr)
         ports->sendNoteOff (channel, note);
+    tellNotePlayed (juce::jlimit (1, 16, channel) - 1, note, 0);
+}
+
+void MidiCntrState::tellNotePlayed (int channel, int note, int velocity)
+{
+    const juce::ScopedLock guard (lock);
+    for (int i = listeners.size(); --i >= 0;)
+        listeners.getUnchecked (i)->notePlayed (channel, note, velocity);
 }
 
 void MidiCntrState::sendController (int channel, int number, int value)

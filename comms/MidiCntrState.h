@@ -19,6 +19,9 @@ public:
     virtual void stateQueued() = 0;
     virtual void stateMessage (int word) = 0;
     virtual void parameterMessage (int value, int address) = 0;
+    /** A note played from the computer (the drawer or the letter keys) went out; velocity 0
+        for its note off, channel 0..15. Called on the message thread. */
+    virtual void notePlayed (int /*channel*/, int /*note*/, int /*velocity*/) {}
 };
 
 /** StateMessage words: status << 24 | channel << 16 | data1 << 8 | data2. */
@@ -58,6 +61,8 @@ class MidiCntrState : public juce::MidiInputCallback,
 {
 public:
     static constexpr int HOLD_OFF_MS = 2000;
+    /** The keyboard drawer and the letter keys play from octave 0 to this one. */
+    static constexpr int HIGHEST_OCTAVE = 8;
     static constexpr int IDENTITY_PARAMETER_SLOT = 250;
 
     /** Loads the settings and the banks and sets every channel to program 1.
@@ -104,6 +109,8 @@ public:
     void addStateListener (stateListener* listener);
     void removeStateListener (stateListener* listener);
     void postState (int word);
+    /** Tells the listeners of a note sent from the computer. */
+    void tellNotePlayed (int channel, int note, int velocity);
     void postParameter (int slot, int value);
     std::vector<int> takePendingStates() { return pendingStates.takeAll(); }
     std::vector<ParameterPair> takePendingParameters() { return pendingParameters.takeAll(); }

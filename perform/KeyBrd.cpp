@@ -34,10 +34,16 @@ void PianoKey::stopNote()
     startTimer (REPAINT_MS);
 }
 
+void PianoKey::showPlayed (bool on)
+{
+    played = on;
+    startTimer (REPAINT_MS);
+}
+
 void PianoKey::timerCallback()
 {
     stopTimer();
-    if (drawnDown != sounding)
+    if (drawnDown != isDrawnDown())
         repaint();
 }
 
@@ -70,11 +76,11 @@ void PianoKey::mouseExit (const juce::MouseEvent&)
 void PianoKey::paint (juce::Graphics& g)
 {
     using pictures::Id;
-    drawnDown = sounding;
+    drawnDown = isDrawnDown();
     if (kind == PAD)
     {
         g.drawImageAt (pictures::get (Id::keyPad), 0, 0);
-        if (sounding)
+        if (isDrawnDown())
         {
             g.setColour (juce::Colour (0x5599FFFF));
             g.fillRoundedRectangle (5.0f, 5.0f, 90.0f, 90.0f, 5.0f);
@@ -82,7 +88,7 @@ void PianoKey::paint (juce::Graphics& g)
         return;
     }
     const bool white = kind == WHITE;
-    g.drawImageAt (pictures::get (white ? (sounding ? Id::whiteKeyDown : Id::whiteKeyUp) : (sounding ? Id::blackKeyDown : Id::blackKeyUp)), 0, 0);
+    g.drawImageAt (pictures::get (white ? (isDrawnDown() ? Id::whiteKeyDown : Id::whiteKeyUp) : (isDrawnDown() ? Id::blackKeyDown : Id::blackKeyUp)), 0, 0);
     if (white && getNote() % 12 == 0)
     {
         g.setColour (juce::Colour (0xFF606060));
@@ -155,7 +161,7 @@ void KeyBrd::chooseChannel (int channel1)
 void KeyBrd::setOctave (int octave)
 {
     allNotesOff();
-    midi.octave = juce::jlimit (0, 8, octave);
+    midi.octave = juce::jlimit (0, MidiCntrState::HIGHEST_OCTAVE, octave);
     for (auto* key : keys)
         key->repaint();
     repaint();
@@ -174,6 +180,13 @@ void KeyBrd::allNotesOff()
         key->stopNote();
     for (int note = 0; note < 128; ++note)
         midi.sendNoteOff (midi.currentChannel, note);
+}
+
+void KeyBrd::showNote (int note, bool on)
+{
+    for (auto* key : keys)
+        if (key->getNote() == note)
+            key->showPlayed (on);
 }
 
 void KeyBrd::buttonClicked (StsBut* button, int)

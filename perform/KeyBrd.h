@@ -23,6 +23,9 @@ public:
     int getVelocity() const { return velocity; }
     void startNote (int y);
     void stopNote();
+    /** Drawn down while a note of this key plays from the letter keys too. */
+    void showPlayed (bool on);
+    bool isDrawnDown() const { return sounding || played; }
 
     void paint (juce::Graphics& g) override;
     void mouseDown (const juce::MouseEvent& e) override;
@@ -36,6 +39,7 @@ private:
     MidiCntrState& midi;
     int kind, noteOffset;
     bool sounding = false;
+    bool played = false;
     bool drawnDown = false;
     int velocity = 0;
 };
@@ -58,6 +62,8 @@ public:
     void setTouchMode (bool on);
     void chooseChannel (int channel1);
     void allNotesOff();
+    /** Lights (or releases) the key of a note played from the computer, when it is on the drawer. */
+    void showNote (int note, bool on);
 
     WheelCnt& getPitchWheel() { return pitchWheel; }
     WheelCnt& getModWheel() { return modWheel; }

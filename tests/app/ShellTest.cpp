@@ -172,7 +172,8 @@ TEST_F (KeyPlayerTest, LetterKeysPlayAndTellWhatTheyDid)
     EXPECT_TRUE (player.isSounding (37));
 
     struct Case { juce::juce_wchar key; const char* status; };
-    for (const auto& c : { Case { 'p', "Octave 2" }, Case { 'o', "Octave 1" }, Case { 'u', "Note Velocity: 95" },
+    // The letter keys play in the drawer's octave (3 at first) and name it as the drawer does.
+    for (const auto& c : { Case { 'p', "Octave 4" }, Case { 'o', "Octave 3" }, Case { 'u', "Note Velocity: 95" },
                            Case { 'i', "Note Velocity: 100" }, Case { '@', "All Notes OFF" } })
     {
         player.pressCharacter (c.key);
@@ -190,9 +191,10 @@ TEST_F (KeyPlayerTest, OctaveAndVelocityLimits)
     EXPECT_EQ (player.getBaseNote(), 0);
     for (int i = 0; i < 15; ++i)
         player.pressCharacter ('p');
-    EXPECT_EQ (player.getBaseNote(), 120);   // 108 + 12: below 115 it may still rise once
+    EXPECT_EQ (player.getBaseNote(), 96);   // the drawer's highest octave
+    EXPECT_EQ (midi().octave, MidiCntrState::HIGHEST_OCTAVE);
     player.pressCharacter ('p');
-    EXPECT_EQ (player.getBaseNote(), 120);
+    EXPECT_EQ (player.getBaseNote(), 96);
     for (int i = 0; i < 30; ++i)
         player.pressCharacter ('u');
     EXPECT_EQ (player.getVelocity(), 0);

@@ -1,4 +1,5 @@
 #include "support/EditorRig.h"
+#include "app/PageCodes.h"
 
 /** Keys typed on the main component while a browser is shown. */
 class BrowserKeysTest : public EditorRigTest
@@ -45,4 +46,19 @@ TEST_F (BrowserKeysTest, TheMultiBrowsersKeypadTakesDigitsInMultiMode)
     type (juce::KeyPress ('3', {}, '3'));
     EXPECT_EQ (main->getMultiBrowser()->getTypedNumber(), "3");
     EXPECT_FALSE (main->keyPressed (juce::KeyPress ('3', juce::ModifierKeys::commandModifier, '3')));
+}
+
+TEST_F (BrowserKeysTest, LetterKeysLightTheDrawersKeysAndMoveTheMeter)
+{
+    main->showPage (page::MIXER, true);
+    main->showPage (page::KEYBOARD, true);
+    type (juce::KeyPress ('z', {}, 'z'));   // C of the drawer's octave: its first key
+    EXPECT_TRUE (main->getKeyboard().getKey (0).isDrawnDown());
+    EXPECT_EQ (main->getMixer()->strip (0).meterDisplay.getLevel(), 100);
+
+    // The letter keys move the drawer's octave, and the drawer's keys follow.
+    type (juce::KeyPress ('p', {}, 'p'));
+    EXPECT_EQ (midi().octave, 4);
+    EXPECT_EQ (main->getKeyboard().getKey (0).getNote(), 48);
+    EXPECT_EQ (main->getFooter().getPlayer().getBaseNote(), 48);
 }
