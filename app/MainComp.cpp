@@ -133,6 +133,7 @@ void MainComp::showPage (int code, bool show, int objectType, int index, int val
     }
     if (midi.keyboardOpen)
         keyboard->toFront (false);
+    lightPageButton();
 }
 
 void MainComp::closeEditors()
@@ -153,6 +154,16 @@ void MainComp::closeEditors()
     closeFxEditPage();
     transferDialog.reset();   // while it runs a transfer its panel is modal, so no page change reaches here
     setKeyboardOpen (midi.keyboardOpen);
+    lightPageButton();
+}
+
+void MainComp::lightPageButton()
+{
+    const int shown = about != nullptr ? AppBar::ABOUT
+                    : midiSetup != nullptr ? AppBar::MIDI
+                    : controlsShown() ? AppBar::CONTROLS
+                    : mixer->isShownAsPage() ? AppBar::MIXER : 0;
+    appBar->lightPage (shown);
 }
 
 void MainComp::restorePage (int code)
@@ -633,6 +644,7 @@ void MainComp::showAbout (bool show, bool startUp)
             about->closePanel();
             about.reset();
         }
+        lightPageButton();
         return;
     }
     about = std::make_unique<AboutPanel> (midi, startUp ? ABOUT_DELAY_MS : 0);
@@ -642,6 +654,7 @@ void MainComp::showAbout (bool show, bool startUp)
     addAndMakeVisible (*about);
     about->toFront (false);
     appBar->toFront (false);   // ABOUT, and every other button, stays within reach
+    lightPageButton();
 }
 
 void MainComp::showMidiSetup (bool show)
@@ -649,6 +662,7 @@ void MainComp::showMidiSetup (bool show)
     if (! show)
     {
         midiSetup.reset();
+        lightPageButton();
         return;
     }
     midiSetup = std::make_unique<MIDI_Setup> (midi);
@@ -657,6 +671,7 @@ void MainComp::showMidiSetup (bool show)
     midiSetup->setBounds (midiSetupArea());
     addAndMakeVisible (*midiSetup);
     midiSetup->toFront (false);
+    lightPageButton();
 }
 
 void MainComp::setKeyboardOpen (bool open)

@@ -125,6 +125,8 @@ private:
     void setKeyboardOpen (bool open);
     void keyboardReleased();
     void lightModeButtons();
+    /** The app bar lights the button of the page on top: ABOUT, MIDI, CONTROLS or MIXER. */
+    void lightPageButton();
     void showProgramBrowser (int channel, int program);
     void showMixer (bool headerRowOnly);
     void showMultiBrowser();

@@ -112,6 +112,12 @@ void AppBar::lightMode (int mode)
     getButton (MULTI)->setLit (mode == 2);
 }
 
+void AppBar::lightPage (int pageButton)
+{
+    for (const int button : { MIXER, CONTROLS, MIDI, ABOUT })
+        getButton (button)->setLit (button == pageButton);
+}
+
 void AppBar::resized()
 {
     windowTools.setBounds (getWidth() - 76, 4, 54, 22);

@@ -70,6 +70,8 @@ public:
     StsBut* getButton (int buttonCode);
     /** Lights PROGRAM for mode 1 and MULTI for mode 2. */
     void lightMode (int mode);
+    /** Lights the button of the page shown (MIXER, CONTROLS, MIDI or ABOUT; 0 for none of them). */
+    void lightPage (int pageButton);
 
     void paint (juce::Graphics& g) override;
     void resized() override;

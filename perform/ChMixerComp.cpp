@@ -193,6 +193,7 @@ void ChMixerComp::meter (int channel, int velocity)
 void ChMixerComp::showMixer (bool asPage)
 {
     setVisible (true);
+    shownAsPage = asPage;
     if (asPage)
         midi.recordPage (page::MIXER);
 }

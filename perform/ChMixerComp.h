@@ -72,6 +72,8 @@ public:
     void showMixer (bool asPage = true);
     void hideMixer();
     bool isShown() const { return isVisible(); }
+    /** Shown as the mixer page, not only as the header row above the program pages. */
+    bool isShownAsPage() const { return isVisible() && shownAsPage; }
 
     Mixer_Channel& strip (int channel) { return *strips[(size_t) channel]; }
     MixButt& getHeader() { return header; }
@@ -87,6 +89,7 @@ private:
 
     DaduRAAudioProcessor& processor;
     MidiCntrState& midi;
+    bool shownAsPage = false;
     /** 984 x 678, drawn once: every strip's background in its place, handed to the strips. */
     const juce::Image pageBackground;
     MixButt header;

@@ -226,3 +226,28 @@ TEST_F (KeyPlayerTest, TouchModeSweepsPlayEachKeyInTurn)
     key.mouseEnter (press (key, 20, 250));
     EXPECT_TRUE (wire->take().empty());
 }
+
+TEST_F (ShellTest, TheAppBarLightsThePageThatIsShown)
+{
+    makeMain (false);
+    main->setMode (1);
+    auto lit = [this]
+    {
+        juce::StringArray names;
+        for (const int code : { AppBar::PROGRAM, AppBar::MULTI, AppBar::MIXER, AppBar::CONTROLS, AppBar::MIDI, AppBar::ABOUT })
+            if (main->getAppBar().getButton (code)->isLit())
+                names.add (main->getAppBar().getButton (code)->getText());
+        return names.joinIntoString (" ");
+    };
+    EXPECT_EQ (lit(), "PROGRAM");   // the program browser, under the mixer's header row only
+    main->appBarCommand (AppBar::MIXER);
+    EXPECT_EQ (lit(), "PROGRAM MIXER");
+    main->appBarCommand (AppBar::CONTROLS);
+    EXPECT_EQ (lit(), "PROGRAM CONTROLS");
+    main->appBarCommand (AppBar::MIDI);
+    EXPECT_EQ (lit(), "PROGRAM MIDI");
+    main->getMidiSetup()->report (MIDI_Setup::OK, 0);
+    EXPECT_EQ (lit(), "PROGRAM CONTROLS");
+    main->appBarCommand (AppBar::ABOUT);
+    EXPECT_EQ (lit(), "PROGRAM ABOUT");
+}
