@@ -157,6 +157,15 @@ void MainComp::closeEditors()
     lightPageButton();
 }
 
+void MainComp::showPageBefore (int before)
+{
+    // Never an empty window: the page before when it stands on its own, otherwise the mixer.
+    if (before == page::MIXER || before == page::CONTROLS || before == page::MULTI_BROWSER)
+        restorePage (before);
+    else
+        showPage (page::MIXER, true);
+}
+
 void MainComp::lightPageButton()
 {
     const int shown = about != nullptr ? AppBar::ABOUT
@@ -564,8 +573,12 @@ void MainComp::iPrgSelCommand (juce::int64 word)
             midi.setMulti (value, true);
             break;
         case command::CLOSE:
+        {
+            const int before = midi.previousPage;
             showPage (page::PROGRAM_BROWSER, false, page::KIND_PROGRAM, channel);
+            showPageBefore (before);
             break;
+        }
         case command::OPEN_SELECTOR:
             if (programBrowser != nullptr && programBrowser->getCurrentControl() != nullptr)
                 openParameterSelector (*programBrowser->getCurrentControl());

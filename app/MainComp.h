@@ -51,6 +51,9 @@ public:
     juce::Rectangle<int> contentArea() const;
     /** Shows one page again as it was: the editors, the mixer, the controls page, the browsers. */
     void restorePage (int code);
+    /** After a page closed: the page before it (the mixer, the controls page or the multi
+        browser), otherwise the mixer. */
+    void showPageBefore (int before);
 
     /** 1 program mode, 2 multi mode: tells the instrument and shows the mode's browser. */
     void setMode (int mode);

@@ -251,3 +251,19 @@ TEST_F (ShellTest, TheAppBarLightsThePageThatIsShown)
     main->appBarCommand (AppBar::ABOUT);
     EXPECT_EQ (lit(), "PROGRAM ABOUT");
 }
+
+TEST_F (ShellTest, ClosingTheProgramBrowserShowsThePageBeforeNeverAnEmptyWindow)
+{
+    makeMain (false);
+    main->setMode (1);
+    const auto close = [this] { main->iPrgSelCommand (command::make (command::CLOSE, 0, page::KIND_PROGRAM << 4, 1)); };
+    close();   // nothing stood before it
+    EXPECT_FALSE (main->getProgramBrowser()->isOpen());
+    EXPECT_TRUE (main->getMixer()->isShownAsPage());
+
+    main->appBarCommand (AppBar::CONTROLS);
+    main->showPage (page::PROGRAM_BROWSER, true, page::KIND_PROGRAM, 0, 1);
+    close();
+    EXPECT_TRUE (main->getControlsPage()->isVisible());
+    EXPECT_FALSE (main->getMixer()->isShownAsPage());
+}
