@@ -1,4 +1,5 @@
 #include "browse/ObjBrowser.h"
+#include "model/ObjectType.h"
 
 ObjBrowser::ObjBrowser (DaduRAAudioProcessor& p, const BankIndex& b, std::unique_ptr<StsGrid> g, int k, int favKind,
                         const juce::String& searchHint)
@@ -68,26 +69,20 @@ void ObjBrowser::hide()
 
 void ObjBrowser::setListMode (int value, bool isCategory)
 {
+    // The bank and the category combine; ALL shows everything again.
     if (isCategory)
-    {
-        listMode = BankIndex::LIST_CATEGORY;
-        listArg = value;
-    }
-    else if (value == ALL)
-    {
-        listMode = BankIndex::LIST_EXISTING;
-        listArg = 0;
-    }
+        categoryFilter = value;
     else
     {
-        listMode = BankIndex::LIST_HALF;
-        listArg = value;
+        bankFilter = value;
+        if (value == ALL)
+            categoryFilter = NO_CATEGORY;
     }
 
     for (auto* b : bankButtons)
-        b->setLit (! isCategory && b->getId() == BANK_BASE + value);
+        b->setLit (b->getId() == BANK_BASE + bankFilter);
     for (auto* b : categoryButtons)
-        b->setLit (isCategory && b->getId() == CATEGORY_BASE + value);
+        b->setLit (b->getId() == CATEGORY_BASE + categoryFilter);
     relist();
 }
 
@@ -101,17 +96,49 @@ void ObjBrowser::setSearchText (const juce::String& text)
 
 void ObjBrowser::relist()
 {
+    const bool byCategory = categoryFilter != NO_CATEGORY;
     juce::Array<int> ids;
-    for (const int id : listIdsOf (listMode, listArg))
+    for (const int id : listIdsOf (byCategory ? BankIndex::LIST_CATEGORY : BankIndex::LIST_EXISTING, byCategory ? categoryFilter : 0))
     {
         // The category lists also hold empty IDs (their category byte reads 0): keep real objects only.
         if (! bank.exists (id))
+            continue;
+        if (bankFilter != ALL && (id >= BankIndex::UPPER_HALF) != (bankFilter == USER))
             continue;
         if (searchText.isNotEmpty() && ! juce::String (bank.getName (id)).containsIgnoreCase (searchText))
             continue;
         ids.add (id);
     }
     grid->setIdList (ids);
+    repaint();
+}
+
+juce::String ObjBrowser::emptyListText() const
+{
+    if (grid->getRowCount() > 0)
+        return {};
+    const auto* info = objectTypeInfo (bank.getTypeCode());
+    const juce::String noun = bank.getTypeCode() == typeFxChain ? "FX chains" : info != nullptr ? juce::String (info->cliName) : "objects";
+    const juce::String owner = bankFilter == USER ? "user " : bankFilter == FACTORY ? "factory " : "";
+    juce::String where;
+    for (auto* b : categoryButtons)
+        if (b->getId() == CATEGORY_BASE + categoryFilter)
+            where = " in " + b->getText();
+    if (searchText.isNotEmpty())
+        return "No " + owner + noun + " match '" + searchText + "'" + where;
+    if (bankFilter == USER && where.isEmpty())
+        return "No user " + noun + " yet";
+    return "No " + owner + noun + (where.isEmpty() ? " here" : where);
+}
+
+void ObjBrowser::paintOverChildren (juce::Graphics& g)
+{
+    const auto text = emptyListText();
+    if (text.isEmpty())
+        return;
+    g.setColour (juce::Colour (0xFFBBBBBB));
+    g.setFont (juce::Font ("Arial", 16.0f, juce::Font::plain));
+    g.drawFittedText (text, grid->getBounds().reduced (16).withHeight (60), juce::Justification::centred, 2);
 }
 
 void ObjBrowser::textEditorTextChanged (juce::TextEditor& editor) { setSearchText (editor.getText()); }
@@ -265,12 +292,21 @@ void ObjBrowser::changeListenerCallback (juce::ChangeBroadcaster* source)
     }
 }
 
+StsBut* ObjBrowser::getButton (int id) const
+{
+    for (const auto* group : { &bankButtons, &categoryButtons, &keys, &ownButtons })
+        for (auto* b : *group)
+            if (b->getId() == id)
+                return b;
+    return nullptr;
+}
+
 void ObjBrowser::buttonClicked (StsBut*, int id)
 {
     if (id >= BANK_BASE && id < CATEGORY_BASE)
         setListMode (id - BANK_BASE, false);
     else if (id >= CATEGORY_BASE && id < KEY_BASE)
-        setListMode (id - CATEGORY_BASE, true);
+        setListMode (id - CATEGORY_BASE == categoryFilter ? NO_CATEGORY : id - CATEGORY_BASE, true);   // pressed again: off
     else if (id >= KEY_BASE && id < EDIT_ID)
         pressKey (id - KEY_BASE);
     else if (id == FAVORITES_ID)

@@ -30,8 +30,13 @@ public:
     bool isOpen() const { return open; }
     int getChannel() const { return channel; }
 
-    /** Bank value 200 (all), 0 (factory), 1 (user), or a category 1..14 (isCategory). */
+    /** Bank value 200 (all: every bank and category), 0 (factory), 1 (user), or a category
+        (isCategory; -1 for none). A bank and a category combine. */
     void setListMode (int value, bool isCategory);
+    static constexpr int NO_CATEGORY = -1;
+    /** Why the list is empty ("No user programs yet", "No programs match 'warm' in ORGAN"); empty when it is not. */
+    juce::String emptyListText() const;
+    void paintOverChildren (juce::Graphics& g) override;
     /** Only objects whose names contain the text (case-insensitive), within the bank or category. */
     void setSearchText (const juce::String& text);
     void pressKey (int value);
@@ -45,6 +50,8 @@ public:
     VlmCont* getCurrentControl() const { return currentControl; }
 
     StsGrid& getGrid() { return *grid; }
+    /** A bank, category, keypad or own button by its id; nullptr for none. */
+    StsBut* getButton (int id) const;
     const juce::String& getTypedNumber() const { return typed; }
     LCD_Comp& getLcd() { return lcd; }
     juce::TextEditor& getSearchField() { return search; }
@@ -94,7 +101,7 @@ private:
     std::unique_ptr<FavoriteCont> favourites;
     int channel = 0;
     bool open = false;
-    int listMode = BankIndex::LIST_EXISTING, listArg = 0;
+    int bankFilter = ALL, categoryFilter = NO_CATEGORY;
     juce::String searchText;
     juce::String typed;
 

@@ -35,15 +35,35 @@ TEST_F (ProgramBrowserTest, BanksAndCategories)
 
     browser->setListMode (iPrgSelClass::USER, false);
     EXPECT_TRUE (listed().empty());   // the factory content has no user programs
+    EXPECT_EQ (browser->emptyListText(), "No user programs yet");
 
     store().programs.bank.replaceRecord (5000, store().programs.bank.getRecord (1));
     browser->setListMode (iPrgSelClass::USER, false);
     EXPECT_EQ (listed(), std::vector<int> { 5000 });
+    EXPECT_EQ (browser->emptyListText(), "");
 
+    // A bank and a category combine: user organs (none), then factory organs.
     browser->setListMode (4, true);
+    EXPECT_TRUE (listed().empty());
+    EXPECT_EQ (browser->emptyListText(), "No user programs in ORGAN");
+    browser->setListMode (iPrgSelClass::FACTORY, false);
+    ASSERT_FALSE (listed().empty());
     for (const int id : listed())
+    {
         EXPECT_EQ (store().programs.bank.getCategory (id), 4);
+        EXPECT_LT (id, 4096);
+    }
     EXPECT_EQ (listed().front(), 119);
+
+    // ALL shows every program again; a category pressed twice is off again.
+    browser->setListMode (iPrgSelClass::ALL, false);
+    EXPECT_EQ (listed().size(), 1142u);
+    browser->getButton (ObjBrowser::CATEGORY_BASE + 4)->click();
+    browser->setSearchText ("zzz");
+    EXPECT_EQ (browser->emptyListText(), "No programs match 'zzz' in ORGAN");
+    browser->setSearchText ({});
+    browser->getButton (ObjBrowser::CATEGORY_BASE + 4)->click();
+    EXPECT_EQ (listed().size(), 1142u);
 }
 
 TEST_F (ProgramBrowserTest, SearchNarrowsWithinTheCategoryAndEscapeClears)
