@@ -661,6 +661,7 @@ void MainComp::showAbout (bool show, bool startUp)
         return;
     }
     about = std::make_unique<AboutPanel> (midi, startUp ? ABOUT_DELAY_MS : 0);
+    about->onStatus = [this] (const juce::String& text) { footer->setStatus (text); };
     about->startUpInstance = startUp;
     about->setBounds (0, 0, 1024, 768);
     about->addChangeListener (this);

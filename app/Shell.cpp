@@ -281,7 +281,7 @@ MIDI_scan::MIDI_scan (MidiCntrState& state)
     };
 
     hostSettings.setButtonText ("Host settings");
-    hostSettings.setURL (juce::URL (PROJECT_WEB_ADDRESS));
+    hostSettings.onClick = [this] { if (onVisit) onVisit(); };
     hostSettings.setBounds (350, 10, 150, 24);
     addChildComponent (hostSettings);
 
@@ -355,7 +355,7 @@ AboutPanel::AboutPanel (MidiCntrState& state, int delayMs) : midi (state)
     addAndMakeVisible (version);
 
     webLink.setButtonText ("Visit Webpage");
-    webLink.setURL (juce::URL (PROJECT_WEB_ADDRESS));
+    webLink.onClick = [this] { visitWebPage(); };
     webLink.setFont (juce::Font ("Arial", 20.0f, juce::Font::bold), false, juce::Justification::centredLeft);
     webLink.setBounds (50, 100, 150, 30);
     addAndMakeVisible (webLink);
@@ -369,6 +369,27 @@ AboutPanel::~AboutPanel()
     stopScan();
 }
 
+void AboutPanel::visitWebPage()
+{
+    if (! openWebPage() && onStatus)
+        onStatus (noBrowserText());
+}
+
+bool openWebPage()
+{
+    const auto path = juce::StringArray::fromTokens (juce::SystemStats::getEnvironmentVariable ("PATH", {}), ":", {});
+    for (const auto* opener : { "xdg-open", "x-www-browser", "sensible-browser", "firefox", "chromium" })
+        for (const auto& folder : path)
+            if (folder.isNotEmpty() && juce::File (folder).getChildFile (opener).existsAsFile())
+                return juce::URL (PROJECT_WEB_ADDRESS).launchInDefaultBrowser();
+    return false;
+}
+
+juce::String noBrowserText()
+{
+    return "No web browser could be opened: visit " + juce::String (PROJECT_WEB_ADDRESS);
+}
+
 void AboutPanel::timerCallback()
 {
     stopTimer();
@@ -378,6 +399,7 @@ void AboutPanel::timerCallback()
         return;
     }
     scan = std::make_unique<MIDI_scan> (midi);
+    scan->onVisit = [this] { visitWebPage(); };
     scan->setBounds (214, 79, 600, 100);
     scan->addChangeListener (this);
     addAndMakeVisible (*scan);

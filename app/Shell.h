@@ -176,6 +176,8 @@ public:
     void paint (juce::Graphics& g) override;
 
     static constexpr int USE_VIRTUAL_ID = 2014;
+    /** "Host settings" was clicked: the owner opens the web page. */
+    std::function<void()> onVisit;
 
 private:
     void buttonClicked (StsBut*, int id) override;
@@ -192,6 +194,12 @@ private:
 
 /** The start-up splash: after a second it closes if the instrument answered,
     else it scans the ports. ABOUT shows it again later. */
+/** Opens the project's web page in the desktop's browser; false when the desktop has no
+    browser to open it with (nothing on the PATH that opens web pages). */
+bool openWebPage();
+/** What the status line says when the web page could not be opened. */
+juce::String noBrowserText();
+
 class AboutPanel : public juce::Component,
                    private juce::ChangeListener,
                    public juce::ChangeBroadcaster,
@@ -203,6 +211,10 @@ public:
 
     bool startUpInstance = false;
     MIDI_scan* getScan() const { return scan.get(); }
+    /** Where the panel's links say that no browser could be opened (the footer's status line). */
+    std::function<void (const juce::String&)> onStatus;
+    /** "Visit Webpage" and "Host settings": open the page, or say why not. */
+    void visitWebPage();
     void closePanel();
 
     void paint (juce::Graphics& g) override;

@@ -267,3 +267,15 @@ TEST_F (ShellTest, ClosingTheProgramBrowserShowsThePageBeforeNeverAnEmptyWindow)
     EXPECT_TRUE (main->getControlsPage()->isVisible());
     EXPECT_FALSE (main->getMixer()->isShownAsPage());
 }
+
+TEST_F (ShellTest, AWebLinkWithoutABrowserSaysSoInTheStatusLine)
+{
+    makeMain (false);
+    main->appBarCommand (AppBar::ABOUT);
+    ASSERT_NE (main->getAboutPanel(), nullptr);
+    const auto path = juce::SystemStats::getEnvironmentVariable ("PATH", {});
+    setenv ("PATH", "/nonexistent", 1);   // a desktop with no browser
+    main->getAboutPanel()->visitWebPage();
+    setenv ("PATH", path.toRawUTF8(), 1);
+    EXPECT_EQ (main->getFooter().getStatus(), noBrowserText());
+}
