@@ -357,6 +357,8 @@ bool MainComp::keyPressed (const juce::KeyPress& key)
 {
     if (programEditorOpen() && programEditor->handleUndoKey (key))
         return true;
+    if (parameterSelector != nullptr && parameterSelector->isOpen() && parameterSelector->handleKey (key))
+        return true;
     if (auto* browser = shownBrowser(); browser != nullptr && typeOnKeypad (*browser, key))
         return true;
     const int octave = midi.octave;

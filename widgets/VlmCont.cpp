@@ -433,7 +433,7 @@ void VlmCont::paintBody (juce::Graphics& g, int top)
 }
 
 //==============================================================================
-i_Control::i_Control() : modeButton ("SLIDER", 300, false, 13.0f, 30)
+i_Control::i_Control() : modeButton ("SLIDER", 300, false, 13.0f, 30), closeButton ("CLOSE", CLOSE_ID, false, 13.0f, 30)
 {
     addAndMakeVisible (container);
     addAndMakeVisible (list);
@@ -463,15 +463,19 @@ i_Control::i_Control() : modeButton ("SLIDER", 300, false, 13.0f, 30)
         addAndMakeVisible (key);
     }
     modeButton.setBounds (928, 550, 60, 40);
-    modeButton.addListener (this);
-    addAndMakeVisible (modeButton);
+    closeButton.setBounds (928, 500, 60, 40);
+    for (auto* b : { &modeButton, &closeButton })
+    {
+        b->addListener (this);
+        addAndMakeVisible (*b);
+    }
     setVisible (false);
 }
 
 void i_Control::resized()
 {
     container.setBounds (752, 14, 248, 730);
-    list.setBounds (754, 60, 244, 470);
+    list.setBounds (754, 60, 244, 430);
     labelText.setBounds (754, 15, 240, 20);
     valueText.setBounds (754, 35, 240, 20);
     typedText.setBounds (746, 35, 50, 20);
@@ -508,7 +512,8 @@ void i_Control::close()
 
 void i_Control::showValue()
 {
-    valueText.setText (control != nullptr ? control->valueText() : juce::String(), juce::dontSendNotification);
+    // While a number is typed it stands alone, not in front of the chosen value's name.
+    valueText.setText (control != nullptr && typed.isEmpty() ? control->valueText() : juce::String(), juce::dontSendNotification);
     typedText.setText (typed, juce::dontSendNotification);
 }
 
@@ -581,8 +586,29 @@ void i_Control::pressKey (int id)
     showValue();
 }
 
+bool i_Control::handleKey (const juce::KeyPress& key)
+{
+    const auto c = key.getTextCharacter();
+    if (key.isKeyCode (juce::KeyPress::escapeKey))
+        close();
+    else if (c >= '0' && c <= '9')
+        pressKey (c - '0');
+    else if (key.isKeyCode (juce::KeyPress::returnKey))
+        pressKey (100);
+    else if (key.isKeyCode (juce::KeyPress::backspaceKey))
+        pressKey (99);
+    else
+        return false;
+    return true;
+}
+
 void i_Control::buttonClicked (StsBut* button, int id)
 {
+    if (button == &closeButton)
+    {
+        close();
+        return;
+    }
     if (button == &modeButton)
     {
         sliderShown = ! sliderShown;

@@ -138,6 +138,11 @@ public:
 
     /** The keypad's ids: digits 1..9 and 0, -1 minus, 99 clear, 100 enter, 200 down, 201 up. */
     void pressKey (int id);
+    /** Keys typed while it is open: digits, Return and Backspace work the keypad, Escape closes it. */
+    bool handleKey (const juce::KeyPress& key);
+    static constexpr int CLOSE_ID = 301;
+    StsBut& getCloseButton() { return closeButton; }
+    const juce::Label& getValueText() const { return valueText; }
 
 private:
     void changeListenerCallback (juce::ChangeBroadcaster* source) override;
@@ -152,7 +157,7 @@ private:
     ContainerClass container;
     juce::Label labelText, valueText, typedText;
     juce::OwnedArray<StsBut> keys;
-    StsBut modeButton;
+    StsBut modeButton, closeButton;
     juce::String typed;
     int maxDigits = 1;
     bool sliderShown = false;

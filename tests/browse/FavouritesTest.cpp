@@ -104,6 +104,30 @@ TEST_F (FavouritesTest, PressRecallsHoldReassigns)
     EXPECT_EQ (midi().favourites.idOf (8), 45);
 }
 
+TEST_F (FavouritesTest, TypingInTheAssignDrawerShowsOnlyTheNumberAndEscapeOrCloseCloseIt)
+{
+    auto& slot = favourites->getButton (3);
+    slot.mouseDown (press (slot, 10, 10));
+    ASSERT_TRUE (pumpUntil ([this] { return main->getParameterSelector() != nullptr && main->getParameterSelector()->isOpen(); }, 3000));
+    slot.mouseUp (press (slot, 10, 10));
+    auto& selector = *main->getParameterSelector();
+    EXPECT_TRUE (selector.getValueText().getText().isNotEmpty());   // the value it shows now, by name
+
+    for (const char c : { '2', '0', '0' })
+        EXPECT_TRUE (main->keyPressed (juce::KeyPress (c, {}, (juce::juce_wchar) c)));
+    EXPECT_EQ (selector.getTypedNumber(), "200");
+    EXPECT_EQ (selector.getValueText().getText(), "");   // not "200Warm Grand"
+    EXPECT_TRUE (main->keyPressed (juce::KeyPress (juce::KeyPress::escapeKey)));
+    EXPECT_FALSE (selector.isOpen());
+
+    slot.mouseDown (press (slot, 10, 10));
+    ASSERT_TRUE (pumpUntil ([&selector] { return selector.isOpen(); }, 3000));
+    slot.mouseUp (press (slot, 10, 10));
+    ASSERT_TRUE (selector.getCloseButton().isVisible());
+    selector.getCloseButton().click();
+    EXPECT_FALSE (selector.isOpen());
+}
+
 TEST_F (FavouritesTest, FavouritesSurviveARestart)
 {
     favourites->assignFavourite (0, Favourites::PROGRAM, 300);
