@@ -1,4 +1,5 @@
 #include "arrange/FileMan.h"
+#include "comms/LibraryFiles.h"
 #include "arrange/ArrangementFiles.h"
 
 std::function<juce::File (int, int, const juce::String&)> FileMan::answer;
@@ -41,9 +42,16 @@ juce::File FileMan::ask (int operation, int kind, const juce::String& initialNam
     if (harnessAnswer.isNotEmpty())
         return juce::File (harnessAnswer);
 
-    juce::FileChooser chooser (title, juce::File::getCurrentWorkingDirectory().getChildFile (initialName), patterns.joinIntoString (";"));
+    juce::FileChooser chooser (title, startLocation (initialName), patterns.joinIntoString (";"));
     const bool ok = operation == SAVE ? chooser.browseForFileToSave (false) : chooser.browseForFileToOpen();
     return ok ? chooser.getResult() : juce::File();
+}
+
+juce::File FileMan::startLocation (const juce::String& initialName)
+{
+    // Arrangement files live beside the library the program keeps, not wherever it was started from.
+    const auto folder = library::folder();
+    return initialName.isEmpty() ? folder : folder.getChildFile (initialName);
 }
 
 juce::File FileMan::withExtension (const juce::File& file, const juce::String& pattern)

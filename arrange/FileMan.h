@@ -20,6 +20,8 @@ public:
 
     /** A name whose extension (dot included) is shorter than 3 characters gets the pattern's extension. */
     static juce::File withExtension (const juce::File& file, const juce::String& pattern);
+    /** Where a dialog starts: the library folder, with the proposed name in it. */
+    static juce::File startLocation (const juce::String& initialName);
 
     /** Instead of the platform's dialog, for tests and harnesses: the file to
         answer with, or an empty File for a cancelled dialog. The harness sets

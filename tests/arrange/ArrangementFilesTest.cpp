@@ -2,6 +2,7 @@
 #include "support/Mouse.h"
 #include "arrange/ArrangementFiles.h"
 #include "arrange/FileMan.h"
+#include "comms/LibraryFiles.h"
 
 #include <random>
 
@@ -231,6 +232,10 @@ TEST (FileManTest, KindsTitlesPatternsAndTheExtensionRule)
     EXPECT_EQ (files.getChosenFile(), folder.getChildFile ("open.x"));
     EXPECT_EQ (files.getTitle(), "Load VST Program");
     FileMan::answer = nullptr;
+
+    // The dialogs start in the library folder, whatever folder the program was started from.
+    EXPECT_EQ (FileMan::startLocation ("Untitled"), library::folder().getChildFile ("Untitled"));
+    EXPECT_EQ (FileMan::startLocation ({}), library::folder());
 }
 
 //==============================================================================
