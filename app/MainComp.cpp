@@ -261,7 +261,7 @@ void MainComp::writeDialogCommand (juce::int64 word)
     {
         // Shown again over the refreshed bank, with what was stored selected.
         showWriteDialog (mode, kind, channel);
-        writeDialog->showStored (command::value (word));
+        writeDialog->showStored (command::value (word), command::arg (word) == 1);
     }
     else if (isShowing())
         grabKeyboardFocus();

@@ -167,15 +167,18 @@ void WriteSnd::show (int x, int width, int newMode)
     setVisible (true);
 }
 
-void WriteSnd::showStored (int id)
+void WriteSnd::showStored (int id, bool arrived)
 {
     showBank (ALL_USER_ID);
     setDestination (id);   // WRITE again stores the next version in the same place
-    if (const auto* b = bank())
+    const auto* b = bank();
+    if (arrived && b != nullptr)
     {
         setName (juce::String (b->getName (id)).trimEnd());
         status = "Stored as ID# " + juce::String (id) + " " + name.trimEnd() + ".";
     }
+    else
+        status = "The instrument did not send ID# " + juce::String (id) + " back: the library keeps what it had there.";
     repaint();
 }
 
@@ -326,7 +329,10 @@ void WriteSnd::buttonClicked (StsBut* button, int id)
     if (readBack != nullptr && button == &readBack->getCancelButton())
     {
         readBack->stop();
-        post (CODE_READ_BACK, destination);
+        const auto* store = dynamic_cast<const ZK5Class*> (midi.getObjectStore());
+        const bool arrived = store != nullptr && store->transfer.getStoredCount() == 1;
+        pending.post (command::make (CODE_READ_BACK, arrived ? 1 : 0, 0xB0 + channel, destination));
+        sendChangeMessage();
         return;
     }
     switch (id)

@@ -37,7 +37,8 @@ private:
     in the instrument under an ID and a name, or renames a stored program,
     then reads the object back into the library. The name is typed on the
     KeyPad or the computer keyboard; programs also get their categories here.
-    Posts 13 (CANCEL) and 26 (written and read back: show me again). */
+    Posts 13 (CANCEL) and 26 (written and read back: show me again; arg 1 when the object
+    arrived, 0 when it did not). */
 class WriteSnd : public juce::Component,
                  public juce::ChangeBroadcaster,
                  private juce::ChangeListener,
@@ -58,8 +59,9 @@ public:
 
     /** Places the dialog (768 high), keeps the mode and proposes the destination. */
     void show (int x, int width, int mode);
-    /** After a read-back: the grid and display show the stored object, the status says so. */
-    void showStored (int id);
+    /** After a read-back: the grid and display show the stored object and the status says so,
+        or, when it did not arrive, that the library kept what it had. */
+    void showStored (int id, bool arrived);
 
     /** The first free user ID of the bank (4096..8191), or 4096 when all are used. */
     static int firstFreeUserId (const BankIndex& bank);

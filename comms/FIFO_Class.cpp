@@ -30,6 +30,9 @@ void FIFO_Class::receiveObject (int kind, int id)
         return;
     allObjects = false;
     destination = nullptr;
+    storedCount = 0;
+    skippedIds.clear();
+    emptyIds.clear();
     failure.clear();
     anyAnswer = false;
     begin (typeCode, id, id, SINGLE_RECEIVE);

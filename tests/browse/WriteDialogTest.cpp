@@ -112,6 +112,17 @@ TEST_F (WriteDialogTest, AnEditedProgramIsStoredUnderItsNameAndReadBackIntoTheLi
     EXPECT_EQ (open (WriteSnd::WRITE).getDestination(), 4097);
 }
 
+TEST_F (WriteDialogTest, AReadBackThatNeverArrivesIsSaidAndNotCalledStored)
+{
+    auto& dialog = open (WriteSnd::WRITE);
+    dialog.setName ("Lost");
+    instrument->injectFault (VirtualInstrument::Fault::silent);
+    writeAndWait (dialog);
+    EXPECT_EQ (main->getWriteDialog()->getStatus(), "The instrument did not send ID# 4096 back: the library keeps what it had there.");
+    EXPECT_FALSE (store().programs.bank.exists (4096));
+    instrument->injectFault (VirtualInstrument::Fault::none);
+}
+
 TEST_F (WriteDialogTest, AMultiIsStoredWithCommandElevenAndAskedFor200MsLater)
 {
     auto& dialog = open (WriteSnd::WRITE, WriteSnd::MULTI);
