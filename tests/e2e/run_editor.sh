@@ -30,6 +30,19 @@ start_editor() {
     echo "window $window appeared after $(( ($(date +%s%N) - start) / 1000000 )) ms"
 }
 
+# On a loaded machine a click can land while the library manager's window is still closing:
+# the window's quit tool is pressed again until the editor has gone.
+quit_by_tool() {
+    local attempt
+    for attempt in 1 2 3; do
+        click "${QUIT[@]}" 0
+        if timeout 8 tail --pid="$pid" -f /dev/null; then
+            wait "$pid" || fail "editor exited with an error"
+            return 0
+        fi
+    done
+    fail "editor did not quit"
+}
 wait_for_exit() {
     timeout 20 tail --pid="$pid" -f /dev/null || fail "editor did not quit"
     wait "$pid" || fail "editor exited with an error"
@@ -144,8 +157,7 @@ type_name "Kept Entry"
 shot 12-library-manager-library
 click "${LIB_DONE[@]}"
 
-click "${QUIT[@]}" 0
-wait_for_exit
+quit_by_tool
 grep -aq "Rock Night" "$library/ZK7 Preset bank.arrbank" || fail "the renamed arrangement was not kept"
 grep -aq "Stored Live" "$library/ZK7 Preset bank.arrbank" || fail "SET CURRENT was not kept"
 grep -aq "Kept Entry" "$library/Lib.zk7arrlib" || fail "the library entry was not kept"
