@@ -515,6 +515,7 @@ void MainComp::showCurrentMulti()
 void MainComp::showMixer (bool headerRowOnly)
 {
     mixer->setBounds (headerRowOnly ? pageArea().withHeight (ChMixerComp::HEADER_HEIGHT) : pageArea());
+    mixer->getHeader().setCurrentChannel (midi.currentChannel - 1);
     mixer->showMixer (! headerRowOnly);
     mixer->toFront (false);
 }
@@ -523,6 +524,7 @@ void MainComp::mixerCommand (juce::int64 word)
 {
     const int channel = command::target (word) & 15, kind = command::target (word) >> 4;
     midi.currentChannel = channel + 1;
+    mixer->getHeader().setCurrentChannel (channel);
     if (command::code (word) != command::CHANNEL_CHOSEN)
         return;
     if (kind == page::KIND_PROGRAM)

@@ -110,12 +110,29 @@ MixButt::MixButt()
     }
 }
 
+void MixButt::setCurrentChannel (int channel)
+{
+    if (channel == currentChannel || ! juce::isPositiveAndBelow (channel, 16))
+        return;
+    currentChannel = channel;
+    repaint();
+}
+
 void MixButt::paint (juce::Graphics& g)
 {
-    g.setColour (juce::Colour (0xFFCCCCCC));
-    g.setFont (juce::Font ("Arial", 11.0f, juce::Font::plain));
     for (int i = 1; i <= 16; ++i)
-        g.drawText ("Chn. " + juce::String (i), ChMixerComp::STRIP_PITCH * (i - 1), 2, 58, 14, juce::Justification::centred, false);
+    {
+        const bool current = i - 1 == currentChannel;
+        const juce::Rectangle<int> label (ChMixerComp::STRIP_PITCH * (i - 1), 2, 58, 14);
+        if (current)
+        {
+            g.setColour (juce::Colour (0xFF457089));
+            g.fillRoundedRectangle (label.toFloat(), 3.0f);
+        }
+        g.setColour (current ? juce::Colours::white : juce::Colour (0xFFCCCCCC));
+        g.setFont (juce::Font ("Arial", 11.0f, current ? juce::Font::bold : juce::Font::plain));
+        g.drawText ("Chn. " + juce::String (i), label, juce::Justification::centred, false);
+    }
     g.setColour (juce::Colour (0xFF5B5B5B));
     g.drawHorizontalLine (getHeight() - 1, 0.0f, (float) getWidth());
 }

@@ -39,10 +39,14 @@ class MixButt : public juce::Component
 public:
     MixButt();
     NameSlot& slot (int channel) { return *slots[(size_t) channel]; }
+    /** Marks the current channel's label (0..15), so the player sees which channel plays. */
+    void setCurrentChannel (int channel);
+    int getCurrentChannel() const { return currentChannel; }
     void paint (juce::Graphics& g) override;
 
 private:
     std::array<std::unique_ptr<NameSlot>, 16> slots;
+    int currentChannel = 0;
 };
 
 /** The channel mixer: sixteen strips under the header row. Gestures store

@@ -157,6 +157,7 @@ TEST_F (MixerPageTest, HeaderClickMakesTheChannelCurrentAndOpensItsBrowser)
 {
     main->setMode (1);
     settle();
+    EXPECT_EQ (mixer().getHeader().getCurrentChannel(), 0);
     auto& slot = mixer().getHeader().slot (6);
     slot.mouseUp (press (slot, 5, 5));
     settle();
@@ -164,6 +165,7 @@ TEST_F (MixerPageTest, HeaderClickMakesTheChannelCurrentAndOpensItsBrowser)
     EXPECT_EQ (midi().currentChannel, 7);
     EXPECT_EQ (instrument->getSelectedChannel(), 6);
     EXPECT_TRUE (main->getProgramBrowser()->isOpen());
+    EXPECT_EQ (mixer().getHeader().getCurrentChannel(), 6);   // its label is marked as the current one
 }
 
 TEST_F (MixerPageTest, NoteOnsFromTheInstrumentRaiseTheShownMeter)
