@@ -5,14 +5,14 @@ EditPanel::EditPanel (MidiCntrState& s) : state (s)
     setOpaque (false);
 }
 
-VlmCont& EditPanel::addControl (const Spec& spec)
+VlmCont& EditPanel::addControl (const Binding& binding)
 {
     auto* control = controls.add (new VlmCont (&state));
-    control->setup (spec.fieldId, spec.label, spec.min, spec.max, spec.displayCode);
+    control->setup (binding.fieldId, binding.label, binding.min, binding.max, binding.displayCode);
     // The channel (and a layer's index) are filled in when a channel is shown.
-    control->setAddress (spec.level, spec.groupCode, 0, 0, spec.block, spec.sub, spec.param);
-    control->bitRole = spec.bitRole;
-    control->setKindAndBounds (spec.kind, spec.x, spec.y, spec.width, spec.height);
+    control->setAddress (binding.level, binding.groupCode, 0, 0, binding.block, binding.sub, binding.param);
+    control->bitRole = binding.bitRole;
+    control->setKindAndBounds (binding.kind, binding.x, binding.y, binding.width, binding.height);
     control->addChangeListener (this);
     addAndMakeVisible (control);
     return *control;

@@ -14,7 +14,7 @@ class EditPanel : public juce::Component,
 {
 public:
     /** One control: its label, field, range, display code, group code, address, bit role, kind and bounds. */
-    struct Spec
+    struct Binding
     {
         const char* label;
         int fieldId, min, max, displayCode, groupCode;
@@ -40,7 +40,7 @@ public:
     void paint (juce::Graphics& g) override;
 
 protected:
-    VlmCont& addControl (const Spec& spec);
+    VlmCont& addControl (const Binding& binding);
     /** Gives every control its channel; unit is the second address number (a layer strip's index). */
     void setChannelOfControls (int newChannel, int unit = 0);
     /** Paints the background once into an image and hands it to every control. */

@@ -22,7 +22,7 @@ juce::String shownName (const juce::String& ownName, const juce::String& keymapN
 namespace
 {
 // Label, field, range, display code, group code, address (level/block/sub/param), bit role, kind, bounds.
-const EditPanel::Spec layerSpecs[ButtonLayerClass::COUNT] = {
+const EditPanel::Binding layerBindings[ButtonLayerClass::COUNT] = {
     { "Key Map 1", 0, 0, 8191, 2700, 355, 2, 10, 0, 10, 0, VlmCont::NAME_FIELD, 246, 0, 150, 20 },
     { "Key Map 2", 1, 0, 8191, 2700, 355, 2, 10, 0, 7, 0, VlmCont::NAME_FIELD, 246, 16, 150, 20 },
     { "Level", 76, -96, 24, 784, 367, 2, 11, 0, 1, 0, VlmCont::FIELD, 422, 16, 50, 20 },
@@ -36,8 +36,8 @@ const juce::Rectangle<int> keyboardArea (544, 20, 301, 14);
 ButtonLayerClass::ButtonLayerClass (MidiCntrState& s, int i) : EditPanel (s), index (i)
 {
     setSize (WIDTH, HEIGHT);
-    for (const auto& spec : layerSpecs)
-        addControl (spec).ownerDrawsLabel = true;   // the strip writes its labels
+    for (const auto& binding : layerBindings)
+        addControl (binding).ownerDrawsLabel = true;   // the strip writes its labels
     for (const int k : { KEYMAP1, KEYMAP2 })
         controls[k]->valueColour = juce::Colour (0xFF000000);
 }

@@ -35,7 +35,7 @@ void label (juce::Graphics& g, const juce::String& text, int x, int y, int w, in
 constexpr int SEMITONES = 207;
 
 // Label, field, range, display code, group code, address (level/block/sub/param), bit role, kind, bounds.
-const EditPanel::Spec commonSpecs[ProgComm_CommonCont::COUNT] = {
+const EditPanel::Binding commonBindings[ProgComm_CommonCont::COUNT] = {
     { "Pitch Bend Range Up", 37, -123, 123, SEMITONES, 122, 1, 1, 0, 3, 0, VlmCont::FIELD, 810, 27, 60, 20 },
     { "Pitch Bend Range Dn", 53, -123, 123, SEMITONES, 122, 1, 1, 0, 19, 6, VlmCont::FIELD, 810, 72, 60, 20 },
     { "Rate", 38, 0, 127, 103, 110, 1, 1, 0, 4, 0, VlmCont::FIELD, 664, 55, 90, 20 },
@@ -64,7 +64,7 @@ bool ownerLabelled (int index)
     return index == C::PB_UP || index == C::PB_DOWN || index == C::RATE || index == C::OUT_PAN_MODE || index == C::DRUM_REMAP;
 }
 
-const EditPanel::Spec fxSpecs[ProgComm_FXCont::COUNT] = {
+const EditPanel::Binding fxBindings[ProgComm_FXCont::COUNT] = {
     { "Insert FX", 84, 0, 8192, 2200, 122, 1, 5, 0, 1, 0, VlmCont::SELECTOR_FIELD, 60, 30, 160, 38 },
     { "Insert Output Main/Sec.", 83, 0, 1, 121, 122, 1, 5, 0, 0, 0, VlmCont::MINI_AB, 230, 50, 34, 11 },
     { "Send", 86, 0, 120, 119, 122, 1, 5, 0, 2, 1, VlmCont::KNOB, 310, 10, 60, 80 },
@@ -99,7 +99,7 @@ ProgComm_CommonCont::ProgComm_CommonCont (MidiCntrState& s) : EditPanel (s)
     setSize (944, 106);
     for (int i = 0; i < COUNT; ++i)
     {
-        auto& control = addControl (commonSpecs[i]);
+        auto& control = addControl (commonBindings[i]);
         // Switches write their label beside the lamp; the panel writes the small fields' labels.
         control.ownerDrawsLabel = ownerLabelled (i) || control.getKind() == VlmCont::SWITCH;
     }
@@ -158,9 +158,9 @@ void ProgComm_CommonCont::valueChanged (VlmCont& control)
 ProgComm_FXCont::ProgComm_FXCont (MidiCntrState& s) : EditPanel (s)
 {
     setSize (944, 106);
-    for (const auto& spec : fxSpecs)
+    for (const auto& binding : fxBindings)
     {
-        auto& control = addControl (spec);
+        auto& control = addControl (binding);
         control.ownerDrawsLabel = ! drawsOwnLabel (control.getKind());
     }
     for (const int i : { INSERT_FX, AUX1_FX, AUX2_FX })
