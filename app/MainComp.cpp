@@ -359,8 +359,12 @@ bool MainComp::keyPressed (const juce::KeyPress& key)
         return true;
     if (parameterSelector != nullptr && parameterSelector->isOpen() && parameterSelector->handleKey (key))
         return true;
-    if (auto* browser = shownBrowser(); browser != nullptr && typeOnKeypad (*browser, key))
-        return true;
+    if (auto* browser = shownBrowser(); browser != nullptr)
+        if (const auto value = keypad::valueOf (key))
+        {
+            browser->pressKey (*value);
+            return true;
+        }
     const int octave = midi.octave;
     const bool played = footer->getPlayer().keyPressed (key);
     if (midi.octave != octave)
@@ -379,23 +383,6 @@ ObjBrowser* MainComp::shownBrowser() const
     if (multiBrowser != nullptr && multiBrowser->isOpen())
         return multiBrowser.get();
     return nullptr;
-}
-
-bool MainComp::typeOnKeypad (ObjBrowser& browser, const juce::KeyPress& key)
-{
-    // Digits need no modifier; letters stay with the key player.
-    if (key.getModifiers().isCommandDown() || key.getModifiers().isAltDown())
-        return false;
-    const auto c = key.getTextCharacter();
-    if (c >= '0' && c <= '9')
-        browser.pressKey (c - '0');
-    else if (key.isKeyCode (juce::KeyPress::returnKey))
-        browser.pressKey (ObjBrowser::ENTER);
-    else if (key.isKeyCode (juce::KeyPress::backspaceKey))
-        browser.pressKey (ObjBrowser::CLEAR);
-    else
-        return false;
-    return true;
 }
 
 juce::Rectangle<int> MainComp::pageArea() const

@@ -161,7 +161,6 @@ private:
     /** The browser whose keypad typed digits work: the FX chain selector, the program list's
         chooser, the program or the multi browser, the first of them shown. */
     ObjBrowser* shownBrowser() const;
-    static bool typeOnKeypad (ObjBrowser& browser, const juce::KeyPress& key);
 
     DaduRAAudioProcessor& processor;
     MidiCntrState& midi;

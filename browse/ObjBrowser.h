@@ -16,7 +16,7 @@ class ObjBrowser : public juce::Component,
                    public juce::ChangeBroadcaster
 {
 public:
-    enum Value { ALL = 200, FACTORY = 0, USER = 1, CLEAR = 99, ENTER = 100, STEP_BACK = 200, STEP_FORWARD = 201 };
+    enum Value { ALL = 200, FACTORY = 0, USER = 1, CLEAR = keypad::CLEAR, ENTER = keypad::ENTER, STEP_BACK = 200, STEP_FORWARD = 201 };
     enum ButtonId { BANK_BASE = 1000, CATEGORY_BASE = 2000, KEY_BASE = 3000, EDIT_ID = 4001, INFO_ID = 4002, CLOSE_ID = 4003,
                     FAVORITES_ID = 4004, PARAMETERS_ID = 4005 };
 

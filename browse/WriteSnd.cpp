@@ -119,8 +119,8 @@ WriteSnd::WriteSnd (DaduRAAudioProcessor& p, int objectKind, int editChannel)
             subCategory = edit->getSubCategory();
         }
     }
-    else if (auto* store = dynamic_cast<ZK5Class*> (midi.getObjectStore()))
-        setName (store->multiEdit.getName());
+    else if (store() != nullptr)
+        setName (store()->multiEdit.getName());
 }
 
 WriteSnd::~WriteSnd()
@@ -131,10 +131,14 @@ WriteSnd::~WriteSnd()
 
 int WriteSnd::typeCode() const { return kind == MULTI ? typeMulti : typeProgram; }
 
+ZK5Class* WriteSnd::store() const
+{
+    return dynamic_cast<ZK5Class*> (midi.getObjectStore());
+}
+
 const BankIndex* WriteSnd::bank() const
 {
-    const auto* store = dynamic_cast<const ZK5Class*> (midi.getObjectStore());
-    return store != nullptr ? store->bankOf (typeCode()) : nullptr;
+    return store() != nullptr ? store()->bankOf (typeCode()) : nullptr;
 }
 
 StsBut* WriteSnd::getButton (int id) const
@@ -147,7 +151,7 @@ StsBut* WriteSnd::getButton (int id) const
 
 int WriteSnd::firstFreeUserId (const BankIndex& bank)
 {
-    for (int id = BankIndex::UPPER_HALF; id <= 8191; ++id)
+    for (int id = BankIndex::UPPER_HALF; id <= FIFO_Class::highestId (bank.getTypeCode()); ++id)
         if (! bank.exists (id))
             return id;
     return BankIndex::UPPER_HALF;
@@ -318,9 +322,9 @@ void WriteSnd::timerCallback()
     readBack->follow (typeCode(), destination);
 }
 
-void WriteSnd::post (int code, int value)
+void WriteSnd::post (int code, int arg, int value)
 {
-    pending.post (command::make (code, mode, 0xB0 + channel, value));
+    pending.post (command::make (code, arg, 0xB0 + channel, value));
     sendChangeMessage();
 }
 
@@ -329,16 +333,14 @@ void WriteSnd::buttonClicked (StsBut* button, int id)
     if (readBack != nullptr && button == &readBack->getCancelButton())
     {
         readBack->stop();
-        const auto* store = dynamic_cast<const ZK5Class*> (midi.getObjectStore());
-        const bool arrived = store != nullptr && store->transfer.getStoredCount() == 1;
-        pending.post (command::make (CODE_READ_BACK, arrived ? 1 : 0, 0xB0 + channel, destination));
-        sendChangeMessage();
+        const bool arrived = store() != nullptr && store()->transfer.getStoredCount() == 1;
+        post (CODE_READ_BACK, arrived ? 1 : 0, destination);
         return;
     }
     switch (id)
     {
         case WRITE_ID: write(); break;
-        case CANCEL_ID: post (command::CLOSE, 0); break;
+        case CANCEL_ID: post (command::CLOSE, mode, 0); break;
         case RENAME_ID: openNameEditor(); break;
         case MAIN_CATEGORY_ID: showCategoryMenu (true); break;
         case SUB_CATEGORY_ID: showCategoryMenu (false); break;

@@ -5,6 +5,8 @@
 #include "widgets/Displays.h"
 #include "widgets/Grids.h"
 
+class ZK5Class;
+
 /** An on-screen keyboard for names: letters (lower case unless Caps is lit),
     signs, a number block, a space bar, Back, Enter and Cancel. A key press
     is held as text and announced with a change message; Caps only toggles. */
@@ -108,8 +110,9 @@ private:
     void showCategoryMenu (bool main);
     void showBank (int buttonId);
     void updateDisplay();
-    void post (int code, int value);
+    void post (int code, int arg, int value);
     int typeCode() const;
+    ZK5Class* store() const;
     const BankIndex* bank() const;
 
     DaduRAAudioProcessor& processor;

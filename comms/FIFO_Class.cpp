@@ -50,16 +50,22 @@ int FIFO_Class::highestId (int typeCode)
     return info != nullptr ? std::min (info->maxId + 1, 8192) : 0;
 }
 
-void FIFO_Class::begin (int typeCode, int first, int last, int transferMode)
+std::pair<int, int> FIFO_Class::clampRange (int typeCode, int first, int last)
 {
-    // A range is kept inside the type's IDs; a single object is fetched as asked.
-    if (transferMode == RANGE_RECEIVE && (typeCode == typeProgram || typeCode == typeMulti || typeCode == typeFxChain))
+    if (typeCode == typeProgram || typeCode == typeMulti || typeCode == typeFxChain)
     {
         first = std::min (first, highestId (typeCode) - 1);
         last = std::min (last, highestId (typeCode));
     }
     first = std::max (first, 1);
-    last = std::max (last, first);
+    return { first, std::max (last, first) };
+}
+
+void FIFO_Class::begin (int typeCode, int first, int last, int transferMode)
+{
+    // A range is kept inside the type's IDs; a single object is fetched as asked.
+    if (transferMode == RANGE_RECEIVE)
+        std::tie (first, last) = clampRange (typeCode, first, last);
 
     busy = true;
     mode = transferMode;

@@ -29,6 +29,9 @@ public:
 
     /** The highest ID of a type a transfer asks the instrument for. */
     static int highestId (int typeCode);
+    /** A range as a receive takes it: inside the ID range of programs, multis and FX chains,
+        first at least 1, last at least first. */
+    static std::pair<int, int> clampRange (int typeCode, int first, int last);
 
     /** Receives IDs first..last of a type (clamped as the dialog does); with
         allObjects every type of the chain follows with the same range. Given a

@@ -5,7 +5,7 @@
 
 namespace
 {
-ZK5Class* storeOf (MidiCntrState& midi) { return dynamic_cast<ZK5Class*> (midi.getObjectStore()); }
+ZK5Class* storeOf (const MidiCntrState& midi) { return dynamic_cast<ZK5Class*> (midi.getObjectStore()); }
 
 std::string plural (int count, int typeCode)
 {
@@ -45,7 +45,7 @@ std::vector<int> ObjectSender::idsToSend (int typeCode, int first, int last) con
     const auto* bank = store != nullptr && canSend (typeCode) ? store->bankOf (typeCode) : nullptr;
     if (bank == nullptr)
         return found;
-    for (int id = std::max (first, FIRST_USER_ID); id <= std::min (last, 8191); ++id)
+    for (int id = std::max (first, FIRST_USER_ID); id <= std::min (last, FIFO_Class::highestId (typeCode)); ++id)
         if (bank->exists (id))
             found.push_back (id);
     return found;
@@ -199,7 +199,7 @@ std::string ObjectSender::getStatusText() const
         case Phase::settling: return "Sent " + plural (next, type) + "; reading them back...";
         case Phase::verifying:
         {
-            const auto* store = storeOf (const_cast<MidiCntrState&> (midi));
+            const auto* store = storeOf (midi);
             return "Verifying ID#: " + std::to_string (store != nullptr ? store->transfer.getCurrentId() : 0);
         }
         case Phase::done: return getSummary();
@@ -215,7 +215,7 @@ double ObjectSender::getProgress() const
     const double sent = (double) next / (double) ids.size();
     if (phase != Phase::verifying)
         return phase == Phase::done ? 1.0 : 0.5 * sent;
-    const auto* store = storeOf (const_cast<MidiCntrState&> (midi));
+    const auto* store = storeOf (midi);
     return 0.5 + 0.5 * (store != nullptr ? store->transfer.getProgress() : 0.0);
 }
 

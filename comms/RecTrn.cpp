@@ -123,15 +123,7 @@ void ProgBar::follow (int typeCode, int id)
 
 std::pair<int, int> ProgBar::readRange()
 {
-    int first = fromField.getText().getIntValue(), last = toField.getText().getIntValue();
-    const int highest = FIFO_Class::highestId (type);
-    if (type == typeProgram || type == typeMulti || type == typeFxChain)
-    {
-        first = std::min (first, highest - 1);
-        last = std::min (last, highest);
-    }
-    first = std::max (first, 1);
-    last = std::max (last, first);
+    const auto [first, last] = FIFO_Class::clampRange (type, fromField.getText().getIntValue(), toField.getText().getIntValue());
     fromField.setText (juce::String (first), false);
     toField.setText (juce::String (last), false);
     return { first, last };

@@ -18,6 +18,15 @@ namespace
 {
 /** The banks a store or rename can change: the instrument's memory that outlives a run. */
 const std::pair<int, const char*> memoryFiles[] = { { typeProgram, "Programs.zk7mem" }, { typeMulti, "Multis.zk7mem" } };
+
+/** The memory file of a type; nullptr for the types nothing is stored into. */
+const char* memoryFileOf (int type)
+{
+    for (const auto& [memoryType, fileName] : memoryFiles)
+        if (memoryType == type)
+            return fileName;
+    return nullptr;
+}
 }
 
 VirtualInstrument::VirtualInstrument (juce::File memory) : memoryFolder (std::move (memory))
@@ -67,13 +76,10 @@ void VirtualInstrument::loadBanks()
     {
         const auto factory = factoryBank (type);
         Bytes stream (factory.data, factory.data + factory.size);
-        for (const auto& [memoryType, fileName] : memoryFiles)
-        {
-            juce::MemoryBlock kept;
-            if (memoryType == type && memoryFolder != juce::File() && memoryFolder.getChildFile (fileName).loadFileAsData (kept)
-                && kept.getSize() > 0)
-                stream.assign (static_cast<const uint8_t*> (kept.getData()), static_cast<const uint8_t*> (kept.getData()) + kept.getSize());
-        }
+        juce::MemoryBlock kept;
+        if (const auto* fileName = memoryFileOf (type); fileName != nullptr && memoryFolder != juce::File()
+                                                          && memoryFolder.getChildFile (fileName).loadFileAsData (kept) && kept.getSize() > 0)
+            stream.assign (static_cast<const uint8_t*> (kept.getData()), static_cast<const uint8_t*> (kept.getData()) + kept.getSize());
         banks[type].build (type, std::move (stream), objectTypeInfo (type)->maxId);
     }
 }

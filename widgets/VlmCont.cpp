@@ -571,9 +571,9 @@ void i_Control::pressKey (int id)
     }
     else if (id == -1)
         typed = typed.startsWith ("-") ? typed.substring (1) : "-" + typed;
-    else if (id == 99)
+    else if (id == keypad::CLEAR)
         typed.clear();
-    else if (id == 100 && typed.isNotEmpty())   // with nothing typed, Enter keeps the chosen value
+    else if (id == keypad::ENTER && typed.isNotEmpty())   // with nothing typed, Enter keeps the chosen value
     {
         const int wanted = juce::jmax (0, typed.getIntValue());
         list.selectValue (wanted);
@@ -586,17 +586,27 @@ void i_Control::pressKey (int id)
     showValue();
 }
 
+std::optional<int> keypad::valueOf (const juce::KeyPress& key)
+{
+    // Digits need no modifier; with Ctrl or Alt a key means something else.
+    if (key.getModifiers().isCommandDown() || key.getModifiers().isAltDown())
+        return std::nullopt;
+    const auto c = key.getTextCharacter();
+    if (c >= '0' && c <= '9')
+        return (int) (c - '0');
+    if (key.isKeyCode (juce::KeyPress::returnKey))
+        return ENTER;
+    if (key.isKeyCode (juce::KeyPress::backspaceKey))
+        return CLEAR;
+    return std::nullopt;
+}
+
 bool i_Control::handleKey (const juce::KeyPress& key)
 {
-    const auto c = key.getTextCharacter();
     if (key.isKeyCode (juce::KeyPress::escapeKey))
         close();
-    else if (c >= '0' && c <= '9')
-        pressKey (c - '0');
-    else if (key.isKeyCode (juce::KeyPress::returnKey))
-        pressKey (100);
-    else if (key.isKeyCode (juce::KeyPress::backspaceKey))
-        pressKey (99);
+    else if (const auto value = keypad::valueOf (key))
+        pressKey (*value);
     else
         return false;
     return true;

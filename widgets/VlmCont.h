@@ -117,6 +117,15 @@ private:
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (VlmCont)
 };
 
+/** The number keypads of the browsers and the value selector, from the computer keyboard. */
+namespace keypad
+{
+constexpr int CLEAR = 99, ENTER = 100;
+/** The keypad value a typed key stands for: a digit 0..9, CLEAR for Backspace, ENTER for
+    Return; nothing for any other key, nor with Ctrl or Alt held. */
+std::optional<int> valueOf (const juce::KeyPress& key);
+}
+
 /** The value selector: every value of a control in a list, a keypad and a slider. */
 class i_Control : public juce::Component,
                   private juce::ChangeListener,
