@@ -81,6 +81,7 @@ MainComp::~MainComp()
     programList.reset();
     libraryManager.reset();
     programEditor.reset();
+    organEditor.reset();
     fxEditPage.reset();
     leftSide.reset();
     rightSide.reset();
@@ -148,8 +149,8 @@ void MainComp::closeEditors()
         multiBrowser->hide();
     if (programListOpen())
         programList->hide();
-    if (programEditorOpen())
-        programEditor->closeEditor();
+    if (auto* page = openProgramPage())
+        page->closeEditor();
     hideFxSelector();
     closeFxEditPage();
     transferDialog.reset();   // while it runs a transfer its panel is modal, so no page change reaches here
@@ -183,6 +184,10 @@ void MainComp::restorePage (int code)
             if (programEditor != nullptr)
                 openProgramEditor (programEditor->getChannel());
             break;
+        case page::ORGAN_EDITOR:
+            if (organEditor != nullptr)
+                openProgramEditor (organEditor->getChannel());
+            break;
         case page::MIXER: showPage (page::MIXER, true); break;
         case page::CONTROLS: showPage (page::CONTROLS, true); break;
         case page::PROGRAM_BROWSER:
@@ -194,20 +199,37 @@ void MainComp::restorePage (int code)
 }
 
 //==============================================================================
+ProgramPage* MainComp::openProgramPage() const
+{
+    if (programEditor != nullptr && programEditor->isOpen())
+        return programEditor.get();
+    if (organEditor != nullptr && organEditor->isOpen())
+        return organEditor.get();
+    return nullptr;
+}
+
+template <typename Page>
+Page& MainComp::programPage (std::unique_ptr<Page>& page)
+{
+    if (page == nullptr)
+    {
+        page = std::make_unique<Page> (&processor);
+        page->addChangeListener (this);
+        addChildComponent (*page);
+    }
+    return *page;
+}
+
 void MainComp::openProgramEditor (int channel)
 {
     const auto* edit = midi.getObjectStore() != nullptr ? midi.getObjectStore()->programEdit (channel) : nullptr;
-    if (edit == nullptr || edit->isOrganProgram())
-        return;   // organ programs have an editor of their own
+    if (edit == nullptr)
+        return;
     closeEditors();
-    if (programEditor == nullptr)
-    {
-        programEditor = std::make_unique<ProgramEdit> (&processor);
-        programEditor->addChangeListener (this);
-        addChildComponent (*programEditor);
-    }
-    programEditor->openForChannel (channel, pageArea());   // above the footer, which keeps the status line
-    programEditor->toFront (false);
+    // Organ programs have an editor of their own.
+    ProgramPage& editor = edit->isOrganProgram() ? (ProgramPage&) programPage (organEditor) : programPage (programEditor);
+    editor.openForChannel (channel, pageArea());   // above the footer, which keeps the status line
+    editor.toFront (false);
     footer->toFront (false);
     if (midi.keyboardOpen)
         keyboard->toFront (false);
@@ -215,7 +237,17 @@ void MainComp::openProgramEditor (int channel)
         grabKeyboardFocus();   // the undo keys and the key player
 }
 
-void MainComp::programEditorCommand (juce::int64 word)
+void MainComp::programChangedUnderEditor (ProgramPage& editor, int channel)
+{
+    // Another program on the edited channel: shown on this page, or on the other one when it is of the other kind.
+    const auto* edit = midi.getObjectStore()->programEdit (channel);
+    if (edit != nullptr && edit->isOrganProgram() != (&editor == organEditor.get()))
+        openProgramEditor (channel);
+    else
+        editor.loadChannel (channel);
+}
+
+void MainComp::programEditorCommand (ProgramPage& editor, juce::int64 word)
 {
     const int channel = command::target (word) & 15;
     switch (command::code (word))
@@ -224,7 +256,7 @@ void MainComp::programEditorCommand (juce::int64 word)
             showPage (page::PROGRAM_BROWSER, true, page::KIND_PROGRAM, channel, midi.getChannelProgram (channel));
             break;
         case command::OPEN_SELECTOR:
-            if (auto* control = programEditor->getCurrentControl())
+            if (auto* control = editor.getCurrentControl())
             {
                 switch (control->getFieldId())
                 {
@@ -298,8 +330,8 @@ void MainComp::fxSelectorCommand (juce::int64 word)
         {
             const bool fromEditor = fxSelector->openedByEditor;
             hideFxSelector();
-            if (fromEditor && programEditorOpen())
-                programEditor->getFx().loadFromProgram (programEditor->getChannel());
+            if (auto* page = openProgramPage(); fromEditor && page != nullptr)
+                page->getFx().loadFromProgram (page->getChannel());
             break;
         }
         case command::SELECTED:
@@ -310,8 +342,8 @@ void MainComp::fxSelectorCommand (juce::int64 word)
                 processor.setAndSend (valueSlot, value);   // stores the chain in the channel's program object too
             else if (mixer->isShown())
                 mixer->showValue (valueSlot, value);
-            if (programEditorOpen() && programEditor->getChannel() == channel)
-                programEditor->getFx().loadFromProgram (channel);
+            if (auto* page = openProgramPage(); page != nullptr && page->getChannel() == channel)
+                page->getFx().loadFromProgram (channel);
             if (programListOpen())
                 programList->onParameterChange (valueSlot, value);
             break;
@@ -355,7 +387,7 @@ void MainComp::closeFxEditPage()
 
 bool MainComp::keyPressed (const juce::KeyPress& key)
 {
-    if (programEditorOpen() && programEditor->handleUndoKey (key))
+    if (programEditor != nullptr && programEditor->isOpen() && programEditor->handleUndoKey (key))
         return true;
     if (parameterSelector != nullptr && parameterSelector->isOpen() && parameterSelector->handleKey (key))
         return true;
@@ -903,10 +935,10 @@ void MainComp::changeListenerCallback (juce::ChangeBroadcaster* source)
         if (transferDialog->getLastCommand() == RecTrn::CLOSE_ID)
             transferDialog.reset();
     }
-    else if (programEditor != nullptr && source == programEditor.get() && programEditor->isOpen())
+    else if (auto* page = openProgramPage(); page != nullptr && source == page)
     {
-        for (const auto word : programEditor->pending.takeAll())
-            programEditorCommand (word);
+        for (const auto word : page->pending.takeAll())
+            programEditorCommand (*page, word);
     }
     else if (about != nullptr && source == about.get())
     {
@@ -1029,14 +1061,16 @@ void MainComp::parameterMessage (int value, int address)
         programList->onParameterChange (slot, value);
     if (info.kind == slots::KIND_CONTROLLER && controlsShown())
         controls->refresh();
+    if (info.kind == slots::KIND_CONTROLLER && organEditor != nullptr && organEditor->isOpen())
+        organEditor->getDrawbars().showSlotValue (slot, value);
     else if (info.kind == slots::KIND_CHANNEL_BLOCK)
     {
         if (mixer->isShown())
             mixer->showValue (slot, value);
         if (info.index == slots::PROGRAM && programBrowser != nullptr && programBrowser->isOpen())
             programBrowser->refreshLcd (info.channel, value);
-        if (info.index == slots::PROGRAM && programEditorOpen())
-            programEditor->loadChannel (info.channel);   // another program on the edited channel
+        if (auto* page = openProgramPage(); info.index == slots::PROGRAM && page != nullptr && page->getChannel() == info.channel)
+            programChangedUnderEditor (*page, info.channel);
     }
 }
 
@@ -1086,8 +1120,8 @@ void MainComp::resized()
         programList->setBounds (programBrowserArea());
     if (midiSetup != nullptr)
         midiSetup->setBounds (midiSetupArea());
-    if (programEditorOpen())
-        programEditor->setBounds (pageArea());
+    if (auto* page = openProgramPage())
+        page->setBounds (pageArea());
     if (fxSelector != nullptr)
         fxSelector->setBounds (fxSelectorArea());
 

@@ -12,6 +12,7 @@
 #include "browse/iPrgSelClass.h"
 #include "perform/ChMixerComp.h"
 #include "editors/ProgramEdit.h"
+#include "editors/ProgramTW3Edit.h"
 #include "perform/KeyBrd.h"
 #include "widgets/Displays.h"
 
@@ -93,6 +94,9 @@ public:
     Lib_Manager_Win* getLibraryManager() const { return libraryManager.get(); }
     i_Control* getParameterSelector() const { return parameterSelector.get(); }
     ProgramEdit* getProgramEditor() const { return programEditor.get(); }
+    ProgramTW3Edit* getOrganEditor() const { return organEditor.get(); }
+    /** The program page shown (the program or the organ editor); nullptr when neither is. */
+    ProgramPage* openProgramPage() const;
     FxcSelClass* getFxSelector() const { return fxSelector.get(); }
     FxEditClass* getFxEditPage() const { return fxEditPage.get(); }
     RecTrn* getTransferDialog() const { return transferDialog.get(); }
@@ -100,10 +104,10 @@ public:
     /** The write dialog over the whole component: mode 20 write, 21 rename; kind 11 program, 114 multi. */
     void showWriteDialog (int mode, int kind, int channel);
 
-    /** Opens the program editor for a channel; an organ program does not open here. */
+    /** Opens the editor of the channel's program: the organ editor for an organ program, else the program editor. */
     void openProgramEditor (int channel);
-    /** The program editor's words: 13 close, 19 a selector for its control. */
-    void programEditorCommand (juce::int64 word);
+    /** A program page's words: 13 close, 19 a selector for its control, 20 / 21 the write dialog. */
+    void programEditorCommand (ProgramPage& page, juce::int64 word);
     /** Opens the FX chain selector for a channel's slot (0 insert, 3 aux 1, 6 aux 2). */
     void showFxSelector (int channel, int slot, int chain, bool fromEditor);
     /** The FX chain selector's words: 7 choose and send, 14 show, 13 close, 15 the FX chain page. */
@@ -149,7 +153,10 @@ private:
     void mixerCommand (juce::int64 word);
     void selectChannel (int channel);
     void openParameterSelector (VlmCont& control);
-    bool programEditorOpen() const { return programEditor != nullptr && programEditor->isOpen(); }
+    void programChangedUnderEditor (ProgramPage& editor, int channel);
+    /** The page, created on first use and kept. */
+    template <typename Page>
+    Page& programPage (std::unique_ptr<Page>& page);
     void hideFxSelector();
     void showFxEditPage (int slot, int channel, int chain);
     void closeFxEditPage();
@@ -180,6 +187,7 @@ private:
     std::unique_ptr<Lib_Manager_Win> libraryManager;
     std::unique_ptr<i_Control> parameterSelector;
     std::unique_ptr<ProgramEdit> programEditor;
+    std::unique_ptr<ProgramTW3Edit> organEditor;
     std::unique_ptr<FxcSelClass> fxSelector;
     std::unique_ptr<FxEditClass> fxEditPage;
     std::unique_ptr<RecTrn> transferDialog;

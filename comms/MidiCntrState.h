@@ -167,6 +167,15 @@ public:
     bool keyboardOpen = false;
     int activePage = 0;
     int previousPage = 0;
+    /** Whose arpeggiator the arpeggiator editor edits, recorded by the page that opens it:
+        a channel's program (number = channel 0..15) or a zone of the multi (number = zone). */
+    static constexpr int ARP_PROGRAM = 1, ARP_ZONE = 13;
+    struct ArpContext
+    {
+        int kind = ARP_PROGRAM;
+        int number = 0;
+    };
+    ArpContext arpContext;
     int octave = 3;
     bool touchMode = false;
     bool keyHeld = false;

@@ -1,5 +1,6 @@
 #include "comms/VirtualInstrument.h"
 #include "comms/EditBufferImage.h"
+#include "model/ArpData.h"
 #include "model/MultiRecord.h"
 #include "model/ObjectType.h"
 #include "model/ProgramParams.h"
@@ -133,6 +134,12 @@ void VirtualInstrument::receive (const juce::MidiMessage& message)
 
 void VirtualInstrument::sendFromInstrument (const juce::MidiMessage& message)
 {
+    if (message.isController())
+    {
+        // A drawbar or knob moved on the instrument: it holds the new value as its own.
+        const std::lock_guard<std::mutex> guard (mutex);
+        controllers[message.getChannel() - 1][message.getControllerNumber()] = message.getControllerValue();
+    }
     const std::lock_guard<std::mutex> guard (outputMutex);
     if (output != nullptr)
         output->handleIncomingMidiMessage (nullptr, message);
@@ -198,6 +205,18 @@ int VirtualInstrument::getParameter (int channel, int level, int unit, int block
     const std::lock_guard<std::mutex> guard (mutex);
     const auto found = parameters.find ({ channel, level, unit, block, sub, param });
     return found != parameters.end() ? found->second : 0;
+}
+
+int VirtualInstrument::getController (int channel, int number)
+{
+    const std::lock_guard<std::mutex> guard (mutex);
+    return controllers[channel & 15][number & 127];
+}
+
+Bytes VirtualInstrument::getArpeggiator (int channel)
+{
+    const std::lock_guard<std::mutex> guard (mutex);
+    return channelArps[channel & 15];
 }
 
 Bytes VirtualInstrument::getRecord (int typeCode, int id)
@@ -290,16 +309,9 @@ void VirtualInstrument::playKeysFile()
             setWireRate (line.substring (5).getIntValue());
             continue;
         }
-        if (line.startsWith ("dump "))
+        if (line.startsWith ("dump"))
         {
-            // "dump channel": the channel's edit buffer goes into the log, for a harness that checks it from outside.
-            const auto buffer = getEditBuffer (line.substring (5).getIntValue());
-            const std::lock_guard<std::mutex> guard (mutex);
-            if (log != nullptr && log->openedOk())
-            {
-                *log << "edit-buffer " << line.substring (5).trim() << " " << juce::String::toHexString (buffer.data(), (int) buffer.size(), 0) << "\n";
-                log->flush();
-            }
+            dumpToLog (line);
             continue;
         }
         juce::MemoryBlock bytes;
@@ -308,6 +320,38 @@ void VirtualInstrument::playKeysFile()
         // Only whole channel messages: a stray line must not become something the program never sees from an instrument.
         if (bytes.getSize() == 3 && data[0] >= 0x80 && data[0] < 0xF0 && data[1] < 0x80 && data[2] < 0x80)
             sendFromInstrument (juce::MidiMessage (data[0], data[1], data[2]));
+    }
+}
+
+void VirtualInstrument::dumpToLog (const juce::String& line)
+{
+    // For a harness that checks the instrument from outside: "dump channel" writes the channel's
+    // edit buffer, "dump-arp channel" its arpeggiator block, "dump-cc channel controller" a controller's value.
+    juce::StringArray words;
+    words.addTokens (line, " ", "");
+    words.removeEmptyStrings();
+    const int channel = words[1].getIntValue() & 15;
+    juce::String text;
+    if (words[0] == "dump")
+    {
+        const auto buffer = getEditBuffer (channel);
+        text << "edit-buffer " << channel << " " << juce::String::toHexString (buffer.data(), (int) buffer.size(), 0);
+    }
+    else if (words[0] == "dump-arp")
+    {
+        const auto data = getArpeggiator (channel);
+        text << "arp " << channel << " " << juce::String::toHexString (data.data(), (int) data.size(), 0);
+    }
+    else if (words[0] == "dump-cc")
+        text << "cc " << channel << " " << words[2].getIntValue() << " " << getController (channel, words[2].getIntValue());
+    else
+        return;
+
+    const std::lock_guard<std::mutex> guard (mutex);
+    if (log != nullptr && log->openedOk())
+    {
+        *log << text << "\n";
+        log->flush();
     }
 }
 
@@ -342,8 +386,45 @@ void VirtualInstrument::handleController (int channel, int controller, int value
         const int parameterValue = (pendingHigh[channel] << 7 | value) - 8192;
         parameters[{ channel, a[0], a[1], a[2], a[3], a[4] }] = parameterValue;
         // Program and layer parameters change the channel's edit buffer, which its replies carry.
-        program::param::applyToRecord (channelBuffers[channel], { a[0], a[1], a[2], a[3], a[4] }, parameterValue);
+        if (! program::param::applyToRecord (channelBuffers[channel], { a[0], a[1], a[2], a[3], a[4] }, parameterValue))
+            applyArpeggiatorChange (channel, { a[0], a[1], a[2], a[3], a[4] }, parameterValue);
     }
+    else
+        controllers[channel][controller] = value;
+}
+
+void VirtualInstrument::applyArpeggiatorChange (int channel, const protocol::ParamAddress& a, int value)
+{
+    constexpr int PROGRAM_LEVEL = 1, ZONE_LEVEL = 5, PROGRAM_ARP_BLOCK = 6, ZONE_ARP_BLOCK = 5;
+    if (a.level == PROGRAM_LEVEL && a.block == 0 && a.param == arp::PRESET)
+        channelArps[channel] = arpPreset (value);   // a preset chosen: the program's arpeggiator becomes a copy of it
+    else if (a.level == PROGRAM_LEVEL && a.block == PROGRAM_ARP_BLOCK)
+        arp::applyParameter (channelArps[channel], a.param, a.sub, value);
+    else if (a.level == ZONE_LEVEL && a.block == ZONE_ARP_BLOCK)
+        applyZoneArpeggiatorChange (a.unit, a.param, a.sub, value);
+}
+
+void VirtualInstrument::applyZoneArpeggiatorChange (int zone, int param, int step, int value)
+{
+    if (zone < 0 || zone >= bytes::u8 (multiBuffer, multi::ZONE_COUNT))
+        return;
+    long s = multi::COMMON_SIZE;
+    for (int k = 0; k < zone; ++k)
+        s = multi::walkZone (multiBuffer, s).end;
+    const auto layout = multi::walkZone (multiBuffer, s);
+    // A zone keeps its arpeggiator in its text block; a change that would resize it is not taken.
+    auto data = bytes::slice (multiBuffer, layout.text, layout.block44 - layout.text);
+    const auto size = data.size();
+    if (param != arp::NUMBER_STEPS && arp::applyParameter (data, param, step, value) && data.size() == size)
+        std::copy (data.begin(), data.end(), multiBuffer.begin() + layout.text);
+}
+
+Bytes VirtualInstrument::arpPreset (int id)
+{
+    // The preset's record without its name is the arpeggiator block; an empty ID gives the default preset.
+    const auto& bank = banks[typeArp];
+    const auto record = bank.getRecord (bank.hasRecord (id) ? id : 1);
+    return bytes::slice (record, 20, (long) record.size() - 20);
 }
 
 void VirtualInstrument::changeOnBoard (int channel, const protocol::ParamAddress& address, int value)
@@ -421,6 +502,9 @@ void VirtualInstrument::chooseProgram (int channel, int program)
 {
     channelPrograms[channel] = program;
     channelBuffers[channel] = banks[typeProgram].getRecord (program);
+    // Each program plays one of the factory arpeggiators, so programs differ in steps, tempo and mode.
+    const auto arpIds = banks[typeArp].listIds (BankIndex::LIST_EXISTING, 0);
+    channelArps[channel] = arpIds.empty() ? Bytes() : arpPreset (arpIds[(size_t) program % arpIds.size()]);
     bytes::put16 (masterParts[3], 8L * channel + 2, program);
 }
 
@@ -452,7 +536,7 @@ void VirtualInstrument::handleEditBufferRequest (int command, int a, int b, int 
                 case 1: reply (dataReply (command, a, b, c, {}, 13, bytes::slice (prog, program::layerOffset (c), LAYER_REPLY_BYTES))); break;
                 case 2: reply (dataReply (command, a, b, c, {}, 14, bytes::slice (prog, 158, 91))); break;
                 case 4: reply (dataReply (command, a, b, c, {}, 13, bytes::slice (prog, 108, 33))); break;
-                case 6: reply (dataReply (command, a, b, c, {}, 12, Bytes (64, (uint8_t) channel))); break;
+                case 6: reply (dataReply (command, a, b, c, {}, 12, channelArps[channel])); break;
                 default: break;
             }
             break;

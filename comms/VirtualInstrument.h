@@ -57,7 +57,8 @@ public:
     /** How often the keys file (ZK7_VIRTUAL_INSTRUMENT_KEYS) is looked for. Each
         of its lines is one message in hex that the instrument plays, or
         "set channel level unit block sub param value" for a change on its panel, or
-        "dump channel" to write that channel's edit buffer into the log in hex, or
+        "dump channel" to write that channel's edit buffer into the log in hex ("dump-arp channel" its
+        arpeggiator, "dump-cc channel controller" a controller's value), or
         "rate bytes-per-second" to slow its wire;
         the file is removed once read, so a harness plays by renaming a file into place. */
     static constexpr int KEYS_POLL_MS = 100;
@@ -81,6 +82,10 @@ public:
     int getSelectedChannel();
     int getParameter (int channel, int level, int unit, int block, int sub, int param);
     Bytes getRecord (int typeCode, int id);
+    /** A channel's arpeggiator block, as program block 6 answers it. */
+    Bytes getArpeggiator (int channel);
+    /** The last value of a controller on a channel, received or moved on the instrument. */
+    int getController (int channel, int number);
     /** The program record a channel's edit buffer holds now. */
     Bytes getEditBuffer (int channel);
     /** All bytes the instrument has put on the wire so far. */
@@ -93,6 +98,7 @@ public:
 private:
     void run();
     void playKeysFile();
+    void dumpToLog (const juce::String& line);
     void handle (const protocol::Bytes& message);
     void handleSysEx (const protocol::Bytes& m);
     void handleController (int channel, int controller, int value);
@@ -106,6 +112,9 @@ private:
     void storeWithName (const protocol::Bytes& m);
     void takeDataBlock (int command, int channel, int block, int c, const Bytes& data);
     void sendProgramBlocks (int channel, int a);
+    void applyArpeggiatorChange (int channel, const protocol::ParamAddress& address, int value);
+    void applyZoneArpeggiatorChange (int zone, int param, int step, int value);
+    Bytes arpPreset (int id);
 
     void reply (protocol::Bytes message);
     void record (const protocol::Bytes& message);
@@ -133,6 +142,8 @@ private:
     SysExAssembler assembler;
     std::map<int, BankIndex> banks;
     Bytes channelBuffers[16];
+    Bytes channelArps[16];
+    int controllers[16][128] {};
     int channelPrograms[16] {};
     Bytes multiBuffer;
     int multi = 1;

@@ -10,12 +10,12 @@ const juce::Colour pageColour (0xFF191919);
 }
 
 ProgramEdit::ProgramEdit (DaduRAAudioProcessor* p)
-    : processor (*p), midi (p->getMidi()), layers (midi), fx (midi), common (midi)
+    : ProgramPage (p, page::PROGRAM_EDITOR), layers (midi), common (midi)
 {
     common.setTopLeftPosition (10, 58);
     fx.setTopLeftPosition (10, 174);
     layers.setTopLeftPosition (10, 290);
-    for (EditPanel* panel : { (EditPanel*) &common, (EditPanel*) &fx, (EditPanel*) &layers })
+    for (EditPanel* panel : { (EditPanel*) &common, (EditPanel*) &layers })
     {
         panel->addChangeListener (this);
         addAndMakeVisible (panel);
@@ -25,21 +25,13 @@ ProgramEdit::ProgramEdit (DaduRAAudioProcessor* p)
     fx.setEditRecorder (recorder);
     layers.setLayerEditRecorder (recorder);
 
-    auto addButton = [this] (const juce::String& text, int id, juce::Rectangle<int> bounds)
-    {
-        auto* b = buttons.add (new StsBut (text, id, false, 12.0f, bounds.getHeight() - 4));
-        b->setBounds (bounds);
-        b->addListener (this);
-        addAndMakeVisible (b);
-        return b;
-    };
     addButton ("CLOSE", CLOSE_ID, { 917, 636, 60, 36 });
     const std::pair<const char*, int> top[] = { { "INFO", INFO_ID }, { "ARP", ARP_ID }, { "WRITE", WRITE_ID }, { "IMPORT LAYER", IMPORT_LAYER_ID } };
     for (int i = 1; i <= 4; ++i)
     {
         auto* b = addButton (top[i - 1].first, top[i - 1].second, { 260 + 115 * i, 6, 100, 36 });
-        // The info page, the arpeggiator and the layer copy open on pages of their own, not here yet.
-        if (top[i - 1].second != WRITE_ID)
+        // The info page and the layer copy open on pages of their own, not here yet.
+        if (top[i - 1].second == INFO_ID || top[i - 1].second == IMPORT_LAYER_ID)
         {
             b->setEnabled (false);
             b->setAlpha (0.35f);
@@ -49,92 +41,37 @@ ProgramEdit::ProgramEdit (DaduRAAudioProcessor* p)
     addButton ("REDO", REDO_ID, { 910, 6, 70, 36 });
 
     nameDisplay.setBounds (40, 4, 212, 103);
-    nameDisplay.setTexts (0, 0, 0, "Nam", {}, {}, {});
     addAndMakeVisible (nameDisplay);   // last: it lies over the common panel's empty left part
-
-    if (auto* store = midi.getObjectStore())
-        for (int ch = 0; ch < 16; ++ch)
-            if (auto* edit = store->programEdit (ch))
-                edit->addChangeListener (this);
     updateUndoButtons();
 }
 
-ProgramEdit::~ProgramEdit()
+void ProgramEdit::showPanels (const ObjProgramEditClass&)
 {
-    if (auto* store = midi.getObjectStore())
-        for (int ch = 0; ch < 16; ++ch)
-            if (auto* edit = store->programEdit (ch))
-                edit->removeChangeListener (this);
-}
-
-StsBut* ProgramEdit::getButton (int id) const
-{
-    for (auto* b : buttons)
-        if (b->getId() == id)
-            return b;
-    return nullptr;
-}
-
-int ProgramEdit::currentProgram() const
-{
-    return midi.getChannelProgram (channel);
-}
-
-//==============================================================================
-bool ProgramEdit::openForChannel (int newChannel, juce::Rectangle<int> bounds)
-{
-    const auto* edit = programEditOf (midi, newChannel);
-    if (edit == nullptr || edit->isOrganProgram())
-        return false;
-    channel = newChannel;
-    open = true;
-    midi.recordPage (page::PROGRAM_EDITOR);
-    setVisible (true);
-    loadChannel (channel);
-    setBounds (bounds);
-    repaint();
-    return true;
-}
-
-void ProgramEdit::closeEditor()
-{
-    if (open)
-        savedBounds = getBounds();
-    open = false;
-    setVisible (false);
-    setBounds (-4000, -3000, 50, 50);
-}
-
-void ProgramEdit::loadChannel (int ch)
-{
-    if (ch != channel)
-        return;
-    showChannel();
-    if (auto* store = dynamic_cast<ZK5Class*> (midi.getObjectStore()))
-        store->requestProgramBlock (channel, 0);   // the reply brings the instrument's own values
-}
-
-void ProgramEdit::showChannel()
-{
-    const auto* edit = programEditOf (midi, channel);
-    if (edit == nullptr)
-        return;
-    const int category = edit->getCategory(), sub = edit->getSubCategory();
-    nameDisplay.setTexts (currentProgram(), category, sub, edit->getName(), "Ch. " + juce::String (channel + 1),
-                          LCD_Comp::categoryLine (category, sub), edit->isOrganProgram() ? "TW3" : "ZEPH");
     layers.loadFromProgram (channel);
-    fx.loadFromProgram (channel);
     common.loadFromProgram (channel);
     updateUndoButtons();
 }
 
-//==============================================================================
-void ProgramEdit::postCommand (int code, int arg)
+void ProgramEdit::programChanged (const ObjProgramEditClass& program, int status)
 {
-    pending.post (command::make (code, arg, 0xB0 + channel, currentProgram()));
-    sendChangeMessage();
+    // A replaced layer or the common part from the instrument: show what it says now.
+    if ((status >= 0 && status < program::MAX_LAYERS) || status == ObjProgramEditClass::COMMON_RECEIVED
+        || status == ObjProgramEditClass::BLOCK4_RECEIVED)
+        showPanels (program);
 }
 
+bool ProgramEdit::panelChanged (juce::ChangeBroadcaster* source)
+{
+    for (EditPanel* panel : { (EditPanel*) &common, (EditPanel*) &layers })
+        if (source == panel)
+        {
+            forward (*panel);
+            return true;
+        }
+    return false;
+}
+
+//==============================================================================
 juce::PopupMenu ProgramEdit::importLayerMenu() const
 {
     juce::PopupMenu menu;
@@ -149,14 +86,10 @@ void ProgramEdit::importLayerChosen (int item)
         postCommand (command::IMPORT_LAYER, item - 1);
 }
 
-void ProgramEdit::buttonClicked (StsBut*, int id)
+void ProgramEdit::buttonClicked (StsBut* button, int id)
 {
     switch (id)
     {
-        case CLOSE_ID: postCommand (command::CLOSE, 0); break;
-        case INFO_ID: postCommand (command::INFO_PAGE, 0); break;
-        case WRITE_ID: postCommand (command::WRITE, 0); break;
-        case SECOND_COPY_ID: postCommand (command::COPY_SECOND_MODE, 0); break;
         case IMPORT_LAYER_ID:
         {
             juce::Component::SafePointer<ProgramEdit> self (this);
@@ -169,41 +102,8 @@ void ProgramEdit::buttonClicked (StsBut*, int id)
         }
         case UNDO_ID: undo(); break;
         case REDO_ID: redo(); break;
-        default: break;
+        default: ProgramPage::buttonClicked (button, id); break;
     }
-}
-
-void ProgramEdit::forward (EditPanel& panel)
-{
-    bool copied = false;
-    for (const auto word : panel.pending.takeAll())
-    {
-        if (command::code (word) == command::OPEN_SELECTOR)
-            currentControl = panel.getCurrentControl();
-        pending.post (word);
-        copied = true;
-    }
-    if (copied)
-        sendChangeMessage();
-}
-
-void ProgramEdit::changeListenerCallback (juce::ChangeBroadcaster* source)
-{
-    for (EditPanel* panel : { (EditPanel*) &common, (EditPanel*) &fx, (EditPanel*) &layers })
-        if (source == panel)
-        {
-            forward (*panel);
-            return;
-        }
-
-    auto* edit = programEditOf (midi, channel);
-    if (! open || source != edit)
-        return;
-    // A replaced layer, the common part or the FX part from the instrument: show what it says now.
-    const int status = edit->changeStatus;
-    if ((status >= 0 && status < program::MAX_LAYERS) || status == ObjProgramEditClass::COMMON_RECEIVED
-        || status == ObjProgramEditClass::BLOCK4_RECEIVED)
-        showChannel();
 }
 
 //==============================================================================
@@ -252,21 +152,12 @@ void ProgramEdit::updateUndoButtons()
         }
 }
 
-//==============================================================================
-void ProgramEdit::paint (juce::Graphics& g)
-{
-    if (! open)
-        return;
-    g.fillAll (pageColour);
-    FeelAndLook look;
-    for (auto* b : buttons)
-        look.paintFrame (g, b->getX() - 4, b->getY() - 4, b->getWidth() + 8, b->getHeight() + 8);
-}
-
 void ProgramEdit::resized()
 {
     if (auto* close = getButton (CLOSE_ID))
         close->setBounds (getWidth() - 67, getHeight() - 46, 60, 36);
+    if (arpeggiator != nullptr)
+        arpeggiator->fitToOwner (getWidth(), getHeight());
 }
 
 //==============================================================================

@@ -101,6 +101,15 @@ Bytes ObjMultiClass::getZoneBlock (int zone) const
     return juce::isPositiveAndBelow (zone, multi::MAX_ZONES) ? zones[(size_t) zone]->block : Bytes();
 }
 
+Bytes ObjMultiClass::getZoneArpData (int zone) const
+{
+    if (! juce::isPositiveAndBelow (zone, multi::MAX_ZONES))
+        return {};
+    const auto& z = *zones[(size_t) zone];
+    const auto& layout = z.getLayout();
+    return bytes::slice (z.getBlock(), layout.text, layout.block44 - layout.text);
+}
+
 //==============================================================================
 int ObjMultiClass::getValue (int element, int number, int zone) const
 {

@@ -62,6 +62,8 @@ public:
     void setMainPart (const Bytes& part);
     void setZone (int zone, const Bytes& block);
     Bytes getZoneBlock (int zone) const;
+    /** The zone's arpeggiator settings: its text block, read as the arpeggiator editor reads a program's. */
+    Bytes getZoneArpData (int zone) const;
 
     int getValue (int element, int number, int zone) const;
     void setValue (int element, int number, int zone, int value);

@@ -85,6 +85,12 @@ int StsCont::capY() const
     return travelTop() + travelLength() * (max - juce::jlimit (min, max, value)) / range;
 }
 
+int StsCont::drawbarValueAtY (int y) const
+{
+    // Pulled out downwards: the knob follows the pointer, so lower means more.
+    return min + (y - DRAWBAR_TOP) * (max - min) / juce::jmax (1, getHeight() - DRAWBAR_TOP);
+}
+
 int StsCont::valueAtY (int y) const
 {
     return max - (y - travelTop()) * (max - min) / travelLength();
@@ -125,6 +131,8 @@ void StsCont::mouseDrag (const juce::MouseEvent& e)
         const int dx = e.x - dragStart.x, dy = e.y - dragStart.y;
         v = dragStartValue + (max - min < 15 ? dx / 15 - dy / 15 : (int) ((float) (dx - dy) / pixelScale));
     }
+    else if (style == DRAWBAR)
+        v = drawbarValueAtY (e.y);
     else
         v = valueAtY (e.y);
     if (changeTo (v))
@@ -177,7 +185,7 @@ void StsCont::paint (juce::Graphics& g)
         {
             // The drawbar slides out of the panel by its value: its knob ends at the pulled length.
             const auto picture = pictures::get (drawbarPicture);
-            const int pulled = 24 + (h - 24) * juce::jmax (0, value - min) / juce::jmax (1, max - min);
+            const int pulled = DRAWBAR_TOP + (h - DRAWBAR_TOP) * juce::jmax (0, value - min) / juce::jmax (1, max - min);
             g.drawImageAt (picture, (w - picture.getWidth()) / 2, pulled - picture.getHeight());
             break;
         }

@@ -43,6 +43,8 @@ public:
     pictures::Id knobPicture = pictures::Id::knobStrip;
 
     static constexpr juce::uint32 LABEL_COLOUR = 0xFFDDDDDD;
+    /** Where a drawbar at 0 ends: it is pulled out of the panel's edge from here. */
+    static constexpr int DRAWBAR_TOP = 24;
 
     void paint (juce::Graphics& g) override;
     void mouseDown (const juce::MouseEvent& e) override;
@@ -57,6 +59,7 @@ private:
     int travelLength() const { return juce::jmax (1, getHeight() - 30); }
     int capY() const;
     int valueAtY (int y) const;
+    int drawbarValueAtY (int y) const;
     void paintKnob (juce::Graphics& g);
     void paintField (juce::Graphics& g);
 

@@ -381,18 +381,37 @@ TEST_F (ProgramEditorRoutingTest, EditOpensTheEditorAndCloseReturnsToTheBrowser)
     EXPECT_EQ (editor->getChannel(), 2);
     EXPECT_FALSE (main->getProgramBrowser()->isOpen());
 
-    main->programEditorCommand (command::make (command::CLOSE, 0, 0xB2, 40));
+    main->programEditorCommand (*editor, command::make (command::CLOSE, 0, 0xB2, 40));
     EXPECT_FALSE (editor->isOpen());
     EXPECT_TRUE (main->getProgramBrowser()->isOpen());
     EXPECT_EQ (main->getProgramBrowser()->getChannel(), 2);
 }
 
-TEST_F (ProgramEditorRoutingTest, AnOrganProgramLeavesThePageAsItWas)
+TEST_F (ProgramEditorRoutingTest, AnOrganProgramOpensTheOrganEditorAndAnotherProgramSwitchesPages)
 {
     midi().setChannelProgram (4, 119, true);
     settle();
     edit (4);
+    auto* organ = main->getOrganEditor();
+    ASSERT_NE (organ, nullptr);
+    EXPECT_TRUE (organ->isOpen());
+    EXPECT_EQ (main->openProgramPage(), organ);
     EXPECT_TRUE (main->getProgramEditor() == nullptr || ! main->getProgramEditor()->isOpen());
+    EXPECT_EQ (midi().activePage, (int) page::ORGAN_EDITOR);
+
+    // A piano chosen on the edited channel: the program editor takes over, and back again.
+    midi().setChannelProgram (4, 40, true);
+    settle();
+    ASSERT_NE (main->getProgramEditor(), nullptr);
+    EXPECT_TRUE (main->getProgramEditor()->isOpen());
+    EXPECT_FALSE (organ->isOpen());
+    midi().setChannelProgram (4, 119, true);
+    settle();
+    EXPECT_TRUE (organ->isOpen());
+    EXPECT_FALSE (main->getProgramEditor()->isOpen());
+
+    main->programEditorCommand (*organ, command::make (command::CLOSE, 0, 0xB4, 119));
+    EXPECT_FALSE (organ->isOpen());
     EXPECT_TRUE (main->getProgramBrowser()->isOpen());
 }
 

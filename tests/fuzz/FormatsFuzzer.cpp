@@ -3,6 +3,7 @@
 
 #include "comms/EditBufferImage.h"
 #include "comms/SysExAssembler.h"
+#include "model/ArpData.h"
 #include "model/BankIndex.h"
 #include "model/FxChainRecord.h"
 #include "model/MultiRecord.h"
@@ -16,7 +17,7 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
     const Bytes input (data + 1, data + size);
     volatile size_t sink = 0;
 
-    switch (data[0] % 6)
+    switch (data[0] % 7)
     {
         case 0:
         {
@@ -64,6 +65,20 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
             editbuffer::applyProgramBlock (program, which % 6, place % 40, block);
             editbuffer::applyMultiBlock (multi, which % 5, place % 20, block);
             sink += program.size() + multi.size() + editbuffer::programMessages (0, program).size() + editbuffer::multiMessages (multi).size();
+            break;
+        }
+        case 5:
+        {
+            // An arpeggiator block as the instrument answers it, read and then changed as its editor does.
+            Bytes arpData = input;
+            for (int param = 0; param <= 40; ++param)
+                sink += (size_t) arp::readParameter (arpData, param);
+            for (int lane = 0; lane < arp::LANE_COUNT; ++lane)
+                for (int step = 0; step < arp::MAX_STEPS; ++step)
+                    sink += (size_t) arp::stepValue (arpData, lane, step);
+            const int param = input.empty() ? 0 : input[0] % 40, value = input.size() < 2 ? 0 : input[1] - 64;
+            arp::applyParameter (arpData, param, value & 63, value);
+            sink += arpData.size();
             break;
         }
         default:

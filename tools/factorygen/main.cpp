@@ -6,6 +6,7 @@
 // Usage: factorygen <output folder>   (writes one <type>.bank file per bank)
 
 #include "Random.h"
+#include "model/ArpData.h"
 #include "model/BankStream.h"
 #include "model/MultiRecord.h"
 #include "model/ObjectType.h"
@@ -643,6 +644,44 @@ Objects makePatterns (Random& r, const std::vector<int>& ids, const std::string&
     return objects;
 }
 
+/** An arpeggiator as the instrument stores it: the fixed fields, then the
+    step lanes laid out for its step count. */
+Bytes makeArpBody (Random& r, bool stepSequencer, int steps)
+{
+    Bytes body = arp::withSteps (Bytes (52, 0), steps);
+    auto set = [&body] (int param, int value) { arp::applyParameter (body, param, 0, value); };
+    set (arp::KEY_LOW, r.between (0, 36));
+    set (arp::KEY_HIGH, r.between (84, 127));
+    set (arp::STATE, r.chance (70) ? 1 : 0);
+    set (arp::LATCH, r.between (0, 9));
+    set (arp::PLAY_ORDER, r.between (0, 8));
+    set (arp::VELOCITY_PATTERN, r.between (1, 38));
+    set (arp::BEATS, r.pick (std::vector<int> { 4, 8, 8, 12, 16, 16, 24, 32 }));
+    set (arp::DURATION, r.between (20, 100));
+    set (arp::TEMPO, r.between (70, 160));
+    set (arp::FRACTION, r.chance (25) ? r.between (1, 99) : 0);
+    set (arp::VELOCITY, r.pick (std::vector<int> { 0, 1, 1, 2, 5, 5, 6, 6, 7, 11, 15 }));
+    set (arp::FIXED_VELOCITY, r.between (60, 127));
+    set (arp::AMOUNT, r.pick (std::vector<int> { -24, -12, 0, 0, 12, 12, 24 }));
+    set (arp::SHIFT_LIMIT, r.between (0, 60));
+    set (arp::LIMIT_OPTION, r.between (0, 6));
+    set (arp::SHIFT_MODE, r.between (0, 1));
+    set (arp::DURATION_MODE, r.between (0, 1));
+    set (arp::DURATION_PATTERN, r.between (0, 7));
+    set (arp::MODE, stepSequencer ? 1 : 0);
+    set (arp::SHIFT_PATTERN, r.between (1, 102));
+
+    static const std::vector<int> notes = { 0, 0, 3, 5, 7, 7, 10, 12, 12, -12, -5, 24 };
+    for (int step = 0; step < steps; ++step)
+    {
+        arp::applyParameter (body, arp::NOTE_LANE, step, r.pick (notes));
+        arp::applyParameter (body, arp::VELOCITY_LANE, step, step % 4 == 0 ? r.between (10, 40) : r.between (-40, 10));
+        arp::applyParameter (body, arp::DURATION_LANE, step, r.between (20, 100));
+        arp::applyParameter (body, arp::BEAT_LANE, step, r.pick (std::vector<int> { 1, 1, 1, 2, 4 }));
+    }
+    return body;
+}
+
 Objects makeArps (Random& r)
 {
     Objects objects;
@@ -653,11 +692,11 @@ Objects makeArps (Random& r)
 
     for (const int id : idRanges ({ { 1, 19 }, { 33, 149 } }))
     {
+        // Presets above 100 are step sequences of 1 to 48 steps; the classic ones keep a short sequence too.
         const bool step = id > 100;
         Bytes payload = name20 (names.unique (id == 1 ? "Default Arp" : compose (r, first, second)));
-        fill (payload, r, (size_t) (step ? r.between (120, 200) : r.between (76, 106)), 0, 100);
-        payload[61] = step ? 1 : 0;
-        payload[71] = step ? (uint8_t) (id - 100) : 0;
+        const int steps = step ? 1 + (id - 101) % arp::MAX_STEPS : r.pick (std::vector<int> { 4, 8, 16 });
+        bytes::append (payload, makeArpBody (r, step, steps));
         objects[id] = payload;
     }
     return objects;

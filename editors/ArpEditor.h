@@ -1,0 +1,220 @@
+#pragma once
+
+#include "editors/EditPanel.h"
+#include "model/ArpData.h"
+#include "widgets/Displays.h"
+#include "widgets/Grids.h"
+
+/** Hides a component now and deletes it once the event being handled is
+    over, so a popup can be closed from its own button or broadcast. */
+template <typename T>
+void deleteAfterThisEvent (std::unique_ptr<T>& component)
+{
+    if (component == nullptr)
+        return;
+    component->setVisible (false);
+    if (auto* parent = component->getParentComponent())
+        parent->removeChildComponent (component.get());
+    std::shared_ptr<T> doomed (component.release());
+    juce::MessageManager::callAsync ([doomed] {});
+}
+
+/** Where the arpeggiator of a context is addressed: a channel's program
+    (level 1, block 6, on that channel) or a multi zone (level 5, block 5, the
+    zone as the second number, on channel 1). */
+struct ArpAddress
+{
+    int level, channel, unit, block;
+
+    static ArpAddress of (const MidiCntrState::ArpContext& context);
+    protocol::ParamAddress parameter (int param, int step = 0) const { return { level, unit, block, step, param }; }
+};
+
+/** One lane of the step sequencer: a bar per step, 54 pixels wide. Dragging
+    in the lane sets the step under the pointer to the value at its height;
+    each change is reported at once, so it can go to the instrument. */
+class ArpSeqLane : public juce::Component
+{
+public:
+    static constexpr int STEP_WIDTH = 54;
+
+    ArpSeqLane (int lane, juce::Colour colour);
+
+    void setValues (const juce::Array<int>& newValues);
+    int getValue (int step) const { return values[step]; }
+    int getStepCount() const { return values.size(); }
+    int getParam() const { return info.param; }
+    /** The value a pointer at this height stands for. */
+    int valueAtY (int y) const;
+    /** Where a step's value is drawn and taken from. */
+    juce::Rectangle<int> barArea (int step) const;
+
+    /** Told of every step the player changes: step index and new value. */
+    std::function<void (int step, int value)> onStepEdit;
+
+    void paint (juce::Graphics& g) override;
+    void mouseDown (const juce::MouseEvent& e) override;
+    void mouseDrag (const juce::MouseEvent& e) override;
+
+private:
+    juce::String valueText (int value) const;
+    void editAt (juce::Point<int> position);
+
+    const arp::LaneInfo& info;
+    const int lane;
+    const juce::Colour colour;
+    juce::Array<int> values;
+};
+
+class ArpSeq_Note : public ArpSeqLane { public: ArpSeq_Note() : ArpSeqLane (arp::NOTES, juce::Colour (0xFF68C6E1)) {} };
+class ArpSeq_Vel : public ArpSeqLane { public: ArpSeq_Vel() : ArpSeqLane (arp::VELOCITIES, juce::Colour (0xFFD0A304)) {} };
+class ArpSeq_Dur : public ArpSeqLane { public: ArpSeq_Dur() : ArpSeqLane (arp::DURATIONS, juce::Colour (0xFF7FC67F)) {} };
+class ArpSeq_Beat : public ArpSeqLane { public: ArpSeq_Beat() : ArpSeqLane (arp::BEATS_LANE, juce::Colour (0xFFE07A5F)) {} };
+
+/** The step sequencer: the step numbers over the four lanes, 54 pixels a step. */
+class SeqArp_Cont : public juce::Component
+{
+public:
+    static constexpr int HEADER = 18;
+
+    SeqArp_Cont();
+
+    /** Shows n steps, keeping the values of the steps it had. */
+    void setSteps (int n);
+    int getSteps() const { return steps; }
+    void setLaneHeight (int height);
+    ArpSeqLane& getLane (int lane) { return *lanes[(size_t) lane]; }
+
+    void paint (juce::Graphics& g) override;
+    void resized() override;
+
+private:
+    ArpSeq_Note notes;
+    ArpSeq_Vel velocities;
+    ArpSeq_Dur durations;
+    ArpSeq_Beat beats;
+    std::array<ArpSeqLane*, arp::LANE_COUNT> lanes { &notes, &velocities, &durations, &beats };
+    int steps = 0;
+    int laneHeight = 100;
+};
+
+/** The arpeggiator's parameters, the key range bar and the step sequencer.
+    Controls are shown by mode (off, classic arpeggiator, step sequencer); in a
+    multi zone the mode belongs to the preset and cannot be changed here. */
+class Arp_Cont : public EditPanel,
+                 private juce::Timer,
+                 private stsbutListener
+{
+public:
+    enum Field { BEATS = 1, DURATION, DURATION_MODE, DURATION_PATTERN, KEY_HIGH, KEY_LOW, LATCH, LIMIT_OPTION, MODE,
+                 NUMBER_STEPS, PLAY_ORDER, AMOUNT, SHIFT_LIMIT, SHIFT_MODE, SHIFT_PATTERN, STATE, TEMPO, FRACTION,
+                 VELOCITY, FIXED_VELOCITY, VELOCITY_PATTERN, PRESET, SYNC_TYPE };
+    static constexpr int CLOSE_ID = 1111;
+    static constexpr int REFUSAL_MS = 2000;
+    static constexpr const char* REFUSAL = "The Arp Mode cannot be changed here. Select Arp Presets instead.";
+
+    Arp_Cont (MidiCntrState& state, MidiCntrState::ArpContext arpContext);
+
+    /** Every control silently from an arpeggiator block, the visibility, the sequencer. */
+    void load (const Bytes& data);
+    /** Asks the instrument for the context's arpeggiator block; its reply reloads the panel. */
+    void askForData();
+
+    VlmCont* control (int fieldId) const;
+    bool isZoneContext() const { return context.kind == MidiCntrState::ARP_ZONE; }
+    const ArpAddress& getAddress() const { return address; }
+    SeqArp_Cont& getSequencer() { return sequencer; }
+    ZoneKeyClass& getKeyBar() { return keyBar; }
+    LscrollClass& getScrollBar() { return scrollBar; }
+    StsBut& getCloseButton() { return closeButton; }
+    /** The refusal shown after a mode change in a zone; empty when none is shown. */
+    juce::String getMessage() const { return message.isVisible() ? message.getText() : juce::String(); }
+
+    void paint (juce::Graphics& g) override;
+    void resized() override;
+
+private:
+    void valueChanged (VlmCont& control) override;
+    void changeListenerCallback (juce::ChangeBroadcaster* source) override;
+    void buttonClicked (StsBut* button, int id) override;
+    void timerCallback() override;
+    void paintBackground (juce::Graphics& g) override;
+    void applyVisibility();
+    void showSteps (int n);
+    void sendStep (int param, int step, int value);
+
+    const MidiCntrState::ArpContext context;
+    const ArpAddress address;
+    ZoneKeyClass keyBar { 505 };
+    juce::Component sequencerWindow;
+    SeqArp_Cont sequencer;
+    LscrollClass scrollBar;
+    StsBut closeButton { "CLOSE", CLOSE_ID, false, 12.0f, 32 };
+    juce::Label message;
+    int loadedMode = 0;
+};
+
+/** The list of arpeggiator presets (type 168) to choose one from. */
+class ArpPGrid : public StsGrid
+{
+public:
+    explicit ArpPGrid (const BankIndex* arpBank);
+};
+
+/** The 600 x 400 frame the preset list is chosen in, with its title and CLOSE. */
+class APC_Container : public juce::Component,
+                      public juce::ChangeBroadcaster,
+                      private juce::ChangeListener,
+                      private stsbutListener
+{
+public:
+    APC_Container (const BankIndex* bank, int current);
+
+    /** The preset picked, or 0 when the frame was closed without one. */
+    int getPicked() const { return picked; }
+    ArpPGrid& getGrid() { return grid; }
+    StsBut& getCloseButton() { return closeButton; }
+
+    void paint (juce::Graphics& g) override;
+
+private:
+    void changeListenerCallback (juce::ChangeBroadcaster* source) override;
+    void buttonClicked (StsBut* button, int id) override;
+
+    ArpPGrid grid;
+    StsBut closeButton { "CLOSE", 1111, false, 12.0f, 32 };
+    int picked = 0;
+};
+
+/** The arpeggiator popup of the editor pages: the parameter panel for the
+    context the opener recorded in the controller state, and the preset list
+    over it while a preset is chosen. Its CLOSE and the panel's selector
+    requests go up as command words. */
+class Edit_Arp : public EditPanel
+{
+public:
+    explicit Edit_Arp (MidiCntrState& state);
+    ~Edit_Arp() override;
+
+    void fitToOwner (int width, int height);
+    /** The panel from the arpeggiator block the object store now holds for the context. */
+    void refresh();
+
+    Arp_Cont& getPanel() { return panel; }
+    APC_Container* getPresetChooser() const { return presets.get(); }
+    void showPresetChooser();
+    /** The preset is the context's arpeggiator now: it is sent and the data asked for again. */
+    void choosePreset (int id);
+
+    void paint (juce::Graphics& g) override;
+    void resized() override;
+
+private:
+    void changeListenerCallback (juce::ChangeBroadcaster* source) override;
+    void panelWords();
+    Bytes storedData() const;
+    juce::String title() const;
+
+    Arp_Cont panel;
+    std::unique_ptr<APC_Container> presets;
+};

@@ -1,0 +1,206 @@
+#include "editors/ProgramPage.h"
+#include "comms/ZK5Class.h"
+#include "widgets/FeelAndLook.h"
+
+ProgramPage::ProgramPage (DaduRAAudioProcessor* p, int code)
+    : processor (*p), midi (p->getMidi()), pageCode (code), fx (midi)
+{
+    fx.addChangeListener (this);
+    addAndMakeVisible (fx);
+    nameDisplay.setTexts (0, 0, 0, "Nam", {}, {}, {});
+    if (auto* store = midi.getObjectStore())
+        for (int ch = 0; ch < 16; ++ch)
+            if (auto* edit = store->programEdit (ch))
+                edit->addChangeListener (this);
+}
+
+ProgramPage::~ProgramPage()
+{
+    if (auto* store = midi.getObjectStore())
+        for (int ch = 0; ch < 16; ++ch)
+            if (auto* edit = store->programEdit (ch))
+                edit->removeChangeListener (this);
+}
+
+StsBut* ProgramPage::addButton (const juce::String& text, int id, juce::Rectangle<int> bounds)
+{
+    auto* b = buttons.add (new StsBut (text, id, false, 12.0f, bounds.getHeight() - 4));
+    b->setBounds (bounds);
+    b->addListener (this);
+    addAndMakeVisible (b);
+    return b;
+}
+
+StsBut* ProgramPage::getButton (int id) const
+{
+    for (auto* b : buttons)
+        if (b->getId() == id)
+            return b;
+    return nullptr;
+}
+
+int ProgramPage::currentProgram() const
+{
+    return midi.getChannelProgram (channel);
+}
+
+//==============================================================================
+bool ProgramPage::openForChannel (int newChannel, juce::Rectangle<int> bounds)
+{
+    const auto* edit = programEditOf (midi, newChannel);
+    if (edit == nullptr || ! accepts (*edit))
+        return false;
+    channel = newChannel;
+    open = true;
+    midi.recordPage (pageCode);
+    setVisible (true);
+    loadChannel (channel);
+    setBounds (bounds);
+    repaint();
+    return true;
+}
+
+void ProgramPage::closeEditor()
+{
+    closeArpeggiator();
+    if (open)
+        savedBounds = getBounds();
+    open = false;
+    setVisible (false);
+    setBounds (-4000, -3000, 50, 50);
+}
+
+void ProgramPage::loadChannel (int ch)
+{
+    if (ch != channel)
+        return;
+    if (const auto* edit = programEditOf (midi, channel))
+    {
+        showHeader (*edit);
+        showPanels (*edit);
+    }
+    if (auto* store = dynamic_cast<ZK5Class*> (midi.getObjectStore()))
+        store->requestProgramBlock (channel, 0);   // the reply brings the instrument's own values
+}
+
+void ProgramPage::showHeader (const ObjProgramEditClass& edit)
+{
+    const int category = edit.getCategory(), sub = edit.getSubCategory();
+    nameDisplay.setTexts (currentProgram(), category, sub, edit.getName(), "Ch. " + juce::String (channel + 1),
+                          LCD_Comp::categoryLine (category, sub), edit.isOrganProgram() ? "TW3" : "ZEPH");
+    fx.loadFromProgram (channel);
+}
+
+//==============================================================================
+void ProgramPage::postCommand (int code, int arg)
+{
+    pending.post (command::make (code, arg, 0xB0 + channel, currentProgram()));
+    sendChangeMessage();
+}
+
+void ProgramPage::buttonClicked (StsBut*, int id)
+{
+    switch (id)
+    {
+        case CLOSE_ID: postCommand (command::CLOSE, 0); break;
+        case INFO_ID: postCommand (command::INFO_PAGE, 0); break;
+        case WRITE_ID: postCommand (command::WRITE, 0); break;
+        case SECOND_COPY_ID: postCommand (command::COPY_SECOND_MODE, 0); break;
+        case ARP_ID: openArpeggiator(); break;
+        default: break;
+    }
+}
+
+void ProgramPage::openArpeggiator()
+{
+    midi.arpContext = { MidiCntrState::ARP_PROGRAM, channel };
+    if (arpeggiator == nullptr)
+    {
+        arpeggiator = std::make_unique<Edit_Arp> (midi);
+        arpeggiator->addChangeListener (this);
+        addChildComponent (*arpeggiator);
+    }
+    arpeggiator->fitToOwner (getWidth(), getHeight());
+    arpeggiator->setVisible (true);
+    arpeggiator->toFront (false);
+    if (auto* close = getButton (CLOSE_ID))
+        close->setVisible (false);   // the popup's own CLOSE takes its place
+}
+
+void ProgramPage::closeArpeggiator()
+{
+    if (arpeggiator == nullptr)
+        return;
+    arpeggiator->removeChangeListener (this);
+    deleteAfterThisEvent (arpeggiator);
+    if (auto* close = getButton (CLOSE_ID))
+        close->setVisible (true);
+}
+
+void ProgramPage::arpeggiatorWords()
+{
+    bool copied = false;
+    for (const auto word : arpeggiator->pending.takeAll())
+    {
+        if (command::code (word) == command::CLOSE)
+        {
+            closeArpeggiator();
+            break;
+        }
+        if (command::code (word) == command::OPEN_SELECTOR)
+            currentControl = arpeggiator->getCurrentControl();
+        pending.post (word);
+        copied = true;
+    }
+    if (copied)
+        sendChangeMessage();
+}
+
+void ProgramPage::forward (EditPanel& panel)
+{
+    bool copied = false;
+    for (const auto word : panel.pending.takeAll())
+    {
+        if (command::code (word) == command::OPEN_SELECTOR)
+            currentControl = panel.getCurrentControl();
+        pending.post (word);
+        copied = true;
+    }
+    if (copied)
+        sendChangeMessage();
+}
+
+void ProgramPage::changeListenerCallback (juce::ChangeBroadcaster* source)
+{
+    if (source == &fx)
+        return forward (fx);
+    if (arpeggiator != nullptr && source == arpeggiator.get())
+        return arpeggiatorWords();
+    if (panelChanged (source))
+        return;
+
+    auto* edit = programEditOf (midi, channel);
+    if (! open || source != edit)
+        return;
+    const int status = edit->changeStatus;
+    if (status == ObjProgramEditClass::EXTRA_BLOCK_RECEIVED)
+    {
+        if (arpeggiator != nullptr)
+            arpeggiator->refresh();   // the instrument's arpeggiator data for this channel
+    }
+    else if (status == ObjProgramEditClass::COMMON_RECEIVED || status == ObjProgramEditClass::BLOCK4_RECEIVED)
+        showHeader (*edit);   // the instrument's own name and FX routing
+    programChanged (*edit, status);
+}
+
+//==============================================================================
+void ProgramPage::paint (juce::Graphics& g)
+{
+    if (! open)
+        return;
+    g.fillAll (juce::Colour (0xFF191919));
+    FeelAndLook look;
+    for (auto* b : buttons)
+        if (b->isVisible())
+            look.paintFrame (g, b->getX() - 4, b->getY() - 4, b->getWidth() + 8, b->getHeight() + 8);
+}

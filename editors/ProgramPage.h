@@ -1,0 +1,89 @@
+#pragma once
+
+#include "arrange/DaduRAAudioProcessor.h"
+#include "editors/ArpEditor.h"
+#include "editors/ProgramPanels.h"
+#include "widgets/Displays.h"
+
+/** What the two pages that edit a channel's program share: the name display,
+    the program FX panel, the CLOSE / INFO / ARP / WRITE buttons, the
+    arpeggiator popup and the routing of their command words. The buttons only
+    queue command words for the main component; ARP opens the popup here.
+    A page is shown for the programs it accepts (organ programs or the others)
+    and follows the channel's program object, which the instrument's replies
+    keep current. */
+class ProgramPage : public juce::Component,
+                    protected stsbutListener,
+                    protected juce::ChangeListener,
+                    public juce::ChangeBroadcaster
+{
+public:
+    enum ButtonId { CLOSE_ID = 1111, INFO_ID = 78, WRITE_ID = 969, IMPORT_LAYER_ID = 968, SECOND_COPY_ID = 970,
+                    ARP_ID = 971, UNDO_ID = 9001, REDO_ID = 9002 };
+
+    ~ProgramPage() override;
+
+    /** Opens the page for a channel whose program the page accepts; false (and nothing) otherwise. */
+    bool openForChannel (int channel, juce::Rectangle<int> bounds);
+    void closeEditor();
+    /** Shows the channel (when it is the one edited) and asks the instrument for its edit buffer. */
+    void loadChannel (int channel);
+
+    bool isOpen() const { return open; }
+    int getChannel() const { return channel; }
+    void postCommand (int code, int arg);
+    CommandQueue pending;
+    /** The control whose selector request went up last. */
+    VlmCont* getCurrentControl() const { return currentControl; }
+
+    /** ARP: the arpeggiator of the channel's program over the page. */
+    void openArpeggiator();
+    /** The popup goes at once; it is deleted once the event that closed it is over. */
+    void closeArpeggiator();
+    Edit_Arp* getArpeggiator() const { return arpeggiator.get(); }
+
+    ProgComm_FXCont& getFx() { return fx; }
+    LCD_Comp& getNameDisplay() { return nameDisplay; }
+    StsBut* getButton (int id) const;
+
+    void paint (juce::Graphics& g) override;
+
+protected:
+    ProgramPage (DaduRAAudioProcessor* processor, int pageCode);
+
+    /** Whether the page edits a program of this kind. */
+    virtual bool accepts (const ObjProgramEditClass& program) const = 0;
+    /** The page's own panels, from the channel's program object. */
+    virtual void showPanels (const ObjProgramEditClass& program) = 0;
+    /** The channel's program object announced a change (its changeStatus); the name and FX are shown already. */
+    virtual void programChanged (const ObjProgramEditClass& /*program*/, int /*status*/) {}
+    /** A broadcast from one of the page's own panels. */
+    virtual bool panelChanged (juce::ChangeBroadcaster*) { return false; }
+
+    StsBut* addButton (const juce::String& text, int id, juce::Rectangle<int> bounds);
+    void buttonClicked (StsBut* button, int id) override;
+    void changeListenerCallback (juce::ChangeBroadcaster* source) override;
+    /** Copies a panel's selector requests into the page's queue. */
+    void forward (EditPanel& panel);
+    /** The name display and the FX panel from the program object; nothing is asked of the instrument. */
+    void showHeader (const ObjProgramEditClass& program);
+    int currentProgram() const;
+
+    DaduRAAudioProcessor& processor;
+    MidiCntrState& midi;
+    const int pageCode;
+    int channel = 0;
+    bool open = false;
+    juce::Rectangle<int> savedBounds;
+
+    ProgComm_FXCont fx;
+    LCD_Comp nameDisplay { 0, 212, 103 };
+    juce::OwnedArray<StsBut> buttons;
+    VlmCont* currentControl = nullptr;
+    std::unique_ptr<Edit_Arp> arpeggiator;
+
+private:
+    void arpeggiatorWords();
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ProgramPage)
+};

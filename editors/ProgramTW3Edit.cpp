@@ -1,0 +1,143 @@
+#include "editors/ProgramTW3Edit.h"
+#include "app/PageCodes.h"
+#include "model/ProgramRecord.h"
+#include "widgets/FeelAndLook.h"
+
+namespace
+{
+const char* const footages[B3drawers::COUNT] = { "16'", "5 1/3'", "8'", "4'", "2 2/3'", "2'", "1 3/5'", "1 1/3'", "1'" };
+// Brown for the sub-octaves, white for the octaves, black for the other harmonics.
+const pictures::Id knobs[B3drawers::COUNT] = {
+    pictures::Id::drawbarBrown, pictures::Id::drawbarBrown, pictures::Id::drawbarWhite, pictures::Id::drawbarWhite,
+    pictures::Id::drawbarBlack, pictures::Id::drawbarWhite, pictures::Id::drawbarBlack, pictures::Id::drawbarBlack,
+    pictures::Id::drawbarWhite
+};
+constexpr int PANEL_WIDTH = 944, PANEL_HEIGHT = 600, FRAMED_HEIGHT = 250;
+}
+
+B3drawers::B3drawers (DaduRAAudioProcessor& p) : processor (p), midi (p.getMidi())
+{
+    setSize (PANEL_WIDTH, PANEL_HEIGHT);
+    for (int d = 0; d < COUNT; ++d)
+    {
+        auto* drawbar = drawbars.add (new StsCont());
+        drawbar->configure (0, {}, 190 + 60 * d, 24, 35, 178, 0, 127, StsCont::DRAWBAR);
+        drawbar->drawbarPicture = knobs[d];
+        drawbar->setTooltip (footages[d]);
+        drawbar->addListener (this);
+        addAndMakeVisible (drawbar);
+    }
+    bind (0);
+}
+
+void B3drawers::bind (int newChannel)
+{
+    channel = juce::jlimit (0, 15, newChannel);
+    for (int d = 0; d < COUNT; ++d)
+    {
+        const int slot = slots::controllerSlot (channel, controllers[d]);
+        drawbars[d]->setIds (slot, midi.getSlots().info (slot).kind, channel);
+    }
+}
+
+std::array<int, B3drawers::COUNT> B3drawers::registrationOf (const Bytes& programRecord)
+{
+    std::array<int, COUNT> values {};
+    std::array<bool, COUNT> found {};
+    for (const auto& entry : program::assignments (programRecord))
+    {
+        // Controller and value are unsigned bytes; 0 and numbers above 127 name no controller.
+        const int controller = entry.controller & 0xFF, value = juce::jmin (127, entry.value & 0xFF);
+        for (int d = 0; d < COUNT; ++d)
+            if (controller == controllers[d] && ! found[(size_t) d])
+            {
+                found[(size_t) d] = true;   // the first entry for a controller wins
+                values[(size_t) d] = value;
+            }
+    }
+    return values;
+}
+
+void B3drawers::loadFromProgram (int newChannel)
+{
+    bind (newChannel);
+    const auto* edit = programEditOf (midi, channel);
+    const auto values = registrationOf (edit != nullptr ? edit->getProgramBlock() : Bytes());
+    for (int d = 0; d < COUNT; ++d)
+    {
+        const int value = values[(size_t) d];
+        midi.getSlots().set (slots::controllerSlot (channel, controllers[d]), value);   // not sent, not announced
+        drawbars[d]->setValue (value, juce::String (value));
+    }
+}
+
+void B3drawers::showSlotValue (int slot, int value)
+{
+    if (! midi.getSlots().exists (slot) || midi.getSlots().info (slot).channel != channel)
+        return;
+    for (int d = 0; d < COUNT; ++d)
+        if (slots::controllerSlot (channel, controllers[d]) == slot)
+            drawbars[d]->setValue (value, juce::String (value));
+}
+
+void B3drawers::valueReported (StsCont*, juce::int64 message)
+{
+    if (command::code (message) != StsCont::DRAGGED)
+        return;
+    const int slot = command::arg (message), value = command::value (message);
+    if ((command::target (message) & 15) == channel)
+        showSlotValue (slot, value);
+    processor.setAndSend (slot, value);   // the controller goes out on the channel
+}
+
+void B3drawers::resized()
+{
+    repaint();
+}
+
+void B3drawers::paint (juce::Graphics& g)
+{
+    juce::Image image (juce::Image::ARGB, PANEL_WIDTH, PANEL_HEIGHT, true);
+    {
+        juce::Graphics ig (image);
+        ig.fillAll (juce::Colour (0xFF191919));
+        ig.setColour (juce::Colour (0xFF000000));
+        ig.fillRect (0, 0, getWidth(), FRAMED_HEIGHT);
+        FeelAndLook().paintPanel (ig, getWidth(), FRAMED_HEIGHT, juce::Colour (0x22000000));
+        ig.setColour (juce::Colour (0xFF68C6E1));
+        ig.setFont (juce::Font ("Arial", 13.0f * labelScale, juce::Font::plain));
+        for (int d = 0; d < COUNT; ++d)
+        {
+            const auto& bar = *drawbars[d];
+            const int x = juce::roundToInt ((float) bar.getX() + (float) bar.getWidth() / 2.0f - 100.0f);
+            ig.drawText (footages[d], x, 6, 200, 12, juce::Justification::centred);
+        }
+        ig.drawImage (pictures::get (pictures::Id::frameTop), 0, 17, getWidth(), 7, 0, 0, 50, 7);
+        ig.setColour (juce::Colour (0x77000000));
+        ig.fillRect (0, 24, PANEL_WIDTH, 10);
+    }
+    g.drawImageAt (image, 0, 0);
+}
+
+//==============================================================================
+ProgramTW3Edit::ProgramTW3Edit (DaduRAAudioProcessor* p) : ProgramPage (p, page::ORGAN_EDITOR), drawbars (*p)
+{
+    fx.setTopLeftPosition (14, 58);
+    drawbars.setTopLeftPosition (14, 180);
+    addAndMakeVisible (drawbars);
+
+    addButton ("CLOSE", CLOSE_ID, { 910, 610, 60, 36 });
+    auto* info = addButton ("INFO", INFO_ID, { 355, 14, 80, 36 });
+    info->setEnabled (false);   // the parameter info page is not built yet
+    info->setAlpha (0.35f);
+    addButton ("ARP", ARP_ID, { 450, 14, 80, 36 });
+    addButton ("WRITE", WRITE_ID, { 545, 14, 80, 36 });
+
+    nameDisplay.setBounds (40, 2, 212, 103);
+    addAndMakeVisible (nameDisplay);   // last: it lies over the left end of the FX panel
+}
+
+void ProgramTW3Edit::showPanels (const ObjProgramEditClass&)
+{
+    drawbars.loadFromProgram (channel);
+}

@@ -1,0 +1,59 @@
+#pragma once
+
+#include "editors/ProgramPage.h"
+
+/** The nine drawbars of an organ program. Each is one MIDI controller of the
+    channel, held in the controller state's value slots: moving a drawbar sends
+    the controller, and controller values from the instrument move it. */
+class B3drawers : public juce::Component,
+                  private StsContListener,
+                  public juce::ChangeBroadcaster
+{
+public:
+    static constexpr int COUNT = 9;
+    /** The controller each drawbar sends, 16' to 1'. */
+    static constexpr int controllers[COUNT] = { 12, 13, 22, 23, 24, 25, 26, 27, 28 };
+
+    explicit B3drawers (DaduRAAudioProcessor& processor);
+
+    /** Binds the drawbars to the channel's slots and sets them from the program's assignment list. */
+    void loadFromProgram (int channel);
+    /** A slot changed: the drawbars bound to it follow, when it is on the panel's channel. */
+    void showSlotValue (int slot, int value);
+
+    int getChannel() const { return channel; }
+    StsCont& getDrawbar (int index) { return *drawbars[index]; }
+    /** The registration a program's assignment list gives: the first entry of each drawbar's controller, 0 without one. */
+    static std::array<int, COUNT> registrationOf (const Bytes& programRecord);
+
+    void paint (juce::Graphics& g) override;
+    void resized() override;
+
+private:
+    void valueReported (StsCont* control, juce::int64 message) override;
+    void bind (int newChannel);
+
+    DaduRAAudioProcessor& processor;
+    MidiCntrState& midi;
+    int channel = 0;
+    juce::OwnedArray<StsCont> drawbars;
+    float labelScale = 1.0f;
+};
+
+/** The page on which a player edits an organ program: its name display, the
+    program FX panel and the drawbars. */
+class ProgramTW3Edit : public ProgramPage
+{
+public:
+    explicit ProgramTW3Edit (DaduRAAudioProcessor* processor);
+
+    B3drawers& getDrawbars() { return drawbars; }
+
+private:
+    bool accepts (const ObjProgramEditClass& program) const override { return program.isOrganProgram(); }
+    void showPanels (const ObjProgramEditClass& program) override;
+
+    B3drawers drawbars;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ProgramTW3Edit)
+};
