@@ -137,12 +137,24 @@ void ArpSeqLane::mouseDrag (const juce::MouseEvent& e)
     editAt (e.getPosition());
 }
 
+void ArpSeqLane::mouseWheelMove (const juce::MouseEvent& e, const juce::MouseWheelDetails& wheel)
+{
+    // Fine steps: one value per notch, where a drag would be too coarse for a semitone.
+    const int step = e.x / STEP_WIDTH;
+    if (wheel.deltaY != 0.0f && e.x >= 0 && step < values.size())
+        setStep (step, values[step] + (wheel.deltaY > 0 ? 1 : -1));
+}
+
 void ArpSeqLane::editAt (juce::Point<int> position)
 {
     const int step = position.x / STEP_WIDTH;
-    if (position.x < 0 || step >= values.size())
-        return;
-    const int value = valueAtY (position.y);
+    if (position.x >= 0 && step < values.size())
+        setStep (step, valueAtY (position.y));
+}
+
+void ArpSeqLane::setStep (int step, int value)
+{
+    value = juce::jlimit (info.min, info.max, value);
     if (value == values[step])
         return;
     values.set (step, value);
@@ -535,7 +547,9 @@ void Edit_Arp::paint (juce::Graphics& g)
 void Edit_Arp::showPresetChooser()
 {
     auto* store = dynamic_cast<ZK5Class*> (state.getObjectStore());
-    presets = std::make_unique<APC_Container> (store != nullptr ? store->bankOf (typeArp) : nullptr, panel.control (F::PRESET)->getValue());
+    // 1 stands for the program's own edited arpeggiator, not for preset 1: nothing is marked then.
+    const int current = panel.control (F::PRESET)->getValue();
+    presets = std::make_unique<APC_Container> (store != nullptr ? store->bankOf (typeArp) : nullptr, current == 1 ? 0 : current);
     presets->addChangeListener (this);
     addAndMakeVisible (*presets);
     presets->setCentrePosition (getLocalBounds().getCentre());

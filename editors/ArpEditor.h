@@ -31,8 +31,9 @@ struct ArpAddress
 };
 
 /** One lane of the step sequencer: a bar per step, 54 pixels wide. Dragging
-    in the lane sets the step under the pointer to the value at its height;
-    each change is reported at once, so it can go to the instrument. */
+    in the lane sets the step under the pointer to the value at its height, the
+    wheel moves it by one; each change is reported at once, so it can go to the
+    instrument. */
 class ArpSeqLane : public juce::Component
 {
 public:
@@ -55,10 +56,12 @@ public:
     void paint (juce::Graphics& g) override;
     void mouseDown (const juce::MouseEvent& e) override;
     void mouseDrag (const juce::MouseEvent& e) override;
+    void mouseWheelMove (const juce::MouseEvent& e, const juce::MouseWheelDetails& wheel) override;
 
 private:
     juce::String valueText (int value) const;
     void editAt (juce::Point<int> position);
+    void setStep (int step, int value);
 
     const arp::LaneInfo& info;
     const int lane;
