@@ -12,7 +12,7 @@ trap 'rm -rf "$home"' EXIT
 log="$home/virtual-instrument.log"
 keys="$home/virtual-instrument.keys"
 
-fail() { echo "FAIL: $*" >&2; exit 1; }
+fail() { echo "FAIL: $*" >&2; [ -z "${E2E_KEEP_LOG:-}" ] || cp "$log" "$E2E_KEEP_LOG"; exit 1; }
 click() { xdotool mousemove "$1" "$2" click 1; sleep "${3:-0.5}"; }
 received() { grep -c "^$1" "$log" 2>/dev/null || true; }
 # The instrument plays what the keys file holds (one message in hex per line).

@@ -1,0 +1,135 @@
+#!/usr/bin/env bash
+# Edits an organ program and its arpeggiator live against the virtual
+# instrument: organ program 119 on channel 1, EDIT opens the organ editor; the
+# 8' drawbar is pulled (controller 22 on the wire and in the instrument), the
+# instrument moves the 2 2/3' drawbar by itself (it moves on the page); ARP
+# opens the arpeggiator, which is switched to the step sequencer, a step of the
+# note lane is dragged (parameter 34 of block 6 with the step index, stored in
+# the instrument), and a preset is chosen from the list (the panel reloads from
+# the instrument). Screenshots go to <folder>.
+# Usage: run_organ_editor.sh <editor binary> <folder for screenshots>
+set -euo pipefail
+
+editor=$1
+shots=$2
+mkdir -p "$shots"
+
+source "$(dirname "$0")/common.sh" "$@"
+shot() { import -window root "$shots/organ-$1.png"; }
+# The value of the last parameter-change run on channel 1 for an address (five numbers in hex).
+last_run() {
+    local high low
+    read -r high low <<< "$(awk -v a="b0 6e $1|b0 6f $2|b0 70 $3|b0 71 $4|b0 72 $5" '
+        { line[NR] = $0 }
+        END {
+            split (a, want, "|")
+            for (i = 1; i + 6 <= NR; ++i)
+                if (line[i] == want[1] && line[i+1] == want[2] && line[i+2] == want[3] && line[i+3] == want[4] && line[i+4] == want[5])
+                    found = i
+            if (found) { split (line[found+5], h, " "); split (line[found+6], l, " "); print h[3], l[3] }
+        }' "$log")"
+    [ -n "$high" ] || { echo none; return; }
+    echo $(( 0x$high * 128 + 0x$low - 8192 ))
+}
+# A byte (offset in decimal) of channel 1's arpeggiator in the virtual instrument, as a signed number.
+arp_byte() {
+    play "dump-arp 0"
+    sleep 0.4
+    local hex b
+    hex=$(grep "^arp 0 " "$log" | tail -n 1 | awk '{ print $3 }')
+    b=$(( 0x${hex:$(( 2 * $1 )):2} ))
+    echo $(( b > 127 ? b - 256 : b ))
+}
+instrument_controller() {
+    play "dump-cc 0 $1"
+    sleep 0.4
+    grep "^cc 0 $1 " "$log" | tail -n 1 | awk '{ print $4 }'
+}
+requests() { received "f0 07 46 01 00 02 00 00 00 $1 00 00 f7"; }
+# The area of the screen a drawbar moves in, as a picture for comparing.
+drawbar_area() { import -window root -crop "40x200+$(( $1 - 20 ))+270" "$home/$2.png"; }
+
+HOME="$home" ZK7_VIRTUAL_INSTRUMENT_LOG="$log" ZK7_VIRTUAL_INSTRUMENT_KEYS="$keys" "$editor" 2>>"$shots/organ-editor.stderr" &
+pid=$!
+timeout 20 xdotool search --sync --name "^Velmoran ZK7$" > /dev/null || fail "no window appeared"
+sleep 1.8
+
+KEY_1=(725 165); KEY_9=(849 257); KEY_ENTER=(849 303); EDIT=(487 685)
+DRAWBAR_8=361; DRAWBAR_2_THIRDS=481; ARP=(510 100)
+MODE=(435 144); PRESET=(245 144); NOTE_STEP_1_X=147; THIRD_PRESET=(400 320); ARP_CLOSE=(953 706); PAGE_CLOSE=(960 696)
+
+click "${ABOUT[@]}"
+click "${MIDI[@]}"
+choose_virtual_ports
+click "${SETUP_OK[@]}" 1
+
+click "${KEY_1[@]}" 0.2
+click "${KEY_1[@]}" 0.2
+click "${KEY_9[@]}" 0.2
+click "${KEY_ENTER[@]}" 1
+[ "$(received "f0 07 46 01 00 20 00 00 77 f7")" -ge 1 ] || fail "organ program 119 was not chosen"
+
+click "${EDIT[@]}" 1.5
+shot 01-opened
+[ "$(requests 00)" -ge 1 ] || fail "the organ editor did not ask for channel 1's edit buffer"
+
+# The 8' drawbar pulled out: controller 22 on channel 1, and the instrument holds the value.
+xdotool mousemove "$DRAWBAR_8" 300 mousedown 1 mousemove "$DRAWBAR_8" 360 mousemove "$DRAWBAR_8" 420 mouseup 1 mousemove 700 600
+sleep 0.6
+shot 02-eight-foot-pulled
+pulled=$(grep "^b0 16 " "$log" | tail -n 1 | awk '{ print $3 }')
+[ -n "$pulled" ] || fail "no controller 22 reached the instrument"
+[ "$(instrument_controller 22)" -eq $(( 0x$pulled )) ] || fail "the instrument does not hold controller 22 at $(( 0x$pulled ))"
+(( 0x$pulled > 64 )) || fail "pulling the drawbar down sent only $(( 0x$pulled ))"
+
+# The instrument's player pushes the 2 2/3' drawbar out: it moves on the page.
+drawbar_area "$DRAWBAR_2_THIRDS" before
+play "b0 18 64"
+sleep 0.8
+drawbar_area "$DRAWBAR_2_THIRDS" after
+shot 03-moved-by-the-instrument
+changed=$(compare -metric AE "$home/before.png" "$home/after.png" null: 2>&1 || true)
+[ "${changed%% *}" -gt 100 ] || fail "the 2 2/3' drawbar did not move on the page ($changed pixels changed)"
+
+# ARP: the arpeggiator of the program, asked of the instrument.
+click "${ARP[@]}" 1.5
+shot 04-arpeggiator
+[ "$(requests 06)" -ge 1 ] || fail "the arpeggiator did not ask for block 6"
+
+# A click steps the mode on to its end and back (Step Sequencer, Classic, Off, Classic ...); click until the
+# instrument plays a step sequence.
+for k in 1 2 3 4; do
+    click "${MODE[@]}" 0.8
+    [ "$k" -ne 1 ] || shot 05-mode-stepped
+    [ "$(arp_byte 41)" -ne 1 ] || break
+done
+[ "$(arp_byte 41)" -eq 1 ] || fail "the instrument's arpeggiator is not in the step-sequencer mode"
+[ "$(last_run 01 00 06 00 1c)" -eq 1 ] || fail "the mode did not go out as parameter 28 of block 6"
+shot 06-step-sequencer
+
+# Step 1 of the note lane dragged up: parameter 34, step index 0, stored at the lane's first byte.
+xdotool mousemove "$NOTE_STEP_1_X" 320 mousedown 1 mousemove "$NOTE_STEP_1_X" 290 mousemove "$NOTE_STEP_1_X" 262 mouseup 1 mousemove 700 700
+sleep 0.8
+shot 07-note-step-dragged
+note=$(last_run 01 00 06 00 22)
+[ "$note" != none ] || fail "no note-lane step reached the instrument"
+[ "$(arp_byte 52)" -eq "$note" ] || fail "the instrument's first note step is $(arp_byte 52), not the $note sent"
+(( note > 60 )) || fail "dragging the step up sent only $note"
+
+# A preset from the list: sent as parameter 37 of block 0, and the panel reloads from the instrument.
+asked=$(requests 06)
+click "${PRESET[@]}" 1
+shot 08-preset-list
+click "${THIRD_PRESET[@]}" 1.2
+shot 09-preset-chosen
+[ "$(last_run 01 00 00 00 25)" -eq 3 ] || fail "preset 3 did not reach the instrument"
+[ "$(requests 06)" -gt "$asked" ] || fail "choosing a preset did not ask for the arpeggiator again"
+[ "$(arp_byte 41)" -eq 0 ] || fail "the instrument's arpeggiator is not preset 3's classic one"
+
+click "${ARP_CLOSE[@]}" 1
+shot 10-back-on-the-organ-page
+click "${PAGE_CLOSE[@]}" 1
+shot 11-closed-to-browser
+
+kill -TERM "$pid"
+timeout 20 tail --pid="$pid" -f /dev/null || fail "editor did not quit"
