@@ -1,9 +1,12 @@
 // The program editor: loading a channel with 32 layers, painting the whole
-// page, and one knob-drag step from the mouse to the MIDI output port.
+// page, and one knob-drag step from the mouse to the MIDI output port. The
+// arpeggiator panel loaded with 48 steps and painted; one drawbar-drag step
+// of the organ editor from the mouse to the controller at the port.
 #include "comms/LibraryFiles.h"
 #include "comms/VirtualInstrument.h"
 #include "comms/ZK5Class.h"
 #include "editors/ProgramEdit.h"
+#include "editors/ProgramTW3Edit.h"
 
 #include "bench/BenchMain.h"
 
@@ -81,6 +84,47 @@ void BM_KnobDragToPort (benchmark::State& state)
     knob.mouseUp (dragEvent (knob, y));
 }
 BENCHMARK (BM_KnobDragToPort)->Unit (benchmark::kMicrosecond);
+
+/** Loading a 48-step sequence into the arpeggiator panel and painting the panel with it. */
+void BM_LoadAndPaintArp48Steps (benchmark::State& state)
+{
+    Rig rig;
+    Arp_Cont panel (rig.processor->getMidi(), { MidiCntrState::ARP_PROGRAM, 0 });
+    panel.setSize (964, 622);
+    auto data = arp::withSteps (Bytes (52, 0), arp::MAX_STEPS);
+    arp::applyParameter (data, arp::MODE, 0, 1);
+    for (int step = 0; step < arp::MAX_STEPS; ++step)
+        arp::applyParameter (data, arp::NOTE_LANE, step, step % 25 - 12);
+    juce::Image canvas (juce::Image::ARGB, 964, 622, true);
+    for (auto _ : state)
+    {
+        panel.load (data);
+        juce::Graphics g (canvas);
+        panel.paintEntireComponent (g, false);
+    }
+    state.counters["steps"] = panel.getSequencer().getSteps();
+}
+BENCHMARK (BM_LoadAndPaintArp48Steps)->Unit (benchmark::kMillisecond);
+
+/** One drag step of the 8' drawbar: the drawbar, the controller slot and the controller handed to the port. */
+void BM_DrawbarDragToPort (benchmark::State& state)
+{
+    Rig rig;
+    rig.processor->getMidi().setChannelProgram (0, 119, false);
+    ProgramTW3Edit organ (rig.processor.get());
+    organ.openForChannel (0, { 0, 0, 984, 682 });
+    auto& drawbar = organ.getDrawbars().getDrawbar (2);
+    drawbar.mouseDown (dragEvent (drawbar, 40.0f));
+    float y = 40.0f, step = 1.0f;
+    for (auto _ : state)
+    {
+        if (y <= 24.0f || y >= 178.0f)
+            step = -step;   // in and out over the whole travel, so every step changes the value
+        drawbar.mouseDrag (dragEvent (drawbar, y += step));
+    }
+    drawbar.mouseUp (dragEvent (drawbar, y));
+}
+BENCHMARK (BM_DrawbarDragToPort)->Unit (benchmark::kMicrosecond);
 }
 
 int main (int argc, char** argv)
