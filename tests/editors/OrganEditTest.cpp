@@ -144,6 +144,14 @@ TEST_F (OrganEditTest, ArpOpensTheArpeggiatorAndClosingThePageRemovesIt)
     EXPECT_EQ (midi().arpContext.kind, MidiCntrState::ARP_PROGRAM);
     EXPECT_EQ (midi().arpContext.number, CHANNEL);
 
+    // A field with many values asks for the value selector, which edits that control.
+    auto& latch = *organ->getArpeggiator()->getPanel().control (Arp_Cont::LATCH);
+    latch.mouseDown (press (latch, 40, 30));
+    settle();
+    ASSERT_NE (main->getParameterSelector(), nullptr);
+    EXPECT_TRUE (main->getParameterSelector()->isOpen());
+    main->getParameterSelector()->close();
+
     organ->closeEditor();
     EXPECT_EQ (organ->getArpeggiator(), nullptr);
     EXPECT_TRUE (organ->getButton (ProgramPage::CLOSE_ID)->isVisible());

@@ -1,5 +1,6 @@
 #include "model/ArpData.h"
 #include "model/BankIndex.h"
+#include "model/MultiObjects.h"
 #include "model/ObjectType.h"
 #include "support/FactoryFiles.h"
 
@@ -165,4 +166,30 @@ TEST (ArpData, FactoryPresetsCarryWholeSequences)
         stepSequences += arp::readParameter (data, arp::MODE) == 1 ? 1 : 0;
     }
     EXPECT_GT (stepSequences, 40);
+}
+
+TEST (ArpData, AZonesArpeggiatorReadsAsTheMultisOwnFieldsSay)
+{
+    // The multi reads a zone's arpeggiator fields by the editor's field numbers; the arpeggiator
+    // accessor reads the same bytes from the zone's text block by parameter number.
+    const std::pair<int, int> fieldsAndParams[] = {
+        { 1, arp::BEATS }, { 2, arp::DURATION }, { 3, arp::DURATION_MODE }, { 5, arp::KEY_HIGH }, { 6, arp::KEY_LOW },
+        { 7, arp::LATCH }, { 8, arp::LIMIT_OPTION }, { 11, arp::PLAY_ORDER }, { 12, arp::AMOUNT }, { 13, arp::SHIFT_LIMIT },
+        { 14, arp::SHIFT_MODE }, { 15, arp::SHIFT_PATTERN }, { 16, arp::STATE }, { 19, arp::VELOCITY },
+        { 20, arp::FIXED_VELOCITY }, { 21, arp::VELOCITY_PATTERN },
+    };
+    const auto multis = factoryIndex (typeMulti);
+    ObjMultiClass multi;
+    multi.loadRecord (multis.getRecord (multis.listIds (BankIndex::LIST_EXISTING, 0).front()));
+    ASSERT_GT (multi.getZoneCount(), 1);
+    for (int zone = 0; zone < multi.getZoneCount(); ++zone)
+    {
+        const auto data = multi.getZoneArpData (zone);
+        ASSERT_GE (data.size(), 52u) << zone;
+        for (const auto& [field, param] : fieldsAndParams)
+            EXPECT_EQ (arp::readParameter (data, param), multi.getValue (470, field, zone)) << "zone " << zone << " field " << field;
+        EXPECT_EQ (arp::readParameter (data, arp::TEMPO), multi.getValue (470, 17, zone) / 100);
+    }
+    EXPECT_TRUE (multi.getZoneArpData (16).empty());
+    EXPECT_TRUE (multi.getZoneArpData (-1).empty());
 }
