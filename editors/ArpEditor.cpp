@@ -563,21 +563,23 @@ void Edit_Arp::choosePreset (int id)
 
 void Edit_Arp::panelWords()
 {
-    bool copied = false;
+    bool told = false;
     for (const auto word : panel.pending.takeAll())
     {
-        // The preset field's request opens the preset list here; the others go up to the value selector.
+        // The preset field's request opens the preset list here; CLOSE and the other requests go up.
         if (command::code (word) == command::OPEN_SELECTOR && panel.getCurrentControl() == panel.control (F::PRESET))
-        {
             showPresetChooser();
-            continue;
+        else if (command::code (word) == command::CLOSE)
+            told = closing = true;
+        else
+        {
+            if (command::code (word) == command::OPEN_SELECTOR)
+                currentControl = panel.getCurrentControl();
+            pending.post (word);
+            told = true;
         }
-        if (command::code (word) == command::OPEN_SELECTOR)
-            currentControl = panel.getCurrentControl();
-        pending.post (word);
-        copied = true;
     }
-    if (copied)
+    if (told)
         sendChangeMessage();
 }
 

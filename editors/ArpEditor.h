@@ -191,8 +191,8 @@ private:
 
 /** The arpeggiator popup of the editor pages: the parameter panel for the
     context the opener recorded in the controller state, and the preset list
-    over it while a preset is chosen. Its CLOSE and the panel's selector
-    requests go up as command words. */
+    over it while a preset is chosen. The panel's selector requests go up as
+    command words; its CLOSE is told with a change message. */
 class Edit_Arp : public EditPanel
 {
 public:
@@ -208,6 +208,8 @@ public:
     void showPresetChooser();
     /** The preset is the context's arpeggiator now: it is sent and the data asked for again. */
     void choosePreset (int id);
+    /** Its CLOSE was clicked: the owner takes it away. */
+    bool isClosing() const { return closing; }
 
     void paint (juce::Graphics& g) override;
     void resized() override;
@@ -220,4 +222,5 @@ private:
 
     Arp_Cont panel;
     std::unique_ptr<APC_Container> presets;
+    bool closing = false;
 };

@@ -51,17 +51,22 @@ void EditPanel::paint (juce::Graphics& g)
     g.drawImageAt (background, 0, 0);
 }
 
-void EditPanel::forwardFrom (EditPanel& child)
+bool forwardWords (EditPanel& from, CommandQueue& to, VlmCont*& askingControl)
 {
     bool copied = false;
-    for (const auto word : child.pending.takeAll())
+    for (const auto word : from.pending.takeAll())
     {
         if (command::code (word) == command::OPEN_SELECTOR)
-            currentControl = child.getCurrentControl();
-        pending.post (word);
+            askingControl = from.getCurrentControl();
+        to.post (word);
         copied = true;
     }
-    if (copied)
+    return copied;
+}
+
+void EditPanel::forwardFrom (EditPanel& child)
+{
+    if (forwardWords (child, pending, currentControl))
         sendChangeMessage();
 }
 

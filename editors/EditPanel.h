@@ -4,6 +4,12 @@
 
 #include <functional>
 
+class EditPanel;
+
+/** Copies the words a panel queued into another queue; a selector request (19) makes the
+    panel's asking control the one that asked. Returns whether anything was copied. */
+bool forwardWords (EditPanel& from, CommandQueue& to, VlmCont*& askingControl);
+
 /** What the editor pages' panels share: their value controls, built from one
     row of a table each, and the routing of the controls' command words. A
     value change (17) is the panel's own business; selector requests (18, 19)

@@ -137,36 +137,9 @@ void ProgramPage::closeArpeggiator()
         close->setVisible (true);
 }
 
-void ProgramPage::arpeggiatorWords()
-{
-    bool copied = false;
-    for (const auto word : arpeggiator->pending.takeAll())
-    {
-        if (command::code (word) == command::CLOSE)
-        {
-            closeArpeggiator();
-            break;
-        }
-        if (command::code (word) == command::OPEN_SELECTOR)
-            currentControl = arpeggiator->getCurrentControl();
-        pending.post (word);
-        copied = true;
-    }
-    if (copied)
-        sendChangeMessage();
-}
-
 void ProgramPage::forward (EditPanel& panel)
 {
-    bool copied = false;
-    for (const auto word : panel.pending.takeAll())
-    {
-        if (command::code (word) == command::OPEN_SELECTOR)
-            currentControl = panel.getCurrentControl();
-        pending.post (word);
-        copied = true;
-    }
-    if (copied)
+    if (forwardWords (panel, pending, currentControl))
         sendChangeMessage();
 }
 
@@ -175,7 +148,7 @@ void ProgramPage::changeListenerCallback (juce::ChangeBroadcaster* source)
     if (source == &fx)
         return forward (fx);
     if (arpeggiator != nullptr && source == arpeggiator.get())
-        return arpeggiatorWords();
+        return arpeggiator->isClosing() ? closeArpeggiator() : forward (*arpeggiator);
     if (panelChanged (source))
         return;
 

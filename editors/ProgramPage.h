@@ -83,7 +83,5 @@ protected:
     std::unique_ptr<Edit_Arp> arpeggiator;
 
 private:
-    void arpeggiatorWords();
-
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ProgramPage)
 };

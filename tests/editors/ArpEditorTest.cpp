@@ -1,6 +1,5 @@
-#include "support/VirtualRig.h"
+#include "support/ProgramEditorRig.h"
 #include "support/Mouse.h"
-#include "editors/ProgramEdit.h"
 
 using F = Arp_Cont::Field;
 
@@ -27,26 +26,13 @@ Bytes arpBlock (int steps, std::initializer_list<std::pair<int, int>> parameters
 }
 
 /** ARP on the program editor of channel 3, against the virtual instrument. */
-class ArpEditorTest : public VirtualRigTest
+class ArpEditorTest : public ProgramEditorRigTest
 {
 protected:
-    static constexpr int CHANNEL = 2, PROGRAM = 40;
-
     void SetUp() override
     {
-        VirtualRigTest::SetUp();
-        midi().setChannelProgram (CHANNEL, PROGRAM, true);
-        settle();
-        editor = std::make_unique<ProgramEdit> (processor.get());
-        ASSERT_TRUE (editor->openForChannel (CHANNEL, { 0, 0, 984, 682 }));
-        settle();
+        ProgramEditorRigTest::SetUp();
         openArp();
-    }
-
-    void TearDown() override
-    {
-        editor.reset();
-        VirtualRigTest::TearDown();
     }
 
     void openArp()
@@ -75,8 +61,6 @@ protected:
         settle();
         ASSERT_EQ (arp::readParameter (instrumentArp(), arp::MODE), 1);
     }
-
-    std::unique_ptr<ProgramEdit> editor;
 };
 
 TEST_F (ArpEditorTest, OpensWithTheArpeggiatorTheInstrumentHolds)

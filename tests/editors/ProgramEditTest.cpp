@@ -1,4 +1,5 @@
 #include "support/EditorRig.h"
+#include "support/ProgramEditorRig.h"
 #include "support/Mouse.h"
 #include "app/PageCodes.h"
 #include "model/ProgramParams.h"
@@ -25,28 +26,9 @@ Bytes recordWithLayers (const Bytes& factory, int count, int storedCount)
 }
 }
 
-/** The program editor over the virtual instrument, opened on channel 3 playing a ten-layer program. */
-class ProgramEditTest : public VirtualRigTest
+class ProgramEditTest : public ProgramEditorRigTest
 {
 protected:
-    static constexpr int CHANNEL = 2, PROGRAM = 40;
-
-    void SetUp() override
-    {
-        VirtualRigTest::SetUp();
-        midi().setChannelProgram (CHANNEL, PROGRAM, true);
-        settle();
-        editor = std::make_unique<ProgramEdit> (processor.get());
-        ASSERT_TRUE (editor->openForChannel (CHANNEL, { 0, 0, 1000, 700 }));
-        settle();
-    }
-
-    void TearDown() override
-    {
-        editor.reset();
-        VirtualRigTest::TearDown();
-    }
-
     ObjProgramEditClass& mirror() { return *store().programEdits[(size_t) CHANNEL]; }
     Bytes buffer() { instrument->waitUntilIdle(); return instrument->getEditBuffer (CHANNEL); }
     VlmCont& common (int index) { return *editor->getCommon().getControl (index); }
@@ -59,8 +41,6 @@ protected:
         control.setValue (value, true, true);
         settle();
     }
-
-    std::unique_ptr<ProgramEdit> editor;
 };
 
 TEST_F (ProgramEditTest, OpeningShowsWhatTheInstrumentsEditBufferHolds)
