@@ -10,10 +10,6 @@ ObjBrowser::ObjBrowser (DaduRAAudioProcessor& p, const BankIndex& b, std::unique
     addAndMakeVisible (lcd);
 
     search.setTextToShowWhenEmpty (searchHint, juce::Colour (0xFF8A8A8A));
-    search.setColour (juce::TextEditor::backgroundColourId, juce::Colour (0xFF101214));
-    search.setColour (juce::TextEditor::textColourId, juce::Colour (0xFFEEEEEE));
-    search.setColour (juce::TextEditor::outlineColourId, juce::Colour (0xFF457089));
-    search.setFont (juce::Font ("Arial", 15.0f, juce::Font::plain));
     search.addListener (this);
     addAndMakeVisible (search);
 }
@@ -142,7 +138,11 @@ void ObjBrowser::paintOverChildren (juce::Graphics& g)
 }
 
 void ObjBrowser::textEditorTextChanged (juce::TextEditor& editor) { setSearchText (editor.getText()); }
-void ObjBrowser::textEditorEscapeKeyPressed (juce::TextEditor&) { setSearchText ({}); }
+void ObjBrowser::textEditorEscapeKeyPressed (juce::TextEditor&)
+{
+    setSearchText ({});
+    search.handBackKeys();   // letters play again
+}
 
 //==============================================================================
 void ObjBrowser::pressKey (int value)

@@ -4,6 +4,7 @@
 #include "browse/FavoriteCont.h"
 #include "widgets/Displays.h"
 #include "widgets/Grids.h"
+#include "widgets/SearchField.h"
 
 /** What the program and the multi browser share: a grid over one bank,
     filtered by bank half and by a search text, number entry on a keypad,
@@ -54,7 +55,7 @@ public:
     StsBut* getButton (int id) const;
     const juce::String& getTypedNumber() const { return typed; }
     LCD_Comp& getLcd() { return lcd; }
-    juce::TextEditor& getSearchField() { return search; }
+    SearchField& getSearchField() { return search; }
 
     /** A click elsewhere on the page must not send the keyboard into the search field. */
     std::unique_ptr<juce::ComponentTraverser> createKeyboardFocusTraverser() override { return nullptr; }
@@ -80,7 +81,7 @@ protected:
     const BankIndex& bank;
     std::unique_ptr<StsGrid> grid;
     LCD_Comp lcd { 0, 230, 110 };
-    juce::TextEditor search;
+    SearchField search;
     juce::OwnedArray<StsBut> bankButtons, categoryButtons, keys, ownButtons;
     VlmCont* currentControl = nullptr;
     int kind;

@@ -49,7 +49,7 @@ wait_for_exit() {
 }
 
 KEYS=(445 41); QUIT=(961 19); PROGRAM=(118 41); MULTI=(219 41)
-MULTI_ROW3=(160 186); FAVORITES=(918 185); FAVOURITE_2=(362 137); SELECTOR_MULTI_5=(800 229);
+MULTI_ROW3=(160 186); FAVORITES=(918 185); FAVOURITE_2=(362 137); SELECTOR_MULTI_5=(800 229); SEARCH_FIELD=(514 207)
 PAN_KNOB_1=(54 428)
 LIBRARY_BUTTON=(46 38); LIB_ROW2=(100 96); LIB_ROW8=(100 240); LIB_SET_CURRENT=(405 108); LIB_RENAME=(405 141)
 LIB_SAVE_BANK=(405 207); LIB_TAB=(183 35); LIB_ADD_CURRENT=(405 108); LIB_DONE=(430 595); DIALOG_FIELD=(250 302)
@@ -111,6 +111,24 @@ click "${MULTI[@]}" 1
 click "${MULTI_ROW3[@]}" 1
 shot 06-multi-browser
 [ "$(received "f0 07 46 01 00 11 00 03 f7")" -ge 1 ] || fail "choosing multi 3 did not reach the instrument"
+
+# Letters typed after a click in the list play; the search field takes them only once clicked into
+# (and shows it), and Escape gives them back to the key player.
+notes() { received "90 24 64"; }
+before=$(notes)
+xdotool key z
+sleep 0.4
+[ "$(notes)" -gt "$before" ] || fail "z typed after a click in the multi list did not play"
+click "${SEARCH_FIELD[@]}" 0.4
+before=$(notes)
+xdotool type zon
+sleep 0.5
+shot 06b-search-has-the-keys
+[ "$(notes)" -eq "$before" ] || fail "letters typed into the search field played"
+xdotool key Escape z
+sleep 0.5
+shot 06c-search-gave-the-keys-back
+[ "$(notes)" -gt "$before" ] || fail "after Escape in the search field z did not play"
 
 # Holding favourite 2 for a second opens the value selector; choosing multi 5 there assigns it.
 click "${FAVORITES[@]}"

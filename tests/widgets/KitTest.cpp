@@ -3,6 +3,7 @@
 #include "support/Mouse.h"
 #include "widgets/Displays.h"
 #include "widgets/ProgramGrid.h"
+#include "widgets/SearchField.h"
 #include "widgets/ValueMenu.h"
 #include "widgets/NameSlot.h"
 #include "resources/Fonts.h"
@@ -399,4 +400,19 @@ TEST (NameSlots, AClickAsksForTheChannel)
     ASSERT_EQ (words.size(), 1);
     EXPECT_EQ (command::code (words[0]), 12);
     EXPECT_EQ (command::target (words[0]), 0xB3);
+}
+
+TEST (SearchFieldTest, ShowsPlainlyWhileItHasTheKeys)
+{
+    SearchField field;
+    const auto idle = field.findColour (juce::TextEditor::backgroundColourId);
+    const auto idleFrame = field.findColour (juce::TextEditor::outlineColourId);
+    EXPECT_FALSE (field.hasKeys());
+    field.focusGained (juce::Component::focusChangedByMouseClick);
+    EXPECT_TRUE (field.hasKeys());
+    EXPECT_NE (field.findColour (juce::TextEditor::backgroundColourId), idle);
+    EXPECT_NE (field.findColour (juce::TextEditor::outlineColourId), idleFrame);
+    field.focusLost (juce::Component::focusChangedByMouseClick);
+    EXPECT_FALSE (field.hasKeys());
+    EXPECT_EQ (field.findColour (juce::TextEditor::backgroundColourId), idle);
 }

@@ -1,0 +1,45 @@
+#include "widgets/SearchField.h"
+
+namespace
+{
+const juce::Colour idleFill (0xFF101214), idleFrame (0xFF457089), typingFill (0xFF1B2733), typingFrame (0xFF68C6E1);
+}
+
+SearchField::SearchField()
+{
+    setColour (textColourId, juce::Colour (0xFFEEEEEE));
+    setColour (focusedOutlineColourId, typingFrame);
+    setFont (juce::Font ("Arial", 15.0f, juce::Font::plain));
+    showTyping (false);
+}
+
+void SearchField::showTyping (bool nowTyping)
+{
+    typing = nowTyping;
+    setColour (backgroundColourId, typing ? typingFill : idleFill);
+    setColour (outlineColourId, typing ? typingFrame : idleFrame);
+    repaint();
+}
+
+void SearchField::focusGained (FocusChangeType cause)
+{
+    juce::TextEditor::focusGained (cause);
+    showTyping (true);
+}
+
+void SearchField::focusLost (FocusChangeType cause)
+{
+    juce::TextEditor::focusLost (cause);
+    showTyping (false);
+}
+
+void SearchField::handBackKeys()
+{
+    for (auto* owner = getParentComponent(); owner != nullptr; owner = owner->getParentComponent())
+        if (owner->getWantsKeyboardFocus())
+        {
+            owner->grabKeyboardFocus();
+            return;
+        }
+    giveAwayKeyboardFocus();
+}
