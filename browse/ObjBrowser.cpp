@@ -192,8 +192,9 @@ void ObjBrowser::stepSelection (int delta)
 
 void ObjBrowser::reveal (int id)
 {
+    // A program the list does not hold (filtered out) leaves nothing marked, not the one before.
     if (! grid->getIds().contains (id))
-        return;
+        return grid->clearSelection();
     grid->selectId (id, false);
     grid->pending.takeAll();   // revealing is not a choice
 }

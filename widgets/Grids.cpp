@@ -65,6 +65,13 @@ void StsGrid::selectRow (int row)
     post (command::SELECTED_BY_PROGRAM);
 }
 
+void StsGrid::clearSelection()
+{
+    selectedRow = -1;
+    selectedId = 0;
+    repaint();
+}
+
 void StsGrid::selectId (int id, bool notify)
 {
     for (int row = 0; row < ids.size(); ++row)

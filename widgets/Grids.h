@@ -25,6 +25,8 @@ public:
 
     void selectRow (int row);
     void selectId (int id, bool notify);
+    /** No row is marked. */
+    void clearSelection();
     void stepSelection (int delta);
     void scrollTo (int row);
     int categoryIndex (const juce::String& name) const;

@@ -134,3 +134,19 @@ TEST_F (ProgramBrowserTest, ClickingARowPlaysItOnTheCurrentChannel)
     settle();
     EXPECT_EQ (instrument->getChannelProgram (2), grid.getIds()[grid.getSelectedRow()]);
 }
+
+TEST_F (ProgramBrowserTest, TheListMarksTheCurrentChannelsProgramOrNone)
+{
+    midi().setChannelProgram (0, 119, true);
+    midi().setChannelProgram (1, 40, true);
+    settle();
+    browser->setListMode (4, true);   // organs only
+    main->showPage (0, true, page::KIND_PROGRAM, 0, 119);   // what choosing channel 1 in the header row shows
+    EXPECT_EQ (browser->getGrid().getSelectedId(), 119);
+
+    // Channel 2 plays a piano, which the organ list does not hold: nothing is marked, not channel 1's organ.
+    main->showPage (0, true, page::KIND_PROGRAM, 1, 40);
+    EXPECT_EQ (browser->getChannel(), 1);
+    EXPECT_EQ (browser->getGrid().getSelectedId(), 0);
+    EXPECT_EQ (browser->getGrid().getSelectedRow(), -1);
+}
