@@ -288,6 +288,7 @@ Plugin_Bank::Plugin_Bank (DaduRAAudioProcessor& p) : LibPage (p), file (p.getBan
     // The page opens on the arrangement being played.
     file.getRows().selectRow (p.getCurrentProgram(), false);
     showSelected();
+    savedRecords = p.getBank().getRecords();
 }
 
 void Plugin_Bank::showSelected()
@@ -304,7 +305,13 @@ void Plugin_Bank::libButClicked (juce::Component*, int id)
     switch (id)
     {
         case LIST: showSelected(); return;
-        case LOAD: loadBank(); break;
+        case LOAD:
+            // Loading replaces all 64 arrangements: changes not saved in a bank file are offered a save first.
+            if (processor.getBank().getRecords() == savedRecords)
+                loadBank();
+            else
+                ask (LOAD, "Save changes?", false, {}, TextInputCont::YES_NO_CANCEL);
+            break;
         case SAVE: saveBank(); break;
         default:
             if (slot >= 0)   // every slot action needs a selected row
@@ -344,18 +351,25 @@ void Plugin_Bank::loadBank()
     const auto content = arrfiles::readFile (chooser.getChosenFile());
     const auto block = content ? arrfiles::decodeBank (*content) : std::nullopt;
     if (block)
+    {
         processor.setStateInformation (block->getData(), (int) block->getSize());
+        savedRecords = processor.getBank().getRecords();
+    }
     reportRead (chooser.getChosenFile(), block.has_value(), "an arrangement bank");
 }
 
-void Plugin_Bank::saveBank()
+bool Plugin_Bank::saveBank()
 {
     FileMan chooser;
     if (! chooser.run (FileMan::SAVE, FileMan::SAVE_BANK, "Untitled"))
-        return;
+        return false;
     juce::MemoryBlock block;
     processor.getStateInformation (block);
-    reportWrite (chooser.getChosenFile(), library::writeAtomically (chooser.getChosenFile(), arrfiles::encodeBank (block)));
+    const bool written = library::writeAtomically (chooser.getChosenFile(), arrfiles::encodeBank (block));
+    if (written)
+        savedRecords = processor.getBank().getRecords();
+    reportWrite (chooser.getChosenFile(), written);
+    return written;
 }
 
 void Plugin_Bank::loadPreset (int slot)
@@ -381,6 +395,14 @@ void Plugin_Bank::savePreset (int slot)
 void Plugin_Bank::textMessageAnswered (int buttonId, int purpose)
 {
     const auto text = closeDialog().trim();
+    if (purpose == LOAD)
+    {
+        if (buttonId != TextInputCont::CANCEL && (buttonId != TextInputCont::OK || saveBank()))
+            loadBank();
+        file.refresh();
+        showSelected();
+        return;
+    }
     const int slot = selected();
     if (buttonId != TextInputCont::OK || slot < 0)
         return;

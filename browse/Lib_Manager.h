@@ -131,12 +131,15 @@ private:
     void showSelected();
     void slotAction (int id, int slot);
     void loadBank();
-    void saveBank();
+    /** False when no file was chosen or it could not be written. */
+    bool saveBank();
     void loadPreset (int slot);
     void savePreset (int slot);
     int selected() { return file.getRows().getSelectedRow(); }
 
     Plugin_File file;
+    /** The 64 arrangements as last loaded from or saved to a bank file (or found on opening). */
+    juce::MemoryBlock savedRecords;
 };
 
 /** The manager's content: header, PRESET BANK / LIBRARY tabs, the page, DONE

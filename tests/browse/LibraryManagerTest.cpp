@@ -198,10 +198,20 @@ TEST_F (LibraryManagerTest, VstFilesRoundTripThroughThePresetBankPage)
     page.press (LibPage::SAVE);
     ASSERT_EQ (scratch ("bank.fxb").getSize(), 19383);
 
+    // The bank changed since it was saved: LOAD BANK asks first. CANCEL keeps it; NO loads without saving.
     bank.setRecordName (1, "Changed");
+    page.press (LibPage::LOAD);
+    ASSERT_NE (page.getDialog(), nullptr);
+    answer (page, TextInputCont::CANCEL);
+    EXPECT_EQ (bank.getRecordName (1).trimEnd(), "Changed");
     answers.add (scratch ("bank.fxb"));
     page.press (LibPage::LOAD);
+    answer (page, TextInputCont::NO);
     EXPECT_EQ (bank.getRecordName (1).trimEnd(), "Hip Hop");
+    EXPECT_EQ (page.getDialog(), nullptr);
+    answers.add (scratch ("bank.fxb"));
+    page.press (LibPage::LOAD);   // just loaded, nothing changed: no question
+    EXPECT_EQ (page.getDialog(), nullptr);
 
     page.getList().getRows().selectRow (0, true);
     answers.add (scratch ("edm"));
@@ -221,9 +231,13 @@ TEST_F (LibraryManagerTest, VstFilesRoundTripThroughThePresetBankPage)
     scratch ("bank.fxb").loadFileAsData (cut);
     cut.setSize (5000);
     ASSERT_TRUE (library::writeAtomically (scratch ("cut.fxb"), cut));
+    // YES saves the changed bank through the save dialog first, then loads.
     bank.setRecordName (1, "Kept");
+    answers.add (scratch ("before-cut"));
     answers.add (scratch ("cut.fxb"));
     page.press (LibPage::LOAD);
+    answer (page, TextInputCont::OK);
+    EXPECT_TRUE (scratch ("before-cut.fxb").existsAsFile());
     EXPECT_EQ (bank.getRecordName (1).trimEnd(), "Kept");
     EXPECT_TRUE (page.getStatus().contains ("cut.fxb"));
     answers.add (scratch ("cut.fxb"));
