@@ -12,14 +12,16 @@ MIDI_Setup::MIDI_Setup (MidiCntrState& state)
     : midi (state),
       okButton ("OK", OK, false, 14.0f, 32), pollButton ("POLL", POLL, false, 14.0f, 32),
       receiveButton ("RECEIVE DATA", RECEIVE, false, 14.0f, 32), transmitButton ("TRANSMIT DATA", TRANSMIT, false, 14.0f, 32),
-      resetButton ("RESET VIRTUAL ZK7", RESET_VIRTUAL, false, 12.0f, 26)
+      resetButton ("RESET VIRTUAL ZK7", RESET_VIRTUAL, false, 12.0f, 26),
+      monitorButton ("MIDI MONITOR", MONITOR, false, 12.0f, 26)
 {
     okButton.setBounds (684, 480, 100, 36);
     pollButton.setBounds (534, 480, 100, 36);
     receiveButton.setBounds (234, 480, 140, 36);
     transmitButton.setBounds (394, 480, 140, 36);
     resetButton.setBounds (604, 372, 180, 30);
-    for (auto* b : { &okButton, &pollButton, &receiveButton, &transmitButton, &resetButton })
+    monitorButton.setBounds (234, 372, 150, 30);
+    for (auto* b : { &okButton, &pollButton, &receiveButton, &transmitButton, &resetButton, &monitorButton })
     {
         b->addListener (this);
         addAndMakeVisible (*b);

@@ -13,15 +13,15 @@ public:
 /** The MIDI setup panel: input and output port boxes with their lamps, the
     status line, OK, POLL, RECEIVE DATA and TRANSMIT DATA. It only reports
     (300/302 port chosen, 201 poll, 203 OK, 2012/2013 receive/transmit, 2014
-    the virtual instrument back to its factory content, once confirmed); its
-    owner acts. */
+    the virtual instrument back to its factory content, once confirmed, 2015
+    the MIDI monitor); its owner acts. */
 class MIDI_Setup : public juce::Component,
                    private stsbutListener,
                    private MSGBListener
 {
 public:
     enum Code { INPUT_CHOSEN = 300, INPUT_BAND_CHOSEN = 301, OUTPUT_CHOSEN = 302, POLL = 201, OK = 203, RECEIVE = 2012, TRANSMIT = 2013,
-                RESET_VIRTUAL = 2014 };
+                RESET_VIRTUAL = 2014, MONITOR = 2015 };
 
     explicit MIDI_Setup (MidiCntrState& state);
 
@@ -57,7 +57,7 @@ private:
     juce::StringArray inputs, outputs;
     int selectedInput = 0, selectedOutput = 0;
     bool inputOpen = false, outputOpen = false;
-    StsBut okButton, pollButton, receiveButton, transmitButton, resetButton;
+    StsBut okButton, pollButton, receiveButton, transmitButton, resetButton, monitorButton;
     std::unique_ptr<Message_Box> resetQuestion;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MIDI_Setup)

@@ -1,4 +1,5 @@
 #include "app/MainComp.h"
+#include "widgets/DeleteSoon.h"
 #include "app/PageCodes.h"
 #include "comms/VirtualInstrument.h"
 #include "comms/ZK5Class.h"
@@ -154,6 +155,7 @@ void MainComp::closeEditors()
     hideFxSelector();
     closeFxEditPage();
     transferDialog.reset();   // while it runs a transfer its panel is modal, so no page change reaches here
+    midiMonitor.reset();
     setKeyboardOpen (midi.keyboardOpen);
     lightPageButton();
 }
@@ -274,6 +276,19 @@ void MainComp::programEditorCommand (ProgramPage& editor, juce::int64 word)
         default:
             break;   // the info page and the layer copy have pages of their own
     }
+}
+
+void MainComp::showMidiMonitor()
+{
+    if (midiMonitor == nullptr)   // one monitor: asked again, the one open comes to the front
+    {
+        midiMonitor = std::make_unique<MidiMonitorPage> (midi.traffic);
+        midiMonitor->addChangeListener (this);
+        addAndMakeVisible (*midiMonitor);
+    }
+    midiMonitor->setBounds (pageArea());
+    midiMonitor->toFront (false);
+    footer->toFront (false);
 }
 
 void MainComp::showWriteDialog (int mode, int kind, int channel)
@@ -857,6 +872,10 @@ void MainComp::midiSetupCommand (int code, int value)
                 midiSetup->setStatus ("The virtual ZK7 holds its factory content again.");
             }
             break;
+        case MIDI_Setup::MONITOR:
+            showMidiSetup (false);
+            showMidiMonitor();
+            break;
         case MIDI_Setup::RECEIVE:
         case MIDI_Setup::TRANSMIT:
             showMidiSetup (false);
@@ -930,6 +949,8 @@ void MainComp::changeListenerCallback (juce::ChangeBroadcaster* source)
             break;   // the dialog that queued the rest is gone
         }
     }
+    else if (midiMonitor != nullptr && source == midiMonitor.get() && midiMonitor->wantsClose())
+        deleteAfterThisEvent (midiMonitor);   // not inside its own broadcast
     else if (transferDialog != nullptr && source == transferDialog.get())
     {
         if (transferDialog->getLastCommand() == RecTrn::CLOSE_ID)

@@ -101,6 +101,9 @@ public:
     FxEditClass* getFxEditPage() const { return fxEditPage.get(); }
     RecTrn* getTransferDialog() const { return transferDialog.get(); }
     WriteSnd* getWriteDialog() const { return writeDialog.get(); }
+    MidiMonitorPage* getMidiMonitor() const { return midiMonitor.get(); }
+    /** The MIDI monitor over the page area, from the MIDI panel. */
+    void showMidiMonitor();
     /** The write dialog over the whole component: mode 20 write, 21 rename; kind 11 program, 114 multi. */
     void showWriteDialog (int mode, int kind, int channel);
 
@@ -192,6 +195,7 @@ private:
     std::unique_ptr<FxEditClass> fxEditPage;
     std::unique_ptr<RecTrn> transferDialog;
     std::unique_ptr<WriteSnd> writeDialog;
+    std::unique_ptr<MidiMonitorPage> midiMonitor;
     /** Shows the full text of controls that cut it, such as long FX chain names. */
     juce::TooltipWindow tooltips { this, 500 };
 

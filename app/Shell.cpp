@@ -231,9 +231,16 @@ void KeyPlayClass::paint (juce::Graphics& g)
 }
 
 //==============================================================================
-AppFoot::AppFoot (MidiCntrState& state) : player (state)
+AppFoot::AppFoot (MidiCntrState& state) : player (state), lamps (state.traffic)
 {
     addAndMakeVisible (player);
+    addAndMakeVisible (lamps);
+}
+
+void AppFoot::resized()
+{
+    player.setBounds (400, 0, 200, 20);
+    lamps.setBounds (getWidth() - 140, 0, 100, 20);
 }
 
 void AppFoot::setStatus (const juce::String& text)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/MidiMonitor.h"
 #include "comms/MidiPortScan.h"
 #include "widgets/Buttons.h"
 
@@ -142,7 +143,8 @@ public:
     KeyPlayClass& getPlayer() { return player; }
 
     void paint (juce::Graphics& g) override;
-    void resized() override { player.setBounds (400, 0, 200, 20); }
+    void resized() override;
+    const MidiLamps& getLamps() const { return lamps; }
     void mouseDown (const juce::MouseEvent& e) override;
     void mouseDrag (const juce::MouseEvent& e) override;
     void mouseUp (const juce::MouseEvent& e) override;
@@ -152,6 +154,7 @@ private:
 
     juce::String status;
     KeyPlayClass player;
+    MidiLamps lamps;
     int code = 0;
     juce::Point<int> dragPosition;
 };

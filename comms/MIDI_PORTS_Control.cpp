@@ -158,8 +158,11 @@ void MIDI_PORTS_Control::sendOne (const juce::MidiMessage& message)
 void MIDI_PORTS_Control::sendBuffer (const juce::MidiBuffer& buffer)
 {
     // 1000 samples per second from "now": the background thread sends at once.
-    if (output != nullptr)
-        output->sendBlockOfMessages (buffer, juce::Time::getMillisecondCounterHiRes(), 1000.0);
+    if (output == nullptr)
+        return;
+    output->sendBlockOfMessages (buffer, juce::Time::getMillisecondCounterHiRes(), 1000.0);
+    if (traffic != nullptr)
+        traffic->record (MidiTraffic::OUT, buffer);
 }
 
 void MIDI_PORTS_Control::sendController (int channel, int number, int value)
@@ -199,6 +202,8 @@ void MIDI_PORTS_Control::sendSysEx (const uint8_t* bytes, size_t size)
 
     // Long messages go straight out in raw 256-byte slices, with the queue
     // stopped so that nothing can slip in between the slices.
+    if (traffic != nullptr)
+        traffic->record (MidiTraffic::OUT, bytes, size);
     output->clearAllPendingMessages();
     output->stopBackgroundThread();
     for (size_t start = 0; start < size; start += SYSEX_BLOCK_SIZE)

@@ -2,6 +2,7 @@
 
 #include "comms/MidiPortDriver.h"
 #include "comms/MidiProtocol.h"
+#include "comms/MidiTraffic.h"
 
 class MidiSettings;
 
@@ -41,6 +42,9 @@ public:
     void sendSysEx (const uint8_t* bytes, size_t size);
     void sendSysEx (const protocol::Bytes& bytes) { sendSysEx (bytes.data(), bytes.size()); }
 
+    /** Where every message put on the output is told (the lamps and the monitor); nullptr for nowhere. */
+    void setTraffic (MidiTraffic* newTraffic) { traffic = newTraffic; }
+
 private:
     void sendOne (const juce::MidiMessage& message);
     static int findIndex (const juce::StringArray& names, const juce::String& name);
@@ -53,6 +57,7 @@ private:
     std::unique_ptr<MidiOutputEndpoint> output;
     int inputIndex = -1;
     int outputIndex = -1;
+    MidiTraffic* traffic = nullptr;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MIDI_PORTS_Control)
 };

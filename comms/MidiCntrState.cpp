@@ -272,6 +272,7 @@ void MidiCntrState::createPorts()
         return;
 
     ports = std::make_unique<MIDI_PORTS_Control> (*portDriver, settings, *this);
+    ports->setTraffic (&traffic);
     ports->openInput (ports->findInputIndex (settings[MidiSettings::INPUT_PORT]));
     ports->openOutput (ports->findOutputIndex (settings[MidiSettings::OUTPUT_PORT]));
 }
@@ -368,6 +369,9 @@ void MidiCntrState::identifyDevice (const protocol::Bytes& reply)
 //==============================================================================
 void MidiCntrState::handleIncomingMidiMessage (juce::MidiInput*, const juce::MidiMessage& message)
 {
+    if (! message.isSysEx())
+        traffic.record (MidiTraffic::IN, message.getRawData(), (size_t) message.getRawDataSize());   // SysEx once complete
+
     // The hold-off keeps the instrument's echo of a mode switch out; an answer
     // to our own identity request is no echo and must not be lost.
     const bool identityReply = message.isSysEx() && message.getRawDataSize() > 3
@@ -464,6 +468,7 @@ void MidiCntrState::collectSysEx (const juce::uint8* data, int size)
 
 void MidiCntrState::queueSysEx (protocol::Bytes message)
 {
+    traffic.record (MidiTraffic::IN, message.data(), message.size());
     pendingInput.push ({ InputEvent::SYSEX, 0, 0, std::move (message) });
     triggerAsyncUpdate();
 }

@@ -3,6 +3,7 @@
 #include "comms/HandOverQueue.h"
 #include "comms/MIDI_PORTS_Control.h"
 #include "comms/MidiSettings.h"
+#include "comms/MidiTraffic.h"
 #include "comms/SysExAssembler.h"
 #include "comms/ObjectStore.h"
 #include "comms/ValueSlots.h"
@@ -131,6 +132,9 @@ public:
     void handlePartialSysexMessage (juce::MidiInput* source, const juce::uint8* data, int numBytes, double timestamp) override;
     /** Handles the SysEx messages and program changes the MIDI thread queued. */
     void processPendingInput();
+
+    /** Every message in and out, for the footer's lamps and the MIDI monitor. */
+    MidiTraffic traffic;
 
     bool isKeyDown (int note) const { return juce::isPositiveAndBelow (note, 128) && keyState[note].load() != 0; }
     /** Releases every key and drops a half-assembled SysEx message. */

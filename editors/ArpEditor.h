@@ -2,22 +2,9 @@
 
 #include "editors/EditPanel.h"
 #include "model/ArpData.h"
+#include "widgets/DeleteSoon.h"
 #include "widgets/Displays.h"
 #include "widgets/Grids.h"
-
-/** Hides a component now and deletes it once the event being handled is
-    over, so a popup can be closed from its own button or broadcast. */
-template <typename T>
-void deleteAfterThisEvent (std::unique_ptr<T>& component)
-{
-    if (component == nullptr)
-        return;
-    component->setVisible (false);
-    if (auto* parent = component->getParentComponent())
-        parent->removeChildComponent (component.get());
-    std::shared_ptr<T> doomed (component.release());
-    juce::MessageManager::callAsync ([doomed] {});
-}
 
 /** Where the arpeggiator of a context is addressed: a channel's program
     (level 1, block 6, on that channel) or a multi zone (level 5, block 5, the

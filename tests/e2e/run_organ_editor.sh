@@ -56,7 +56,7 @@ sleep 1.8
 
 KEY_1=(725 165); KEY_9=(849 257); KEY_ENTER=(849 303); EDIT=(487 685)
 DRAWBAR_8=361; DRAWBAR_2_THIRDS=481; ARP=(510 100)
-MODE=(435 144); PRESET=(245 144); NOTE_STEP_1_X=147; THIRD_PRESET=(400 320); ARP_CLOSE=(953 706); PAGE_CLOSE=(960 696)
+MONITOR_BUTTON=(300 455); MODE=(435 144); PRESET=(245 144); NOTE_STEP_1_X=147; THIRD_PRESET=(400 320); ARP_CLOSE=(953 706); PAGE_CLOSE=(960 696)
 
 click "${ABOUT[@]}"
 click "${MIDI[@]}"
@@ -130,6 +130,15 @@ click "${ARP_CLOSE[@]}" 1
 shot 10-back-on-the-organ-page
 click "${PAGE_CLOSE[@]}" 1
 shot 11-closed-to-browser
+
+# The MIDI monitor from the MIDI panel: the instrument's note and a drawbar it moves, a key played here.
+click "${MIDI[@]}"
+click "${MONITOR_BUTTON[@]}" 1
+play "90 3c 64" "80 3c 00" "b0 18 20"
+sleep 0.6
+xdotool key z
+sleep 0.6
+shot 12-midi-monitor
 
 kill -TERM "$pid"
 timeout 20 tail --pid="$pid" -f /dev/null || fail "editor did not quit"
