@@ -2,24 +2,25 @@
 #include "comms/LibraryFiles.h"
 #include "comms/VirtualInstrument.h"
 #include "comms/ZK5Class.h"
+#include "widgets/ScaledView.h"
 
 #include <csignal>
 
 HelloWorldWindow::HelloWorldWindow()
-    : juce::DocumentWindow ("Velmoran ZK7", juce::Colour (0xFF191919), 0, true)
+    : ScaledWindow ("Velmoran ZK7", juce::Colour (0xFF191919))
 {
     const auto folder = library::folder();
     processor = std::make_unique<DaduRAAudioProcessor> (
         std::make_unique<MidiDriverWithVirtualInstrument> (createSystemMidiDriver(), folder.getChildFile (VirtualInstrument::MEMORY_FOLDER)),
         std::make_unique<ZK5Class> (folder));
 
-    auto* main = new MainComp (processor.get());
+    auto mainComp = std::make_unique<MainComp> (processor.get());
+    auto* main = mainComp.get();
     main->setWindow (this);
-    setContentOwned (main, false);
-    setTitleBarHeight (0);
-    setResizable (true, false);
+    // The interface is laid out at its design size and scales uniformly with the window, never below it.
+    setDesignContent (std::move (mainComp), DESIGN_WIDTH, DESIGN_HEIGHT);
+    setTopLeftPosition (0, 0);
     setVisible (true);
-    setBounds (0, 0, 1024, 768);
     // The main component passes letter keys to the footer's computer-keyboard player.
     main->grabKeyboardFocus();
 }

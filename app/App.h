@@ -2,11 +2,15 @@
 
 #include "app/MainComp.h"
 #include "widgets/Look.h"
+#include "widgets/ScaledView.h"
 
 /** The one window: it owns the arrangement state and, as its content, the main component. */
-class HelloWorldWindow : public juce::DocumentWindow
+class HelloWorldWindow : public ScaledWindow
 {
 public:
+    /** The main component's size, the window's smallest content. */
+    static constexpr int DESIGN_WIDTH = 1024, DESIGN_HEIGHT = 768;
+
     HelloWorldWindow();
     ~HelloWorldWindow() override;
 

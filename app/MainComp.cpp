@@ -832,7 +832,12 @@ void MainComp::winToolCommand (int code)
             break;
         case WinMovCan::MOVE:
             if (window != nullptr)
-                window->setTopLeftPosition (window->getPosition() + appBar->getDragPosition() - appBar->getPressPosition());
+            {
+                // The drag is measured in the interface's own pixels; the window moves in the screen's.
+                const auto drag = (appBar->getDragPosition() - appBar->getPressPosition()).toFloat()
+                                * juce::Component::getApproximateScaleFactorForComponent (this);
+                window->setTopLeftPosition (window->getPosition() + drag.roundToInt());
+            }
             break;
         default:
             break;

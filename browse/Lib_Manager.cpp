@@ -530,8 +530,9 @@ void Lib_Manager_Comp::resized()
 
 //==============================================================================
 Lib_Manager_Win::Lib_Manager_Win (DaduRAAudioProcessor& processor)
-    : juce::DocumentWindow ({}, juce::Colours::black, 0, true)
+    : ScaledWindow ("Velmoran ZK7 Library Manager", juce::Colours::black)
 {
-    setTitleBarHeight (0);   // before the content, so the window takes the content's size
-    setContentOwned (new Lib_Manager_Comp (processor), true);
+    auto content = std::make_unique<Lib_Manager_Comp> (processor);
+    const auto size = content->getBounds();
+    setDesignContent (std::move (content), size.getWidth(), size.getHeight());
 }

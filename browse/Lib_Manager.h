@@ -4,6 +4,7 @@
 #include "arrange/ArrangementFiles.h"
 #include "arrange/DaduRAAudioProcessor.h"
 #include "browse/LibWidgets.h"
+#include "widgets/ScaledView.h"
 
 /** The LIBRARY list: library entries in order, one selected, the list's own
     file and whether it changed since it was loaded or saved. */
@@ -190,10 +191,10 @@ private:
 };
 
 /** The library manager's window; it owns its content. */
-class Lib_Manager_Win : public juce::DocumentWindow
+class Lib_Manager_Win : public ScaledWindow
 {
 public:
     explicit Lib_Manager_Win (DaduRAAudioProcessor& processor);
-    Lib_Manager_Comp& getContent() { return *static_cast<Lib_Manager_Comp*> (getContentComponent()); }
+    Lib_Manager_Comp& getContent() { return *static_cast<Lib_Manager_Comp*> (getDesignContent()); }
     void closeButtonPressed() override { getContent().winToolCommand (WinMovCan::QUIT); }
 };

@@ -4,7 +4,7 @@
 
 if [ -z "${E2E_IN_XVFB:-}" ]; then
     export E2E_IN_XVFB=1
-    exec xvfb-run -a -s "-screen 0 1024x768x24" "$0" "$@"
+    exec xvfb-run -a -s "-screen 0 1280x1024x24" "$0" "$@"
 fi
 
 home=$(mktemp -d /tmp/zk7-e2e-home-XXXXXX)

@@ -57,7 +57,7 @@ PARAMETERS=(703 685); LIST_CLOSE=(865 691); KEY_1=(725 165); KEY_2=(787 165); KE
 WHITE_KEY=(180 600); PROGRAM_ROW3=(160 246)
 
 start_editor
-grep -q "Geometry: 1024x768" <<< "$(xdotool getwindowgeometry "$window")" || fail "window is not 1024 x 768"
+grep -q "Geometry: 1032x776" <<< "$(xdotool getwindowgeometry "$window")" || fail "window is not 1024 x 768 inside its border"
 sleep 1.8   # the start-up check after one second, then a scan that finds nothing
 shot 01-start-up-not-connected
 
@@ -102,7 +102,7 @@ play "90 3c 7f"
 sleep 0.35
 shot 05b-mixer-meter
 play "80 3c 00"
-dark=$(brightness 05-mixer 4 100 33 525); lit=$(brightness 05b-mixer-meter 4 100 33 525)
+dark=$(brightness 05-mixer 4 100 37 525); lit=$(brightness 05b-mixer-meter 4 100 37 525)
 awk -v dark="$dark" -v lit="$lit" 'BEGIN { exit !(lit > dark + 0.1) }' || fail "the meter did not rise ($dark -> $lit)"
 click "${PROGRAM[@]}"
 
@@ -204,6 +204,22 @@ click "${FAVORITES[@]}"
 click "${FAVOURITE_2[@]}" 1
 shot 10-favourite-recalled
 [ "$(received "f0 07 46 01 00 11 00 05 f7")" -ge 1 ] || fail "the favourite did not recall multi 5 after a restart"
+
+# The window never gets smaller than the interface's design size; made larger, the interface scales
+# uniformly and centred, and a click lands where the player sees the button: favourite 2 again, scaled.
+xdotool windowsize "$window" 700 500
+sleep 0.8
+grep -q "Geometry: 1032x776" <<< "$(xdotool getwindowgeometry "$window")" || fail "the window went below the design size"
+xdotool windowsize "$window" 1280 1024
+sleep 1
+shot 13-scaled-window
+scaled() {
+    awk -v x="$1" -v y="$2" 'BEGIN { w = 1272; h = 1016; s = w / 1024 < h / 768 ? w / 1024 : h / 768
+                                     printf "%d %d", 4 + (w - 1024 * s) / 2 + (x - 4) * s, 4 + (h - 768 * s) / 2 + (y - 4) * s }'
+}
+click $(scaled "${FAVOURITE_2[@]}") 1
+shot 14-scaled-click
+[ "$(received "f0 07 46 01 00 11 00 05 f7")" -ge 2 ] || fail "a click on the scaled favourite did not reach the instrument"
 kill -TERM "$pid"
 wait_for_exit
 

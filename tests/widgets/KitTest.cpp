@@ -3,6 +3,7 @@
 #include "support/Mouse.h"
 #include "widgets/Displays.h"
 #include "widgets/ProgramGrid.h"
+#include "widgets/ScaledView.h"
 #include "widgets/SearchField.h"
 #include "widgets/ValueMenu.h"
 #include "widgets/NameSlot.h"
@@ -415,4 +416,41 @@ TEST (SearchFieldTest, ShowsPlainlyWhileItHasTheKeys)
     field.focusLost (juce::Component::focusChangedByMouseClick);
     EXPECT_FALSE (field.hasKeys());
     EXPECT_EQ (field.findColour (juce::TextEditor::backgroundColourId), idle);
+}
+
+TEST (ScaledViewTest, TheContentScalesUniformlyCentredAndKeepsItsOwnCoordinates)
+{
+    auto content = std::make_unique<juce::Component>();
+    auto* inner = new juce::Component();
+    inner->setBounds (100, 50, 20, 10);
+    content->addAndMakeVisible (inner);
+    auto* contentPointer = content.get();
+    ScaledView view (std::move (content), 1024, 768);
+    view.setVisible (true);
+
+    struct Case
+    {
+        int width, height;
+        float scale;
+        juce::Point<float> origin;
+    };
+    const Case cases[] = {
+        { 1024, 768, 1.0f, { 0.0f, 0.0f } },
+        { 2048, 1536, 2.0f, { 0.0f, 0.0f } },
+        { 2048, 1000, 1000.0f / 768.0f, { (2048.0f - 1024.0f * 1000.0f / 768.0f) / 2.0f, 0.0f } },   // bars left and right
+        { 1280, 1200, 1.25f, { 0.0f, (1200.0f - 960.0f) / 2.0f } },                                      // bars above and below
+    };
+    for (const auto& c : cases)
+    {
+        view.setSize (c.width, c.height);
+        EXPECT_FLOAT_EQ (view.getScale(), c.scale) << c.width << "x" << c.height;
+        EXPECT_EQ (contentPointer->getBounds(), juce::Rectangle<int> (0, 0, 1024, 768));   // laid out as designed
+        // A point of the inner component, as the view sees it, is where the scale puts it.
+        const auto seen = view.getLocalPoint (inner, juce::Point<float> (0.0f, 0.0f));
+        EXPECT_NEAR (seen.x, c.origin.x + 100.0f * c.scale, 0.01f) << c.width << "x" << c.height;
+        EXPECT_NEAR (seen.y, c.origin.y + 50.0f * c.scale, 0.01f) << c.width << "x" << c.height;
+        const auto hit = (c.origin + juce::Point<float> (105.0f, 55.0f) * c.scale).roundToInt();
+        EXPECT_EQ (view.getComponentAt (hit), inner) << c.width << "x" << c.height;
+    }
+    delete inner;
 }
