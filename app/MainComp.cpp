@@ -1085,10 +1085,13 @@ void MainComp::parameterMessage (int value, int address)
     const auto& info = midi.getSlots().info (slot);
     if ((info.kind == slots::KIND_CONTROLLER || info.kind == slots::KIND_CHANNEL_BLOCK) && programListOpen())
         programList->onParameterChange (slot, value);
-    if (info.kind == slots::KIND_CONTROLLER && controlsShown())
-        controls->refresh();
-    if (info.kind == slots::KIND_CONTROLLER && organEditor != nullptr && organEditor->isOpen())
-        organEditor->getDrawbars().showSlotValue (slot, value);
+    if (info.kind == slots::KIND_CONTROLLER)
+    {
+        if (controlsShown())
+            controls->refresh();
+        if (organEditor != nullptr && organEditor->isOpen())
+            organEditor->getDrawbars().showSlotValue (slot, value);   // a drawbar moved here or on the instrument
+    }
     else if (info.kind == slots::KIND_CHANNEL_BLOCK)
     {
         if (mixer->isShown())

@@ -408,15 +408,20 @@ void VirtualInstrument::applyZoneArpeggiatorChange (int zone, int param, int ste
 {
     if (zone < 0 || zone >= bytes::u8 (multiBuffer, multi::ZONE_COUNT))
         return;
-    long s = multi::COMMON_SIZE;
-    for (int k = 0; k < zone; ++k)
-        s = multi::walkZone (multiBuffer, s).end;
-    const auto layout = multi::walkZone (multiBuffer, s);
+    const auto layout = multi::walkZone (multiBuffer, zoneStart (zone));
     // A zone keeps its arpeggiator in its text block; a change that would resize it is not taken.
     auto data = bytes::slice (multiBuffer, layout.text, layout.block44 - layout.text);
     const auto size = data.size();
-    if (param != arp::NUMBER_STEPS && arp::applyParameter (data, param, step, value) && data.size() == size)
+    if (size > 0 && param != arp::NUMBER_STEPS && arp::applyParameter (data, param, step, value) && data.size() == size)
         std::copy (data.begin(), data.end(), multiBuffer.begin() + layout.text);
+}
+
+long VirtualInstrument::zoneStart (int zone) const
+{
+    long start = multi::COMMON_SIZE;
+    for (int k = 0; k < zone; ++k)
+        start = multi::walkZone (multiBuffer, start).end;
+    return start;
 }
 
 Bytes VirtualInstrument::arpPreset (int id)
@@ -554,9 +559,7 @@ void VirtualInstrument::handleEditBufferRequest (int command, int a, int b, int 
                 reply (dataReply (command, a, b, c, {}, 12, bytes::slice (multiBuffer, multi::MAIN_PART_START, multi::MAIN_PART_SIZE)));
             else if (b == 2)
             {
-                long s = multi::COMMON_SIZE;
-                for (int zone = 0; zone < c; ++zone)
-                    s = multi::walkZone (multiBuffer, s).end;
+                const long s = zoneStart (c);
                 const auto end = multi::walkZone (multiBuffer, s).end;
                 reply (dataReply (command, a, b, c, {}, 12, bytes::slice (multiBuffer, s, end - s)));
             }

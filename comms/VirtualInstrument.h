@@ -115,6 +115,8 @@ private:
     void applyArpeggiatorChange (int channel, const protocol::ParamAddress& address, int value);
     void applyZoneArpeggiatorChange (int zone, int param, int step, int value);
     Bytes arpPreset (int id);
+    /** Where a zone of the multi buffer begins. */
+    long zoneStart (int zone) const;
 
     void reply (protocol::Bytes message);
     void record (const protocol::Bytes& message);

@@ -3,7 +3,7 @@
 #include "widgets/FeelAndLook.h"
 
 ProgramPage::ProgramPage (DaduRAAudioProcessor* p, int code)
-    : processor (*p), midi (p->getMidi()), pageCode (code), fx (midi)
+    : midi (p->getMidi()), pageCode (code), fx (midi)
 {
     fx.addChangeListener (this);
     addAndMakeVisible (fx);

@@ -69,7 +69,6 @@ protected:
     void showHeader (const ObjProgramEditClass& program);
     int currentProgram() const;
 
-    DaduRAAudioProcessor& processor;
     MidiCntrState& midi;
     const int pageCode;
     int channel = 0;
