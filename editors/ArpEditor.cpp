@@ -173,12 +173,14 @@ SeqArp_Cont::SeqArp_Cont()
 void SeqArp_Cont::setSteps (int n)
 {
     steps = juce::jlimit (0, arp::MAX_STEPS, n);
-    for (auto* lane : lanes)
+    for (int k = 0; k < arp::LANE_COUNT; ++k)
     {
+        // New steps show what the instrument gives them, until its answer shows them for certain.
+        auto& lane = *lanes[(size_t) k];
         juce::Array<int> kept;
         for (int step = 0; step < steps; ++step)
-            kept.add (step < lane->getStepCount() ? lane->getValue (step) : 0);
-        lane->setValues (kept);
+            kept.add (step < lane.getStepCount() ? lane.getValue (step) : arp::laneInfo (k).neutral);
+        lane.setValues (kept);
     }
     setSize (steps * ArpSeqLane::STEP_WIDTH, HEADER + arp::LANE_COUNT * laneHeight);
 }

@@ -90,11 +90,6 @@ void B3drawers::valueReported (StsCont*, juce::int64 message)
     processor.setAndSend (slot, value);   // the controller goes out on the channel
 }
 
-void B3drawers::resized()
-{
-    repaint();
-}
-
 void B3drawers::paint (juce::Graphics& g)
 {
     juce::Image image (juce::Image::ARGB, PANEL_WIDTH, PANEL_HEIGHT, true);

@@ -27,7 +27,6 @@ public:
     static std::array<int, COUNT> registrationOf (const Bytes& programRecord);
 
     void paint (juce::Graphics& g) override;
-    void resized() override;
 
 private:
     void valueReported (StsCont* control, juce::int64 message) override;

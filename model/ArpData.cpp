@@ -35,15 +35,13 @@ const Place* placeOf (int param)
     return nullptr;
 }
 
+// A step added by a longer sequence holds no transposition, the played velocity, half length, one beat.
 const LaneInfo lanes[LANE_COUNT] = {
-    { NOTE_LANE, -127, 127, true },
-    { VELOCITY_LANE, -128, 127, true },
-    { DURATION_LANE, 0, 100, false },
-    { BEAT_LANE, 0, 64, false },
+    { NOTE_LANE, -127, 127, true, 0 },
+    { VELOCITY_LANE, -128, 127, true, 0 },
+    { DURATION_LANE, 0, 100, false, 50 },
+    { BEAT_LANE, 0, 64, false, 1 },
 };
-
-// What a step added by a longer sequence holds: no transposition, the played velocity, half length, one beat.
-constexpr int neutralStep[LANE_COUNT] = { 0, 0, 50, 1 };
 
 int laneOf (int param)
 {
@@ -145,7 +143,7 @@ Bytes withSteps (const Bytes& data, int steps)
         for (long k = oldStart - laneGap[lane]; k < oldStart; ++k)
             out.push_back ((uint8_t) bytes::u8 (data, k));
         for (int step = 0; step < steps; ++step)
-            out.push_back ((uint8_t) (step < oldSteps ? bytes::u8 (data, oldStart + step) : neutralStep[lane] & 0xFF));
+            out.push_back ((uint8_t) (step < oldSteps ? bytes::u8 (data, oldStart + step) : lanes[lane].neutral & 0xFF));
     }
     // Whatever the block carries after the beat lane stays with it.
     const long tail = laneStart (BEATS_LANE, oldSteps) + oldSteps;

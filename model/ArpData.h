@@ -30,13 +30,15 @@ enum Param
 
 enum Lane { NOTES = 0, VELOCITIES = 1, DURATIONS = 2, BEATS_LANE = 3, LANE_COUNT = 4 };
 
-/** A lane's parameter number, value range and first byte for n steps. */
+/** A lane's parameter number, value range, sign, and the value a step added to a sequence gets. */
 struct LaneInfo
 {
     int param, min, max;
     bool isSigned;
+    int neutral;
 };
 const LaneInfo& laneInfo (int lane);
+/** A lane's first byte for n steps. */
 long laneStart (int lane, int steps);
 
 /** The step count byte 51 says (0..255, not limited). */
