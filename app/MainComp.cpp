@@ -406,6 +406,8 @@ bool MainComp::keyPressed (const juce::KeyPress& key)
         return true;
     if (parameterSelector != nullptr && parameterSelector->isOpen() && parameterSelector->handleKey (key))
         return true;
+    if (auto* page = openProgramPage(); page != nullptr && key == juce::KeyPress::escapeKey && page->closeTopPopup())
+        return true;
     if (auto* browser = shownBrowser(); browser != nullptr)
         if (const auto value = keypad::valueOf (key))
         {

@@ -557,6 +557,15 @@ void Edit_Arp::showPresetChooser()
     presets->setCentrePosition (getLocalBounds().getCentre());
 }
 
+bool Edit_Arp::closePresetChooser()
+{
+    if (presets == nullptr)
+        return false;
+    presets->removeChangeListener (this);
+    deleteAfterThisEvent (presets);
+    return true;
+}
+
 void Edit_Arp::choosePreset (int id)
 {
     panel.control (F::PRESET)->setValue (id, false, true);
@@ -592,8 +601,7 @@ void Edit_Arp::changeListenerCallback (juce::ChangeBroadcaster* source)
     else if (presets != nullptr && source == presets.get())
     {
         const int picked = presets->getPicked();
-        presets->removeChangeListener (this);
-        deleteAfterThisEvent (presets);
+        closePresetChooser();
         if (picked > 0)
             choosePreset (picked);
     }

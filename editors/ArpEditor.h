@@ -193,6 +193,8 @@ public:
     Arp_Cont& getPanel() { return panel; }
     APC_Container* getPresetChooser() const { return presets.get(); }
     void showPresetChooser();
+    /** Takes the preset list away without a choice; false when it was not up. */
+    bool closePresetChooser();
     /** The preset is the context's arpeggiator now: it is sent and the data asked for again. */
     void choosePreset (int id);
     /** Its CLOSE was clicked: the owner takes it away. */

@@ -137,6 +137,15 @@ void ProgramPage::closeArpeggiator()
         close->setVisible (true);
 }
 
+bool ProgramPage::closeTopPopup()
+{
+    if (arpeggiator == nullptr)
+        return false;
+    if (! arpeggiator->closePresetChooser())
+        closeArpeggiator();
+    return true;
+}
+
 void ProgramPage::forward (EditPanel& panel)
 {
     if (forwardWords (panel, pending, currentControl))

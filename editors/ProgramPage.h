@@ -40,6 +40,8 @@ public:
     void openArpeggiator();
     /** The popup goes at once; it is deleted once the event that closed it is over. */
     void closeArpeggiator();
+    /** Escape: the preset list if it is up, else the arpeggiator popup; false when neither is. */
+    bool closeTopPopup();
     Edit_Arp* getArpeggiator() const { return arpeggiator.get(); }
 
     ProgComm_FXCont& getFx() { return fx; }

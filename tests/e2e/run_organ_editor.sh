@@ -6,7 +6,8 @@
 # opens the arpeggiator, which is switched to the step sequencer, a step of the
 # note lane is dragged (parameter 34 of block 6 with the step index, stored in
 # the instrument), and a preset is chosen from the list (the panel reloads from
-# the instrument). Screenshots go to <folder>.
+# the instrument), and Escape closes the arpeggiator; the MIDI monitor lists the
+# traffic. Screenshots go to <folder>.
 # Usage: run_organ_editor.sh <editor binary> <folder for screenshots>
 set -euo pipefail
 
@@ -56,7 +57,7 @@ sleep 1.8
 
 KEY_1=(725 165); KEY_9=(849 257); KEY_ENTER=(849 303); EDIT=(487 685)
 DRAWBAR_8=361; DRAWBAR_2_THIRDS=481; ARP=(510 100)
-MONITOR_BUTTON=(300 455); MODE=(435 144); PRESET=(245 144); NOTE_STEP_1_X=147; THIRD_PRESET=(400 320); ARP_CLOSE=(953 706); PAGE_CLOSE=(960 696)
+MONITOR_BUTTON=(300 455); MODE=(435 144); PRESET=(245 144); NOTE_STEP_1_X=147; THIRD_PRESET=(400 320); PAGE_CLOSE=(960 696)
 
 click "${ABOUT[@]}"
 click "${MIDI[@]}"
@@ -126,8 +127,14 @@ shot 09-preset-chosen
 [ "$(requests 06)" -gt "$asked" ] || fail "choosing a preset did not ask for the arpeggiator again"
 [ "$(arp_byte 41)" -eq 0 ] || fail "the instrument's arpeggiator is not preset 3's classic one"
 
-click "${ARP_CLOSE[@]}" 1
+# Escape closes the arpeggiator: the drawbars under it take the mouse again.
+xdotool key Escape
+sleep 0.8
 shot 10-back-on-the-organ-page
+before=$(received "b0 16 ")
+xdotool mousemove "$DRAWBAR_8" 420 mousedown 1 mousemove "$DRAWBAR_8" 380 mousemove "$DRAWBAR_8" 330 mouseup 1 mousemove 700 600
+sleep 0.6
+[ "$(received "b0 16 ")" -gt "$before" ] || fail "Escape did not close the arpeggiator"
 click "${PAGE_CLOSE[@]}" 1
 shot 11-closed-to-browser
 

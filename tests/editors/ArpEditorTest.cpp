@@ -163,6 +163,20 @@ TEST_F (ArpEditorTest, TheKeyRangeBarMovesBothKeyZones)
     EXPECT_EQ (arp::readParameter (instrumentArp(), arp::KEY_HIGH), high);
 }
 
+TEST_F (ArpEditorTest, EscapeClosesThePresetListThenThePopup)
+{
+    editor->getArpeggiator()->showPresetChooser();
+    ASSERT_NE (editor->getArpeggiator()->getPresetChooser(), nullptr);
+    EXPECT_TRUE (editor->closeTopPopup());
+    EXPECT_EQ (editor->getArpeggiator()->getPresetChooser(), nullptr);
+    EXPECT_EQ (control (F::PRESET).valueText(), "Edited Arp");   // closed without a choice
+    EXPECT_TRUE (editor->closeTopPopup());
+    EXPECT_EQ (editor->getArpeggiator(), nullptr);
+    EXPECT_TRUE (editor->getButton (ProgramPage::CLOSE_ID)->isVisible());
+    EXPECT_FALSE (editor->closeTopPopup());   // nothing left: Escape is the key player's again
+    settle();
+}
+
 TEST_F (ArpEditorTest, ClosingThePageTakesThePopupAlong)
 {
     editor->closeEditor();
