@@ -33,8 +33,9 @@ void ObjMultiClass::loadRecord (const Bytes& record)
     common.fullLayout = true;
     walkZones();
 
-    for (int k = 0; k < std::min (getZoneCount(), multi::MAX_ZONES); ++k)
-        zones[(size_t) k]->setBlock (bytes::slice (multiBlock, zoneOffsets[(size_t) k], zoneSizes[(size_t) k]), true);
+    // Zones past this multi's count hold nothing, not the blocks of the multi loaded before.
+    for (int k = 0; k < multi::MAX_ZONES; ++k)
+        zones[(size_t) k]->setBlock (k < getZoneCount() ? bytes::slice (multiBlock, zoneOffsets[(size_t) k], zoneSizes[(size_t) k]) : Bytes(), true);
 }
 
 void ObjMultiClass::walkZones()
@@ -117,7 +118,7 @@ int ObjMultiClass::getValue (int element, int number, int zone) const
     {
         const auto place = multi::commonPlace (common.fullLayout, element, number, false);
         const int raised = multi::raisedNumber (element, number, false);
-        if (raised >= 3000 && raised < 3016)
+        if (! multi::isSingleFieldElement (element) && raised >= 3000 && raised < 3016)
         {
             // A zone's channel: its byte when above 0, plus its offset byte.
             const long b = (common.fullLayout ? 68 : 50) + (raised - 3000);

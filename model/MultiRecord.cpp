@@ -101,6 +101,17 @@ void writePlace (Bytes& d, const FieldPlace& place, int value, bool wholeWidth)
 }
 
 //==============================================================================
+bool isSingleFieldElement (int e)
+{
+    switch (e)
+    {
+        case 3: case 27: case 29: case 31: case 33: case 271: case 272: case 311: case 312:
+            return true;
+        default:
+            return false;
+    }
+}
+
 bool isCommonElement (int e)
 {
     switch (e)

@@ -49,6 +49,8 @@ FieldPlace commonPlace (bool fullLayout, int element, int number, bool forWrite)
 
 /** Elements served by the common part. */
 bool isCommonElement (int element);
+/** Common elements that name their field by themselves; their parameter number picks no other field. */
+bool isSingleFieldElement (int element);
 /** Elements served by the addressed zone. */
 bool isZoneElement (int element);
 

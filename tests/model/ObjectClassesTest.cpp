@@ -180,3 +180,50 @@ TEST (MasterObject, PartsTempoAndEntries)
     master.setPart (5, part4);
     EXPECT_EQ (master.changeStatus, 4);
 }
+
+TEST (MultiObject, AnotherMultiLeavesNoZonesOfTheOneBefore)
+{
+    ObjSetupBankClass multis;
+    multis.bank = factoryIndex (typeMulti);
+    ObjMultiClass m;
+    multis.loadMulti (1, m);
+    ASSERT_EQ (m.getZoneCount(), 4);
+    ASSERT_FALSE (m.getZoneBlock (3).empty());
+
+    auto twoZones = multis.bank.getRecord (2);
+    twoZones[(size_t) multi::ZONE_COUNT] = 2;
+    m.loadRecord (twoZones);
+    EXPECT_FALSE (m.getZoneBlock (1).empty());
+    for (const int zone : { 2, 3 })
+    {
+        EXPECT_TRUE (m.getZoneBlock (zone).empty()) << zone;
+        EXPECT_EQ (m.getValue (43, 11, zone), 0) << zone;   // no program of the multi before
+    }
+    m.loadRecord (Bytes (500, 0));   // too short for zones
+    EXPECT_TRUE (m.getZoneBlock (0).empty());
+}
+
+TEST (MultiObject, SingleFieldElementsIgnoreTheirNumber)
+{
+    ObjSetupBankClass multis;
+    multis.bank = factoryIndex (typeMulti);
+    ObjMultiClass m;
+    multis.loadMulti (1, m);
+    const auto& common = m.getCommon().block;
+    struct Case
+    {
+        int element;
+        long position;
+        bool wide;
+    };
+    const Case cases[] = { { 27, 301, false }, { 29, 307, false }, { 31, 303, false }, { 33, 309, false },
+                           { 271, 312, false }, { 311, 313, false }, { 272, 294, true }, { 312, 296, true } };
+    for (const auto& c : cases)
+    {
+        const int stored = c.wide ? bytes::s16 (common, c.position) : bytes::u8 (common, c.position);
+        for (const int number : { 0, 1, 3000, 3005, 3015, 3162 })
+            EXPECT_EQ (m.getValue (c.element, number, 0), stored) << c.element << "/" << number;
+    }
+    EXPECT_EQ (m.getValue (3, 3001, 0), 0);   // element 3 knows three numbers, and no channel rule
+    EXPECT_EQ (m.getValue (13, 1, 0), 2);     // the channel rule still answers for element 13
+}
