@@ -66,12 +66,21 @@ TEST (ProgramBankObject, KindsAndLayers)
     EXPECT_EQ (programs.getControllerAssignments (1).size(), (size_t) program::assignmentListSize (programs.bank.getRecord (1)));
 }
 
-TEST (MultiObject, LoadsAFactoryMultiAndRoutesAddresses)
+namespace
+{
+/** Loads a factory multi into the multi object, as choosing it from the multi bank does. */
+void loadFactoryMulti (int id, ObjMultiClass& m)
 {
     ObjSetupBankClass multis;
     multis.bank = factoryIndex (typeMulti);
+    multis.loadMulti (id, m);
+}
+}
+
+TEST (MultiObject, LoadsAFactoryMultiAndRoutesAddresses)
+{
     ObjMultiClass m;
-    multis.loadMulti (1, m);
+    loadFactoryMulti (1, m);
 
     EXPECT_EQ (m.getZoneCount(), 4);
     EXPECT_EQ (m.getTailSize(), 2676);
@@ -101,9 +110,7 @@ TEST (MultiObject, LoadsAFactoryMultiAndRoutesAddresses)
 TEST (MultiObject, ReceivedParts)
 {
     ObjMultiClass m;
-    ObjSetupBankClass multis;
-    multis.bank = factoryIndex (typeMulti);
-    multis.loadMulti (2, m);
+    loadFactoryMulti (2, m);
     ChangeCounter changes (m);
 
     const auto before = m.getCommon().block;
@@ -183,14 +190,12 @@ TEST (MasterObject, PartsTempoAndEntries)
 
 TEST (MultiObject, AnotherMultiLeavesNoZonesOfTheOneBefore)
 {
-    ObjSetupBankClass multis;
-    multis.bank = factoryIndex (typeMulti);
     ObjMultiClass m;
-    multis.loadMulti (1, m);
+    loadFactoryMulti (1, m);
     ASSERT_EQ (m.getZoneCount(), 4);
     ASSERT_FALSE (m.getZoneBlock (3).empty());
 
-    auto twoZones = multis.bank.getRecord (2);
+    auto twoZones = factoryIndex (typeMulti).getRecord (2);
     twoZones[(size_t) multi::ZONE_COUNT] = 2;
     m.loadRecord (twoZones);
     EXPECT_FALSE (m.getZoneBlock (1).empty());
@@ -205,10 +210,8 @@ TEST (MultiObject, AnotherMultiLeavesNoZonesOfTheOneBefore)
 
 TEST (MultiObject, SingleFieldElementsIgnoreTheirNumber)
 {
-    ObjSetupBankClass multis;
-    multis.bank = factoryIndex (typeMulti);
     ObjMultiClass m;
-    multis.loadMulti (1, m);
+    loadFactoryMulti (1, m);
     const auto& common = m.getCommon().block;
     struct Case
     {
