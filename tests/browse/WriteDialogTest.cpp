@@ -130,14 +130,16 @@ TEST_F (WriteDialogTest, AMultiIsStoredWithCommandElevenAndAskedFor200MsLater)
     dialog.getGrid().selectId (5000, true);
     juce::MessageManager::getInstance()->runDispatchLoopUntil (10);
     EXPECT_EQ (dialog.getDestination(), 5000);
+    const auto clicked = juce::Time::getMillisecondCounterHiRes();
     dialog.getButton (WriteSnd::WRITE_ID)->click();
 
     const protocol::Bytes infoRequest { 0xF0, 0x07, 0x46, 0x01, 0x00, protocol::CMD_OBJECT, protocol::SUB_INFO_REQUEST, 0,
                                         typeMulti & 127, typeMulti >> 7, 5000 & 127, 5000 >> 7 };
     EXPECT_EQ (receivedStarting ({ 0xF0, 0x07, 0x46, 0x01, 0x00, protocol::CMD_MULTI, 5000 >> 7, 5000 & 127, 0, 0, 0, 0x11 }).size(), 1u);
-    juce::MessageManager::getInstance()->runDispatchLoopUntil (120);
-    EXPECT_TRUE (receivedStarting (infoRequest).empty());   // not yet
-    ASSERT_TRUE (pumpUntil ([&] { return ! receivedStarting (infoRequest).empty(); }, 2000));
+    // Measured from the click, so that a slow machine can only make the wait longer; the timer itself
+    // may fire a few milliseconds early, a request sent at once would come within a few.
+    ASSERT_TRUE (pumpUntil ([&] { return ! receivedStarting (infoRequest).empty(); }, 5000));
+    EXPECT_GE (juce::Time::getMillisecondCounterHiRes() - clicked, 150.0);
     ASSERT_TRUE (pumpUntil ([this] { return store().multis.bank.exists (5000); }));
 }
 
