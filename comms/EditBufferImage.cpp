@@ -111,6 +111,11 @@ std::vector<protocol::Bytes> programMessages (int channel, const Bytes& record)
     return messages;
 }
 
+protocol::Bytes zoneMessage (int zone, const Bytes& zoneBlock)
+{
+    return protocol::editBufferData (protocol::CMD_MULTI, 0, 2, zone, DATA, zoneBlock);
+}
+
 std::vector<protocol::Bytes> multiMessages (const Bytes& record)
 {
     const auto parts = splitMulti (record);
@@ -119,7 +124,7 @@ std::vector<protocol::Bytes> multiMessages (const Bytes& record)
     messages.push_back (protocol::editBufferData (protocol::CMD_MULTI, 0, 1, 0, DATA,
                                                   bytes::slice (parts.common, MULTI_NAME_BLOCK_END, multi::COMMON_SIZE - MULTI_NAME_BLOCK_END)));
     for (size_t zone = 0; zone < parts.zones.size(); ++zone)
-        messages.push_back (protocol::editBufferData (protocol::CMD_MULTI, 0, 2, (int) zone, DATA, parts.zones[zone]));
+        messages.push_back (zoneMessage ((int) zone, parts.zones[zone]));
     messages.push_back (protocol::editBufferData (protocol::CMD_MULTI, 0, MULTI_TAIL_BLOCK, 0, DATA, parts.tail));
     return messages;
 }

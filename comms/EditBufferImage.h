@@ -30,6 +30,9 @@ std::vector<protocol::Bytes> programMessages (int channel, const Bytes& record);
 /** The data messages that put a multi record into the multi edit buffer. */
 std::vector<protocol::Bytes> multiMessages (const Bytes& record);
 
+/** The data message that puts one zone block into the multi edit buffer (the zone dump). */
+protocol::Bytes zoneMessage (int zone, const Bytes& zoneBlock);
+
 /** Puts one received program block into an edit buffer; false for a block it does not take. */
 bool applyProgramBlock (Bytes& record, int block, int layer, const Bytes& data);
 /** Puts one received multi block into the multi edit buffer; false for a block it does not take. */

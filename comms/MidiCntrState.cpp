@@ -150,6 +150,16 @@ void MidiCntrState::sendParameterChange (const protocol::ParamAddress& address, 
     ports->sendBuffer (buffer);
 }
 
+void MidiCntrState::sendZoneCommand (int operation, int zone)
+{
+    if (otherMember || ports == nullptr)
+        return;
+    juce::MidiBuffer buffer;
+    for (const auto& c : protocol::zoneCommand (operation, zone))
+        addController (buffer, 1, c.controller, c.value);
+    ports->sendBuffer (buffer);
+}
+
 void MidiCntrState::sendParameterEdit (int bitRole, const protocol::ParamAddress& address, int channel, int value)
 {
     namespace param = program::param;

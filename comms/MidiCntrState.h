@@ -104,6 +104,8 @@ public:
 
     /** Puts a slot's value on the wire the way its send method says. */
     void sendParameter (int slot, int value);
+    /** A zone command to the instrument's multi edit buffer (duplicate or delete a zone). */
+    void sendZoneCommand (int operation, int zone);
 
     //==============================================================================
     // Notifications

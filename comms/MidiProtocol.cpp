@@ -107,6 +107,12 @@ std::vector<ControllerValue> parameterChange (const ParamAddress& address, int v
              { 119, offset & 0x7F } };
 }
 
+std::vector<ControllerValue> zoneCommand (int operation, int zone)
+{
+    const int biased = std::clamp (zone, -8192, 8191) + 8192;
+    return { { 115, 4 }, { 111, 0 }, { 112, operation & 0x7F }, { 118, biased >> 7 }, { 119, biased & 0x7F } };
+}
+
 int parameterChannel (const ParamAddress& address, int channel)
 {
     return address.level == 15 ? 1 : std::clamp (channel, 0, 15) + 1;

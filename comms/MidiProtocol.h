@@ -78,6 +78,12 @@ Bytes selectChannel (int channel);
     The value is clamped to the signed 14-bit range. */
 std::vector<ControllerValue> parameterChange (const ParamAddress& address, int value);
 
+/** The instrument's commands on a multi's zones. */
+enum ZoneOperation { ZONE_DUPLICATE = 9, ZONE_DELETE = 10 };
+/** A zone command: controller 115 = 4, 111 = 0, 112 = the operation, then the zone
+    biased by 8192 in two 7-bit halves (118, 119), on the first MIDI channel. */
+std::vector<ControllerValue> zoneCommand (int operation, int zone);
+
 /** The MIDI channel (1..16) a parameter-change run for channel 0..15 goes on. */
 int parameterChannel (const ParamAddress& address, int channel);
 

@@ -1,6 +1,7 @@
 #include "comms/VirtualInstrument.h"
 #include "comms/EditBufferImage.h"
 #include "model/ArpData.h"
+#include "model/MultiParams.h"
 #include "model/MultiRecord.h"
 #include "model/ObjectType.h"
 #include "model/ProgramParams.h"
@@ -375,22 +376,47 @@ void VirtualInstrument::handle (const protocol::Bytes& message)
 
 void VirtualInstrument::handleController (int channel, int controller, int value)
 {
-    // A parameter-change run: five address controllers, then the value high and low.
+    // A parameter-change run: five address controllers, then the value high and low. A zone
+    // command starts with controller 115 = 4 instead of the level and carries its operation in 112.
+    if (controller == 110)
+        zoneCommandPending[channel] = false;
     if (controller >= 110 && controller <= 114)
         pendingAddress[channel][controller - 110] = value;
+    else if (controller == 115 && value == 4)
+        zoneCommandPending[channel] = true;
     else if (controller == 118)
         pendingHigh[channel] = value;
     else if (controller == 119)
     {
         const auto* a = pendingAddress[channel];
         const int parameterValue = (pendingHigh[channel] << 7 | value) - 8192;
+        if (zoneCommandPending[channel])
+        {
+            zoneCommandPending[channel] = false;
+            return applyZoneCommand (a[2], parameterValue);
+        }
         parameters[{ channel, a[0], a[1], a[2], a[3], a[4] }] = parameterValue;
-        // Program and layer parameters change the channel's edit buffer, which its replies carry.
-        if (! program::param::applyToRecord (channelBuffers[channel], { a[0], a[1], a[2], a[3], a[4] }, parameterValue))
-            applyArpeggiatorChange (channel, { a[0], a[1], a[2], a[3], a[4] }, parameterValue);
+        applyParameterChange (channel, { a[0], a[1], a[2], a[3], a[4] }, parameterValue);
     }
     else
         controllers[channel][controller] = value;
+}
+
+void VirtualInstrument::applyParameterChange (int channel, const protocol::ParamAddress& address, int value)
+{
+    // Program and layer parameters change the channel's edit buffer, multi ones the multi buffer;
+    // the replies carry them.
+    if (! program::param::applyToRecord (channelBuffers[channel], address, value)
+        && ! multi::param::applyToRecord (multiBuffer, address, value))
+        applyArpeggiatorChange (channel, address, value);
+}
+
+void VirtualInstrument::applyZoneCommand (int operation, int zone)
+{
+    if (operation == protocol::ZONE_DUPLICATE)
+        multi::param::duplicateZone (multiBuffer, zone);
+    else if (operation == protocol::ZONE_DELETE)
+        multi::param::deleteZone (multiBuffer, zone);
 }
 
 void VirtualInstrument::applyArpeggiatorChange (int channel, const protocol::ParamAddress& a, int value)
@@ -408,20 +434,12 @@ void VirtualInstrument::applyZoneArpeggiatorChange (int zone, int param, int ste
 {
     if (zone < 0 || zone >= bytes::u8 (multiBuffer, multi::ZONE_COUNT))
         return;
-    const auto layout = multi::walkZone (multiBuffer, zoneStart (zone));
+    const auto layout = multi::walkZone (multiBuffer, multi::param::zoneStart (multiBuffer, zone));
     // A zone keeps its arpeggiator in its text block; a change that would resize it is not taken.
     auto data = bytes::slice (multiBuffer, layout.text, layout.block44 - layout.text);
     const auto size = data.size();
     if (size > 0 && param != arp::NUMBER_STEPS && arp::applyParameter (data, param, step, value) && data.size() == size)
         std::copy (data.begin(), data.end(), multiBuffer.begin() + layout.text);
-}
-
-long VirtualInstrument::zoneStart (int zone) const
-{
-    long start = multi::COMMON_SIZE;
-    for (int k = 0; k < zone; ++k)
-        start = multi::walkZone (multiBuffer, start).end;
-    return start;
 }
 
 Bytes VirtualInstrument::arpPreset (int id)
@@ -443,6 +461,12 @@ void VirtualInstrument::changeOnBoard (int channel, const protocol::ParamAddress
         handleEditBufferRequest (protocol::CMD_PROGRAM, channel, 1, address.unit);
     else
         handleEditBufferRequest (protocol::CMD_PROGRAM, channel, 0, 0);
+}
+
+Bytes VirtualInstrument::getMultiBuffer()
+{
+    const std::lock_guard<std::mutex> guard (mutex);
+    return multiBuffer;
 }
 
 Bytes VirtualInstrument::getEditBuffer (int channel)
@@ -559,7 +583,7 @@ void VirtualInstrument::handleEditBufferRequest (int command, int a, int b, int 
                 reply (dataReply (command, a, b, c, {}, 12, bytes::slice (multiBuffer, multi::MAIN_PART_START, multi::MAIN_PART_SIZE)));
             else if (b == 2)
             {
-                const long s = zoneStart (c);
+                const long s = multi::param::zoneStart (multiBuffer, c);
                 const auto end = multi::walkZone (multiBuffer, s).end;
                 reply (dataReply (command, a, b, c, {}, 12, bytes::slice (multiBuffer, s, end - s)));
             }

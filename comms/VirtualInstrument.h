@@ -88,6 +88,8 @@ public:
     int getController (int channel, int number);
     /** The program record a channel's edit buffer holds now. */
     Bytes getEditBuffer (int channel);
+    /** The multi record its multi edit buffer holds now. */
+    Bytes getMultiBuffer();
     /** All bytes the instrument has put on the wire so far. */
     int64_t getBytesSent();
     /** The time its replies spent on the slowed wire so far, as measured (a sleep may overshoot its rate). */
@@ -115,8 +117,8 @@ private:
     void applyArpeggiatorChange (int channel, const protocol::ParamAddress& address, int value);
     void applyZoneArpeggiatorChange (int zone, int param, int step, int value);
     Bytes arpPreset (int id);
-    /** Where a zone of the multi buffer begins. */
-    long zoneStart (int zone) const;
+    void applyParameterChange (int channel, const protocol::ParamAddress& address, int value);
+    void applyZoneCommand (int operation, int zone);
 
     void reply (protocol::Bytes message);
     void record (const protocol::Bytes& message);
@@ -153,6 +155,7 @@ private:
     Bytes masterParts[4];
     int pendingAddress[16][5] {};
     int pendingHigh[16] {};
+    bool zoneCommandPending[16] {};
     std::map<std::array<int, 6>, int> parameters;
     std::vector<protocol::Bytes> received;
     int64_t bytesSent = 0;

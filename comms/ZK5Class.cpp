@@ -1,4 +1,5 @@
 #include "comms/ZK5Class.h"
+#include "comms/EditBufferImage.h"
 #include "comms/LibraryFiles.h"
 #include "resources/FactoryBanks.h"
 
@@ -107,6 +108,12 @@ void ZK5Class::send (const protocol::Bytes& message) const
 void ZK5Class::requestProgramBlock (int channel, int block) { send (protocol::editBufferRequest (protocol::CMD_PROGRAM, channel, block, 0)); }
 void ZK5Class::requestMultiBlock (int block, int zone) { send (protocol::editBufferRequest (protocol::CMD_MULTI, 0, block, zone)); }
 void ZK5Class::requestGlobalBlock (int block) { send (protocol::editBufferRequest (protocol::CMD_GLOBAL, 0, block, 0)); }
+
+void ZK5Class::sendZoneDump (int zone)
+{
+    send (editbuffer::zoneMessage (zone, multiEdit.getZoneBlock (zone)));
+    multiEdit.setResendPending (zone, false);
+}
 
 void ZK5Class::receiveTransfer (const protocol::Bytes& message)
 {

@@ -35,6 +35,8 @@ public:
     void requestProgramBlock (int channel, int block);
     void requestMultiBlock (int block, int zone);
     void requestGlobalBlock (int block);
+    /** The multi edit object's zone block back to the instrument; the zone is no longer pending. */
+    void sendZoneDump (int zone);
 
     /** The bank of a type; nullptr for a type the store does not keep. */
     BankIndex* bankOf (int typeCode);

@@ -31,6 +31,7 @@ void ObjMultiClass::loadRecord (const Bytes& record)
     common.block = bytes::slice (record, 0, multi::COMMON_SIZE);
     common.block.resize ((size_t) multi::COMMON_SIZE, 0);
     common.fullLayout = true;
+    resendPending.fill (false);
     walkZones();
 
     // Zones past this multi's count hold nothing, not the blocks of the multi loaded before.
@@ -82,10 +83,17 @@ void ObjMultiClass::setNamePart (const Bytes& nameBytes, const Bytes& partBytes)
 
 void ObjMultiClass::setMainPart (const Bytes& part)
 {
+    // The part's size tells its layout; the zone count and every common field are read by it.
     if ((int) part.size() == multi::MAIN_PART_SIZE)
+    {
+        common.fullLayout = true;
         std::copy (part.begin(), part.end(), common.block.begin() + multi::MAIN_PART_START);
-    else if ((int) part.size() == multi::SHORT_MAIN_PART_SIZE && ! common.fullLayout)
+    }
+    else if ((int) part.size() == multi::SHORT_MAIN_PART_SIZE)
+    {
+        common.fullLayout = false;
         std::copy (part.begin(), part.end(), common.block.begin() + multi::SHORT_MAIN_PART_START);
+    }
     announce (MAIN_PART_RECEIVED);
 }
 
@@ -109,6 +117,39 @@ Bytes ObjMultiClass::getZoneArpData (int zone) const
     const auto& z = *zones[(size_t) zone];
     const auto& layout = z.getLayout();
     return bytes::slice (z.getBlock(), layout.text, layout.block44 - layout.text);
+}
+
+void ObjMultiClass::duplicateZone (int zone)
+{
+    const int count = common.getZoneCount();
+    if (! juce::isPositiveAndBelow (zone, count) || count >= multi::MAX_ZONES)
+        return;
+    for (int k = count; k > zone + 1; --k)
+        std::swap (zones[(size_t) k], zones[(size_t) k - 1]);
+    zones[(size_t) zone + 1]->setBlock (zones[(size_t) zone]->block, zones[(size_t) zone]->fullLayout);
+    common.setZoneCount (count + 1);
+}
+
+void ObjMultiClass::deleteZone (int zone)
+{
+    const int count = common.getZoneCount();
+    if (! juce::isPositiveAndBelow (zone, count) || count <= 1)
+        return;
+    for (int k = zone; k < multi::MAX_ZONES - 1; ++k)
+        std::swap (zones[(size_t) k], zones[(size_t) k + 1]);
+    zones[(size_t) multi::MAX_ZONES - 1]->setBlock ({}, true);
+    common.setZoneCount (count - 1);
+}
+
+void ObjMultiClass::setResendPending (int zone, bool pending)
+{
+    if (juce::isPositiveAndBelow (zone, multi::MAX_ZONES))
+        resendPending[(size_t) zone] = pending;
+}
+
+bool ObjMultiClass::isResendPending (int zone) const
+{
+    return juce::isPositiveAndBelow (zone, multi::MAX_ZONES) && resendPending[(size_t) zone];
 }
 
 //==============================================================================
@@ -160,8 +201,7 @@ int ObjMultiClass::readZoneValue (const subObjZone& zone, int element, int numbe
         return (bytes::s8 (zone.block, t + 16) * 256 + bytes::s8 (zone.block, t + 17)) % 100;
     }
 
-    bool wholeWidth = false;
-    const auto place = multi::zonePlace (zone.block, layout, zone.fullLayout, element, number, wholeWidth);
+    const auto place = multi::zonePlace (zone.block, layout, zone.fullLayout, element, number);
     return place.position < 0 ? 0 : multi::readPlace (zone.block, place);
 }
 
@@ -169,14 +209,12 @@ void ObjMultiClass::setValue (int element, int number, int zone, int value)
 {
     if (multi::isCommonElement (element))
     {
-        multi::writePlace (common.block, multi::commonPlace (common.fullLayout, element, number, true), value, false);
+        multi::writePlace (common.block, multi::commonPlace (common.fullLayout, element, number, true), value);
         return;
     }
     if (element == 4 || element == 470 || ! multi::isZoneElement (element) || ! juce::isPositiveAndBelow (zone, multi::MAX_ZONES))
         return;
 
     auto& target = *zones[(size_t) zone];
-    bool wholeWidth = false;
-    const auto place = multi::zonePlace (target.block, target.getLayout(), target.fullLayout, element, number, wholeWidth);
-    multi::writePlace (target.block, place, value, wholeWidth);
+    multi::writePlace (target.block, multi::zonePlace (target.block, target.getLayout(), target.fullLayout, element, number), value);
 }

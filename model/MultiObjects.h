@@ -9,14 +9,15 @@
 #include <memory>
 
 /** The common part of the multi being edited (record bytes 0..461). The
-    layout flag tells whether it came from a record (full form) or from the
-    instrument's shorter 319-byte main part. */
+    layout flag tells whether it has the full form of a record and of the
+    instrument's 394-byte main part, or that of the shorter 319-byte main part
+    some instruments send; the size of the main part received decides it. */
 class subObjMltCommon
 {
 public:
     subObjMltCommon() : block ((size_t) multi::COMMON_SIZE, 0) {}
 
-    bool fullLayout = false;
+    bool fullLayout = true;
     Bytes block;
 
     int getZoneCount() const;
@@ -68,6 +69,17 @@ public:
     int getValue (int element, int number, int zone) const;
     void setValue (int element, int number, int zone, int value);
 
+    /** The zone count the common part says (the one the editor follows). */
+    int getEditedZoneCount() const { return common.getZoneCount(); }
+    /** Mirrors what the instrument does on its zone commands: a copy of the zone goes in
+        after it (up to sixteen zones), or the zone goes and the later ones move down. */
+    void duplicateZone (int zone);
+    void deleteZone (int zone);
+
+    /** A zone changed here that the instrument must be sent again (its zone dump). */
+    void setResendPending (int zone, bool pending);
+    bool isResendPending (int zone) const;
+
     int changeStatus = 0;
 
 private:
@@ -77,6 +89,7 @@ private:
 
     subObjMltCommon common;
     std::array<std::unique_ptr<subObjZone>, multi::MAX_ZONES> zones;
+    std::array<bool, multi::MAX_ZONES> resendPending {};
     Bytes multiBlock;
     std::array<int, multi::MAX_ZONES> zoneOffsets {};
     std::array<int, multi::MAX_ZONES> zoneSizes {};

@@ -88,13 +88,13 @@ int readPlace (const Bytes& d, const FieldPlace& place)
     }
 }
 
-void writePlace (Bytes& d, const FieldPlace& place, int value, bool wholeWidth)
+void writePlace (Bytes& d, const FieldPlace& place, int value)
 {
     if (place.position < 0 || place.readOnly)
         return;
-    if (wholeWidth && place.width == 32)
+    if (place.width == 32)
         bytes::put32 (d, place.position, value);
-    else if (wholeWidth && place.width == 16)
+    else if (place.width == 16)
         bytes::put16 (d, place.position, value);
     else
         bytes::put8 (d, place.position, value & 0xFF);
@@ -327,9 +327,8 @@ FieldPlace element470 (const ZoneLayout& z, int number)
 }
 }
 
-FieldPlace zonePlace (const Bytes& d, const ZoneLayout& z, bool full, int element, int number, bool& wholeWidth)
+FieldPlace zonePlace (const Bytes& d, const ZoneLayout& z, bool full, int element, int number)
 {
-    wholeWidth = (element == 43 && number == 93) || (element == 35 && (number == 260 || number == 281 || number == 285));
     switch (element)
     {
         case 43: return element43 (z, number);

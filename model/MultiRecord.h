@@ -38,8 +38,9 @@ struct FieldPlace
 };
 
 int readPlace (const Bytes& data, const FieldPlace& place);
-/** One byte (the value's low 8 bits), or all 16/32 bits when wholeWidth. */
-void writePlace (Bytes& data, const FieldPlace& place, int value, bool wholeWidth);
+/** Writes the value in the field's width, so that it reads back as written (a 16-bit
+    field written as one byte would put the value into its high byte). */
+void writePlace (Bytes& data, const FieldPlace& place, int value);
 
 /** The number an element's parameter number stands for in the common part. */
 int raisedNumber (int element, int number, bool forWrite);
@@ -54,6 +55,6 @@ bool isSingleFieldElement (int element);
 /** Elements served by the addressed zone. */
 bool isZoneElement (int element);
 
-/** A zone field; wholeWidth tells whether a write stores all its bits. */
-FieldPlace zonePlace (const Bytes& zone, const ZoneLayout& layout, bool fullLayout, int element, int number, bool& wholeWidth);
+/** A zone field. */
+FieldPlace zonePlace (const Bytes& zone, const ZoneLayout& layout, bool fullLayout, int element, int number);
 }

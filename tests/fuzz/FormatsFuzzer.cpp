@@ -42,10 +42,7 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
             const auto layout = multi::walkZone (input, 0);
             for (const int element : { 43, 35, 37, 39, 470 })
                 for (int number = 0; number < 300; number += 7)
-                {
-                    bool whole = false;
-                    sink += (size_t) multi::readPlace (input, multi::zonePlace (input, layout, number % 2 == 0, element, number, whole));
-                }
+                    sink += (size_t) multi::readPlace (input, multi::zonePlace (input, layout, number % 2 == 0, element, number));
             break;
         }
         case 3:

@@ -43,8 +43,7 @@ size_t exercise (const BankIndex& bank)
                     for (const int element : { 43, 35, 37, 39, 470 })
                         for (const int number : { 2, 11, 93, 95, 260, 276, 290, 15, 107, 219, 17 })
                         {
-                            bool whole = false;
-                            const auto place = multi::zonePlace (zone, layout, z % 2 == 0, element, number, whole);
+                            const auto place = multi::zonePlace (zone, layout, z % 2 == 0, element, number);
                             touched += (size_t) multi::readPlace (zone, place) & 1;
                         }
                     s = std::max (s + 1, layout.end + s);

@@ -126,16 +126,18 @@ TEST (MultiRecord, CommonPlaces)
     EXPECT_EQ (multi::commonPlace (true, 19, 4, true).position, -1);
 }
 
-TEST (MultiRecord, WritingStoresOneByteExceptTheWideFields)
+TEST (MultiRecord, WritingStoresTheFieldsWidthSoItReadsBackAsWritten)
 {
     Bytes data (40, 0);
-    multi::writePlace (data, { 10, 16, true }, 0x1234, false);
-    EXPECT_EQ (data[10], 0x34);
-    EXPECT_EQ (data[11], 0);
-    multi::writePlace (data, { 20, 32, true }, -2, true);
+    multi::writePlace (data, { 10, 16, true }, -5);
+    EXPECT_EQ (multi::readPlace (data, { 10, 16, true }), -5);
+    multi::writePlace (data, { 20, 32, true }, -2);
     EXPECT_EQ (multi::readPlace (data, { 20, 32, true }), -2);
-    multi::writePlace (data, { 30, 8, true, true }, 9, true);
+    multi::writePlace (data, { 25, 8, true }, 0x1234);   // a byte keeps the low 8 bits
+    EXPECT_EQ (data[25], 0x34);
+    EXPECT_EQ (data[26], 0);
+    multi::writePlace (data, { 30, 8, true, true }, 9);
     EXPECT_EQ (data[30], 0);
-    multi::writePlace (data, { 39, 16, true }, 0x0102, true);   // would cross the end: dropped
+    multi::writePlace (data, { 39, 16, true }, 0x0102);   // would cross the end: dropped
     EXPECT_EQ (data[39], 0);
 }

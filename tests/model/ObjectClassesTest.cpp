@@ -93,8 +93,8 @@ TEST (MultiObject, LoadsAFactoryMultiAndRoutesAddresses)
 
     m.setValue (43, 93, 1, -300);                 // written whole
     EXPECT_EQ (m.getValue (43, 93, 1), -300);
-    m.setValue (43, 11, 1, 0x1234);               // one byte only
-    EXPECT_EQ (bytes::u8 (m.getZoneBlock (1), 11), 0x34);
+    m.setValue (43, 21, 1, -5);                   // a 16-bit field reads back as written
+    EXPECT_EQ (m.getValue (43, 21, 1), -5);
     m.setValue (35, 260, 3, 123456);
     EXPECT_EQ (m.getValue (35, 260, 3), 123456);
     const int before = m.getValue (43, 5, 0);
@@ -127,6 +127,15 @@ TEST (MultiObject, ReceivedParts)
     m.setNamePart (Bytes { 'N', 'e', 'w' }, Bytes (45, 4));
     EXPECT_EQ (m.getName(), "New");
     EXPECT_EQ (m.getCommon().getZoneCount(), 4);   // byte 67 came with the part
+
+    // The shorter main part brings the shorter layout: the zone count is read 18 bytes lower.
+    ObjMultiClass fresh;
+    fresh.setNamePart ({}, Bytes (45, 4));
+    EXPECT_EQ (fresh.getEditedZoneCount(), 4);
+    fresh.setMainPart (Bytes (319, 6));
+    EXPECT_FALSE (fresh.getCommon().fullLayout);
+    EXPECT_EQ (fresh.getEditedZoneCount(), 4);     // byte 49, inside the name part
+    EXPECT_EQ (bytes::u8 (fresh.getCommon().block, 50), 6);
 
     const auto zone3 = m.getZoneBlock (3);
     m.setZone (5, Bytes (100, 1));                 // beyond the zone count
