@@ -81,6 +81,7 @@ MainComp::~MainComp()
     multiBrowser.reset();
     programList.reset();
     libraryManager.reset();
+    multiEditor.reset();
     programEditor.reset();
     organEditor.reset();
     fxEditPage.reset();
@@ -121,8 +122,8 @@ void MainComp::showPage (int code, bool show, int objectType, int index, int val
             break;
 
         case page::MULTI_EDITOR:
-            midi.recordPage (code);
-            break;
+            openMultiEditor();
+            return;
 
         default:
             if (objectType == page::KIND_PROGRAM)
@@ -152,6 +153,8 @@ void MainComp::closeEditors()
         programList->hide();
     if (auto* page = openProgramPage())
         page->closeEditor();
+    if (multiEditor != nullptr && multiEditor->isOpen())
+        multiEditor->close();
     hideFxSelector();
     closeFxEditPage();
     transferDialog.reset();   // while it runs a transfer its panel is modal, so no page change reaches here
@@ -190,6 +193,7 @@ void MainComp::restorePage (int code)
             if (organEditor != nullptr)
                 openProgramEditor (organEditor->getChannel());
             break;
+        case page::MULTI_EDITOR: openMultiEditor(); break;
         case page::MIXER: showPage (page::MIXER, true); break;
         case page::CONTROLS: showPage (page::CONTROLS, true); break;
         case page::PROGRAM_BROWSER:
@@ -275,6 +279,44 @@ void MainComp::programEditorCommand (ProgramPage& editor, juce::int64 word)
             break;
         default:
             break;   // the info page and the layer copy have pages of their own
+    }
+}
+
+void MainComp::openMultiEditor()
+{
+    closeEditors();
+    if (multiEditor == nullptr)
+    {
+        multiEditor = std::make_unique<SetupEdit> (midi);
+        multiEditor->addChangeListener (this);
+        addChildComponent (*multiEditor);
+    }
+    multiEditor->open (pageArea());
+    multiEditor->toFront (false);
+    footer->toFront (false);
+    if (midi.keyboardOpen)
+        keyboard->toFront (false);
+    if (isShowing())
+        grabKeyboardFocus();   // Escape and the key player
+}
+
+void MainComp::multiEditorCommand (juce::int64 word)
+{
+    switch (command::code (word))
+    {
+        case command::CLOSE:
+            showPage (page::MULTI_BROWSER, true, page::KIND_MULTI, 0, midi.getMulti());
+            break;
+        case command::OPEN_SELECTOR:
+            if (auto* control = multiEditor->getCurrentControl())
+                openParameterSelector (*control);
+            break;
+        case command::WRITE:
+        case command::RENAME:
+            showWriteDialog (command::code (word), WriteSnd::MULTI, 0);
+            break;
+        default:
+            break;   // importing a zone comes with the zone copy dialog
     }
 }
 
@@ -407,6 +449,8 @@ bool MainComp::keyPressed (const juce::KeyPress& key)
     if (parameterSelector != nullptr && parameterSelector->isOpen() && parameterSelector->handleKey (key))
         return true;
     if (auto* page = openProgramPage(); page != nullptr && key == juce::KeyPress::escapeKey && page->closeTopPopup())
+        return true;
+    if (multiEditor != nullptr && multiEditor->isOpen() && key == juce::KeyPress::escapeKey && multiEditor->closeTopPopup())
         return true;
     if (auto* browser = shownBrowser(); browser != nullptr)
         if (const auto value = keypad::valueOf (key))
@@ -660,8 +704,15 @@ void MainComp::stpSelCommand (juce::int64 word)
             if (multiBrowser != nullptr && multiBrowser->getCurrentControl() != nullptr)
                 openParameterSelector (*multiBrowser->getCurrentControl());
             break;
+        case command::OPEN_EDITOR:
+            // EDIT shows the multi editor, or takes it away again.
+            if (multiEditor != nullptr && multiEditor->isOpen())
+                showPage (page::MULTI_BROWSER, true, page::KIND_MULTI, 0, midi.getMulti());
+            else
+                openMultiEditor();
+            break;
         default:
-            break;   // the multi editor comes with its own page
+            break;
     }
 }
 
@@ -962,6 +1013,11 @@ void MainComp::changeListenerCallback (juce::ChangeBroadcaster* source)
     {
         if (transferDialog->getLastCommand() == RecTrn::CLOSE_ID)
             transferDialog.reset();
+    }
+    else if (multiEditor != nullptr && source == multiEditor.get())
+    {
+        for (const auto word : multiEditor->pending.takeAll())
+            multiEditorCommand (word);
     }
     else if (auto* page = openProgramPage(); page != nullptr && source == page)
     {

@@ -13,6 +13,7 @@
 #include "perform/ChMixerComp.h"
 #include "editors/ProgramEdit.h"
 #include "editors/ProgramTW3Edit.h"
+#include "editors/SetupEdit.h"
 #include "perform/KeyBrd.h"
 #include "widgets/Displays.h"
 
@@ -95,6 +96,11 @@ public:
     i_Control* getParameterSelector() const { return parameterSelector.get(); }
     ProgramEdit* getProgramEditor() const { return programEditor.get(); }
     ProgramTW3Edit* getOrganEditor() const { return organEditor.get(); }
+    SetupEdit* getMultiEditor() const { return multiEditor.get(); }
+    /** The multi editor for the current multi, over the page area. */
+    void openMultiEditor();
+    /** The multi editor's words: 13 close, 19 a selector for its control, 20 / 21 the write dialog. */
+    void multiEditorCommand (juce::int64 word);
     /** The program page shown (the program or the organ editor); nullptr when neither is. */
     ProgramPage* openProgramPage() const;
     FxcSelClass* getFxSelector() const { return fxSelector.get(); }
@@ -191,6 +197,7 @@ private:
     std::unique_ptr<i_Control> parameterSelector;
     std::unique_ptr<ProgramEdit> programEditor;
     std::unique_ptr<ProgramTW3Edit> organEditor;
+    std::unique_ptr<SetupEdit> multiEditor;
     std::unique_ptr<FxcSelClass> fxSelector;
     std::unique_ptr<FxEditClass> fxEditPage;
     std::unique_ptr<RecTrn> transferDialog;

@@ -581,7 +581,7 @@ void VirtualInstrument::handleEditBufferRequest (int command, int a, int b, int 
                 reply (dataReply (command, a, b, c, bytes::slice (multiBuffer, 0, 20), 32, bytes::slice (multiBuffer, multi::NAME_PART_START, multi::NAME_PART_SIZE)));
             else if (b == 1)
                 reply (dataReply (command, a, b, c, {}, 12, bytes::slice (multiBuffer, multi::MAIN_PART_START, multi::MAIN_PART_SIZE)));
-            else if (b == 2)
+            else if (b == 2 && c < bytes::u8 (multiBuffer, multi::ZONE_COUNT))
             {
                 const long s = multi::param::zoneStart (multiBuffer, c);
                 const auto end = multi::walkZone (multiBuffer, s).end;

@@ -123,7 +123,7 @@ std::string family300 (int v, int code)
         case 327: return listed ({ "Solo", "Solo + Muted", "Active", "Muted" }, v, num (v));
         case 328: return listed ({ "USB_MIDI+MIDI+LOCAL", "USB_MIDI MIDI", "USB_MIDI+LOCAL", "USB_MIDI", "MIDI+LOCAL", "MIDI", "LOCAL" }, v, num (v));
         case 329: return listed ({ "ZK900", "Ctl 0/32", "Ctl 32", "Ctl 0" }, v, "---");
-        case 330: return "NONE";
+        case 330: return v < 0 ? "NONE" : num (v);   // a zone's volume or pan; -1 leaves the program's own
         case 331: return num (v) + " ST";
         case 332: return listed ({ "OFF", "Linear", "1 of 2", "2 of 2", "1 of 3", "2 of 3", "3 of 3", "1 of 4", "2 of 4", "3 of 4", "4 of 4",
                                    "Inverse", "Constant" }, v, num (v));

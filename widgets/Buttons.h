@@ -127,6 +127,11 @@ public:
     void addListener (MSGBListener* listener) { listeners.add (listener); }
     void setText (const juce::String& newText);
     int getCode() const { return code; }
+    /** The box goes on as another question or wait (its listeners then hear the new code). */
+    void setCode (int newCode) { code = newCode; }
+    const juce::String& getText() const { return text; }
+    /** Hides OK and CANCEL: the box only tells what is going on. */
+    void hideButtons() { ok.setVisible (false); cancel.setVisible (false); }
     StsBut& getOkButton() { return ok; }
     StsBut& getCancelButton() { return cancel; }
 

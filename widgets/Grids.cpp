@@ -426,9 +426,9 @@ void LscrollClass::paint (juce::Graphics& g)
         const float scale = (float) length() / 127.0f;
         auto band = horizontal ? juce::Rectangle<float> ((float) low * scale, 0, (float) (high - low) * scale, (float) getHeight())
                                : juce::Rectangle<float> (0, (float) low * scale, (float) getWidth(), (float) (high - low) * scale);
-        g.setColour (juce::Colour (0x88555555));
+        g.setColour (juce::Colour (0xFF24506B));
         g.fillRect (band);
-        g.setColour (juce::Colour (0x55CCCCCC));
+        g.setColour (juce::Colour (0xFF5FA8D3));
         g.drawRect (band, 1.0f);
         return;
     }

@@ -28,3 +28,44 @@ TEST_F (MultiMirrorTest, TheInstrumentsMultiArrivesPartByPart)
         EXPECT_EQ (mirror().getZoneBlock (zone), bytes::slice (held, start, multi::param::zoneStart (held, zone + 1) - start)) << zone;
     }
 }
+
+#include "support/EditorRig.h"
+
+/** The multi editor over the main component and the virtual instrument; multi 1 (four zones) is current. */
+class MultiEditorTest : public EditorRigTest
+{
+protected:
+    void SetUp() override
+    {
+        EditorRigTest::SetUp();
+        main->setMode (2);
+        // The mode switch's hold-off ignores the instrument for a while; the pages need its answers.
+        ASSERT_TRUE (pumpUntil ([this] { return ! midi().isHoldingOff(); }, 5000));
+        midi().setMulti (1, true);
+        settle();
+        main->openMultiEditor();
+        settle();
+    }
+
+    SetupEdit& editor() { return *main->getMultiEditor(); }
+
+    void snapshot (const juce::String& name)
+    {
+        auto image = main->createComponentSnapshot (main->getLocalBounds());
+        juce::File ("/tmp/shots/" + name + ".png").create();
+        juce::FileOutputStream out (juce::File ("/tmp/shots/" + name + ".png"));
+        out.setPosition (0);
+        out.truncate();
+        juce::PNGImageFormat().writeImageToStream (image, out);
+    }
+};
+
+TEST_F (MultiEditorTest, Shots)
+{
+    for (const int id : { 0, 15, 1, 6, 2, 8, 13, 14, 4, 3, 17, 12, 11, 5, 9 })
+    {
+        editor().showEditorPage (1, id);
+        settle();
+        snapshot ("page" + juce::String (id));
+    }
+}

@@ -542,10 +542,24 @@ Bytes makeZone (Random& r, int zoneIndex, int program, const std::string& zoneNa
     Bytes zone;
     fill (zone, r, 35, 0, 100);
     zone[2] = zoneIndex == 3 && program % 3 == 0 ? 1 : 2;   // status: on, now and then a fourth zone off
-    zone[3] = (uint8_t) zoneIndex;
-    bytes::put16 (zone, 11, program);
+    zone[3] = (uint8_t) (zoneIndex + 1);       // its MIDI channel
+    zone[5] = 1;                               // destination: the instrument's own sounds
+    bytes::put16 (zone, 11, 0);                // MIDI bank and program sent on entry
+    zone[13] = (uint8_t) (program % 128);
+    zone[14] = 0;                              // no program change on entry, bank mode 0
+    zone[15] = 0;
     zone[18] = (uint8_t) r.between (0, 60);    // low key
     zone[19] = (uint8_t) r.between (61, 127);  // high key
+    zone[20] = 0;                              // note map: normal
+    bytes::put16 (zone, 21, zoneIndex == 1 ? 12 : 0);   // the second zone an octave up
+    zone[23] = 0;                              // arpeggiator off
+    bytes::put16 (zone, 27, 100);              // velocity scaled 100 %, no offset
+    bytes::put16 (zone, 29, 0);
+    zone[31] = 1;                              // velocity range 1..127, curve 1, scaled, fixed value 100
+    zone[32] = 127;
+    zone[33] = 1;
+    zone[34] = 0;
+    zone[35] = 100;
 
     appendControllerList (zone, r, firstEntries, 53, 3);
     appendControllerList (zone, r, secondEntries, 157, 4);

@@ -1,0 +1,71 @@
+#pragma once
+
+#include "editors/EditPanel.h"
+
+#include <vector>
+
+/** One physical controller of the instrument on a multi controller page: a
+    row of value fields that edit what the controller does in the shown zone.
+    Its fields read the zone's controller tables at fieldId + step * index and
+    send with the controller index as the sub address. A Mode field decides
+    which of the others are shown: mode -1 (off) only the fields shown always,
+    mode 0 and mode 1 their own sets. */
+class MultiControllerRow : public EditPanel
+{
+public:
+    /** Which modes a field is shown in. */
+    enum Shown { ALWAYS, MODE_0, MODE_1, MODE_0_OR_1 };
+    struct Column
+    {
+        const char* label;
+        int fieldId, min, max, displayCode, param, width;
+        Shown shown;
+    };
+    static constexpr int ROW_HEIGHT = 46, LABEL_WIDTH = 104, MODE_DISPLAY_CODE = 382;
+
+    /** Puts the zone into every field's address, reads every field and applies the mode. */
+    void showZone (int zone);
+    int getZone() const { return zone; }
+    int getMode() const { return mode; }
+    int getIndex() const { return index; }
+    const juce::String& getName() const { return name; }
+    /** The field of a column (its number in the row's table). */
+    VlmCont* getField (int column) const { return getControl (column); }
+
+protected:
+    MultiControllerRow (MidiCntrState& state, const juce::String& name, int index, int groupCode, int block, int step,
+                        const std::vector<Column>& columns);
+
+private:
+    void valueChanged (VlmCont& control) override;
+    void paintBackground (juce::Graphics& g) override;
+    void resized() override { takeBackground(); }
+    void applyMode (int newMode);
+
+    const juce::String name;
+    const int index;
+    std::vector<Shown> shownIn;
+    int zone = 0;
+    int mode = -1;
+};
+
+/** A continuous controller: wheel, slider, knob, controller pedal or pressure (modes -1 and 0). */
+class Multi_Slider : public MultiControllerRow
+{
+public:
+    Multi_Slider (MidiCntrState& state, const juce::String& name, int index);
+};
+
+/** A switch or pedal switch: mode 0 sends values on and off, mode 1 plays keys. */
+class Multi_Switch : public MultiControllerRow
+{
+public:
+    Multi_Switch (MidiCntrState& state, const juce::String& name, int index);
+};
+
+/** A key trigger: as a switch, with the key that triggers it and what the key does. */
+class Multi_Key : public MultiControllerRow
+{
+public:
+    Multi_Key (MidiCntrState& state, const juce::String& name, int index);
+};

@@ -1,0 +1,460 @@
+#include "editors/SetupEdit.h"
+#include "comms/ValueSlots.h"
+#include "comms/ZK5Class.h"
+#include "widgets/DeleteSoon.h"
+#include "widgets/FeelAndLook.h"
+
+namespace
+{
+struct PageButton
+{
+    const char* text;
+    int id;
+};
+// Top to bottom.
+const PageButton pageOrder[] = {
+    { "ZONE", MultiPage::ZONE }, { "MIX", MultiPage::MIX }, { "COMMON", MultiPage::COMMON }, { "MULTI FX", MultiPage::MULTI_FX },
+    { "WHEEL", MultiPage::WHEEL }, { "PEDAL SW", MultiPage::PEDAL_SW }, { "CC PEDAL", MultiPage::CC_PEDAL },
+    { "PRESSURE", MultiPage::PRESSURE }, { "SWITCH", MultiPage::SWITCH }, { "SLIDER", MultiPage::SLIDER },
+    { "KNOB", MultiPage::KNOB }, { "KEYS", MultiPage::KEYS }, { "ARP", MultiPage::ARP },
+};
+constexpr int TAB_X = 114, TAB_PITCH = 52, TAB_Y = 130, TAB_HEIGHT = 30;
+}
+
+SetupEdit::SetupEdit (MidiCntrState& state) : midi (state)
+{
+    setOpaque (true);
+    addAndMakeVisible (nameDisplay);
+    nameDisplay.setPositionAndScale (14, 14, 1.0f);
+    nameDisplay.setTexts (0, 0, 0, "Nam", {}, {}, {});
+
+    auto add = [this] (juce::OwnedArray<StsBut>& group, const juce::String& text, int id, juce::Rectangle<int> bounds, juce::Colour colour)
+    {
+        auto* b = group.add (new StsBut (text, id, false, 12.0f, bounds.getHeight() - 4));
+        b->setBounds (bounds);
+        b->textColour = colour;
+        b->addListener (this);
+        addAndMakeVisible (b);
+        return b;
+    };
+    add (buttons, "CLOSE", CLOSE_ID, { 906, 643, 60, 38 }, juce::Colours::white);
+    // WRITE stands right of the name display, not over it.
+    add (buttons, "WRITE", WRITE_ID, { 470, 14, 100, 38 }, juce::Colours::white);
+    add (buttons, "IMPORT ZONE", IMPORT_ZONE_ID, { 580, 14, 100, 38 }, juce::Colours::white);
+    add (buttons, "DUPLICATE", DUPLICATE_ID, { 690, 14, 100, 38 }, juce::Colours::white);
+    add (buttons, "DELETE ZONE", DELETE_ZONE_ID, { 800, 14, 100, 38 }, juce::Colours::white);
+    for (int zone = 0; zone < MAX_ZONES; ++zone)
+        add (zoneTabs, juce::String (zone + 1), zone, { TAB_X + TAB_PITCH * zone, TAB_Y, 48, TAB_HEIGHT }, juce::Colour (0xDDFFFFFF))
+            ->setVisible (zone < MIN_ZONES);
+    for (int k = 0; k < (int) std::size (pageOrder); ++k)
+        add (pageButtons, pageOrder[k].text, pageOrder[k].id, { 10, 160 + 39 * k, 87, 38 }, juce::Colour (0xFFF0F0F0));
+
+    if (auto* zk5 = store())
+        zk5->multiEdit.addChangeListener (this);
+    showEditorPage (0, MultiPage::ZONE);
+}
+
+SetupEdit::~SetupEdit()
+{
+    if (auto* zk5 = store())
+        zk5->multiEdit.removeChangeListener (this);
+}
+
+ZK5Class* SetupEdit::store() const
+{
+    return dynamic_cast<ZK5Class*> (midi.getObjectStore());
+}
+
+int SetupEdit::zoneCount() const
+{
+    auto* zk5 = store();
+    return zk5 != nullptr ? juce::jlimit (0, MAX_ZONES, zk5->multiEdit.getEditedZoneCount()) : 0;
+}
+
+int SetupEdit::multiNumber() const
+{
+    const int number = midi.getValue (slots::MULTI);
+    return number > 0 ? number : 1;
+}
+
+StsBut* SetupEdit::getButton (int id) const
+{
+    for (auto* b : buttons)
+        if (b->getId() == id)
+            return b;
+    return nullptr;
+}
+
+StsBut* SetupEdit::getPageButton (int id) const
+{
+    for (auto* b : pageButtons)
+        if (b->getId() == id)
+            return b;
+    return nullptr;
+}
+
+//==============================================================================
+void SetupEdit::open (juce::Rectangle<int> bounds)
+{
+    midi.recordPage (KIND_MULTI);
+    openFlag = true;
+    setVisible (true);
+    setBounds (bounds);
+    selectZone (0);
+    showName();
+    repaint();
+}
+
+void SetupEdit::close()
+{
+    closeArpeggiator();
+    closeMessageBox();
+    if (openFlag)
+        savedBounds = getBounds();
+    openFlag = false;
+    setVisible (false);
+    setBounds (-4150, -3000, 50, 50);
+}
+
+void SetupEdit::reopen()
+{
+    open (savedBounds);
+}
+
+void SetupEdit::showName()
+{
+    auto* zk5 = store();
+    if (zk5 == nullptr)
+        return;
+    const int count = zoneCount();
+    nameDisplay.setTexts (multiNumber(), bytes::u8 (zk5->multiEdit.getCommon().block, 26), 0, zk5->multiEdit.getName(), "Multi",
+                          count > 0 ? juce::String (count) + " zones" : juce::String(), "");
+}
+
+//==============================================================================
+void SetupEdit::updateTabs (int count, int selected)
+{
+    for (int zone = 0; zone < MAX_ZONES; ++zone)
+    {
+        zoneTabs[zone]->setVisible (zone < count);
+        zoneTabs[zone]->setLit (zone == selected);
+    }
+    getButton (DELETE_ZONE_ID)->setVisible (count != MIN_ZONES);
+    getButton (DUPLICATE_ID)->setVisible (count != MAX_ZONES);
+    repaint();   // the frames around the zone buttons
+}
+
+void SetupEdit::selectZone (int zone)
+{
+    currentZone = juce::jlimit (0, juce::jmax (0, zoneCount() - 1), zone);
+    updateTabs (zoneCount(), currentZone);
+    if (arpeggiator != nullptr)
+        openArpeggiator (currentZone);   // the arpeggiator of the zone now current
+    else if (page != nullptr)
+        page->showZone (currentZone);
+    requestPageData();
+}
+
+void SetupEdit::requestPageData()
+{
+    auto* zk5 = store();
+    if (zk5 == nullptr)
+        return;
+    if (pageId == MultiPage::COMMON)
+    {
+        zk5->requestMultiBlock (0, 0);
+        zk5->requestGlobalBlock (0);
+    }
+    else if (pageId == MultiPage::MULTI_FX)
+        zk5->requestMultiBlock (1, 0);
+    else
+        zk5->requestMultiBlock (2, currentZone);
+}
+
+void SetupEdit::showEditorPage (int zone, int newPageId)
+{
+    deletePage();
+    closeArpeggiator();
+    if (newPageId == MultiPage::ARP)
+    {
+        pageBeforeArpeggiator = pageId;
+        pageId = newPageId;
+        openArpeggiator (zone);
+    }
+    else
+    {
+        pageId = newPageId;
+        page = makeMultiPage (newPageId, midi);
+        if (page != nullptr)
+        {
+            page->setBounds (pageArea());
+            page->addChangeListener (this);
+            addAndMakeVisible (*page);
+            page->showZone (zone);
+            if (newPageId == MultiPage::COMMON && store() != nullptr)
+                store()->requestMultiBlock (0, 0);
+        }
+    }
+    lightPageButton();
+    if (messageBox != nullptr)
+        messageBox->toFront (false);
+}
+
+void SetupEdit::deletePage()
+{
+    if (page == nullptr)
+        return;
+    page->removeChangeListener (this);
+    if (currentControl != nullptr && page->isParentOf (currentControl))
+        currentControl = nullptr;
+    deleteAfterThisEvent (page);   // the page may be the one whose broadcast is being handled
+}
+
+void SetupEdit::lightPageButton()
+{
+    for (auto* b : pageButtons)
+        b->setLit (b->getId() == pageId);
+}
+
+juce::Rectangle<int> SetupEdit::pageArea() const
+{
+    return { 108, 166, getWidth() - 118, getHeight() - 166 - 52 };
+}
+
+juce::Rectangle<int> SetupEdit::arpeggiatorArea() const
+{
+    // The whole width below the zone tabs: the zone stays choosable, its own CLOSE leads back.
+    return { 0, TAB_Y + TAB_HEIGHT + 6, getWidth(), getHeight() - (TAB_Y + TAB_HEIGHT + 6) };
+}
+
+//==============================================================================
+void SetupEdit::openArpeggiator (int zone)
+{
+    closeArpeggiator();
+    midi.arpContext = { MidiCntrState::ARP_ZONE, zone };
+    arpeggiator = std::make_unique<Edit_Arp> (midi);
+    arpeggiator->addChangeListener (this);
+    addAndMakeVisible (*arpeggiator);
+    arpeggiator->setBounds (arpeggiatorArea());
+    arpeggiator->toFront (false);
+    getButton (CLOSE_ID)->setVisible (false);   // the popup's own CLOSE takes its place
+}
+
+void SetupEdit::closeArpeggiator()
+{
+    if (arpeggiator == nullptr)
+        return;
+    arpeggiator->removeChangeListener (this);
+    deleteAfterThisEvent (arpeggiator);
+    getButton (CLOSE_ID)->setVisible (true);
+}
+
+bool SetupEdit::closeTopPopup()
+{
+    if (arpeggiator != nullptr)
+    {
+        if (! arpeggiator->closePresetChooser())
+            showEditorPage (currentZone, pageBeforeArpeggiator);
+        return true;
+    }
+    if (messageBox != nullptr && messageBox->getCode() != WAIT_CODE && messageBox->getOkButton().isVisible())
+    {
+        closeMessageBox();   // a question not yet answered
+        return true;
+    }
+    return false;
+}
+
+//==============================================================================
+void SetupEdit::postCommand (int code, int kind, int arg, int value)
+{
+    pending.post (command::make (code, arg, kind << 4, value));
+    sendChangeMessage();
+}
+
+void SetupEdit::buttonClicked (StsBut* button, int id)
+{
+    if (zoneTabs.contains (button))
+        return selectZone (id);
+    if (pageButtons.contains (button))
+        return showEditorPage (currentZone, id);
+
+    const int count = zoneCount();
+    switch (id)
+    {
+        case CLOSE_ID: postCommand (command::CLOSE, 0, 0, 0); break;
+        case WRITE_ID: postCommand (command::WRITE, KIND_MULTI, 0, multiNumber()); break;
+        case IMPORT_ZONE_ID: postCommand (command::IMPORT_LAYER, KIND_MULTI, currentZone, multiNumber()); break;
+        case DUPLICATE_ID:
+            if (count < MAX_ZONES)
+                ask ("Duplicate Zone " + juce::String (currentZone + 1) + "  ?", DUPLICATE_CODE);
+            break;
+        case DELETE_ZONE_ID:
+            if (count > MIN_ZONES)
+                ask ("Delete Zone " + juce::String (currentZone + 1) + " ?", DELETE_CODE);
+            break;
+        default: break;
+    }
+}
+
+void SetupEdit::ask (const juce::String& question, int code)
+{
+    closeMessageBox();
+    messageBox = std::make_unique<Message_Box> (question, code, 0, 0, getWidth(), getHeight());
+    messageBox->addListener (this);
+    addAndMakeVisible (*messageBox);
+    messageBox->toFront (true);
+}
+
+void SetupEdit::closeMessageBox()
+{
+    if (messageBox != nullptr)
+        messageBox->stopTimer();
+    deleteAfterThisEvent (messageBox);   // its own button or timer may be what called
+}
+
+void SetupEdit::messageConfirmed (Message_Box* box, int code)
+{
+    const bool duplicate = code == DUPLICATE_CODE;
+    if (! duplicate && code != DELETE_CODE)
+        return;
+    // The instrument does the work; the mirror follows once it has had the time it needs.
+    box->setText (duplicate ? "Duplicating..." : "Deleting...");
+    box->hideButtons();
+    box->startTimer (duplicate ? DUPLICATE_WAIT_MS : DELETE_WAIT_MS);
+    midi.sendZoneCommand (duplicate ? protocol::ZONE_DUPLICATE : protocol::ZONE_DELETE, currentZone);
+}
+
+void SetupEdit::messageCancelled (Message_Box*, int)
+{
+    closeMessageBox();
+}
+
+void SetupEdit::messageTimedOut (Message_Box* box, int code)
+{
+    auto* zk5 = store();
+    if (zk5 == nullptr || code == WAIT_CODE)
+        return closeMessageBox();
+
+    auto& multiObject = zk5->multiEdit;
+    const int count = zoneCount();
+    if (code == DUPLICATE_CODE)
+    {
+        multiObject.duplicateZone (currentZone);
+        updateTabs (count + 1, currentZone);
+        zk5->requestMultiBlock (0, 0);
+        zk5->requestMultiBlock (2, currentZone);
+        box->setCode (WAIT_CODE);
+        box->setText ("Receiving...");
+        box->startTimer (RECEIVING_MS);
+        return;
+    }
+
+    closeMessageBox();
+    multiObject.deleteZone (currentZone);
+    const int newCount = zoneCount();
+    currentZone = juce::jmin (currentZone, newCount - 1);   // the last zone went: the one before is current
+    updateTabs (newCount, currentZone);
+    if (page != nullptr)
+        page->showZone (currentZone);
+    zk5->requestMultiBlock (0, 0);
+    // The zones from the current one on moved down: each is asked for again, one after the other.
+    progressBar = std::make_unique<progBarSM> (newCount - currentZone, 300, 40);
+    progressBar->addChangeListener (this);
+    addAndMakeVisible (*progressBar);
+    progressBar->setCentrePosition (getWidth() / 2, getHeight() / 2);
+    receiving = true;
+    zk5->requestMultiBlock (2, currentZone);
+}
+
+//==============================================================================
+void SetupEdit::changeListenerCallback (juce::ChangeBroadcaster* source)
+{
+    auto* zk5 = store();
+    if (zk5 != nullptr && source == &zk5->multiEdit)
+        return multiChanged (zk5->multiEdit.changeStatus);
+    if (progressBar != nullptr && source == progressBar.get())
+    {
+        receiving = false;
+        progressBar->removeChangeListener (this);
+        deleteAfterThisEvent (progressBar);
+        return;
+    }
+    if (arpeggiator != nullptr && source == arpeggiator.get())
+        return arpeggiator->isClosing() ? showEditorPage (currentZone, pageBeforeArpeggiator) : forward (*arpeggiator);
+    if (page != nullptr && source == page.get())
+        forward (*page);
+}
+
+void SetupEdit::forward (EditPanel& panel)
+{
+    if (forwardWords (panel, pending, currentControl))
+        sendChangeMessage();
+}
+
+void SetupEdit::multiChanged (int status)
+{
+    if (! openFlag)
+        return;
+    if (juce::isPositiveAndBelow (status, MAX_ZONES))
+        return zoneArrived (status);
+    if (status == ObjMultiClass::NAME_PART_RECEIVED)
+    {
+        // Another multi, or the instrument's answer after a zone command: the count may have changed.
+        if (currentZone >= zoneCount())
+            selectZone (zoneCount());
+        else
+            updateTabs (zoneCount(), currentZone);
+        showName();
+        if (page != nullptr && (pageId == MultiPage::COMMON || pageId == MultiPage::MIX))
+            page->reload();
+    }
+    else if (status == ObjMultiClass::MAIN_PART_RECEIVED && page != nullptr && pageId == MultiPage::MULTI_FX)
+        page->reload();
+}
+
+void SetupEdit::zoneArrived (int zone)
+{
+    auto* zk5 = store();
+    if (zk5->multiEdit.isResendPending (currentZone))
+        zk5->sendZoneDump (currentZone);
+    if (page != nullptr && (pageId == MultiPage::MIX || zone == currentZone))
+        page->reload();
+    if (arpeggiator != nullptr && zone == currentZone)
+        arpeggiator->refresh();
+
+    if (receiving && progressBar != nullptr)
+    {
+        if (zone + 1 < zoneCount())
+            zk5->requestMultiBlock (2, zone + 1);
+        progressBar->setProgress (progressBar->getProgress() + 1);
+    }
+}
+
+//==============================================================================
+void SetupEdit::paint (juce::Graphics& g)
+{
+    g.fillAll (juce::Colour (0xFF191919));
+    FeelAndLook look;
+    look.paintFrame (g, 8, 8, 224, 115);   // around the name display
+    g.setColour (juce::Colour (0xFFD0D0D0));
+    g.setFont (juce::Font ("Arial", 13.0f, juce::Font::plain));
+    g.drawText ("ZONE:", TAB_X - 60, TAB_Y, 60, TAB_HEIGHT, juce::Justification::centred);
+    for (auto* group : { &buttons, &zoneTabs, &pageButtons })
+        for (auto* b : *group)
+            if (b->isVisible() && (group != &pageButtons || arpeggiator == nullptr))   // the arpeggiator covers the page buttons
+                look.paintFrame (g, b->getX() - 4, b->getY() - 4, b->getWidth() + 8, b->getHeight() + 8);
+}
+
+void SetupEdit::resized()
+{
+    getButton (CLOSE_ID)->setBounds (getWidth() - 67, getHeight() - 46, 60, 36);
+    if (page != nullptr)
+        page->setBounds (pageArea());
+    if (arpeggiator != nullptr)
+        arpeggiator->setBounds (arpeggiatorArea());
+    if (messageBox != nullptr)
+        messageBox->setBounds (getLocalBounds());
+    if (progressBar != nullptr)
+        progressBar->setCentrePosition (getWidth() / 2, getHeight() / 2);
+}

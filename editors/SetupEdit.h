@@ -1,0 +1,111 @@
+#pragma once
+
+#include "editors/ArpEditor.h"
+#include "editors/MultiPages.h"
+#include "widgets/Displays.h"
+
+class ZK5Class;
+
+/** The page on which a player edits the instrument's current multi: the
+    name display, a tab per zone, a button per page, WRITE, IMPORT ZONE,
+    DUPLICATE and DELETE ZONE, and one page at a time (or the zone's
+    arpeggiator). Edits go to the instrument at once; the multi object mirrors
+    the instrument's multi edit buffer and its change messages reload what
+    is shown. Duplicating and deleting a zone is an exchange with the
+    instrument: the zone command, a wait while the instrument works, then the
+    mirror does the same and the changed zones are asked for again. */
+class SetupEdit : public juce::Component,
+                  public MSGBListener,
+                  private juce::ChangeListener,
+                  private stsbutListener,
+                  public juce::ChangeBroadcaster
+{
+public:
+    enum ButtonId { CLOSE_ID = 1111, WRITE_ID = 969, IMPORT_ZONE_ID = 968, DUPLICATE_ID = 970, DELETE_ZONE_ID = 1116 };
+    enum MessageCode { DELETE_CODE = 27, WAIT_CODE = 28, DUPLICATE_CODE = 29 };
+    static constexpr int DUPLICATE_WAIT_MS = 2000, DELETE_WAIT_MS = 1200, RECEIVING_MS = 500;
+    /** The fewest and the most zones the editor lets a multi have. */
+    static constexpr int MIN_ZONES = 4, MAX_ZONES = 16;
+    static constexpr int KIND_MULTI = 114;
+
+    explicit SetupEdit (MidiCntrState& state);
+    ~SetupEdit() override;
+
+    /** Shows the frame at zone 1 with the multi's name. */
+    void open (juce::Rectangle<int> bounds);
+    void close();
+    void reopen();
+    bool isOpen() const { return openFlag; }
+
+    /** Makes a zone current (clamped to the zone count) and asks the instrument for what the page shows. */
+    void selectZone (int zone);
+    /** Shows the page of a page id for a zone; the arpeggiator for id 11. */
+    void showEditorPage (int zone, int pageId);
+    /** Shows tabs for count zones with one pressed; DELETE ZONE and DUPLICATE as the count allows. */
+    void updateTabs (int count, int selected);
+
+    int getCurrentZone() const { return currentZone; }
+    int getPageId() const { return pageId; }
+    MultiPage* getPage() const { return page.get(); }
+    Edit_Arp* getArpeggiator() const { return arpeggiator.get(); }
+    Message_Box* getMessageBox() const { return messageBox.get(); }
+    progBarSM* getProgressBar() const { return progressBar.get(); }
+    bool isReceiving() const { return receiving; }
+    StsBut* getButton (int id) const;
+    StsBut& getZoneTab (int zone) const { return *zoneTabs[zone]; }
+    StsBut* getPageButton (int id) const;
+    LCD_Comp& getNameDisplay() { return nameDisplay; }
+    /** The control whose selector request went up last. */
+    VlmCont* getCurrentControl() const { return currentControl; }
+    /** Escape: the arpeggiator's preset list, then the arpeggiator, then the question; false when none is up. */
+    bool closeTopPopup();
+
+    /** Words for the main component: 13 close, 19 a selector for getCurrentControl(), 20 write, 22 import a zone. */
+    CommandQueue pending;
+
+    void messageConfirmed (Message_Box* box, int code) override;
+    void messageCancelled (Message_Box* box, int code) override;
+    void messageTimedOut (Message_Box* box, int code) override;
+
+    void paint (juce::Graphics& g) override;
+    void resized() override;
+
+private:
+    void buttonClicked (StsBut* button, int id) override;
+    void changeListenerCallback (juce::ChangeBroadcaster* source) override;
+    void multiChanged (int status);
+    void zoneArrived (int zone);
+    void forward (EditPanel& panel);
+    void postCommand (int code, int kind, int arg, int value);
+    void ask (const juce::String& question, int code);
+    void closeMessageBox();
+    void openArpeggiator (int zone);
+    void closeArpeggiator();
+    void deletePage();
+    void requestPageData();
+    void showName();
+    void lightPageButton();
+    juce::Rectangle<int> pageArea() const;
+    juce::Rectangle<int> arpeggiatorArea() const;
+    int zoneCount() const;
+    int multiNumber() const;
+    ZK5Class* store() const;
+
+    MidiCntrState& midi;
+    bool openFlag = false;
+    juce::Rectangle<int> savedBounds;
+    juce::OwnedArray<StsBut> buttons, zoneTabs, pageButtons;
+    LCD_Comp nameDisplay { 0, 212, 103 };
+    std::unique_ptr<MultiPage> page;
+    std::unique_ptr<Edit_Arp> arpeggiator;
+    std::unique_ptr<Message_Box> messageBox;
+    std::unique_ptr<progBarSM> progressBar;
+    bool receiving = false;
+    int currentZone = 0;
+    int pageId = MultiPage::ZONE;
+    /** The page shown before the arpeggiator, shown again when it closes. */
+    int pageBeforeArpeggiator = MultiPage::ZONE;
+    VlmCont* currentControl = nullptr;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (SetupEdit)
+};
