@@ -68,8 +68,13 @@ int ObjMultiClass::getTailSize() const
 
 void ObjMultiClass::announce (int status)
 {
+    // The parts of a multi arrive back to back; an asynchronous message would fold
+    // them into one and its listeners would see only the last changeStatus.
     changeStatus = status;
-    sendChangeMessage();
+    if (juce::MessageManager::existsAndIsCurrentThread())
+        sendSynchronousChangeMessage();
+    else
+        sendChangeMessage();
 }
 
 void ObjMultiClass::setNamePart (const Bytes& nameBytes, const Bytes& partBytes)

@@ -1,4 +1,6 @@
-#include "support/VirtualRig.h"
+#include "support/EditorRig.h"
+#include "app/PageCodes.h"
+#include "editors/SetupEdit.h"
 #include "model/MultiParams.h"
 #include "model/MultiRecord.h"
 
@@ -29,43 +31,457 @@ TEST_F (MultiMirrorTest, TheInstrumentsMultiArrivesPartByPart)
     }
 }
 
-#include "support/EditorRig.h"
+TEST_F (MultiMirrorTest, ZoneCommandsChangeTheInstrumentsMultiAndTheMirrorFollows)
+{
+    chooseMulti (2);
+    const auto before = instrument->getMultiBuffer();
+    midi().sendZoneCommand (protocol::ZONE_DUPLICATE, 1);
+    settle();
+    auto held = instrument->getMultiBuffer();
+    ASSERT_EQ (bytes::u8 (held, multi::ZONE_COUNT), 5);
+    const auto zoneOf = [] (const Bytes& record, int zone)
+    {
+        const long start = multi::param::zoneStart (record, zone);
+        return bytes::slice (record, start, multi::param::zoneStart (record, zone + 1) - start);
+    };
+    EXPECT_EQ (zoneOf (held, 2), zoneOf (before, 1));   // the copy comes right after the zone
+    EXPECT_EQ (zoneOf (held, 3), zoneOf (before, 2));
+    EXPECT_EQ (held.size() - before.size(), zoneOf (before, 1).size());
 
-/** The multi editor over the main component and the virtual instrument; multi 1 (four zones) is current. */
-class MultiEditorTest : public EditorRigTest
+    mirror().duplicateZone (1);
+    EXPECT_EQ (mirror().getEditedZoneCount(), 5);
+    for (int zone = 0; zone < 5; ++zone)
+        EXPECT_EQ (mirror().getZoneBlock (zone), zoneOf (held, zone)) << zone;
+
+    midi().sendZoneCommand (protocol::ZONE_DELETE, 0);
+    settle();
+    held = instrument->getMultiBuffer();
+    ASSERT_EQ (bytes::u8 (held, multi::ZONE_COUNT), 4);
+    mirror().deleteZone (0);
+    EXPECT_EQ (mirror().getEditedZoneCount(), 4);
+    for (int zone = 0; zone < 4; ++zone)
+        EXPECT_EQ (mirror().getZoneBlock (zone), zoneOf (held, zone)) << zone;
+    EXPECT_TRUE (mirror().getZoneBlock (4).empty());
+}
+
+TEST_F (MultiMirrorTest, AZoneDumpPutsTheEditedZoneIntoTheInstrument)
+{
+    chooseMulti (4);
+    mirror().setValue (43, 21, 2, -7);   // transpose, edited here only
+    mirror().setResendPending (2, true);
+    store().sendZoneDump (2);
+    settle();
+    EXPECT_FALSE (mirror().isResendPending (2));
+    ObjMultiClass readBack;
+    readBack.loadRecord (instrument->getMultiBuffer());
+    EXPECT_EQ (readBack.getValue (43, 21, 2), -7);
+}
+
+//==============================================================================
+/** The multi editor over the virtual instrument; multi 1 (four zones) is current. */
+class MultiEditorTest : public VirtualRigTest
+{
+protected:
+    void SetUp() override
+    {
+        VirtualRigTest::SetUp();
+        midi().setMulti (1, true);
+        settle();
+        editor = std::make_unique<SetupEdit> (midi());
+        editor->open ({ 0, 0, 992, 684 });
+        settle();
+    }
+
+    void TearDown() override
+    {
+        editor.reset();
+        VirtualRigTest::TearDown();
+    }
+
+    ObjMultiClass& mirror() { return store().multiEdit; }
+    template <typename Page>
+    Page& show (int pageId, int zone)
+    {
+        editor->selectZone (zone);
+        editor->showEditorPage (zone, pageId);
+        settle();
+        auto* page = dynamic_cast<Page*> (editor->getPage());
+        EXPECT_NE (page, nullptr);
+        return *page;
+    }
+    /** What the instrument holds now, read through a fresh multi object. */
+    int held (int element, int number, int zone)
+    {
+        ObjMultiClass fresh;
+        fresh.loadRecord (instrument->getMultiBuffer());
+        return fresh.getValue (element, number, zone);
+    }
+    int sent (int level, int unit, int block, int sub, int param)
+    {
+        instrument->waitUntilIdle();
+        return instrument->getParameter (0, level, unit, block, sub, param);
+    }
+    int visibleTabs() const
+    {
+        int count = 0;
+        for (int zone = 0; zone < SetupEdit::MAX_ZONES; ++zone)
+            count += editor->getZoneTab (zone).isVisible() ? 1 : 0;
+        return count;
+    }
+    void userSets (VlmCont& control, int value)
+    {
+        control.setValue (value, true, true);
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (20);   // the page hears of it
+        settle();
+    }
+
+    std::unique_ptr<SetupEdit> editor;
+};
+
+TEST_F (MultiEditorTest, TabsAndZoneButtonsFollowTheZoneCount)
+{
+    EXPECT_EQ (visibleTabs(), 4);
+    EXPECT_TRUE (editor->getZoneTab (0).isLit());
+    EXPECT_FALSE (editor->getButton (SetupEdit::DELETE_ZONE_ID)->isVisible());
+    EXPECT_TRUE (editor->getButton (SetupEdit::DUPLICATE_ID)->isVisible());
+
+    editor->updateTabs (16, 5);
+    EXPECT_EQ (visibleTabs(), 16);
+    EXPECT_TRUE (editor->getZoneTab (5).isLit());
+    EXPECT_FALSE (editor->getZoneTab (0).isLit());
+    EXPECT_TRUE (editor->getButton (SetupEdit::DELETE_ZONE_ID)->isVisible());
+    EXPECT_FALSE (editor->getButton (SetupEdit::DUPLICATE_ID)->isVisible());
+
+    // A zone past the count is clamped to the last one.
+    editor->selectZone (9);
+    EXPECT_EQ (editor->getCurrentZone(), 3);
+    EXPECT_TRUE (editor->getZoneTab (3).isLit());
+}
+
+TEST_F (MultiEditorTest, WriteAndImportZonePostTheirWords)
+{
+    editor->selectZone (2);
+    editor->getButton (SetupEdit::WRITE_ID)->click();
+    editor->getButton (SetupEdit::IMPORT_ZONE_ID)->click();
+    const auto words = editor->pending.takeAll();
+    ASSERT_EQ (words.size(), 2u);
+    EXPECT_EQ (command::code (words[0]), command::WRITE);
+    EXPECT_EQ (command::target (words[0]), 114 * 16);
+    EXPECT_EQ (command::value (words[0]), 1);
+    EXPECT_EQ (command::code (words[1]), command::IMPORT_LAYER);
+    EXPECT_EQ (command::target (words[1]), 114 * 16);
+    EXPECT_EQ (command::arg (words[1]), 2);
+}
+
+TEST_F (MultiEditorTest, DuplicateWaitsForTheInstrumentThenShowsTheNewZone)
+{
+    editor->selectZone (1);
+    editor->getButton (SetupEdit::DUPLICATE_ID)->click();
+    auto* box = editor->getMessageBox();
+    ASSERT_NE (box, nullptr);
+    EXPECT_EQ (box->getText(), "Duplicate Zone 2  ?");
+    const auto confirmed = juce::Time::getMillisecondCounterHiRes();
+    box->getOkButton().click();
+    EXPECT_EQ (box->getText(), "Duplicating...");
+    EXPECT_FALSE (box->getOkButton().isVisible());
+
+    instrument->waitUntilIdle();
+    EXPECT_EQ (bytes::u8 (instrument->getMultiBuffer(), multi::ZONE_COUNT), 5);   // operation 9 on zone index 1
+    EXPECT_EQ (visibleTabs(), 4);                                                 // the editor waits for it
+
+    ASSERT_TRUE (pumpUntil ([&] { return visibleTabs() == 5; }, 5000));
+    EXPECT_GE (juce::Time::getMillisecondCounterHiRes() - confirmed, 1900.0);
+    EXPECT_TRUE (editor->getZoneTab (1).isLit());
+    ASSERT_NE (editor->getMessageBox(), nullptr);
+    EXPECT_EQ (editor->getMessageBox()->getText(), "Receiving...");
+    EXPECT_EQ (editor->getMessageBox()->getCode(), SetupEdit::WAIT_CODE);
+    ASSERT_TRUE (pumpUntil ([&] { return editor->getMessageBox() == nullptr; }, 2000));
+    EXPECT_TRUE (editor->getButton (SetupEdit::DELETE_ZONE_ID)->isVisible());
+
+    settle();
+    ObjMultiClass fresh;
+    fresh.loadRecord (instrument->getMultiBuffer());
+    for (int zone = 0; zone < 5; ++zone)
+        EXPECT_EQ (mirror().getZoneBlock (zone), fresh.getZoneBlock (zone)) << zone;
+}
+
+TEST_F (MultiEditorTest, DeletingTheLastZoneReloadsWhatTheInstrumentHolds)
+{
+    midi().sendZoneCommand (protocol::ZONE_DUPLICATE, 0);
+    midi().sendZoneCommand (protocol::ZONE_DUPLICATE, 0);
+    store().requestMultiBlock (0, 0);
+    for (int zone = 0; zone < 6; ++zone)
+        store().requestMultiBlock (2, zone);
+    settle();
+    ASSERT_EQ (visibleTabs(), 6);
+
+    editor->selectZone (5);
+    editor->getButton (SetupEdit::DELETE_ZONE_ID)->click();
+    ASSERT_NE (editor->getMessageBox(), nullptr);
+    EXPECT_EQ (editor->getMessageBox()->getText(), "Delete Zone 6 ?");
+    editor->getMessageBox()->getOkButton().click();
+    EXPECT_EQ (editor->getMessageBox()->getText(), "Deleting...");
+    ASSERT_TRUE (pumpUntil ([&] { return editor->getMessageBox() == nullptr; }, 3000));
+    EXPECT_EQ (visibleTabs(), 5);
+    EXPECT_EQ (editor->getCurrentZone(), 4);
+    EXPECT_TRUE (editor->getZoneTab (4).isLit());
+    ASSERT_TRUE (pumpUntil ([&] { return ! editor->isReceiving(); }, 3000));
+    EXPECT_EQ (editor->getProgressBar(), nullptr);
+    EXPECT_EQ (bytes::u8 (instrument->getMultiBuffer(), multi::ZONE_COUNT), 5);
+
+    // Cancelling a question sends nothing.
+    const auto received = instrument->getReceived().size();
+    editor->getButton (SetupEdit::DELETE_ZONE_ID)->click();
+    editor->getMessageBox()->getCancelButton().click();
+    settle();
+    EXPECT_EQ (editor->getMessageBox(), nullptr);
+    EXPECT_EQ (instrument->getReceived().size(), received);
+}
+
+TEST_F (MultiEditorTest, TheCurrentZoneIsClampedWhenTheCommonBlockBringsFewerZones)
+{
+    midi().sendZoneCommand (protocol::ZONE_DUPLICATE, 0);
+    store().requestMultiBlock (0, 0);
+    settle();
+    editor->selectZone (4);
+    ASSERT_EQ (editor->getCurrentZone(), 4);
+    midi().sendZoneCommand (protocol::ZONE_DELETE, 4);   // changed on the instrument
+    store().requestMultiBlock (0, 0);
+    settle();
+    EXPECT_EQ (editor->getCurrentZone(), 3);
+    EXPECT_EQ (visibleTabs(), 4);
+}
+
+TEST_F (MultiEditorTest, TheZonePageShowsOnlyStatusForAZoneThatIsOff)
+{
+    auto& page = show<Setp_Zone> (MultiPage::ZONE, 1);
+    ASSERT_TRUE (page.isActive());
+    auto& status = *page.getControl (Setp_Zone::STATUS);
+    userSets (status, 1);
+    EXPECT_EQ (sent (5, 1, 0, 0, 0), 1);
+    EXPECT_EQ (held (43, 2, 1), 1);
+    EXPECT_FALSE (page.isActive());
+    for (int i = 1; i < Setp_Zone::COUNT; ++i)
+        EXPECT_FALSE (page.getControl (i)->isVisible()) << i;
+    EXPECT_FALSE (page.getKeyBar().isVisible());
+
+    userSets (status, 2);
+    EXPECT_TRUE (page.getControl (Setp_Zone::TRANSPOSE)->isVisible());
+    EXPECT_TRUE (page.getKeyBar().isVisible());
+}
+
+TEST_F (MultiEditorTest, VelocityModeChoosesScalingOrAFixedVelocity)
+{
+    auto& page = show<Setp_Zone> (MultiPage::ZONE, 0);
+    auto visible = [&page] (int i) { return page.getControl (i)->isVisible(); };
+    ASSERT_EQ (page.getControl (Setp_Zone::VELOCITY_MODE)->getValue(), 0);
+    EXPECT_TRUE (visible (Setp_Zone::SCALE) && visible (Setp_Zone::OFFSET) && visible (Setp_Zone::VELOCITY_CURVE));
+    EXPECT_FALSE (visible (Setp_Zone::FIXED_VELOCITY));
+
+    userSets (*page.getControl (Setp_Zone::VELOCITY_MODE), 1);
+    EXPECT_EQ (sent (5, 0, 1, 0, 5), 1);
+    EXPECT_TRUE (visible (Setp_Zone::FIXED_VELOCITY));
+    EXPECT_FALSE (visible (Setp_Zone::SCALE) || visible (Setp_Zone::OFFSET) || visible (Setp_Zone::VELOCITY_CURVE));
+}
+
+TEST_F (MultiEditorTest, TransposeOfZoneTwoReachesTheInstrumentAndComesBack)
+{
+    auto& page = show<Setp_Zone> (MultiPage::ZONE, 1);
+    userSets (*page.getControl (Setp_Zone::TRANSPOSE), -5);
+    EXPECT_EQ (sent (5, 1, 0, 0, 18), -5);
+    EXPECT_EQ (held (43, 21, 1), -5);
+    editor->selectZone (0);
+    settle();
+    EXPECT_NE (page.getControl (Setp_Zone::TRANSPOSE)->getValue(), -5);
+    editor->selectZone (1);   // asks the instrument again
+    settle();
+    EXPECT_EQ (page.getControl (Setp_Zone::TRANSPOSE)->getValue(), -5);
+}
+
+TEST_F (MultiEditorTest, KeyRangeEndsFollowEachOtherOnScreenOnly)
+{
+    auto& page = show<Setp_Zone> (MultiPage::ZONE, 0);
+    auto& low = *page.getControl (Setp_Zone::KEY_LOW);
+    auto& high = *page.getControl (Setp_Zone::KEY_HIGH);
+    userSets (high, 50);
+    userSets (low, 70);
+    EXPECT_EQ (high.getValue(), 70);
+    EXPECT_EQ (sent (5, 0, 0, 0, 15), 70);
+    EXPECT_EQ (held (43, 18, 0), 50);   // the partner was not sent
+    EXPECT_EQ (page.getKeyBar().getLow(), 70);
+}
+
+TEST_F (MultiEditorTest, ClockSourceSendsZeroOrTheTempoOnTheSharedParameter)
+{
+    auto& page = show<Setp_Common> (MultiPage::COMMON, 0);
+    auto& clock = *page.getControl (Setp_Common::CLOCK_SOURCE);
+    ASSERT_EQ (clock.getValue(), 0);
+    const int tempo = page.getControl (Setp_Common::TEMPO)->getValue();
+    userSets (clock, 1);
+    EXPECT_EQ (sent (5, 0, 5, 0, 24), 0);
+    EXPECT_FALSE (page.getControl (Setp_Common::TEMPO)->isVisible());
+    EXPECT_FALSE (page.getControl (Setp_Common::FRACTION)->isVisible());
+    userSets (clock, 0);
+    EXPECT_EQ (sent (5, 0, 5, 0, 24), tempo);
+    EXPECT_TRUE (page.getControl (Setp_Common::TEMPO)->isVisible());
+}
+
+TEST_F (MultiEditorTest, TheMixPageHasAColumnPerZone)
+{
+    for (int i = 0; i < 4; ++i)
+        midi().sendZoneCommand (protocol::ZONE_DUPLICATE, 0);
+    store().requestMultiBlock (0, 0);
+    for (int zone = 0; zone < 8; ++zone)
+        store().requestMultiBlock (2, zone);
+    settle();
+    auto& mix = show<Setp_Mix> (MultiPage::MIX, 0);
+    EXPECT_EQ (mix.getShownColumns(), 8);
+    EXPECT_TRUE (mix.getControl (7, Setp_Mix::VOLUME)->isVisible());
+    EXPECT_FALSE (mix.getControl (8, Setp_Mix::VOLUME)->isVisible());
+
+    userSets (*mix.getControl (6, Setp_Mix::VOLUME), 90);
+    EXPECT_EQ (sent (5, 6, 0, 0, 23), 90);
+    EXPECT_EQ (held (43, 26, 6), 90);
+}
+
+TEST_F (MultiEditorTest, ControllerRowsReadTheirFieldsAndSendTheirIndex)
+{
+    auto& knobs = show<Setp_Knobs> (MultiPage::KNOB, 1);
+    auto* knob3 = knobs.rowOfController (21);
+    ASSERT_NE (knob3, nullptr);
+    EXPECT_EQ (knob3->getName(), "Knob 3");
+    auto& destination = *knob3->getField (1);
+    EXPECT_EQ (destination.getFieldId(), 210);
+    EXPECT_EQ (destination.getValue(), juce::jlimit (-1, 181, mirror().getValue (37, 210, 1)));
+    userSets (*knob3->getField (0), 0);   // mode 0: the destination is shown
+    userSets (destination, 7);
+    EXPECT_EQ (sent (5, 1, 2, 21, 0), 7);
+
+    auto& keys = show<Setp_KeyTrig> (MultiPage::KEYS, 0);
+    ASSERT_EQ (keys.getRowCount(), 12);
+    EXPECT_EQ (keys.getRow (0).getField (0)->getFieldId(), 1807);
+    EXPECT_TRUE (keys.getScrollBar().isVisible());
+}
+
+TEST_F (MultiEditorTest, ASwitchShowsTheFieldsOfItsMode)
+{
+    auto& switches = show<Setp_Switches> (MultiPage::SWITCH, 0);
+    auto& row = switches.getRow (3);   // Switch 1
+    auto shown = [&row]
+    {
+        juce::StringArray labels;
+        for (int i = 0; i < row.getControlCount(); ++i)
+            if (row.getField (i)->isVisible())
+                labels.add (row.getField (i)->getLabel());
+        return labels.joinIntoString (",");
+    };
+    userSets (*row.getField (0), 0);
+    userSets (*row.getField (0), 1);
+    EXPECT_EQ (sent (5, 0, 3, 8, 17), 1);
+    EXPECT_EQ (shown(), "Mode,Type,Velocity,Key 1,Key 2,Key 3,Key 4,Key 5,Key 6,Key 7,Key 8");
+    userSets (*row.getField (0), 0);
+    EXPECT_EQ (shown(), "Mode,Type,Destination,ON Value,OFF Value,Entry State,Exit State");
+    userSets (*row.getField (0), -1);
+    EXPECT_EQ (shown(), "Mode,Type");
+}
+
+TEST_F (MultiEditorTest, TheArpPageEditsTheZonesArpeggiator)
+{
+    editor->selectZone (2);
+    editor->getPageButton (MultiPage::ARP)->click();
+    auto* arp = editor->getArpeggiator();
+    ASSERT_NE (arp, nullptr);
+    EXPECT_EQ (midi().arpContext.kind, MidiCntrState::ARP_ZONE);
+    EXPECT_EQ (midi().arpContext.number, 2);
+    EXPECT_EQ (editor->getPage(), nullptr);
+    EXPECT_FALSE (editor->getButton (SetupEdit::CLOSE_ID)->isVisible());
+
+    // Another zone: the arpeggiator of that zone.
+    editor->getZoneTab (1).click();
+    EXPECT_EQ (midi().arpContext.number, 1);
+    ASSERT_TRUE (editor->closeTopPopup());
+    settle();
+    EXPECT_EQ (editor->getArpeggiator(), nullptr);
+    EXPECT_EQ (editor->getPageId(), MultiPage::ZONE);
+    EXPECT_TRUE (editor->getButton (SetupEdit::CLOSE_ID)->isVisible());
+}
+
+/** Every control of every page sends on the address that names its own field: what the
+    instrument stores for the address is what the control reads back. */
+TEST_F (MultiEditorTest, EveryControlSendsOnTheAddressOfItsField)
+{
+    for (const int pageId : { 0, 15, 1, 6, 2, 8, 13, 14, 4, 3, 17, 12, 5 })
+    {
+        editor->showEditorPage (1, pageId);
+        auto* page = editor->getPage();
+        ASSERT_NE (page, nullptr) << pageId;
+        std::vector<VlmCont*> controls;
+        if (auto* rows = dynamic_cast<MultiControllerPage*> (page))
+            for (int r = 0; r < rows->getRowCount(); ++r)
+                for (int i = 0; i < rows->getRow (r).getControlCount(); ++i)
+                    controls.push_back (rows->getRow (r).getField (i));
+        else
+            for (int i = 0; i < page->getControlCount(); ++i)
+                controls.push_back (page->getControl (i));
+
+        for (auto* c : controls)
+        {
+            const int element = c->getGroupCode() == 111 ? 39 : c->getGroupCode();   // both read the same list
+            if (element == 4 || (element == 35 && c->getFieldId() == 292))
+                continue;   // the multi's tempo is zone 1's arpeggiator's; the riff tempo is read from its source
+            const auto field = multi::param::fieldOf (c->getAddress());
+            ASSERT_TRUE (field.has_value()) << pageId << " " << c->getLabel();
+            EXPECT_EQ (field->element, element) << pageId << " " << c->getLabel();
+            EXPECT_EQ (field->number, c->getFieldId()) << pageId << " " << c->getLabel();
+        }
+    }
+}
+
+/** The multi editor inside the main component, from the multi browser. */
+class MultiEditorRoutingTest : public EditorRigTest
 {
 protected:
     void SetUp() override
     {
         EditorRigTest::SetUp();
         main->setMode (2);
-        // The mode switch's hold-off ignores the instrument for a while; the pages need its answers.
         ASSERT_TRUE (pumpUntil ([this] { return ! midi().isHoldingOff(); }, 5000));
         midi().setMulti (1, true);
         settle();
-        main->openMultiEditor();
-        settle();
-    }
-
-    SetupEdit& editor() { return *main->getMultiEditor(); }
-
-    void snapshot (const juce::String& name)
-    {
-        auto image = main->createComponentSnapshot (main->getLocalBounds());
-        juce::File ("/tmp/shots/" + name + ".png").create();
-        juce::FileOutputStream out (juce::File ("/tmp/shots/" + name + ".png"));
-        out.setPosition (0);
-        out.truncate();
-        juce::PNGImageFormat().writeImageToStream (image, out);
     }
 };
 
-TEST_F (MultiEditorTest, Shots)
+TEST_F (MultiEditorRoutingTest, EditOpensTheEditorAndItsWordsReachTheirPages)
 {
-    for (const int id : { 0, 15, 1, 6, 2, 8, 13, 14, 4, 3, 17, 12, 11, 5, 9 })
-    {
-        editor().showEditorPage (1, id);
-        settle();
-        snapshot ("page" + juce::String (id));
-    }
+    auto* browser = main->getMultiBrowser();
+    ASSERT_NE (browser, nullptr);
+    browser->getButton (ObjBrowser::EDIT_ID)->click();
+    settle();
+    auto* editor = main->getMultiEditor();
+    ASSERT_NE (editor, nullptr);
+    EXPECT_TRUE (editor->isOpen());
+    EXPECT_FALSE (browser->isOpen());
+    EXPECT_EQ (midi().activePage, page::MULTI_EDITOR);
+
+    // The zone's program asks for a selector: the value selector shows that control.
+    auto* program = editor->getPage()->controlForField (93);
+    ASSERT_NE (program, nullptr);
+    program->pending.post (command::make (command::OPEN_SELECTOR, 93, 0, 0));
+    program->sendChangeMessage();
+    settle();
+    ASSERT_NE (main->getParameterSelector(), nullptr);
+    EXPECT_TRUE (main->getParameterSelector()->isOpen());
+    main->getParameterSelector()->close();
+
+    editor->getButton (SetupEdit::WRITE_ID)->click();
+    settle();
+    ASSERT_NE (main->getWriteDialog(), nullptr);
+    EXPECT_EQ (main->getWriteDialog()->getKind(), WriteSnd::MULTI);
+    main->getWriteDialog()->getButton (WriteSnd::CANCEL_ID)->click();
+    settle();
+
+    editor->getButton (SetupEdit::CLOSE_ID)->click();
+    settle();
+    EXPECT_FALSE (editor->isOpen());
+    EXPECT_TRUE (main->getMultiBrowser()->isOpen());
 }

@@ -1,0 +1,146 @@
+#include "support/FactoryFiles.h"
+#include "model/MultiObjects.h"
+#include "model/MultiParams.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+Bytes factoryMulti (int id)
+{
+    return factoryIndex (typeMulti).getRecord (id);
+}
+
+/** A record as the instrument holds it, read through the editor's multi object. */
+int readBack (const Bytes& record, int element, int number, int zone)
+{
+    ObjMultiClass m;
+    m.loadRecord (record);
+    return m.getValue (element, number, zone);
+}
+}
+
+/** One address of each kind the pages send on, the field it stores, and a value to send. */
+struct SentField
+{
+    const char* what;
+    protocol::ParamAddress address;
+    int element, number, zone, value;
+};
+
+class MultiParamsApply : public testing::TestWithParam<SentField> {};
+
+TEST_P (MultiParamsApply, TheInstrumentStoresWhatTheEditorReadsBack)
+{
+    const auto& c = GetParam();
+    auto record = factoryMulti (3);
+    const auto field = multi::param::fieldOf (c.address);
+    ASSERT_TRUE (field.has_value());
+    EXPECT_EQ (*field, (multi::param::Field { c.element, c.number }));
+    ASSERT_NE (readBack (record, c.element, c.number, c.zone), c.value) << "a value the field does not hold yet";
+    ASSERT_TRUE (multi::param::applyToRecord (record, c.address, c.value));
+    EXPECT_EQ (readBack (record, c.element, c.number, c.zone), c.value);
+    EXPECT_EQ (record.size(), factoryMulti (3).size());
+}
+
+INSTANTIATE_TEST_SUITE_P (Pages, MultiParamsApply, testing::Values (
+    SentField { "zone transpose", { 5, 1, 0, 0, 18 }, 43, 21, 1, -5 },
+    SentField { "zone program", { 5, 2, 0, 0, 14 }, 43, 93, 2, 1234 },
+    SentField { "zone pitch bend up", { 5, 0, 0, 0, 3 }, 43, 5, 0, 12 },
+    SentField { "velocity scale", { 5, 3, 1, 0, 0 }, 43, 31, 3, -250 },
+    SentField { "knob 3 destination", { 5, 1, 2, 21, 0 }, 37, 210, 1, 0 },
+    SentField { "pitch wheel mode", { 5, 0, 2, 0, 14 }, 37, 7, 0, 0 },
+    SentField { "switch 1 key 3", { 5, 0, 3, 8, 23 }, 39, 812, 0, 64 },
+    SentField { "pedal switch mode", { 5, 1, 3, 5, 17 }, 39, 507, 1, 1 },
+    SentField { "riff sync type", { 5, 2, 6, 0, 13 }, 35, 273, 2, 7 },
+    SentField { "riff song", { 5, 0, 6, 0, 1 }, 35, 260, 0, 5000 },
+    SentField { "TW3 channel", { 4, 0, 0, 0, 10 }, 3, 24, 0, 9 },
+    SentField { "aux 1 send of channel 5", { 6, 0, 1, 4, 2 }, 17, 4, 0, 77 },
+    SentField { "aux 2 chain", { 6, 0, 0, 0, 1 }, 312, 0, 0, 4321 },
+    SentField { "aux 1 override", { 6, 0, 0, 0, 2 }, 27, 0, 0, 1 }),
+    [] (const testing::TestParamInfo<SentField>& info)
+    {
+        std::string name = info.param.what;
+        for (auto& ch : name)
+            if (! std::isalnum ((unsigned char) ch))
+                ch = '_';
+        return name;
+    });
+
+TEST (MultiParams, AddressesNoPageSendsOnNameNothing)
+{
+    for (const auto& a : { protocol::ParamAddress { 5, 0, 0, 0, 99 }, protocol::ParamAddress { 5, 0, 0, 3, 0 },
+                           protocol::ParamAddress { 5, 0, 5, 0, 24 }, protocol::ParamAddress { 6, 0, 1, 16, 0 },
+                           protocol::ParamAddress { 4, 0, 0, 0, 4 }, protocol::ParamAddress { 1, 0, 0, 0, 0 } })
+    {
+        EXPECT_FALSE (multi::param::fieldOf (a).has_value()) << a.level << "/" << a.block << "/" << a.sub << "/" << a.param;
+        auto record = factoryMulti (1);
+        EXPECT_FALSE (multi::param::applyToRecord (record, a, 5));
+        EXPECT_EQ (record, factoryMulti (1));
+    }
+}
+
+TEST (MultiParams, HostileRecordsAreLeftAloneOrChangedWithinTheirBytes)
+{
+    const auto whole = factoryMulti (1);
+    struct Case
+    {
+        const char* what;
+        Bytes record;
+    };
+    Bytes sixteen = whole;
+    while (bytes::u8 (sixteen, multi::ZONE_COUNT) < 16)
+        ASSERT_TRUE (multi::param::duplicateZone (sixteen, 0));
+    Bytes manyZones = whole;
+    manyZones[multi::ZONE_COUNT] = 200;
+    const Case cases[] = {
+        { "empty", {} },
+        { "common part only", bytes::slice (whole, 0, multi::COMMON_SIZE) },
+        { "cut in the second zone", bytes::slice (whole, 0, multi::COMMON_SIZE + 900) },
+        { "a zone count of 200", manyZones },
+        { "sixteen zones", sixteen },
+    };
+    for (const auto& c : cases)
+    {
+        auto record = c.record;
+        for (int zone = -1; zone <= 17; ++zone)
+        {
+            multi::param::applyToRecord (record, { 5, zone, 0, 0, 18 }, -3);
+            multi::param::applyToRecord (record, { 5, zone, 3, 29, 28 }, 60);
+        }
+        EXPECT_EQ (record.size(), c.record.size()) << c.what;
+        const int count = bytes::u8 (record, multi::ZONE_COUNT);
+        const bool grew = multi::param::duplicateZone (record, 0);
+        EXPECT_EQ (grew, count >= 1 && count < 16 && c.record.size() >= (size_t) multi::MIN_WALK_SIZE
+                             && multi::param::zoneStart (c.record, 1) <= (long) c.record.size()) << c.what;
+        multi::param::deleteZone (record, 40);
+        while (multi::param::deleteZone (record, bytes::u8 (record, multi::ZONE_COUNT) - 1)) {}
+        EXPECT_LE (record.size(), c.record.size() + whole.size()) << c.what;
+        if (record.size() > (size_t) multi::ZONE_COUNT)
+            EXPECT_GE (bytes::u8 (record, multi::ZONE_COUNT), 1) << c.what;
+    }
+    EXPECT_FALSE (multi::param::duplicateZone (sixteen, 3));   // sixteen is the most
+}
+
+TEST (MultiObject, DuplicateAndDeleteStayWithinSixteenZones)
+{
+    ObjMultiClass m;
+    m.loadRecord (factoryMulti (2));
+    const auto zone1 = m.getZoneBlock (1), zone2 = m.getZoneBlock (2);
+    m.duplicateZone (1);
+    EXPECT_EQ (m.getEditedZoneCount(), 5);
+    EXPECT_EQ (m.getZoneBlock (2), zone1);
+    EXPECT_EQ (m.getZoneBlock (3), zone2);
+    m.setValue (43, 21, 2, 7);   // the copy is a zone of its own
+    EXPECT_NE (m.getValue (43, 21, 1), 7);
+
+    for (int i = 0; i < 20; ++i)
+        m.duplicateZone (0);
+    EXPECT_EQ (m.getEditedZoneCount(), 16);
+    m.deleteZone (16);             // no such zone
+    EXPECT_EQ (m.getEditedZoneCount(), 16);
+    for (int i = 0; i < 20; ++i)
+        m.deleteZone (0);
+    EXPECT_EQ (m.getEditedZoneCount(), 1);
+    EXPECT_TRUE (m.getZoneBlock (1).empty());
+}
