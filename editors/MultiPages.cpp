@@ -40,9 +40,9 @@ const B zoneBindings[Setp_Zone::COUNT] = {
 };
 
 const B commonBindings[Setp_Common::COUNT] = {
-    { "Mutes", 16, 0, 1, 320, 3, multi::param::GLOBAL, 0, 0, 3, 0, BOX, 16, 36, 70, 40 },
-    { "AUX FX Channel", 22, 0, 15, 324, 3, multi::param::GLOBAL, 0, 0, 9, 0, F, 100, 36, 120, 40 },
-    { "TW3 Channel", 24, 0, 15, 324, 3, multi::param::GLOBAL, 0, 0, 10, 0, F, 230, 36, 120, 40 },
+    { "Mutes", 16, 0, 1, 320, 3, multi::param::GLOBAL, 0, 0, 3, 0, BOX, 16, 36, 100, 40 },
+    { "AUX FX Channel", 22, 0, 15, 324, 3, multi::param::GLOBAL, 0, 0, 9, 0, F, 130, 36, 120, 40 },
+    { "TW3 Channel", 24, 0, 15, 324, 3, multi::param::GLOBAL, 0, 0, 10, 0, F, 260, 36, 120, 40 },
     { "Tempo", 100, 20, 400, 359, 4, Z, 5, 0, 24, 0, KNOB_KIND, 150, 116, 60, 80 },
     { "Clock Source", 101, 0, 1, 368, 4, Z, 5, 0, 24, 1, F, 16, 120, 120, 40 },
     { "Fraction", 102, 0, 99, 99, 4, Z, 5, 0, 25, 0, F, 224, 120, 70, 40 },
@@ -142,15 +142,21 @@ void MultiPage::valueChanged (VlmCont& control)
 {
     control.writeToMulti (control.getAddress().unit);   // the mirror follows what was sent
     applyRules();
+    repaint();   // the names of the controls shown
 }
 
 void MultiPage::paintBackground (juce::Graphics& g)
 {
     paintPanel (g, getLocalBounds(), title);
+}
+
+void MultiPage::paintOverChildren (juce::Graphics& g)
+{
+    // Knobs and faders are named above them, and only while they are shown.
     g.setColour (textColour);
     g.setFont (juce::Font ("Arial", 11.0f, juce::Font::plain));
     for (auto* control : controls)
-        if (control->getKind() == KNOB_KIND || control->getKind() == FADER_KIND)
+        if (control->isVisible() && (control->getKind() == KNOB_KIND || control->getKind() == FADER_KIND) && control->getLabel().isNotEmpty())
             g.drawText (control->getLabel(), control->getX() - 10, control->getY() - 16, control->getWidth() + 20, 16,
                         juce::Justification::centred);
 }
@@ -259,14 +265,11 @@ void Setp_Mix::loadControls()
 void Setp_Mix::paintBackground (juce::Graphics& g)
 {
     paintPanel (g, getLocalBounds(), {});
-    g.setColour (textColour);
-    g.setFont (juce::Font ("Arial", 11.0f, juce::Font::plain));
-    for (const auto& [text, row] : { std::pair { "Volume", (int) VOLUME }, std::pair { "Pan", (int) PAN } })
-        g.drawText (text, 0, getControl (0, row)->getY() - 16, COLUMN_PITCH * multi::MAX_ZONES, 16, juce::Justification::centred);
 }
 
 void Setp_Mix::paintOverChildren (juce::Graphics& g)
 {
+    MultiPage::paintOverChildren (g);
     // Column heads are drawn over the cached background, as the column count changes with the multi.
     g.setColour (titleColour);
     g.setFont (juce::Font ("Arial", 12.0f, juce::Font::bold));

@@ -30,6 +30,7 @@ public:
     VlmCont* controlForField (int fieldId) const;
 
     void resized() override { takeBackground(); }
+    void paintOverChildren (juce::Graphics& g) override;
 
 protected:
     MultiPage (MidiCntrState& state, int pageId, bool followsZone, const juce::String& title);

@@ -1,0 +1,123 @@
+#!/usr/bin/env bash
+# Edits the current multi live against the virtual instrument: MULTI, EDIT
+# opens the multi editor on a four-zone multi (tabs 1-4, no DELETE ZONE);
+# zone 2's Transpose is changed (5/1/0/0/18 on the wire and in the
+# instrument), a zone is switched off (the page shows only its Status), MIX
+# shows a column per zone, Knob 3's Destination sends with sub number 21,
+# COMMON's Clock Source set to external hides the tempo and sends 0 on the
+# shared tempo parameter; zone 2 is duplicated (operation 9 for zone index 1,
+# five tabs after the wait) and the last zone deleted (four tabs again).
+# Screenshots of every page go to <folder>.
+# Usage: run_multi_editor.sh <editor binary> <folder for screenshots>
+set -euo pipefail
+
+editor=$1
+shots=$2
+mkdir -p "$shots"
+
+source "$(dirname "$0")/common.sh" "$@"
+shot() { import -window root "$shots/multi-$1.png"; }
+# The value of the last parameter-change run on channel 1 for an address (five numbers in hex).
+last_run() {
+    local high low
+    read -r high low <<< "$(awk -v a="b0 6e $1|b0 6f $2|b0 70 $3|b0 71 $4|b0 72 $5" '
+        { line[NR] = $0 }
+        END {
+            split (a, want, "|")
+            for (i = 1; i + 6 <= NR; ++i)
+                if (line[i] == want[1] && line[i+1] == want[2] && line[i+2] == want[3] && line[i+3] == want[4] && line[i+4] == want[5])
+                    found = i
+            if (found) { split (line[found+5], h, " "); split (line[found+6], l, " "); print h[3], l[3] }
+        }' "$log")"
+    [ -n "$high" ] || { echo none; return; }
+    echo $(( 0x$high * 128 + 0x$low - 8192 ))
+}
+# How many zone commands of an operation (hex) for a zone (low 7 bits, hex) the instrument received.
+zone_commands() {
+    awk -v op="b0 70 $1" -v zone="b0 77 $2" '
+        { line[NR] = $0 }
+        END {
+            for (i = 1; i + 4 <= NR; ++i)
+                if (line[i] == "b0 73 04" && line[i+1] == "b0 6f 00" && line[i+2] == op && line[i+3] == "b0 76 40" && line[i+4] == zone)
+                    n++
+            print n + 0
+        }' "$log"
+}
+wheel() { xdotool mousemove "$1" "$2"; for _ in $(seq "$4"); do xdotool click "$3"; sleep 0.1; done; sleep 0.5; }
+tab() { echo $(( 158 + 52 * ($1 - 1) )) 215; }
+page_button() { echo 73 $(( 249 + 39 * $1 )); }
+
+HOME="$home" ZK7_VIRTUAL_INSTRUMENT_LOG="$log" ZK7_VIRTUAL_INSTRUMENT_KEYS="$keys" "$editor" 2>>"$shots/multi-editor.stderr" &
+pid=$!
+timeout 20 xdotool search --sync --name "^Velmoran ZK7$" > /dev/null || fail "no window appeared"
+sleep 1.8
+
+MULTI_BUTTON=(219 38); MULTI_EDIT=(921 142)
+DUPLICATE=(760 103); DELETE_ZONE=(870 103); BOX_OK=(466 458); CLOSE=(975 726)
+TRANSPOSE=(581 348); STATUS=(187 292); KNOB3_DESTINATION=(368 389); CLOCK_SOURCE=(204 376)
+
+click "${ABOUT[@]}"
+click "${MIDI[@]}"
+choose_virtual_ports
+click "${SETUP_OK[@]}" 1
+
+click "${MULTI_BUTTON[@]}" 3   # the mode switch ignores the instrument for two seconds
+shot 01-browser
+click "${MULTI_EDIT[@]}" 1.5
+shot 02-zone-page
+[ "$(received "f0 07 46 01 00 0b 00 00 00 02 00 00 f7")" -ge 1 ] || fail "the editor did not ask for zone 1"
+
+click $(tab 2) 1
+[ "$(received "f0 07 46 01 00 0b 00 00 00 02 01 00 f7")" -ge 1 ] || fail "zone 2 was not asked for"
+wheel "${TRANSPOSE[@]}" 4 3
+shot 03-zone2-transposed
+[ "$(last_run 05 01 00 00 12)" -eq 15 ] || fail "zone 2's transpose did not reach the instrument as 15"
+
+wheel "${STATUS[@]}" 5 1
+shot 04-zone2-off
+[ "$(last_run 05 01 00 00 00)" -eq 1 ] || fail "zone 2's status 1 was not sent"
+wheel "${STATUS[@]}" 4 1
+
+click $(page_button 1) 1
+shot 05-mix
+click $(page_button 10) 1
+shot 06-knobs
+wheel "${KNOB3_DESTINATION[@]}" 5 2
+[ "$(last_run 05 01 02 15 00)" != none ] || fail "knob 3's destination was not sent with sub number 21"
+
+click $(page_button 2) 1
+shot 07-common
+wheel "${CLOCK_SOURCE[@]}" 4 1
+shot 08-common-external-clock
+[ "$(last_run 05 00 05 00 18)" -eq 0 ] || fail "the external clock did not send 0 on the tempo parameter"
+
+for k in 3 4 5 6 7 8 9 11; do
+    click $(page_button $k) 1
+    shot "09-page-$k"
+done
+click $(page_button 12) 1.5
+shot 10-arp
+xdotool key Escape
+sleep 0.8
+
+click $(tab 2) 1
+click "${DUPLICATE[@]}" 0.6
+shot 11-duplicate-question
+click "${BOX_OK[@]}" 0.6
+shot 12-duplicating
+[ "$(zone_commands 09 01)" -eq 1 ] || fail "the instrument did not receive the duplicate command for zone index 1"
+sleep 3
+shot 13-five-zones
+
+click $(tab 5) 1
+click "${DELETE_ZONE[@]}" 0.6
+click "${BOX_OK[@]}" 3
+shot 14-four-zones-again
+[ "$(zone_commands 0a 04)" -eq 1 ] || fail "the instrument did not receive the delete command for zone index 4"
+
+click "${CLOSE[@]}" 1
+shot 15-closed-to-browser
+
+kill -TERM "$pid"
+timeout 20 tail --pid="$pid" -f /dev/null || fail "editor did not quit"
+echo "multi editor end-to-end: passed"
