@@ -207,7 +207,7 @@ void SetupEdit::deletePage()
     page->removeChangeListener (this);
     if (currentControl != nullptr && page->isParentOf (currentControl))
         currentControl = nullptr;
-    deleteAfterThisEvent (page);   // the page may be the one whose broadcast is being handled
+    page.reset();   // pages change from the frame's buttons, never from inside the page
 }
 
 void SetupEdit::lightPageButton()

@@ -1,0 +1,107 @@
+// The multi editor: switching to each page (the old page deleted, the new one
+// built, loaded for the zone and painted once), the mix page of a
+// sixteen-zone multi built, loaded and painted, and a sixteen-zone multi
+// asked for again from the virtual instrument with no wire limit until its
+// last zone has arrived in the multi object.
+#include "comms/LibraryFiles.h"
+#include "comms/VirtualInstrument.h"
+#include "arrange/DaduRAAudioProcessor.h"
+#include "comms/ZK5Class.h"
+#include "editors/SetupEdit.h"
+
+#include "bench/BenchMain.h"
+
+namespace
+{
+/** An arrangement state on the virtual instrument whose current multi has sixteen zones. */
+struct Rig : private juce::ChangeListener
+{
+    Rig()
+    {
+        auto driver = std::make_unique<MidiDriverWithVirtualInstrument> (nullptr);
+        processor = std::make_unique<DaduRAAudioProcessor> (std::move (driver), std::make_unique<ZK5Class> (library::folder()));
+        midi().getPorts()->selectInput (1);
+        midi().getPorts()->selectOutput (1);
+        store().multiEdit.addChangeListener (this);
+        midi().setMulti (1, true);
+        for (int zone = 4; zone < 16; ++zone)
+            midi().sendZoneCommand (protocol::ZONE_DUPLICATE, 0);
+        reload();
+    }
+
+    ~Rig() override { store().multiEdit.removeChangeListener (this); }
+
+    MidiCntrState& midi() { return processor->getMidi(); }
+    ZK5Class& store() { return dynamic_cast<ZK5Class&> (*midi().getObjectStore()); }
+
+    /** Asks for the whole multi and waits until its last zone is in the multi object. */
+    void reload()
+    {
+        arrived = -1;
+        store().requestMultiBlock (0, 0);
+        store().requestMultiBlock (1, 0);
+        for (int zone = 0; zone < 16; ++zone)
+            store().requestMultiBlock (2, zone);
+        while (arrived != 15)
+            juce::MessageManager::getInstance()->runDispatchLoopUntil (1);
+    }
+
+    void changeListenerCallback (juce::ChangeBroadcaster*) override { arrived = store().multiEdit.changeStatus; }
+
+    std::unique_ptr<DaduRAAudioProcessor> processor;
+    int arrived = -1;
+};
+
+/** From the zone page to another page (its argument) and its first paint; the way back is not timed. */
+void BM_SwitchPage (benchmark::State& state)
+{
+    Rig rig;
+    SetupEdit editor (rig.midi());
+    editor.open ({ 0, 0, 992, 684 });
+    juce::Image canvas (juce::Image::ARGB, 992, 684, true);
+    const int target = (int) state.range (0);
+    for (auto _ : state)
+    {
+        editor.showEditorPage (3, target);
+        juce::Graphics g (canvas);
+        editor.getPage()->paintEntireComponent (g, false);
+        state.PauseTiming();
+        editor.showEditorPage (3, target == MultiPage::ZONE ? MultiPage::MIX : MultiPage::ZONE);
+        state.ResumeTiming();
+    }
+}
+BENCHMARK (BM_SwitchPage)->Unit (benchmark::kMillisecond)->ArgName ("page")
+    ->Arg (0)->Arg (15)->Arg (1)->Arg (6)->Arg (2)->Arg (8)->Arg (13)->Arg (14)->Arg (4)->Arg (3)->Arg (17)->Arg (12)->Arg (5)->Arg (9);
+
+void BM_MixPageSixteenZones (benchmark::State& state)
+{
+    Rig rig;
+    juce::Image canvas (juce::Image::ARGB, 874, 466, true);
+    int columns = 0;
+    for (auto _ : state)
+    {
+        Setp_Mix mix (rig.midi());
+        mix.setBounds (0, 0, 874, 466);
+        mix.showZone (0);
+        juce::Graphics g (canvas);
+        mix.paintEntireComponent (g, false);
+        columns = mix.getShownColumns();
+    }
+    state.counters["columns"] = columns;
+}
+BENCHMARK (BM_MixPageSixteenZones)->Unit (benchmark::kMillisecond);
+
+void BM_ReloadSixteenZoneMulti (benchmark::State& state)
+{
+    Rig rig;
+    for (auto _ : state)
+        rig.reload();
+    state.counters["zones"] = rig.store().multiEdit.getEditedZoneCount();
+}
+BENCHMARK (BM_ReloadSixteenZoneMulti)->Unit (benchmark::kMillisecond);
+}
+
+int main (int argc, char** argv)
+{
+    return runBenchmarksInTemporaryHome (argc, argv);
+}
