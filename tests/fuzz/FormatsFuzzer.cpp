@@ -6,6 +6,7 @@
 #include "model/ArpData.h"
 #include "model/BankIndex.h"
 #include "model/FxChainRecord.h"
+#include "model/MultiParams.h"
 #include "model/MultiRecord.h"
 #include "model/ObjectType.h"
 #include "model/ProgramRecord.h"
@@ -17,7 +18,7 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
     const Bytes input (data + 1, data + size);
     volatile size_t sink = 0;
 
-    switch (data[0] % 7)
+    switch (data[0] % 8)
     {
         case 0:
         {
@@ -76,6 +77,19 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
             const int param = input.empty() ? 0 : input[0] % 40, value = input.size() < 2 ? 0 : input[1] - 64;
             arp::applyParameter (arpData, param, value & 63, value);
             sink += arpData.size();
+            break;
+        }
+        case 6:
+        {
+            // A multi record as the instrument holds it: parameter changes and zone commands on it.
+            Bytes multiRecord = input;
+            const int unit = input.empty() ? 0 : input[0] % 20, param = input.size() < 2 ? 0 : input[1] % 40;
+            for (int block = 0; block <= 6; ++block)
+                multi::param::applyToRecord (multiRecord, { 5, unit, block, unit, param }, param - 20);
+            multi::param::applyToRecord (multiRecord, { 6, 0, 1, unit, param % 6 }, 3);
+            multi::param::duplicateZone (multiRecord, unit);
+            multi::param::deleteZone (multiRecord, unit / 2);
+            sink += multiRecord.size() + (size_t) multi::param::zoneStart (multiRecord, unit);
             break;
         }
         default:
