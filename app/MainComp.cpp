@@ -586,8 +586,14 @@ void MainComp::showMultiBrowser()
 
 void MainComp::showCurrentMulti()
 {
-    if (auto* store = dynamic_cast<ZK5Class*> (midi.getObjectStore()))
+    // The bank's copy of another multi stands in until the instrument's answer arrives;
+    // the multi already mirrored keeps what was edited in it.
+    auto* store = dynamic_cast<ZK5Class*> (midi.getObjectStore());
+    if (store != nullptr && midi.getMulti() != mirroredMulti)
+    {
         store->multis.loadMulti (midi.getMulti(), store->multiEdit);
+        mirroredMulti = midi.getMulti();
+    }
     if (multiBrowser != nullptr && multiBrowser->isOpen())
         multiBrowser->showMulti();
 }

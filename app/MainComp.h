@@ -207,6 +207,8 @@ private:
     juce::TooltipWindow tooltips { this, 500 };
 
     int pendingSlot = 0;
+    /** The multi whose bank record the multi object was last loaded with. */
+    int mirroredMulti = 0;
     int modeShown = 0;
     bool uiBuilt = false;
     juce::String statusLine { "OFF-LINE" };

@@ -480,8 +480,13 @@ TEST_F (MultiEditorRoutingTest, EditOpensTheEditorAndItsWordsReachTheirPages)
     main->getWriteDialog()->getButton (WriteSnd::CANCEL_ID)->click();
     settle();
 
+    // An edit, then back to the browser: the multi object keeps what the instrument now holds.
+    auto& transpose = *editor->getPage()->controlForField (21);
+    transpose.setValue (-5, true, true);
+    settle();
     editor->getButton (SetupEdit::CLOSE_ID)->click();
     settle();
     EXPECT_FALSE (editor->isOpen());
     EXPECT_TRUE (main->getMultiBrowser()->isOpen());
+    EXPECT_EQ (store().multiEdit.getValue (43, 21, 0), -5);
 }
