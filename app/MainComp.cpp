@@ -235,12 +235,17 @@ void MainComp::openProgramEditor (int channel)
     // Organ programs have an editor of their own.
     ProgramPage& editor = edit->isOrganProgram() ? (ProgramPage&) programPage (organEditor) : programPage (programEditor);
     editor.openForChannel (channel, pageArea());   // above the footer, which keeps the status line
+    bringEditorToFront (editor);
+}
+
+void MainComp::bringEditorToFront (juce::Component& editor)
+{
     editor.toFront (false);
     footer->toFront (false);
     if (midi.keyboardOpen)
         keyboard->toFront (false);
     if (isShowing())
-        grabKeyboardFocus();   // the undo keys and the key player
+        grabKeyboardFocus();   // the editors' keys (undo, Escape) and the key player
 }
 
 void MainComp::programChangedUnderEditor (ProgramPage& editor, int channel)
@@ -292,12 +297,7 @@ void MainComp::openMultiEditor()
         addChildComponent (*multiEditor);
     }
     multiEditor->open (pageArea());
-    multiEditor->toFront (false);
-    footer->toFront (false);
-    if (midi.keyboardOpen)
-        keyboard->toFront (false);
-    if (isShowing())
-        grabKeyboardFocus();   // Escape and the key player
+    bringEditorToFront (*multiEditor);
 }
 
 void MainComp::multiEditorCommand (juce::int64 word)

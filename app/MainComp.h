@@ -163,6 +163,8 @@ private:
     void selectChannel (int channel);
     void openParameterSelector (VlmCont& control);
     void programChangedUnderEditor (ProgramPage& editor, int channel);
+    /** An editor just opened goes on top, under the footer and the keyboard drawer, and gets the keys. */
+    void bringEditorToFront (juce::Component& editor);
     /** The page, created on first use and kept. */
     template <typename Page>
     Page& programPage (std::unique_ptr<Page>& page);

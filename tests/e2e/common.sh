@@ -15,6 +15,21 @@ keys="$home/virtual-instrument.keys"
 fail() { echo "FAIL: $*" >&2; [ -z "${E2E_KEEP_LOG:-}" ] || cp "$log" "$E2E_KEEP_LOG"; exit 1; }
 click() { xdotool mousemove "$1" "$2" click 1; sleep "${3:-0.5}"; }
 received() { grep -c "^$1" "$log" 2>/dev/null || true; }
+# The value of the last parameter-change run on channel 1 for an address (five numbers in hex).
+last_run() {
+    local high low
+    read -r high low <<< "$(awk -v a="b0 6e $1|b0 6f $2|b0 70 $3|b0 71 $4|b0 72 $5" '
+        { line[NR] = $0 }
+        END {
+            split (a, want, "|")
+            for (i = 1; i + 6 <= NR; ++i)
+                if (line[i] == want[1] && line[i+1] == want[2] && line[i+2] == want[3] && line[i+3] == want[4] && line[i+4] == want[5])
+                    found = i
+            if (found) { split (line[found+5], h, " "); split (line[found+6], l, " "); print h[3], l[3] }
+        }' "$log")"
+    [ -n "$high" ] || { echo none; return; }
+    echo $(( 0x$high * 128 + 0x$low - 8192 ))
+}
 # The instrument plays what the keys file holds (one message in hex per line).
 play() { printf '%s\n' "$@" > "$keys.new"; mv "$keys.new" "$keys"; }
 

@@ -17,21 +17,6 @@ mkdir -p "$shots"
 
 source "$(dirname "$0")/common.sh" "$@"
 shot() { import -window root "$shots/multi-$1.png"; }
-# The value of the last parameter-change run on channel 1 for an address (five numbers in hex).
-last_run() {
-    local high low
-    read -r high low <<< "$(awk -v a="b0 6e $1|b0 6f $2|b0 70 $3|b0 71 $4|b0 72 $5" '
-        { line[NR] = $0 }
-        END {
-            split (a, want, "|")
-            for (i = 1; i + 6 <= NR; ++i)
-                if (line[i] == want[1] && line[i+1] == want[2] && line[i+2] == want[3] && line[i+3] == want[4] && line[i+4] == want[5])
-                    found = i
-            if (found) { split (line[found+5], h, " "); split (line[found+6], l, " "); print h[3], l[3] }
-        }' "$log")"
-    [ -n "$high" ] || { echo none; return; }
-    echo $(( 0x$high * 128 + 0x$low - 8192 ))
-}
 # How many zone commands of an operation (hex) for a zone (low 7 bits, hex) the instrument received.
 zone_commands() {
     awk -v op="b0 70 $1" -v zone="b0 77 $2" '
