@@ -144,7 +144,7 @@ std::string family300 (int v, int code)
         case 358: return v == -1 ? "ALL" : num (v);
         case 359: return num (v) + " bpm";
         case 363: return noteName (v);
-        case 364: return "PRG";
+        case 364: return v < 0 ? "PRG" : num (v);   // an aux send; -1 follows the program's own
         case 365: return offOn (v);
         case 368: return listed ({ "Internal", "External" }, v, num (v));
         case 370: case 384: return "AUTO";

@@ -617,7 +617,13 @@ Objects makeMultis (Random& r)
         {
             main[(size_t) i + 2] = i < 4 ? (uint8_t) (i + 1) : 0;   // zone channels
             main[(size_t) i + 18] = 0;
+            bytes::put16 (main, 34 + 2 * i, -1);   // each channel's aux sends follow its program
+            bytes::put16 (main, 66 + 2 * i, -1);
+            main[(size_t) (131 + 2 * i)] = 0;       // and its aux routings are the first ones
+            main[(size_t) (163 + 2 * i)] = 0;
         }
+        bytes::put16 (main, 226, 1);                // both aux buses on the small booth
+        bytes::put16 (main, 228, 1);
         bytes::append (record, main);
 
         // Aim at a size between the smallest and largest factory multi, most of them large.
