@@ -161,10 +161,10 @@ std::string family300 (int v, int code)
             return num (v);
         case 377: return v >= 1 ? listed ({ "", "Linear", "Compress", "Expand" }, v, num (v)) : num (v);
         case 378: return zeroOr (v, "Momentary", "Toggled");
-        case 379: return "ON";
+        case 379: return v < 0 ? "NONE" : v == 0 ? "OFF" : "ON";   // a switch's state on entering or leaving; -1 sends none
         case 380: return v == -2 ? "BPM" : v == -1 ? "EXTERNAL" : v == 0 ? "MULTI" : "SEQUENCE";
         case 381: return sourceName (v);
-        case 382: return zeroOr (v, "MIDI CC", "Chord");
+        case 382: return v < 0 ? "OFF" : zeroOr (v, "MIDI CC", "Chord");   // -1: the controller does nothing
         case 383: return zeroOr (v, "Both", "Only SW");
         case 385: return zeroOr (v, "Traditional", "Fixed");
         case 317: case 338: case 341: case 342: case 343: case 354: case 367: case 369: return {};
