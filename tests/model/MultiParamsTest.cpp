@@ -143,4 +143,16 @@ TEST (MultiObject, DuplicateAndDeleteStayWithinSixteenZones)
         m.deleteZone (0);
     EXPECT_EQ (m.getEditedZoneCount(), 1);
     EXPECT_TRUE (m.getZoneBlock (1).empty());
+
+    // A record that claims 200 zones: nothing is added, and deleting stays inside the sixteen.
+    auto hostile = factoryMulti (2);
+    hostile[multi::ZONE_COUNT] = 200;
+    m.loadRecord (hostile);
+    m.duplicateZone (3);
+    EXPECT_EQ (m.getEditedZoneCount(), 200);
+    m.deleteZone (150);
+    m.deleteZone (15);
+    EXPECT_EQ (m.getEditedZoneCount(), 198);
+    EXPECT_TRUE (m.getZoneBlock (15).empty());
+    EXPECT_EQ (m.getValue (43, 21, 15), 0);
 }
