@@ -1187,8 +1187,8 @@ void MainComp::paint (juce::Graphics& g)
     g.fillRect (7, 7, getWidth() - 14, HEADER_HEIGHT - 14);
 
     if (! midi.keyboardOpen)
-        g.drawImage (pictures::get (pictures::Id::footerStrip), 0, getHeight() - 25, getWidth(), 20, 0, 48, 10, 20);
-    g.drawImage (pictures::get (pictures::Id::headerLogo), getWidth() - 261, 23, 225, 24, 0, 0, 564, 62);
+        pictures::draw (g, pictures::Id::footerStrip, { 0, getHeight() - 25, getWidth(), 20 }, { 0, 48, 10, 20 });
+    pictures::draw (g, pictures::Id::headerLogo, { getWidth() - 261, 23, 225, 24 }, { 0, 0, 564, 62 });
 }
 
 void MainComp::resized()

@@ -49,17 +49,17 @@ void WinMovCan::mouseUp (const juce::MouseEvent& e)
 void WinMovCan::paint (juce::Graphics& g)
 {
     // The sheet's upper half is the strip, its lower half the highlighted tools.
-    const auto sheet = pictures::get (pictures::Id::windowTools);
+    using pictures::Id;
     if (closeOnly)
     {
-        g.drawImage (sheet, 0, 0, 17, 15, 37, highlighted == QUIT ? 15 : 0, 17, 15);
+        pictures::draw (g, Id::windowTools, { 0, 0, 17, 15 }, { 37, highlighted == QUIT ? 15 : 0, 17, 15 });
         return;
     }
-    g.drawImage (sheet, 0, 0, 54, 15, 0, 0, 54, 15);
+    pictures::draw (g, Id::windowTools, { 0, 0, 54, 15 }, { 0, 0, 54, 15 });
     struct Tool { int code, x, width; };
     for (const auto& t : { Tool { MINIMISE, 0, 20 }, Tool { FULL_SCREEN, 20, 15 }, Tool { QUIT, 37, 17 } })
         if (t.code == highlighted)
-            g.drawImage (sheet, t.x, 0, t.width, 15, t.x, 15, t.width, 15);
+            pictures::draw (g, Id::windowTools, { t.x, 0, t.width, 15 }, { t.x, 15, t.width, 15 });
 }
 
 //==============================================================================
@@ -442,11 +442,10 @@ void AboutPanel::closePanel()
 void AboutPanel::paint (juce::Graphics& g)
 {
     g.fillAll (juce::Colour (0xFF101214));
-    g.drawImage (pictures::get (pictures::Id::aboutBackground), getLocalBounds().toFloat(), juce::RectanglePlacement::stretchToFit);
+    pictures::drawInto (g, pictures::Id::aboutBackground, getLocalBounds().toFloat());
     g.setColour (juce::Colours::black);
     g.fillRect (0, 0, getWidth(), 64);   // under the app bar, which stays usable
-    const auto logo = pictures::get (pictures::Id::headerLogo);
-    g.drawImageAt (logo, (getWidth() - logo.getWidth()) / 2, 300);
+    pictures::drawAt (g, pictures::Id::headerLogo, (getWidth() - pictures::sizeOf (pictures::Id::headerLogo).getWidth()) / 2, 300);
     g.setColour (juce::Colour (0xFF8A8A8A));
     g.setFont (juce::Font ("Arial", 16.0f, juce::Font::plain));
     g.drawText ("Editor and librarian", 0, 372, getWidth(), 24, juce::Justification::centred);

@@ -147,7 +147,6 @@ PrgSelClass::PrgSelClass (DaduRAAudioProcessor& p)
     chooser.onCommand = [this] (juce::int64 word) { emit (word); };
     addAndMakeVisible (chooser);
     setSize (950, 598);
-    drawBackground();
 }
 
 void PrgSelClass::showFor (int newChannel, int newProgram)
@@ -156,10 +155,11 @@ void PrgSelClass::showFor (int newChannel, int newProgram)
     program = newProgram;
     const auto* store = dynamic_cast<ZK5Class*> (midi.getObjectStore());
     const bool organ = store != nullptr && store->programs.isOrganProgram (program);
-    if (organ != organLayout || ! background.isValid())
+    if (organ != organLayout)
     {
         organLayout = organ;
-        drawBackground();
+        background.clear();   // the other layout's groups and labels
+        repaint();
     }
     rebuildControls();
 
@@ -195,7 +195,6 @@ void PrgSelClass::addControl (int slot, const juce::String& label, juce::Rectang
     binding.control->configure ((int) bindings.size(), label, bounds.getX(), bounds.getY(), bounds.getWidth(), bounds.getHeight(),
                                 info.minimum, info.maximum, style);
     binding.control->setIds ((int) bindings.size(), 0, channel);
-    binding.control->takeBackground (background);
     binding.control->addListener (this);
     addAndMakeVisible (*binding.control);
     showSlot (binding, midi.getValue (slot));
@@ -258,11 +257,8 @@ void PrgSelClass::emit (juce::int64 word)
 }
 
 //==============================================================================
-void PrgSelClass::drawBackground()
+void PrgSelClass::paintBackground (juce::Graphics& g)
 {
-    // Drawn once per layout kind; the controls copy the part under them.
-    background = juce::Image (juce::Image::ARGB, CHOOSER_X, getHeight(), true);
-    juce::Graphics g (background);
     FeelAndLook().paintPanel (g, CHOOSER_X, getHeight(), juce::Colour (0x22000000));
 
     const auto& groups = organLayout ? organGroups : standardGroups;
@@ -286,12 +282,12 @@ void PrgSelClass::drawBackground()
         const int y = placed.style == StsCont::DRAWBAR ? placed.y + placed.h : placed.y - 14;
         g.drawText (placed.label, placed.x - 10, y, placed.w + 20, 14, juce::Justification::centred, false);
     }
-    repaint();
 }
 
 void PrgSelClass::paint (juce::Graphics& g)
 {
-    g.drawImageAt (background, 0, 0);
+    // Kept between repaints; painted again when the layout kind changes.
+    background.draw (g, { 0, 0, CHOOSER_X, getHeight() }, [this] (juce::Graphics& b) { paintBackground (b); });
 }
 
 void PrgSelClass::resized()

@@ -78,14 +78,14 @@ private:
     void addControl (int slot, const juce::String& label, juce::Rectangle<int> bounds, int style);
     void showSlot (Binding& binding, int value);
     void emit (juce::int64 word);
-    void drawBackground();
+    void paintBackground (juce::Graphics& g);
 
     DaduRAAudioProcessor& processor;
     MidiCntrState& midi;
     GuardedListeners<PrgSelListener> listeners;
     ProgPanel chooser;
     std::vector<Binding> bindings;
-    juce::Image background;
+    pictures::PaintCache background;
     int channel = 0, program = 1;
     bool organLayout = false;
     bool open = false;

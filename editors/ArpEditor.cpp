@@ -416,7 +416,7 @@ void Arp_Cont::resized()
     sequencerWindow.setBounds (SEQUENCER_X, SEQUENCER_Y, windowWidth, sequencer.getHeight());
     scrollBar.setBounds (SEQUENCER_X, sequencerWindow.getBottom() + 6, windowWidth, SCROLL_HEIGHT);
     showSteps (sequencer.getSteps());
-    takeBackground();
+    refreshBackground();
 }
 
 void Arp_Cont::paintBackground (juce::Graphics& g)

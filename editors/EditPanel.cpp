@@ -34,21 +34,15 @@ void EditPanel::setEditRecorder (const std::function<void (VlmCont&, int, int, i
         control->onUserEdit = recorder;
 }
 
-void EditPanel::takeBackground()
+void EditPanel::refreshBackground()
 {
-    background = juce::Image (juce::Image::ARGB, juce::jmax (1, getWidth()), juce::jmax (1, getHeight()), true);
-    {
-        juce::Graphics g (background);
-        paintBackground (g);
-    }
-    for (auto* control : controls)
-        control->takeBackground (background);
+    background.clear();
     repaint();
 }
 
 void EditPanel::paint (juce::Graphics& g)
 {
-    g.drawImageAt (background, 0, 0);
+    background.draw (g, getLocalBounds(), [this] (juce::Graphics& b) { paintBackground (b); });
 }
 
 bool forwardWords (EditPanel& from, CommandQueue& to, VlmCont*& askingControl)

@@ -49,8 +49,8 @@ protected:
     VlmCont& addControl (const Binding& binding);
     /** Gives every control its channel; unit is the second address number (a layer strip's index). */
     void setChannelOfControls (int newChannel, int unit = 0);
-    /** Paints the background once into an image and hands it to every control. */
-    void takeBackground();
+    /** The background is painted again (after a layout change); it is kept between repaints. */
+    void refreshBackground();
     virtual void paintBackground (juce::Graphics&) {}
     /** A control reported a value change the user made. */
     virtual void valueChanged (VlmCont&) {}
@@ -63,5 +63,5 @@ protected:
     int channel = 0;
     juce::OwnedArray<VlmCont> controls;
     VlmCont* currentControl = nullptr;
-    juce::Image background;
+    pictures::PaintCache background;
 };

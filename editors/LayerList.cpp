@@ -81,7 +81,7 @@ void ButtonLayerClass::paint (juce::Graphics& g)
     g.setColour (juce::Colour (0xFF4A4A5C));
     g.drawRect (getLocalBounds());
 
-    g.drawImage (pictures::get (pictures::Id::layerNameBox), 66, 10, 170, 26, 0, 0, 160, 38);
+    pictures::draw (g, pictures::Id::layerNameBox, { 66, 10, 170, 26 }, { 0, 0, 160, 38 });
     g.setColour (juce::Colours::white);
     g.setFont (juce::Font ("Arial", 14.0f, juce::Font::bold));
     g.drawText (name, 72, 10, 170 - 12, 26, juce::Justification::centredLeft, true);
@@ -102,7 +102,7 @@ void ButtonLayerClass::paint (juce::Graphics& g)
     g.drawText ("High", 850, 3, 40, 12, juce::Justification::centred);
     g.drawText ("Key Range", keyboardArea.getX(), 5, keyboardArea.getWidth(), 12, juce::Justification::centred);
 
-    g.drawImage (pictures::get (pictures::Id::miniKeyboard), keyboardArea.toFloat());
+    pictures::drawInto (g, pictures::Id::miniKeyboard, keyboardArea.toFloat());
     const int low = controls[ZONE_LOW]->getValue(), high = controls[ZONE_HIGH]->getValue();
     g.setColour (juce::Colour (0x66000000));
     g.fillRect (keyboardArea.getX(), keyboardArea.getY(), layerstrip::keyX (low), keyboardArea.getHeight());

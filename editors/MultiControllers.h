@@ -39,7 +39,7 @@ protected:
 private:
     void valueChanged (VlmCont& control) override;
     void paintBackground (juce::Graphics& g) override;
-    void resized() override { takeBackground(); }
+    void resized() override { refreshBackground(); }
     void applyMode (int newMode);
 
     const juce::String name;

@@ -29,7 +29,7 @@ public:
     /** A control by its field id (the first one with it); nullptr when there is none. */
     VlmCont* controlForField (int fieldId) const;
 
-    void resized() override { takeBackground(); }
+    void resized() override { refreshBackground(); }
     void paintOverChildren (juce::Graphics& g) override;
 
 protected:

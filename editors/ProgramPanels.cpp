@@ -105,7 +105,7 @@ ProgComm_CommonCont::ProgComm_CommonCont (MidiCntrState& s) : EditPanel (s)
     }
     controls[SONG]->setSelectorLook();
     controls[SONG]->setVisible (false);
-    takeBackground();
+    refreshBackground();
 }
 
 void ProgComm_CommonCont::paintBackground (juce::Graphics& g)
@@ -165,7 +165,7 @@ ProgComm_FXCont::ProgComm_FXCont (MidiCntrState& s) : EditPanel (s)
     }
     for (const int i : { INSERT_FX, AUX1_FX, AUX2_FX })
         controls[i]->setSelectorLook();
-    takeBackground();
+    refreshBackground();
 }
 
 void ProgComm_FXCont::paintBackground (juce::Graphics& g)

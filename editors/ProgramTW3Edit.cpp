@@ -92,9 +92,9 @@ void B3drawers::valueReported (StsCont*, juce::int64 message)
 
 void B3drawers::paint (juce::Graphics& g)
 {
-    juce::Image image (juce::Image::ARGB, PANEL_WIDTH, PANEL_HEIGHT, true);
+    // Painted on an image of its own, at the scale it is shown, and put on the page in one go.
+    background.draw (g, { 0, 0, PANEL_WIDTH, PANEL_HEIGHT }, [this] (juce::Graphics& ig)
     {
-        juce::Graphics ig (image);
         ig.fillAll (juce::Colour (0xFF191919));
         ig.setColour (juce::Colour (0xFF000000));
         ig.fillRect (0, 0, getWidth(), FRAMED_HEIGHT);
@@ -107,11 +107,10 @@ void B3drawers::paint (juce::Graphics& g)
             const int x = juce::roundToInt ((float) bar.getX() + (float) bar.getWidth() / 2.0f - 100.0f);
             ig.drawText (footages[d], x, 6, 200, 12, juce::Justification::centred);
         }
-        ig.drawImage (pictures::get (pictures::Id::frameTop), 0, 17, getWidth(), 7, 0, 0, 50, 7);
+        pictures::draw (ig, pictures::Id::frameTop, { 0, 17, getWidth(), 7 }, { 0, 0, 50, 7 });
         ig.setColour (juce::Colour (0x77000000));
         ig.fillRect (0, 24, PANEL_WIDTH, 10);
-    }
-    g.drawImageAt (image, 0, 0);
+    });
 }
 
 //==============================================================================

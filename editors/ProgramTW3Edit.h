@@ -37,6 +37,7 @@ private:
     int channel = 0;
     juce::OwnedArray<StsCont> drawbars;
     float labelScale = 1.0f;
+    pictures::PaintCache background;
 };
 
 /** The page on which a player edits an organ program: its name display, the

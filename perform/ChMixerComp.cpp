@@ -35,36 +35,20 @@ bool isFxChainField (int k)
 }
 
 /** A strip's background: dividers and the "Level" caption. */
-juce::Image drawStripBackground()
+void paintStripBackground (juce::Graphics& g)
 {
-    juce::Image image (juce::Image::ARGB, 58, 564, true);
-    juce::Graphics g (image);
     g.fillAll (juce::Colour (0xFF1B1D20));
     g.setColour (juce::Colour (0xFF5B5B5B));
     g.drawVerticalLine (57, 0.0f, 564.0f);
     g.setColour (juce::Colour (StsCont::LABEL_COLOUR));
     g.setFont (juce::Font ("Arial", 12.0f, juce::Font::plain));
     g.drawText ("Level", 0, 354, 58, 16, juce::Justification::centred, false);
-    return image;
-}
-
-/** The page background: every strip's background in its place (the header row paints its own divider). */
-juce::Image drawPageBackground (const juce::Image& strip)
-{
-    juce::Image image (juce::Image::ARGB, 984, 678, true);
-    juce::Graphics g (image);
-    g.fillAll (juce::Colour (0xFF141618));
-    for (int i = 0; i < 16; ++i)
-        g.drawImageAt (strip, ChMixerComp::STRIP_PITCH * i, ChMixerComp::HEADER_HEIGHT);
-    return image;
 }
 }
 
 //==============================================================================
-Mixer_Channel::Mixer_Channel (int ch, StsContListener& mixer, const juce::Image& pageBackground) : channel (ch)
+Mixer_Channel::Mixer_Channel (int ch, StsContListener& mixer) : channel (ch)
 {
-    // Drawn once: the strip and every control on it paint from this picture, not live.
-    background = pageBackground.getClippedImage ({ ChMixerComp::STRIP_PITCH * ch, ChMixerComp::HEADER_HEIGHT, 58, 564 });
     for (int k = 0; k < CONTROL_COUNT; ++k)
     {
         const auto& c = stripControls[k];
@@ -74,7 +58,6 @@ Mixer_Channel::Mixer_Channel (int ch, StsContListener& mixer, const juce::Image&
         control->addListener (&mixer);
         if (k == slots::PAN)
             control->knobPicture = pictures::Id::knobStripAlt;
-        control->takeBackground (background);
         addAndMakeVisible (*control);
         controls[(size_t) k] = std::move (control);
     }
@@ -96,7 +79,7 @@ int Mixer_Channel::indexOf (const StsCont* c) const
 
 void Mixer_Channel::paint (juce::Graphics& g)
 {
-    g.drawImageAt (background, 0, 0);
+    background.draw (g, getLocalBounds(), paintStripBackground);
 }
 
 //==============================================================================
@@ -139,13 +122,13 @@ void MixButt::paint (juce::Graphics& g)
 
 //==============================================================================
 ChMixerComp::ChMixerComp (DaduRAAudioProcessor& p)
-    : processor (p), midi (p.getMidi()), pageBackground (drawPageBackground (drawStripBackground()))
+    : processor (p), midi (p.getMidi())
 {
     addAndMakeVisible (header);
     for (int i = 0; i < 16; ++i)
     {
         header.slot (i).addChangeListener (this);
-        strips[(size_t) i] = std::make_unique<Mixer_Channel> (i, *this, pageBackground);
+        strips[(size_t) i] = std::make_unique<Mixer_Channel> (i, *this);
         addAndMakeVisible (*strips[(size_t) i]);
     }
     setSize (944, 678);

@@ -13,8 +13,7 @@ class Mixer_Channel : public juce::Component,
 public:
     static constexpr int CONTROL_COUNT = 14;
 
-    /** The strip's background is its rectangle of the mixer's page background. */
-    Mixer_Channel (int channel, StsContListener& mixer, const juce::Image& pageBackground);
+    Mixer_Channel (int channel, StsContListener& mixer);
 
     int getChannel() const { return channel; }
     StsCont& control (int k) { return *controls[(size_t) k]; }
@@ -28,7 +27,8 @@ public:
 
 private:
     int channel;
-    juce::Image background;
+    /** Dividers and the "Level" caption, kept between repaints. */
+    pictures::PaintCache background;
     std::array<std::unique_ptr<StsCont>, CONTROL_COUNT> controls;
 };
 
@@ -94,8 +94,6 @@ private:
     DaduRAAudioProcessor& processor;
     MidiCntrState& midi;
     bool shownAsPage = false;
-    /** 984 x 678, drawn once: every strip's background in its place, handed to the strips. */
-    const juce::Image pageBackground;
     MixButt header;
     std::array<std::unique_ptr<Mixer_Channel>, 16> strips;
 };

@@ -79,7 +79,7 @@ void PianoKey::paint (juce::Graphics& g)
     drawnDown = isDrawnDown();
     if (kind == PAD)
     {
-        g.drawImageAt (pictures::get (Id::keyPad), 0, 0);
+        pictures::drawAt (g, Id::keyPad, 0, 0);
         if (isDrawnDown())
         {
             g.setColour (juce::Colour (0x5599FFFF));
@@ -88,7 +88,7 @@ void PianoKey::paint (juce::Graphics& g)
         return;
     }
     const bool white = kind == WHITE;
-    g.drawImageAt (pictures::get (white ? (isDrawnDown() ? Id::whiteKeyDown : Id::whiteKeyUp) : (isDrawnDown() ? Id::blackKeyDown : Id::blackKeyUp)), 0, 0);
+    pictures::drawAt (g, white ? (isDrawnDown() ? Id::whiteKeyDown : Id::whiteKeyUp) : (isDrawnDown() ? Id::blackKeyDown : Id::blackKeyUp), 0, 0);
     if (white && getNote() % 12 == 0)
     {
         g.setColour (juce::Colour (0xFF606060));

@@ -124,8 +124,8 @@ void StsBut::paintDefault (juce::Graphics& g)
 void StsBut::paintPicture (juce::Graphics& g)
 {
     using pictures::Id;
-    g.drawImage (pictures::get (pressed ? Id::buttonBodyPressed : Id::buttonBody), 0, 0, getWidth() - 5, 20, 0, 0, 200, 40);
-    g.drawImage (pictures::get (pressed ? Id::buttonEndPressed : Id::buttonEnd), getWidth() - 5, 0, 5, 20, 0, 0, 10, 40);
+    pictures::draw (g, pressed ? Id::buttonBodyPressed : Id::buttonBody, { 0, 0, getWidth() - 5, 20 }, { 0, 0, 200, 40 });
+    pictures::draw (g, pressed ? Id::buttonEndPressed : Id::buttonEnd, { getWidth() - 5, 0, 5, 20 }, { 0, 0, 10, 40 });
     if (text.isNotEmpty())
     {
         g.setColour (textColour);
@@ -134,12 +134,11 @@ void StsBut::paintPicture (juce::Graphics& g)
     }
     if (hasLamp)
     {
-        const auto lamp = pictures::get (lit ? Id::lampOn : Id::lampOff);
         g.setOpacity (lit ? 1.0f : 0.4f);
         if (lit)
-            g.drawImage (lamp, getWidth() - 19, 6, 12, 8, 0, 0, 19, 12);
+            pictures::draw (g, Id::lampOn, { getWidth() - 19, 6, 12, 8 }, { 0, 0, 19, 12 });
         else
-            g.drawImage (lamp, getWidth() - 17, 7, 9, 6, 0, 0, 19, 12);
+            pictures::draw (g, Id::lampOff, { getWidth() - 17, 7, 9, 6 }, { 0, 0, 19, 12 });
         g.setOpacity (1.0f);
     }
 }
@@ -184,17 +183,8 @@ void StsLabel::setFilled()
     repaint();
 }
 
-void StsLabel::setPicture (const juce::Image& image)
-{
-    picture = image;
-    mode = PICTURE;
-    repaint();
-}
-
 void StsLabel::paint (juce::Graphics& g)
 {
-    if (mode == PICTURE)
-        g.drawImage (picture, getLocalBounds().toFloat());
     if (mode == FILLED || mode == FILLED_WITH_LINE)
         g.fillAll (fillColour);
     if (mode == FILLED_WITH_LINE)
@@ -319,11 +309,8 @@ void progBarSM::paint (juce::Graphics& g)
 void WoodSide::paint (juce::Graphics& g)
 {
     g.fillAll (juce::Colour (0xFF000000));
-    const auto image = pictures::get (pictures::Id::sidePanel);
-    if (right)
-        g.drawImage (image, getLocalBounds().toFloat(), juce::RectanglePlacement::stretchToFit);
-    else
-        g.drawImageTransformed (image, juce::AffineTransform::scale (-(float) getWidth() / (float) image.getWidth(),
-                                                                     (float) getHeight() / (float) image.getHeight())
-                                           .translated ((float) getWidth(), 0.0f));
+    // The left panel is the right one mirrored.
+    if (! right)
+        g.addTransform (juce::AffineTransform::scale (-1.0f, 1.0f).translated ((float) getWidth(), 0.0f));
+    pictures::drawInto (g, pictures::Id::sidePanel, getLocalBounds().toFloat());
 }

@@ -81,14 +81,13 @@ class StsLabel : public juce::Component,
                  public juce::ChangeBroadcaster
 {
 public:
-    enum Mode { PICTURE = -1, TEXT = 0, FILLED = 1, FILLED_WITH_LINE = 2 };
+    enum Mode { TEXT = 0, FILLED = 1, FILLED_WITH_LINE = 2 };
 
     void setup (const juce::String& text, const juce::String& fontName, float fontHeight, juce::Colour textColour,
                 int styleFlags, juce::Justification justification);
     void setText (const juce::String& newText);
     const juce::String& getText() const { return text; }
     void setFilled();
-    void setPicture (const juce::Image& image);
 
     void paint (juce::Graphics& g) override;
     void mouseDown (const juce::MouseEvent&) override { sendChangeMessage(); }
@@ -97,7 +96,6 @@ public:
     juce::Colour fillColour { 0xFF000000 }, lineColour { 0xFF9F9F9F };
 
 private:
-    juce::Image picture;
     float fontHeight = 14.0f;
     juce::Colour textColour { 0xFFFFFFFF };
     juce::String fontName { "Arial" }, text;

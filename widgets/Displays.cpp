@@ -59,11 +59,6 @@ void StsCont::setValue (int v, const juce::String& newText)
         dirty = true;
 }
 
-void StsCont::takeBackground (const juce::Image& pageBackground)
-{
-    background = pageBackground.getClippedImage (getBounds()).createCopy();
-}
-
 void StsCont::report (int event)
 {
     const auto message = command::make (event, controlId, (group << 4) + sub, value);
@@ -163,8 +158,6 @@ void StsCont::mouseWheelMove (const juce::MouseEvent&, const juce::MouseWheelDet
 void StsCont::paint (juce::Graphics& g)
 {
     dirty = false;
-    if (background.isValid())
-        g.drawImageAt (background, 0, 0);
     const int w = getWidth(), h = getHeight();
     const bool hasValue = value >= min;
 
@@ -177,23 +170,23 @@ void StsCont::paint (juce::Graphics& g)
         {
             g.setColour (juce::Colour (0xFF050505));
             g.fillRoundedRectangle ((float) w / 2 - 4, (float) travelTop(), 8.0f, (float) travelLength() + 6.0f, 4.0f);
-            g.drawImageAt (pictures::get (Id::faderCap), w / 2 - 18, capY() - 3);
+            pictures::drawAt (g, Id::faderCap, w / 2 - 18, capY() - 3);
             drawValueText (g, hasValue ? text : juce::String(), { 0, h - 16, w, 14 }, juce::Colour (0xFFDADADA), 12.0f);
             break;
         }
         case DRAWBAR:
         {
             // The drawbar slides out of the panel by its value: its knob ends at the pulled length.
-            const auto picture = pictures::get (drawbarPicture);
+            const auto size = pictures::sizeOf (drawbarPicture);
             const int pulled = DRAWBAR_TOP + (h - DRAWBAR_TOP) * juce::jmax (0, value - min) / juce::jmax (1, max - min);
-            g.drawImageAt (picture, (w - picture.getWidth()) / 2, pulled - picture.getHeight());
+            pictures::drawAt (g, drawbarPicture, (w - size.getWidth()) / 2, pulled - size.getHeight());
             break;
         }
         case SWITCH: case TOGGLE: case PICTURE_TOGGLE: case MIN_MAX_TOGGLE:
         {
             const bool on = hasValue && value != min;
             g.setOpacity (on ? 0.9f : 0.4f);
-            g.drawImageAt (pictures::get (on ? Id::lampOn : Id::lampOff), style == SWITCH ? 0 : (w - 19) / 2, (h - 12) / 2);
+            pictures::drawAt (g, on ? Id::lampOn : Id::lampOff, style == SWITCH ? 0 : (w - 19) / 2, (h - 12) / 2);
             g.setOpacity (1.0f);
             if (style == SWITCH)
                 drawValueText (g, label, { 24, 0, w - 24, h }, juce::Colour (LABEL_COLOUR), 12.0f);
@@ -217,8 +210,8 @@ void StsCont::paintKnob (juce::Graphics& g)
     const int top = label.isNotEmpty() && h >= 48 + LABEL_HEIGHT + 13 ? LABEL_HEIGHT + 2 : 0;
     if (top > 0)
         drawValueText (g, label, { 0, 0, w, LABEL_HEIGHT }, juce::Colour (LABEL_COLOUR), 11.0f);
-    g.drawImageAt (pictures::get (Id::knobSocket), (w - 48) / 2, top);
-    g.drawImage (pictures::get (knobPicture), (w - 48) / 2 + 1, top + 1, 46, 46, frame * 47, 0, 46, 46);
+    pictures::drawAt (g, Id::knobSocket, (w - 48) / 2, top);
+    pictures::draw (g, knobPicture, { (w - 48) / 2 + 1, top + 1, 46, 46 }, { frame * 47, 0, 46, 46 });
     // Under the knob, kept inside short controls such as the mixer's send knobs.
     drawValueText (g, text, { 0, juce::jmin (top + 50, h - 13), w, 13 }, juce::Colour (0xFFFFFFFF), 12.0f);
 }
@@ -226,9 +219,9 @@ void StsCont::paintKnob (juce::Graphics& g)
 void StsCont::paintField (juce::Graphics& g)
 {
     const int w = getWidth(), h = getHeight();
-    g.drawImage (pictures::get (Id::fieldLeft), 0, 0, 10, h, 0, 0, 10, 24);
-    g.drawImage (pictures::get (Id::fieldMiddle), 10, 0, w - 20, h, 0, 0, 10, 24);
-    g.drawImage (pictures::get (Id::fieldRight), w - 10, 0, 10, h, 0, 0, 10, 24);
+    pictures::draw (g, Id::fieldLeft, { 0, 0, 10, h }, { 0, 0, 10, 24 });
+    pictures::draw (g, Id::fieldMiddle, { 10, 0, w - 20, h }, { 0, 0, 10, 24 });
+    pictures::draw (g, Id::fieldRight, { w - 10, 0, 10, h }, { 0, 0, 10, 24 });
     auto area = getLocalBounds().reduced (3, 1);
     if (label.isEmpty() || h < 2 * LABEL_HEIGHT)
     {
@@ -327,7 +320,7 @@ void LCD_Comp::paint (juce::Graphics& g)
     const auto display = mode == -1 ? getLocalBounds().withSizeKeepingCentre (216, 48).toFloat()
                                     : getLocalBounds().withSizeKeepingCentre (212, 103).toFloat();
     const auto tile = tileFor (category, subCategory);
-    g.drawImage (pictures::displayTile (tile.x, tile.y), display, juce::RectanglePlacement::stretchToFit);
+    pictures::drawDisplayTile (g, tile.x, tile.y, display);
     g.setColour (juce::Colour (pressed ? 0xFF39A4FF : 0xFF000000));
     g.drawRoundedRectangle (display, 6.0f, 2.0f);
 
@@ -427,7 +420,7 @@ float ZoneKeyClass::noteX (int note) const
 void ZoneKeyClass::paint (juce::Graphics& g)
 {
     g.fillAll (juce::Colour (0xFF232528));
-    g.drawImageAt (pictures::get (getWidth() == 505 ? pictures::Id::keyboardLarge : pictures::Id::keyboardSmall), 0, 0);
+    pictures::drawAt (g, getWidth() == 505 ? pictures::Id::keyboardLarge : pictures::Id::keyboardSmall, 0, 0);
     const float whiteWidth = (float) getWidth() / 75.0f, h = (float) getHeight();
 
     g.setColour (juce::Colour (0x66000000));
@@ -483,7 +476,7 @@ void BigKnob::mouseWheelMove (const juce::MouseEvent&, const juce::MouseWheelDet
 
 void BigKnob::paint (juce::Graphics& g)
 {
-    g.drawImage (pictures::get (pictures::Id::dataWheelStrip), 0, 0, 120, 120, position * 120, 0, 120, 120);
+    pictures::draw (g, pictures::Id::dataWheelStrip, { 0, 0, 120, 120 }, { position * 120, 0, 120, 120 });
 }
 
 //==============================================================================
@@ -521,7 +514,7 @@ void WheelCnt::mouseWheelMove (const juce::MouseEvent&, const juce::MouseWheelDe
 void WheelCnt::paint (juce::Graphics& g)
 {
     g.fillAll (juce::Colour (0xFF0E0D0D));
-    g.drawImage (pictures::get (pictures::Id::wheelStrip), 0, 0, getWidth(), getHeight(), 68 * getFrame() + 1, 0, 65, 260);
+    pictures::draw (g, pictures::Id::wheelStrip, { 0, 0, getWidth(), getHeight() }, { 68 * getFrame() + 1, 0, 65, 260 });
 }
 
 //==============================================================================
@@ -546,10 +539,10 @@ void Vu_Meter::paint (juce::Graphics& g)
 {
     // The dark meter, and the lit one over it up to the level.
     const auto area = getLocalBounds().toFloat();
-    g.drawImage (pictures::get (pictures::Id::meterPanel), area, juce::RectanglePlacement::stretchToFit);
+    pictures::drawInto (g, pictures::Id::meterPanel, area);
     const int litHeight = getHeight() * level / 127;
     g.reduceClipRegion (0, getHeight() - litHeight, getWidth(), litHeight);
-    g.drawImage (pictures::get (pictures::Id::meterPanelLit), area, juce::RectanglePlacement::stretchToFit);
+    pictures::drawInto (g, pictures::Id::meterPanelLit, area);
 }
 
 //==============================================================================
@@ -610,16 +603,12 @@ void kontrols::resized()
     modWheel.setBounds (120, 90, 33, 130);
     channelSelector.setBounds (20, 240, 150, 26);
 
-    backgroundImage = juce::Image (juce::Image::ARGB, juce::jmax (1, getWidth()), juce::jmax (1, getHeight()), true);
-    juce::Graphics g (backgroundImage);
-    FeelAndLook().paintPanel (g, getWidth(), getHeight(), juce::Colour (0x22000000));
-    for (auto* fader : faders)
-        fader->takeBackground (backgroundImage);
+    background.clear();
 }
 
 void kontrols::paint (juce::Graphics& g)
 {
-    g.drawImageAt (backgroundImage, 0, 0);
+    background.draw (g, getLocalBounds(), [this] (juce::Graphics& b) { FeelAndLook().paintPanel (b, getWidth(), getHeight(), juce::Colour (0x22000000)); });
     g.setFont (juce::Font ("Arial", 13.0f, juce::Font::bold));
     for (int i = 0; i < 9; ++i)
     {

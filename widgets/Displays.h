@@ -32,7 +32,6 @@ public:
     int getValue() const { return value; }
     int getFrame() const { return frame; }
     int getStyle() const { return style; }
-    void takeBackground (const juce::Image& pageBackground);
 
     bool repaintOnSet = true;
     bool dirty = false;
@@ -73,7 +72,6 @@ private:
     bool dragging = false;
     juce::Point<int> dragStart;
     int dragStartValue = 0;
-    juce::Image background;
 };
 
 /** The instrument-style display at the top of the editors and browsers. */
@@ -258,7 +256,7 @@ private:
     WheelCnt pitchWheel { 64.0f, true }, modWheel { 0.0f, false };
     juce::OwnedArray<StsCont> faders;
     ChannelCntrClass channelSelector;
-    juce::Image backgroundImage;
+    pictures::PaintCache background;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (kontrols)
 };

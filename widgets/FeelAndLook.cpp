@@ -5,13 +5,12 @@ using pictures::Id;
 
 void FeelAndLook::paintEdges (juce::Graphics& g, int x, int y, int w, int h)
 {
-    g.drawImage (pictures::get (Id::frameTop), x, y, w, 7, 0, 0, 50, 7);
-    g.drawImage (pictures::get (Id::frameBottom), x, y + h - 7, w, 7, 0, 0, 50, 7);
-    g.drawImage (pictures::get (Id::frameLeft), x, y, 7, h, 0, 0, 7, 50);
-    g.drawImage (pictures::get (Id::frameRight), x + w - 7, y, 7, h, 0, 0, 7, 50);
-    const auto corner = pictures::get (Id::frameCorner);
+    pictures::draw (g, Id::frameTop, { x, y, w, 7 }, { 0, 0, 50, 7 });
+    pictures::draw (g, Id::frameBottom, { x, y + h - 7, w, 7 }, { 0, 0, 50, 7 });
+    pictures::draw (g, Id::frameLeft, { x, y, 7, h }, { 0, 0, 7, 50 });
+    pictures::draw (g, Id::frameRight, { x + w - 7, y, 7, h }, { 0, 0, 7, 50 });
     for (const auto& p : { juce::Point<int> (x, y), { x + w - 7, y }, { x, y + h - 7 }, { x + w - 7, y + h - 7 } })
-        g.drawImageAt (corner, p.x, p.y);
+        pictures::drawAt (g, Id::frameCorner, p.x, p.y);
 }
 
 void FeelAndLook::paintPanel (juce::Graphics& g, int width, int height, juce::Colour tint)
@@ -19,27 +18,29 @@ void FeelAndLook::paintPanel (juce::Graphics& g, int width, int height, juce::Co
     if (width <= 0 || height <= 0)
         return;
 
-    juce::Image panel (juce::Image::ARGB, width, height, true);
+    // Put together on an image of its own (the tint darkens the panel only), at the scale it is shown.
+    const float scale = pictures::scaleOf (g);
+    juce::Image panel (juce::Image::ARGB, juce::roundToInt ((float) width * scale), juce::roundToInt ((float) height * scale), true);
     {
         juce::Graphics p (panel);
+        p.addTransform (juce::AffineTransform::scale ((float) panel.getWidth() / (float) width, (float) panel.getHeight() / (float) height));
         paintEdges (p, 0, 0, width, height);
 
         // The texture in bands of 114 pixels, the last one cut to end 5 pixels above the bottom.
-        const auto texture = pictures::get (Id::panelTexture);
         const int bandWidth = juce::jmin (width - 10, 1009);
         if (height <= 113)
-            p.drawImage (texture, 5, 5, bandWidth, height - 10, 0, 0, bandWidth, height - 10);
+            pictures::draw (p, Id::panelTexture, { 5, 5, bandWidth, height - 10 }, { 0, 0, bandWidth, height - 10 });
         else
             for (int band = 0, y = 5; band < 10 && y < height - 5; ++band, y += 114)
             {
                 const int bandHeight = juce::jmin (114, height - 5 - y);
-                p.drawImage (texture, 5, y, bandWidth, bandHeight, 0, 0, bandWidth, bandHeight);
+                pictures::draw (p, Id::panelTexture, { 5, y, bandWidth, bandHeight }, { 0, 0, bandWidth, bandHeight });
             }
 
         p.fillAll (tint);
-        p.drawImage (pictures::get (Id::panelOverlay), panel.getBounds().toFloat(), juce::RectanglePlacement::stretchToFit);
+        pictures::drawInto (p, Id::panelOverlay, { 0.0f, 0.0f, (float) width, (float) height });
     }
-    g.drawImageAt (panel, 0, 0);
+    g.drawImage (panel, { 0.0f, 0.0f, (float) width, (float) height });
 }
 
 void FeelAndLook::paintFrame (juce::Graphics& g, int x, int y, int width, int height)
@@ -51,27 +52,18 @@ void FeelAndLook::paintFrame (juce::Graphics& g, int x, int y, int width, int he
 
 void FeelAndLook::paintBox (juce::Graphics& g, int x, int y, int width, int height)
 {
-    const auto corner = pictures::get (Id::boxCorner);
     for (const auto& p : { juce::Point<int> (x - 6, y - 6), { x + width - 4, y - 6 }, { x - 6, y + height - 4 }, { x + width - 4, y + height - 4 } })
-        g.drawImageAt (corner, p.x, p.y);
-    g.drawImage (pictures::get (Id::boxEdgeH), x + 4, y - 6, width - 8, 4, 0, 0, 267, 4);
-    g.drawImage (pictures::get (Id::boxEdgeH), x + 4, y + height + 2, width - 8, 4, 0, 0, 267, 4);
-    g.drawImage (pictures::get (Id::boxEdgeV), x - 6, y + 4, 4, height - 8, 0, 0, 4, 425);
-    g.drawImage (pictures::get (Id::boxEdgeV), x + width + 2, y + 4, 4, height - 8, 0, 0, 4, 425);
-}
-
-void FeelAndLook::paintCentred (juce::Graphics& g, const juce::Image& image, juce::Rectangle<int> area)
-{
-    g.setColour (juce::Colours::black);
-    g.fillRect (area);
-    g.drawImageAt (image, area.getCentreX() - image.getWidth() / 2, area.getCentreY() - image.getHeight() / 2);
+        pictures::drawAt (g, Id::boxCorner, p.x, p.y);
+    pictures::draw (g, Id::boxEdgeH, { x + 4, y - 6, width - 8, 4 }, { 0, 0, 267, 4 });
+    pictures::draw (g, Id::boxEdgeH, { x + 4, y + height + 2, width - 8, 4 }, { 0, 0, 267, 4 });
+    pictures::draw (g, Id::boxEdgeV, { x - 6, y + 4, 4, height - 8 }, { 0, 0, 4, 425 });
+    pictures::draw (g, Id::boxEdgeV, { x + width + 2, y + 4, 4, height - 8 }, { 0, 0, 4, 425 });
 }
 
 void StsResor::paintLabel (juce::Graphics& g, int x, int y, int width, const juce::String& text)
 {
-    const auto end = pictures::get (Id::labelEnd);
-    g.drawImageAt (end, x, y);
-    g.drawImageAt (end, x + width - 12, y);
+    pictures::drawAt (g, Id::labelEnd, x, y);
+    pictures::drawAt (g, Id::labelEnd, x + width - 12, y);
     const juce::Rectangle<int> band (x + 6, y + 6, width - 12, 14);
     g.setColour (juce::Colour (0xFFA8A8A8));
     g.fillRect (band);

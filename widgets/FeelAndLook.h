@@ -13,7 +13,6 @@ public:
     /** A rounded inner box. */
     void paintBox (juce::Graphics& g, int x, int y, int width, int height);
     /** Black, with the image centred in the area. */
-    void paintCentred (juce::Graphics& g, const juce::Image& image, juce::Rectangle<int> area);
 
 private:
     void paintEdges (juce::Graphics& g, int x, int y, int width, int height);

@@ -198,17 +198,14 @@ void StsGrid::mouseWheelMove (const juce::MouseEvent&, const juce::MouseWheelDet
 //==============================================================================
 void StsGrid::paint (juce::Graphics& g)
 {
-    // The row picture stretched over the list at 0.9 on black, prepared once per size,
-    // so each repaint starts with one opaque copy.
-    if (background.getWidth() != getWidth() || background.getHeight() != getHeight())
+    // The row picture stretched over the list at 0.9 on black, kept between repaints,
+    // so each repaint starts with one copy.
+    background.draw (g, getLocalBounds(), [area = getLocalBounds().toFloat()] (juce::Graphics& b)
     {
-        background = juce::Image (juce::Image::RGB, juce::jmax (1, getWidth()), juce::jmax (1, getHeight()), true);
-        juce::Graphics b (background);
         b.fillAll (juce::Colours::black);
         b.setOpacity (0.9f);
-        b.drawImage (pictures::get (pictures::Id::gridRow), background.getBounds().toFloat(), juce::RectanglePlacement::stretchToFit);
-    }
-    g.drawImageAt (background, 0, 0);
+        pictures::drawInto (b, pictures::Id::gridRow, area);
+    });
 
     const int width = getWidth() - STRIP_WIDTH;
     const int last = juce::jmin (ids.size(), topRow + getVisibleRows() + 1);
@@ -227,7 +224,7 @@ void StsGrid::paint (juce::Graphics& g)
     g.setColour (juce::Colour (0xFF0A0A0B));
     g.fillRect (width, 0, STRIP_WIDTH, getHeight());
     if (! allRowsFit())
-        g.drawImage (pictures::get (pictures::Id::gridThumb), thumbBounds().toFloat(), juce::RectanglePlacement::stretchToFit);
+        pictures::drawInto (g, pictures::Id::gridThumb, thumbBounds().toFloat());
 }
 
 void StsGrid::paintRow (juce::Graphics& g, int row, juce::Rectangle<int> area, bool selected)

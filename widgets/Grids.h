@@ -2,6 +2,7 @@
 
 #include "model/BankIndex.h"
 #include "widgets/CommandWord.h"
+#include "widgets/Pictures.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -73,7 +74,7 @@ private:
     int scrollDirection = 1;
     bool draggingThumb = false;
     int thumbDragOffset = 0;
-    juce::Image background;
+    pictures::PaintCache background;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (StsGrid)
 };

@@ -134,11 +134,10 @@ void drawKeyboard (juce::Graphics& g, int w, int h)
             g.fillRect ((float) ((note / 12) * 7 + whiteIndex[note % 12]) * whiteWidth + whiteWidth * 0.65f, 0.0f, whiteWidth * 0.7f, (float) h * 0.6f);
 }
 
-juce::Image draw (Id id)
+/** Paints a picture in its design coordinates; the context may be scaled. */
+void paint (Id id, juce::Graphics& g)
 {
     const auto size = sizeOf (id);
-    auto image = blank (size.getWidth(), size.getHeight());
-    juce::Graphics g (image);
     const auto all = size.toFloat();
     const int w = size.getWidth(), h = size.getHeight();
 
@@ -390,7 +389,6 @@ juce::Image draw (Id id)
             break;
         }
     }
-    return image;
 }
 }
 
@@ -451,48 +449,129 @@ bool isBlackKey (int note)
 
 namespace
 {
-juce::Image cached (juce::int64 hash, const std::function<juce::Image()>& make)
+/** The scales pictures are drawn at: the design size up to the screen's scale, in quarter steps, at most 4. */
+int scaleSteps (float scale)
 {
-    auto image = juce::ImageCache::getFromHashCode (hash);
+    return juce::jlimit (4, 16, (int) std::ceil (scale * 4.0f - 0.01f));
+}
+
+/** A picture of a design size painted at a scale, kept in the image cache under its hash and scale. */
+juce::Image cached (juce::int64 hash, juce::Rectangle<int> size, float scale, const std::function<void (juce::Graphics&)>& painter)
+{
+    const int steps = scaleSteps (scale);
+    const auto key = hash * 32 + steps;
+    auto image = juce::ImageCache::getFromHashCode (key);
     if (image.isNull())
     {
-        image = make();
-        juce::ImageCache::addImageToCache (image, hash);
+        const float s = (float) steps / 4.0f;
+        image = blank (juce::roundToInt ((float) size.getWidth() * s), juce::roundToInt ((float) size.getHeight() * s));
+        juce::Graphics g (image);
+        g.addTransform (juce::AffineTransform::scale ((float) image.getWidth() / (float) size.getWidth(),
+                                                      (float) image.getHeight() / (float) size.getHeight()));
+        painter (g);
+        juce::ImageCache::addImageToCache (image, key);
     }
     return image;
 }
+
+/** Draws a part of a picture (in design pixels) into a rectangle of the caller's coordinates. */
+void drawPart (juce::Graphics& g, const juce::Image& picture, juce::Rectangle<int> designSize, juce::Rectangle<float> dest,
+               juce::Rectangle<int> source)
+{
+    if (picture.isNull() || dest.isEmpty() || source.isEmpty())
+        return;
+    const float kx = (float) picture.getWidth() / (float) designSize.getWidth();
+    const float ky = (float) picture.getHeight() / (float) designSize.getHeight();
+    const auto part = picture.getClippedImage (juce::Rectangle<float> ((float) source.getX() * kx, (float) source.getY() * ky,
+                                                                       (float) source.getWidth() * kx, (float) source.getHeight() * ky)
+                                                   .toNearestInt());
+    if (part.isNull())
+        return;
+    g.drawImageTransformed (part, juce::AffineTransform::scale (dest.getWidth() / (float) part.getWidth(), dest.getHeight() / (float) part.getHeight())
+                                      .translated (dest.getX(), dest.getY()));
 }
 
-juce::Image displayTile (int column, int row)
+void paintDisplayTile (juce::Graphics& g, int column, int row)
 {
-    return cached ((juce::int64) 0x5A4B380000 + column * 16 + row, [column, row]
+    // Each tile tints the display glass: hue by column, brightness by row.
+    const auto glass = juce::Colour::fromHSV ((float) column / 21.0f, 0.35f, 0.16f + 0.03f * (float) row, 1.0f);
+    g.setGradientFill (juce::ColourGradient (glass.brighter (0.4f), 0, 0, glass.darker (0.6f), 0, 103, false));
+    g.fillRoundedRectangle (0.0f, 0.0f, 212.0f, 103.0f, 6.0f);
+    g.setColour (Colour (0x14FFFFFF));
+    g.fillRoundedRectangle (4.0f, 4.0f, 204.0f, 40.0f, 5.0f);
+}
+
+void paintCategoryIcon (juce::Graphics& g, int column, int row)
+{
+    g.setColour (juce::Colour::fromHSV ((float) column / 21.0f, 0.45f, 0.35f + 0.05f * (float) row, 1.0f));
+    g.fillRoundedRectangle (0.0f, 0.0f, 49.0f, 24.0f, 4.0f);
+}
+
+constexpr juce::int64 PICTURE_HASH = 0x5A4B370000, TILE_HASH = 0x5A4B380000, ICON_HASH = 0x5A4B390000;
+const juce::Rectangle<int> tileSize { 212, 103 }, iconSize { 49, 24 };
+}
+
+float scaleOf (const juce::Graphics& g)
+{
+    return g.getInternalContext().getPhysicalPixelScaleFactor();
+}
+
+juce::Image get (Id id, float scale)
+{
+    return cached (PICTURE_HASH + (juce::int64) id, sizeOf (id), scale, [id] (juce::Graphics& g) { paint (id, g); });
+}
+
+juce::Image displayTile (int column, int row, float scale)
+{
+    return cached (TILE_HASH + column * 16 + row, tileSize, scale, [column, row] (juce::Graphics& g) { paintDisplayTile (g, column, row); });
+}
+
+juce::Image categoryIcon (int column, int row, float scale)
+{
+    return cached (ICON_HASH + column * 16 + row, iconSize, scale, [column, row] (juce::Graphics& g) { paintCategoryIcon (g, column, row); });
+}
+
+void draw (juce::Graphics& g, Id id, juce::Rectangle<int> dest, juce::Rectangle<int> source)
+{
+    drawPart (g, get (id, scaleOf (g)), sizeOf (id), dest.toFloat(), source);
+}
+
+void drawAt (juce::Graphics& g, Id id, int x, int y)
+{
+    const auto size = sizeOf (id);
+    draw (g, id, size.withPosition (x, y), size);
+}
+
+void drawInto (juce::Graphics& g, Id id, juce::Rectangle<float> dest)
+{
+    drawPart (g, get (id, scaleOf (g)), sizeOf (id), dest, sizeOf (id));
+}
+
+void drawDisplayTile (juce::Graphics& g, int column, int row, juce::Rectangle<float> dest)
+{
+    drawPart (g, displayTile (column, row, scaleOf (g)), tileSize, dest, tileSize);
+}
+
+void drawCategoryIcon (juce::Graphics& g, int column, int row, int x, int y)
+{
+    drawPart (g, categoryIcon (column, row, scaleOf (g)), iconSize, iconSize.withPosition (x, y).toFloat(), iconSize);
+}
+
+void PaintCache::draw (juce::Graphics& g, juce::Rectangle<int> area, const std::function<void (juce::Graphics&)>& painter)
+{
+    if (area.isEmpty())
+        return;
+    const float scale = juce::jmax (1.0f, scaleOf (g));
+    if (image.isNull() || area != paintedArea || std::abs (scale - paintedScale) > 0.01f)
     {
-        // Each tile tints the display glass: hue by column, brightness by row.
-        auto image = blank (212, 103);
-        juce::Graphics g (image);
-        const auto glass = juce::Colour::fromHSV ((float) column / 21.0f, 0.35f, 0.16f + 0.03f * (float) row, 1.0f);
-        g.setGradientFill (juce::ColourGradient (glass.brighter (0.4f), 0, 0, glass.darker (0.6f), 0, 103, false));
-        g.fillRoundedRectangle (0.0f, 0.0f, 212.0f, 103.0f, 6.0f);
-        g.setColour (Colour (0x14FFFFFF));
-        g.fillRoundedRectangle (4.0f, 4.0f, 204.0f, 40.0f, 5.0f);
-        return image;
-    });
-}
-
-juce::Image categoryIcon (int column, int row)
-{
-    return cached ((juce::int64) 0x5A4B390000 + column * 16 + row, [column, row]
-    {
-        auto image = blank (49, 24);
-        juce::Graphics g (image);
-        g.setColour (juce::Colour::fromHSV ((float) column / 21.0f, 0.45f, 0.35f + 0.05f * (float) row, 1.0f));
-        g.fillRoundedRectangle (0.0f, 0.0f, 49.0f, 24.0f, 4.0f);
-        return image;
-    });
-}
-
-juce::Image get (Id id)
-{
-    return cached ((juce::int64) 0x5A4B370000 + (juce::int64) id, [id] { return draw (id); });
+        image = blank (juce::roundToInt ((float) area.getWidth() * scale), juce::roundToInt ((float) area.getHeight() * scale));
+        juce::Graphics p (image);
+        p.addTransform (juce::AffineTransform::translation ((float) -area.getX(), (float) -area.getY())
+                            .scaled ((float) image.getWidth() / (float) area.getWidth(), (float) image.getHeight() / (float) area.getHeight()));
+        painter (p);
+        paintedArea = area;
+        paintedScale = scale;
+    }
+    g.drawImage (image, area.toFloat());
 }
 }

@@ -2,9 +2,11 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
-/** The program's pictures. They are drawn by code, once, at the sizes the
-    widgets expect, in one dark instrument-like look, and then kept in the
-    image cache. */
+#include <functional>
+
+/** The program's pictures. They are drawn by code at the sizes the widgets
+    expect, in one dark instrument-like look, and kept in the image cache; a
+    window scaled up gets copies drawn at its scale, so they stay sharp. */
 namespace pictures
 {
 enum class Id
@@ -45,16 +47,45 @@ enum class Id
     miniKeyboard                                         // 301 x 17: 28 pixels an octave
 };
 
-/** The picture, drawn on first use. */
-juce::Image get (Id id);
+/** The picture drawn at a scale (1 is its design size), on first use; copies are kept
+    in quarter steps of scale up to 4, so a scaled window shows them sharp. */
+juce::Image get (Id id, float scale = 1.0f);
 
 /** Its size, as the widgets rely on it. */
 juce::Rectangle<int> sizeOf (Id id);
 
+/** How many screen pixels one unit of the context covers: the scale its pictures are drawn at. */
+float scaleOf (const juce::Graphics& g);
+
+/** Draws a part of a picture (source, in its design pixels) into dest (the caller's
+    coordinates) from the copy drawn at the context's scale. */
+void draw (juce::Graphics& g, Id id, juce::Rectangle<int> dest, juce::Rectangle<int> source);
+/** The whole picture at its size with its top left at x, y. */
+void drawAt (juce::Graphics& g, Id id, int x, int y);
+/** The whole picture stretched over dest. */
+void drawInto (juce::Graphics& g, Id id, juce::Rectangle<float> dest);
+
 /** One 212 x 103 tile of the name display's sheet (column, row as the category picks them). */
-juce::Image displayTile (int column, int row);
+juce::Image displayTile (int column, int row, float scale = 1.0f);
+void drawDisplayTile (juce::Graphics& g, int column, int row, juce::Rectangle<float> dest);
 /** One 49 x 24 category icon of the program list's sheet. */
-juce::Image categoryIcon (int column, int row);
+juce::Image categoryIcon (int column, int row, float scale = 1.0f);
+void drawCategoryIcon (juce::Graphics& g, int column, int row, int x, int y);
+
+/** What a component paints the same way every time, kept as an image at the scale it
+    reaches the screen: painted again when that scale or the area changes, or after clear(). */
+class PaintCache
+{
+public:
+    /** Draws the kept image over the area, painting it first with painter (in the caller's coordinates) when needed. */
+    void draw (juce::Graphics& g, juce::Rectangle<int> area, const std::function<void (juce::Graphics&)>& painter);
+    void clear() { image = {}; }
+
+private:
+    juce::Image image;
+    juce::Rectangle<int> paintedArea;
+    float paintedScale = 0.0f;
+};
 
 /** Notes 0..127 on the keyboard pictures: 75 white keys. */
 bool isBlackKey (int note);

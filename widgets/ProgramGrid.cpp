@@ -20,7 +20,7 @@ void StsGrid_Prg::paintRow (juce::Graphics& g, int row, juce::Rectangle<int> are
     // The category icon: a chip tinted like the name display's tile, with the category's short name.
     const auto tile = LCD_Comp::tileFor (category, subCategory);
     const auto icon = juce::Rectangle<int> (area.getRight() - 58, area.getCentreY() - 12, 49, 24).toFloat();
-    g.drawImageAt (pictures::categoryIcon (tile.x, tile.y), (int) icon.getX(), (int) icon.getY());
+    pictures::drawCategoryIcon (g, tile.x, tile.y, (int) icon.getX(), (int) icon.getY());
     g.setColour (juce::Colour (0xFFEEEEEE));
     g.setFont (juce::Font ("Arial", 10.0f, juce::Font::bold));
     g.drawText (juce::String (categoryShortName (category)), icon, juce::Justification::centred, false);

@@ -92,12 +92,6 @@ void VlmCont::setSelectorLook()
     repaint();
 }
 
-void VlmCont::takeBackground (const juce::Image& pageBackground)
-{
-    background = pageBackground.getClippedImage (getBounds()).createCopy();
-    repaint();
-}
-
 void VlmCont::updateGeometry()
 {
     const int r = max - min;
@@ -324,9 +318,6 @@ void VlmCont::mouseWheelMove (const juce::MouseEvent&, const juce::MouseWheelDet
 //==============================================================================
 void VlmCont::paint (juce::Graphics& g)
 {
-    if (background.isValid())
-        g.drawImageAt (background, 0, 0);
-
     const int top = ownerDrawsLabel ? 0 : scaled (16.0f);
     paintBody (g, top);
 
@@ -345,16 +336,16 @@ void VlmCont::paintBody (juce::Graphics& g, int top)
     auto field = [&] (int y)
     {
         const int h = scaled (24.0f);
-        g.drawImage (pictures::get (Id::fieldLeft), 0, y, scaled (10.0f), h, 0, 0, 10, 24);
-        g.drawImage (pictures::get (Id::fieldMiddle), scaled (10.0f), y, w - scaled (20.0f), h, 0, 0, 10, 24);
-        g.drawImage (pictures::get (Id::fieldRight), w - scaled (10.0f), y, scaled (10.0f), h, 0, 0, 10, 24);
+        pictures::draw (g, Id::fieldLeft, { 0, y, scaled (10.0f), h }, { 0, 0, 10, 24 });
+        pictures::draw (g, Id::fieldMiddle, { scaled (10.0f), y, w - scaled (20.0f), h }, { 0, 0, 10, 24 });
+        pictures::draw (g, Id::fieldRight, { w - scaled (10.0f), y, scaled (10.0f), h }, { 0, 0, 10, 24 });
     };
 
     switch (kind)
     {
         case FIELD: case SMALL_BOX: case FIELD_2:
             if (selectorLook)
-                g.drawImage (pictures::get (Id::bar), 0, top, scaled (181.0f), scaled (22.0f), 0, 0, 200, 22);
+                pictures::draw (g, Id::bar, { 0, top, scaled (181.0f), scaled (22.0f) }, { 0, 0, 200, 22 });
             else
                 field (top);
             break;
@@ -362,7 +353,7 @@ void VlmCont::paintBody (juce::Graphics& g, int top)
         {
             const bool on = value != 0;
             g.setOpacity (on ? 0.9f : 0.4f);
-            g.drawImageAt (pictures::get (on ? Id::lampOn : Id::lampOff), 0, top + (getHeight() - top - 12) / 2);
+            pictures::drawAt (g, on ? Id::lampOn : Id::lampOff, 0, top + (getHeight() - top - 12) / 2);
             g.setOpacity (1.0f);
             g.setColour (labelColour);
             g.setFont (juce::Font ("Arial", labelFontHeight * scale, juce::Font::plain));
@@ -372,8 +363,8 @@ void VlmCont::paintBody (juce::Graphics& g, int top)
         case KNOB:
         {
             const int knobX = (w - 48) / 2;
-            g.drawImageAt (pictures::get (Id::knobSocket), knobX, top);
-            g.drawImage (pictures::get (altKnob ? Id::knobStripAlt : Id::knobStrip), knobX + 1, top + 1, 46, 46, frame * 47, 0, 46, 46);
+            pictures::drawAt (g, Id::knobSocket, knobX, top);
+            pictures::draw (g, altKnob ? Id::knobStripAlt : Id::knobStrip, { knobX + 1, top + 1, 46, 46 }, { frame * 47, 0, 46, 46 });
             textY = scaled (65.0f);
             break;
         }
@@ -385,24 +376,24 @@ void VlmCont::paintBody (juce::Graphics& g, int top)
             g.setColour (juce::Colour (0x66FFFFFF));
             for (int tick = 0; tick < 9; ++tick)
                 g.drawHorizontalLine (scaled (20.0f) + tick * scaled (140.0f) / 8, (float) trackLeft - 8.0f, (float) trackLeft - 2.0f);
-            g.drawImageAt (pictures::get (Id::faderCap), w / 2 - 18, scaled ((float) capPosition + 18.0f) + (dragging ? 1 : 0));
+            pictures::drawAt (g, Id::faderCap, w / 2 - 18, scaled ((float) capPosition + 18.0f) + (dragging ? 1 : 0));
             textY = scaled (170.0f);
             break;
         }
         case LONG_FIELD:
-            g.drawImage (pictures::get (Id::bar), 0, top, w - 14, 22, 0, 0, 200, 22);
-            g.drawImageAt (pictures::get (Id::barEnd), w - 14, top);
+            pictures::draw (g, Id::bar, { 0, top, w - 14, 22 }, { 0, 0, 200, 22 });
+            pictures::drawAt (g, Id::barEnd, w - 14, top);
             break;
         case SLIDER:
-            g.drawImageAt (pictures::get (Id::sliderTrack), trackX, scaled (18.0f));
-            g.drawImageAt (pictures::get (Id::sliderCap), trackX + capPosition - 20, scaled (18.0f));
+            pictures::drawAt (g, Id::sliderTrack, trackX, scaled (18.0f));
+            pictures::drawAt (g, Id::sliderCap, trackX + capPosition - 20, scaled (18.0f));
             g.setColour (valueColour);
             g.setFont (juce::Font ("Arial", 12.0f * scale, juce::Font::plain));
             g.drawText (valueText(), 0, scaled (18.0f), trackX, scaled (18.0f), juce::Justification::centred, true);
             return;
         case MINI_AB: case MINI_PRE_POST:
         {
-            g.drawImageAt (pictures::get (value == 0 ? Id::miniSwitchA : Id::miniSwitchB), 0, top);
+            pictures::drawAt (g, value == 0 ? Id::miniSwitchA : Id::miniSwitchB, 0, top);
             g.setColour (juce::Colour (0xFFEBEBEB));
             g.setFont (juce::Font ("Arial", 10.0f * scale, juce::Font::bold));
             const juce::String text = kind == MINI_AB ? (value == 0 ? "A" : "B") : (value == 0 ? "PRE" : "POST");
@@ -410,14 +401,14 @@ void VlmCont::paintBody (juce::Graphics& g, int top)
             return;
         }
         case SELECTOR_FIELD:
-            g.drawImage (pictures::get (Id::bar), 0, top, scaled (180.0f), scaled (24.0f), 0, 0, 200, 22);
+            pictures::draw (g, Id::bar, { 0, top, scaled (180.0f), scaled (24.0f) }, { 0, 0, 200, 22 });
             textY = top + scaled (5.0f);
             break;
         case PICTURE_TOGGLE:
         {
             const bool on = value != 0;
             g.setOpacity (on ? 0.9f : 0.4f);
-            g.drawImageAt (pictures::get (on ? Id::lampOn : Id::lampOff), (w - 19) / 2, (getHeight() - 12) / 2);
+            pictures::drawAt (g, on ? Id::lampOn : Id::lampOff, (w - 19) / 2, (getHeight() - 12) / 2);
             g.setOpacity (1.0f);
             return;
         }

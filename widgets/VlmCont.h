@@ -28,8 +28,6 @@ public:
     void setRange (int min, int max);
     void setScale (float newScale);
     void setSelectorLook();
-    /** Copies the part of the page's background under the control. */
-    void takeBackground (const juce::Image& pageBackground);
 
     /** The editors' silent set: clamps, repaints on a change; nothing is sent or reported. */
     void setValueSilently (int v);
@@ -112,7 +110,6 @@ private:
     float travelPerPixel = 0.0f;
     int capSize = 0;
     bool selectorLook = false;
-    juce::Image background;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (VlmCont)
 };

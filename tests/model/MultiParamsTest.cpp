@@ -28,6 +28,11 @@ struct SentField
     int element, number, zone, value;
 };
 
+void PrintTo (const SentField& field, std::ostream* out)
+{
+    *out << field.what;
+}
+
 class MultiParamsApply : public testing::TestWithParam<SentField> {};
 
 TEST_P (MultiParamsApply, TheInstrumentStoresWhatTheEditorReadsBack)

@@ -454,3 +454,69 @@ TEST (ScaledViewTest, TheContentScalesUniformlyCentredAndKeepsItsOwnCoordinates)
     }
     delete inner;
 }
+
+namespace
+{
+/** Whether two images hold the same pixels. */
+bool samePixels (const juce::Image& a, const juce::Image& b)
+{
+    if (a.getBounds() != b.getBounds())
+        return false;
+    for (int y = 0; y < a.getHeight(); ++y)
+        for (int x = 0; x < a.getWidth(); ++x)
+            if (a.getPixelAt (x, y) != b.getPixelAt (x, y))
+                return false;
+    return true;
+}
+}
+
+/** On a scaled screen a picture is drawn from a copy painted at that scale, pixel for pixel,
+    not from the design-size bitmap stretched (which blurs every edge). */
+TEST (PicturesAtScale, AScaledContextGetsTheCopyDrawnAtItsScale)
+{
+    using pictures::Id;
+    for (const float scale : { 1.0f, 1.5f, 2.0f })
+        for (const auto id : { Id::knobSocket, Id::barEnd, Id::fieldLeft, Id::headerLogo })   // even sizes: whole pixels at 1.5
+        {
+            const auto size = pictures::sizeOf (id);
+            const auto copy = pictures::get (id, scale);
+            EXPECT_EQ (copy.getWidth(), juce::roundToInt ((float) size.getWidth() * scale));
+
+            juce::Image screen (juce::Image::ARGB, copy.getWidth(), copy.getHeight(), true);
+            {
+                juce::Graphics g (screen);
+                g.addTransform (juce::AffineTransform::scale (scale));
+                EXPECT_FLOAT_EQ (pictures::scaleOf (g), scale);
+                pictures::drawAt (g, id, 0, 0);
+            }
+            EXPECT_TRUE (samePixels (screen, copy)) << (int) id << " at " << scale;
+        }
+
+    // Between the quarter steps the next larger copy is used; the design size is the smallest.
+    EXPECT_EQ (pictures::get (Id::knobSocket, 1.1f).getWidth(), 60);
+    EXPECT_EQ (pictures::get (Id::knobSocket, 0.5f).getWidth(), 48);
+}
+
+TEST (PicturesAtScale, APaintCacheIsPaintedAgainOnlyWhenTheScaleOrAreaChanges)
+{
+    pictures::PaintCache cache;
+    int painted = 0;
+    const auto painter = [&painted] (juce::Graphics& g) { ++painted; g.fillAll (juce::Colours::red); };
+    juce::Image screen (juce::Image::ARGB, 200, 200, true);
+    auto drawAt = [&] (float scale, juce::Rectangle<int> area)
+    {
+        juce::Graphics g (screen);
+        g.addTransform (juce::AffineTransform::scale (scale));
+        cache.draw (g, area, painter);
+    };
+    drawAt (1.0f, { 0, 0, 50, 40 });
+    drawAt (1.0f, { 0, 0, 50, 40 });
+    EXPECT_EQ (painted, 1);
+    drawAt (2.0f, { 0, 0, 50, 40 });
+    EXPECT_EQ (painted, 2);
+    EXPECT_EQ (screen.getPixelAt (99, 79), juce::Colours::red);   // the whole area at the new scale
+    drawAt (2.0f, { 0, 0, 60, 40 });
+    cache.clear();
+    drawAt (2.0f, { 0, 0, 60, 40 });
+    EXPECT_EQ (painted, 4);
+}
