@@ -482,13 +482,20 @@ void drawPart (juce::Graphics& g, const juce::Image& picture, juce::Rectangle<in
         return;
     const float kx = (float) picture.getWidth() / (float) designSize.getWidth();
     const float ky = (float) picture.getHeight() / (float) designSize.getHeight();
-    const auto part = picture.getClippedImage (juce::Rectangle<float> ((float) source.getX() * kx, (float) source.getY() * ky,
-                                                                       (float) source.getWidth() * kx, (float) source.getHeight() * ky)
-                                                   .toNearestInt());
-    if (part.isNull())
+    const auto part = juce::Rectangle<float> ((float) source.getX() * kx, (float) source.getY() * ky,
+                                              (float) source.getWidth() * kx, (float) source.getHeight() * ky).toNearestInt();
+    if (part.isEmpty())
         return;
-    g.drawImageTransformed (part, juce::AffineTransform::scale (dest.getWidth() / (float) part.getWidth(), dest.getHeight() / (float) part.getHeight())
-                                      .translated (dest.getX(), dest.getY()));
+    if (dest == dest.toNearestInt().toFloat())
+    {
+        // Whole pixels of the caller (every widget's case): the plain copy.
+        const auto d = dest.toNearestInt();
+        g.drawImage (picture, d.getX(), d.getY(), d.getWidth(), d.getHeight(), part.getX(), part.getY(), part.getWidth(), part.getHeight());
+        return;
+    }
+    g.drawImageTransformed (picture.getClippedImage (part),
+                            juce::AffineTransform::scale (dest.getWidth() / (float) part.getWidth(), dest.getHeight() / (float) part.getHeight())
+                                .translated (dest.getX(), dest.getY()));
 }
 
 void paintDisplayTile (juce::Graphics& g, int column, int row)
