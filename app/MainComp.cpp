@@ -81,6 +81,7 @@ MainComp::~MainComp()
     multiBrowser.reset();
     programList.reset();
     libraryManager.reset();
+    copyDialog.reset();
     multiEditor.reset();
     programEditor.reset();
     organEditor.reset();
@@ -158,6 +159,8 @@ void MainComp::closeEditors()
     hideFxSelector();
     closeFxEditPage();
     transferDialog.reset();   // while it runs a transfer its panel is modal, so no page change reaches here
+    if (copyDialog != nullptr && copyDialog->isVisible())
+        deleteAfterThisEvent (copyDialog);
     midiMonitor.reset();
     setKeyboardOpen (midi.keyboardOpen);
     lightPageButton();
@@ -282,8 +285,15 @@ void MainComp::programEditorCommand (ProgramPage& editor, juce::int64 word)
         case command::RENAME:
             showWriteDialog (command::code (word), WriteSnd::PROGRAM, channel);
             break;
+        case command::IMPORT_LAYER:
+        case command::COPY_SECOND_MODE:
+        {
+            const int layer = command::code (word) == command::IMPORT_LAYER ? command::arg (word) : 0;
+            showCopyDialog (std::make_unique<Prg_Copy> (midi, channel, layer), [this, channel] { openProgramEditor (channel); });
+            break;
+        }
         default:
-            break;   // the info page and the layer copy have pages of their own
+            break;   // the info page comes with its own page
     }
 }
 
@@ -315,9 +325,25 @@ void MainComp::multiEditorCommand (juce::int64 word)
         case command::RENAME:
             showWriteDialog (command::code (word), WriteSnd::MULTI, 0);
             break;
+        case command::IMPORT_LAYER:
+            showCopyDialog (std::make_unique<Stp_Copy> (midi, command::arg (word)), [this] { openMultiEditor(); });
+            break;
         default:
-            break;   // importing a zone comes with the zone copy dialog
+            break;
     }
+}
+
+void MainComp::showCopyDialog (std::unique_ptr<CopyDialog> dialog, std::function<void()> reopen)
+{
+    closeEditors();   // the editor is hidden while the dialog is up
+    copyDialog = std::move (dialog);
+    reopenAfterCopy = std::move (reopen);
+    copyDialog->addChangeListener (this);
+    addAndMakeVisible (*copyDialog);
+    const auto area = pageArea();
+    copyDialog->setBounds (area);
+    copyDialog->open (area.getWidth(), area.getX());
+    bringEditorToFront (*copyDialog);
 }
 
 void MainComp::showMidiMonitor()
@@ -1019,6 +1045,14 @@ void MainComp::changeListenerCallback (juce::ChangeBroadcaster* source)
     {
         if (transferDialog->getLastCommand() == RecTrn::CLOSE_ID)
             transferDialog.reset();
+    }
+    else if (copyDialog != nullptr && source == copyDialog.get())
+    {
+        // Closed: the dialog goes once its own click is over, and the editor it stood in for comes back.
+        copyDialog->pending.takeAll();
+        deleteAfterThisEvent (copyDialog);
+        if (auto reopen = std::move (reopenAfterCopy))
+            reopen();
     }
     else if (multiEditor != nullptr && source == multiEditor.get())
     {

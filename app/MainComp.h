@@ -11,6 +11,7 @@
 #include "browse/WriteSnd.h"
 #include "browse/iPrgSelClass.h"
 #include "perform/ChMixerComp.h"
+#include "editors/CopyDialogs.h"
 #include "editors/ProgramEdit.h"
 #include "editors/ProgramTW3Edit.h"
 #include "editors/SetupEdit.h"
@@ -97,6 +98,9 @@ public:
     ProgramEdit* getProgramEditor() const { return programEditor.get(); }
     ProgramTW3Edit* getOrganEditor() const { return organEditor.get(); }
     SetupEdit* getMultiEditor() const { return multiEditor.get(); }
+    CopyDialog* getCopyDialog() const { return copyDialog.get(); }
+    /** A copy dialog over the page area in place of the editor; when it closes, reopen shows the editor again. */
+    void showCopyDialog (std::unique_ptr<CopyDialog> dialog, std::function<void()> reopen);
     /** The multi editor for the current multi, over the page area. */
     void openMultiEditor();
     /** The multi editor's words: 13 close, 19 a selector for its control, 20 / 21 the write dialog. */
@@ -200,6 +204,8 @@ private:
     std::unique_ptr<ProgramEdit> programEditor;
     std::unique_ptr<ProgramTW3Edit> organEditor;
     std::unique_ptr<SetupEdit> multiEditor;
+    std::unique_ptr<CopyDialog> copyDialog;
+    std::function<void()> reopenAfterCopy;
     std::unique_ptr<FxcSelClass> fxSelector;
     std::unique_ptr<FxEditClass> fxEditPage;
     std::unique_ptr<RecTrn> transferDialog;

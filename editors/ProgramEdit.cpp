@@ -30,8 +30,8 @@ ProgramEdit::ProgramEdit (DaduRAAudioProcessor* p)
     for (int i = 1; i <= 4; ++i)
     {
         auto* b = addButton (top[i - 1].first, top[i - 1].second, { 260 + 115 * i, 6, 100, 36 });
-        // The info page and the layer copy open on pages of their own, not here yet.
-        if (top[i - 1].second == INFO_ID || top[i - 1].second == IMPORT_LAYER_ID)
+        // The info page opens on a page of its own, not here yet.
+        if (top[i - 1].second == INFO_ID)
         {
             b->setEnabled (false);
             b->setAlpha (0.35f);

@@ -66,10 +66,10 @@ VlmCont& ZonesArray::getControl (int zone, int fieldId)
 }
 
 //==============================================================================
-void ZonesArray::load()
+void ZonesArray::load (const ObjMultiClass* source)
 {
-    auto* multi = multiOf (state);
-    zoneCount = multi != nullptr ? juce::jlimit (0, ZONES, multi->getZoneCount()) : 0;
+    const auto* multi = source != nullptr ? source : multiOf (state);
+    zoneCount = multi != nullptr ? juce::jlimit (0, ZONES, multi->getEditedZoneCount()) : 0;
     for (int zone = 0; zone < ZONES; ++zone)
     {
         auto& row = *rows[zone];
@@ -83,7 +83,7 @@ void ZonesArray::load()
             continue;
         }
         for (auto* c : { &row.program, &row.low, &row.high, &row.status })
-            c->readFromMulti (zone);
+            c->setValueSilently (multi->getValue (c->getGroupCode(), c->getFieldId(), zone));
         row.bar.setRange (row.low.getValue(), row.high.getValue());
         placeCover (row, zone);
     }
@@ -192,7 +192,7 @@ void ZonesArray::paint (juce::Graphics& g)
 
 void ZonesArray::paintOverChildren (juce::Graphics& g)
 {
-    if (! selectionMode || zoneCount == 0)
+    if (! selectionMode || zoneCount == 0 || selectedZone < 0)
         return;
     const juce::Rectangle<float> band (-2.0f, (float) (TOP + ROW_PITCH * selectedZone), (float) WIDTH, 24.0f);
     g.setColour (juce::Colour (0x593C5A6A));

@@ -3,6 +3,8 @@
 #include "widgets/Displays.h"
 #include "widgets/VlmCont.h"
 
+class ObjMultiClass;
+
 /** The dark cover over a zone that is switched off; a click on it is broadcast. */
 class courtain : public juce::Component,
                  public juce::ChangeBroadcaster
@@ -29,11 +31,14 @@ public:
     ZonesArray (MidiCntrState& state, bool selectionMode);
     ~ZonesArray() override;
 
-    /** Reads every row from the multi object and shows as many rows as it has zones. */
-    void load();
+    /** Reads every row from a multi object (the multi being played when none is given) and
+        shows as many rows as it has zones. */
+    void load (const ObjMultiClass* source = nullptr);
 
     int getZoneCount() const { return zoneCount; }
+    /** The row picked in selection mode; -1 for none. */
     int getSelectedZone() const { return selectedZone; }
+    void clearSelection() { selectedZone = -1; repaint(); }
     VlmCont* getCurrentControl() const { return currentControl; }
     VlmCont& getControl (int zone, int fieldId);
     ZoneKeyClass& getBar (int zone) { return rows[zone]->bar; }

@@ -304,11 +304,14 @@ void VlmCont::mouseUp (const juce::MouseEvent&)
 
 void VlmCont::mouseDoubleClick (const juce::MouseEvent&)
 {
-    post (command::OPEN_SELECTOR);
+    if (! reportOnly)   // a control that only reports clicks asks for no selector either
+        post (command::OPEN_SELECTOR);
 }
 
 void VlmCont::mouseWheelMove (const juce::MouseEvent&, const juce::MouseWheelDetails& wheel)
 {
+    if (reportOnly)
+        return;   // shows a value it must not change
     if (wheel.deltaY > 0)
         userSet (value + 1);
     else if (wheel.deltaY < 0)
