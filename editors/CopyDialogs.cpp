@@ -359,7 +359,7 @@ juce::String Stp_Copy::statusText()
     if (zone < 0)
         return {};
     return sourceName + ": zone " + juce::String (zone + 1) + ": "
-         + zones.getControl (zone, ZonesArray::PROGRAM).valueText();
+         + zones.getControl (zone, ZonesArray::PROGRAM).valueText().trimEnd();
 }
 
 void Stp_Copy::copyZone (int sourceZone)
