@@ -192,3 +192,40 @@ TEST_F (MultiCopyTest, TheSelectionOverviewEditsNothing)
     EXPECT_TRUE (low.pending.takeAll().isEmpty());
     EXPECT_EQ (instrument->getReceived().size(), received);
 }
+
+/** The copy dialogs stand in for their editors in the main component. */
+class CopyDialogRoutingTest : public EditorRigTest {};
+
+TEST_F (CopyDialogRoutingTest, ImportLayerAndImportZoneOpenTheDialogAndCloseReturnsToTheEditor)
+{
+    midi().setChannelProgram (0, 40, true);
+    settle();
+    main->openProgramEditor (0);
+    auto* editor = main->getProgramEditor();
+    ASSERT_NE (editor, nullptr);
+    editor->importLayerChosen (2);   // "Copy to Layer 2"
+    settle();
+    auto* dialog = dynamic_cast<Prg_Copy*> (main->getCopyDialog());
+    ASSERT_NE (dialog, nullptr);
+    EXPECT_TRUE (dialog->getTitle().endsWith (" Layer 2 From:"));
+    EXPECT_FALSE (editor->isOpen());
+    dialog->getCloseButton().click();
+    settle();
+    EXPECT_EQ (main->getCopyDialog(), nullptr);
+    EXPECT_TRUE (main->getProgramEditor()->isOpen());
+
+    midi().setMulti (1, true);
+    settle();
+    main->openMultiEditor();
+    settle();
+    main->getMultiEditor()->selectZone (2);
+    main->getMultiEditor()->getButton (SetupEdit::IMPORT_ZONE_ID)->click();
+    settle();
+    auto* zoneDialog = dynamic_cast<Stp_Copy*> (main->getCopyDialog());
+    ASSERT_NE (zoneDialog, nullptr);
+    EXPECT_EQ (zoneDialog->getTargetZone(), 2);
+    EXPECT_FALSE (main->getMultiEditor()->isOpen());
+    zoneDialog->getCloseButton().click();
+    settle();
+    EXPECT_TRUE (main->getMultiEditor()->isOpen());
+}
