@@ -82,6 +82,7 @@ MainComp::~MainComp()
     programList.reset();
     libraryManager.reset();
     copyDialog.reset();
+    objectSelectors.clear();
     multiEditor.reset();
     programEditor.reset();
     organEditor.reset();
@@ -157,6 +158,9 @@ void MainComp::closeEditors()
     if (multiEditor != nullptr && multiEditor->isOpen())
         multiEditor->close();
     hideFxSelector();
+    for (auto& [type, selector] : objectSelectors)
+        if (selector != nullptr && selector->isOpen())
+            selector->hide();
     closeFxEditPage();
     transferDialog.reset();   // while it runs a transfer its panel is modal, so no page change reaches here
     if (copyDialog != nullptr && copyDialog->isVisible())
@@ -277,7 +281,7 @@ void MainComp::programEditorCommand (ProgramPage& editor, juce::int64 word)
                     case ProgComm_FXCont::INSERT_FIELD: showFxSelector (channel, page::KIND_INSERT_CHAIN, control->getValue(), true); break;
                     case ProgComm_FXCont::AUX1_FIELD: showFxSelector (channel, page::KIND_AUX1_CHAIN, control->getValue(), true); break;
                     case ProgComm_FXCont::AUX2_FIELD: showFxSelector (channel, page::KIND_AUX2_CHAIN, control->getValue(), true); break;
-                    default: openParameterSelector (*control); break;
+                    default: openSelectorFor (*control); break;
                 }
             }
             break;
@@ -319,7 +323,7 @@ void MainComp::multiEditorCommand (juce::int64 word)
             break;
         case command::OPEN_SELECTOR:
             if (auto* control = multiEditor->getCurrentControl())
-                openParameterSelector (*control);
+                openSelectorFor (*control);
             break;
         case command::WRITE:
         case command::RENAME:
@@ -664,6 +668,53 @@ void MainComp::openParameterSelector (VlmCont& control)
     parameterSelector->open (control);
 }
 
+void MainComp::openSelectorFor (VlmCont& control)
+{
+    const int type = ObjSelClass::typeOfDisplayCode (control.getDisplayCode());
+    auto& slot = objectSelectors[type];
+    if (slot == nullptr && (slot = makeObjectSelector (processor, type)) != nullptr)
+    {
+        slot->addChangeListener (this);
+        addChildComponent (*slot);
+    }
+    if (slot == nullptr)
+        return openParameterSelector (control);
+    selectorControl = &control;
+    slot->setBounds (fxSelectorArea());
+    slot->showFor (control.getValue());
+    slot->toFront (false);
+    footer->toFront (false);
+}
+
+ObjSelClass* MainComp::getObjectSelector (int typeCode) const
+{
+    const auto found = objectSelectors.find (typeCode);
+    return found != objectSelectors.end() ? found->second.get() : nullptr;
+}
+
+void MainComp::objectSelectorCommand (ObjSelClass& selector, juce::int64 word)
+{
+    switch (command::code (word))
+    {
+        case command::SELECTED:
+        case command::SELECTED_BY_PROGRAM:
+            // As if the player had set the control: it sends, and its page and the mirror follow.
+            if (selectorControl != nullptr)
+                selectorControl->setValue (command::value (word), true, true);
+            break;
+        case command::OPEN_EDITOR:   // a double-click: that one, and done
+            if (selectorControl != nullptr)
+                selectorControl->setValue (command::value (word), true, true);
+            [[fallthrough]];
+        case command::CLOSE:
+            selector.hide();
+            selectorControl = nullptr;
+            break;
+        default:
+            break;
+    }
+}
+
 void MainComp::iPrgSelCommand (juce::int64 word)
 {
     const int code = command::code (word), arg = command::arg (word);
@@ -733,8 +784,15 @@ void MainComp::stpSelCommand (juce::int64 word)
             break;
         }
         case command::OPEN_SELECTOR:
-            if (multiBrowser != nullptr && multiBrowser->getCurrentControl() != nullptr)
-                openParameterSelector (*multiBrowser->getCurrentControl());
+            if (auto* control = multiBrowser != nullptr ? multiBrowser->getCurrentControl() : nullptr)
+            {
+                // The favourites' assign drawer keeps the value selector with its typed numbers.
+                const auto* favourites = multiBrowser->getFavourites();
+                if (favourites != nullptr && favourites->isParentOf (control))
+                    openParameterSelector (*control);
+                else
+                    openSelectorFor (*control);
+            }
             break;
         case command::OPEN_EDITOR:
             // EDIT shows the multi editor, or takes it away again.
@@ -1045,6 +1103,11 @@ void MainComp::changeListenerCallback (juce::ChangeBroadcaster* source)
     {
         if (transferDialog->getLastCommand() == RecTrn::CLOSE_ID)
             transferDialog.reset();
+    }
+    else if (auto* selector = dynamic_cast<ObjSelClass*> (source); selector != nullptr && getObjectSelector (selector->getTypeCode()) == selector)
+    {
+        for (const auto word : selector->pending.takeAll())
+            objectSelectorCommand (*selector, word);
     }
     else if (copyDialog != nullptr && source == copyDialog.get())
     {

@@ -4,6 +4,7 @@
 #include "app/Shell.h"
 #include "arrange/DaduRAAudioProcessor.h"
 #include "browse/FxcSelClass.h"
+#include "browse/ObjSelClass.h"
 #include "comms/RecTrn.h"
 #include "browse/Lib_Manager.h"
 #include "browse/PrgSelClass.h"
@@ -109,6 +110,8 @@ public:
     ProgramPage* openProgramPage() const;
     FxcSelClass* getFxSelector() const { return fxSelector.get(); }
     FxEditClass* getFxEditPage() const { return fxEditPage.get(); }
+    /** The object selector of a bank type, when it has been shown once; nullptr otherwise. */
+    ObjSelClass* getObjectSelector (int typeCode) const;
     RecTrn* getTransferDialog() const { return transferDialog.get(); }
     WriteSnd* getWriteDialog() const { return writeDialog.get(); }
     MidiMonitorPage* getMidiMonitor() const { return midiMonitor.get(); }
@@ -166,6 +169,12 @@ private:
     void mixerCommand (juce::int64 word);
     void selectChannel (int channel);
     void openParameterSelector (VlmCont& control);
+    /** The selector of the object type an editor control names (a key map, a song, a program ...),
+        or the value selector for a control that names none. */
+    void openSelectorFor (VlmCont& control);
+    /** An object selector's words: 7 the ID goes into the control that asked, 13 the selector goes,
+        15 (a double-click) both. */
+    void objectSelectorCommand (ObjSelClass& selector, juce::int64 word);
     void programChangedUnderEditor (ProgramPage& editor, int channel);
     /** An editor just opened goes on top, under the footer and the keyboard drawer, and gets the keys. */
     void bringEditorToFront (juce::Component& editor);
@@ -205,6 +214,9 @@ private:
     std::unique_ptr<ProgramTW3Edit> organEditor;
     std::unique_ptr<SetupEdit> multiEditor;
     std::unique_ptr<CopyDialog> copyDialog;
+    std::map<int, std::unique_ptr<ObjSelClass>> objectSelectors;
+    /** The control an object selector chooses for; gone with its page. */
+    juce::Component::SafePointer<VlmCont> selectorControl;
     std::function<void()> reopenAfterCopy;
     std::unique_ptr<FxcSelClass> fxSelector;
     std::unique_ptr<FxEditClass> fxEditPage;

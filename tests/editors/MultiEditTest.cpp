@@ -463,15 +463,24 @@ TEST_F (MultiEditorRoutingTest, EditOpensTheEditorAndItsWordsReachTheirPages)
     EXPECT_FALSE (browser->isOpen());
     EXPECT_EQ (midi().activePage, page::MULTI_EDITOR);
 
-    // The zone's program asks for a selector: the value selector shows that control.
+    // The zone's program asks for a selector: the program selector, whose choice the zone sends.
     auto* program = editor->getPage()->controlForField (93);
     ASSERT_NE (program, nullptr);
     program->pending.post (command::make (command::OPEN_SELECTOR, 93, 0, 0));
     program->sendChangeMessage();
     settle();
-    ASSERT_NE (main->getParameterSelector(), nullptr);
-    EXPECT_TRUE (main->getParameterSelector()->isOpen());
-    main->getParameterSelector()->close();
+    auto* selector = main->getObjectSelector (typeProgram);
+    ASSERT_NE (selector, nullptr);
+    EXPECT_TRUE (selector->isOpen());
+    EXPECT_EQ (selector->getCurrentId(), program->getValue());
+    selector->getGrid().selectId (77, true);
+    settle();
+    EXPECT_EQ (program->getValue(), 77);
+    EXPECT_EQ (instrument->getParameter (0, 5, 0, 0, 0, 14), 77);
+    EXPECT_EQ (store().multiEdit.getValue (43, 93, 0), 77);
+    selector->getButton (ObjSelClass::OK_ID)->click();
+    settle();
+    EXPECT_FALSE (selector->isOpen());
 
     editor->getButton (SetupEdit::WRITE_ID)->click();
     settle();

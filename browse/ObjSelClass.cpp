@@ -1,0 +1,110 @@
+#include "browse/ObjSelClass.h"
+#include "comms/ZK5Class.h"
+#include "widgets/FeelAndLook.h"
+
+namespace
+{
+const BankIndex& bankOfType (DaduRAAudioProcessor& p, int typeCode)
+{
+    static const BankIndex none;
+    auto* store = dynamic_cast<ZK5Class*> (p.getMidi().getObjectStore());
+    const auto* bank = store != nullptr ? store->bankOf (typeCode) : nullptr;
+    return bank != nullptr ? *bank : none;
+}
+
+std::unique_ptr<StsGrid> gridOf (const BankIndex& bank)
+{
+    auto grid = std::make_unique<StsGrid> (&bank);
+    grid->rowHeight = 34;
+    return grid;
+}
+}
+
+ObjSelClass::ObjSelClass (DaduRAAudioProcessor& p, int type, const juce::String& pageTitle)
+    : ObjBrowser (p, bankOfType (p, type), gridOf (bankOfType (p, type)), type, 0, "Find by name"), typeCode (type), title (pageTitle)
+{
+    addBankButtons ({ 400, 288 }, { 92, 0 }, { 86, 34 });
+    addKeypad ({ 660, 20 }, { 860, 66, 56, 38 }, { 860, 112, 56, 38 });
+    addButton (ownButtons, "OK", OK_ID, { 830, 540, 110, 38 }, 13.0f);
+    setSize (950, 598);
+    setListMode (ALL, false);
+}
+
+int ObjSelClass::typeOfDisplayCode (int displayCode)
+{
+    switch (displayCode / 100)
+    {
+        case 21: return typeProgram;
+        case 22: return typeFxChain;
+        case 23: return typeSong;
+        case 24: return typeShiftPattern;
+        case 25: return typeVelocityPattern;
+        case 26: return typeIntonation;
+        case 27: return typeKeymap;
+        case 28: return typeMulti;
+        default: return 0;
+    }
+}
+
+void ObjSelClass::showFor (int id)
+{
+    currentId = id;
+    setListMode (ALL, false);
+    setSearchText ({});
+    ObjBrowser::showFor (0);
+    reveal (id);
+    showCurrentInLcd();
+}
+
+void ObjSelClass::showCurrentInLcd()
+{
+    const juce::String name (bank.exists (currentId) ? bank.getName (currentId) : std::string ("None"));
+    lcd.setTexts (currentId, 0, 0, name, title, {}, {});
+}
+
+void ObjSelClass::emit (juce::int64 word)
+{
+    const int code = command::code (word);
+    if (code == command::SELECTED || code == command::SELECTED_BY_PROGRAM)
+    {
+        currentId = command::value (word);
+        showCurrentInLcd();
+    }
+    pending.post (word);
+    sendChangeMessage();
+}
+
+void ObjSelClass::ownButtonClicked (int id)
+{
+    if (id == OK_ID)
+        emitCode (command::CLOSE, 0);
+}
+
+void ObjSelClass::resized()
+{
+    grid->setBounds (10, 10, 380, getHeight() - 20);
+    lcd.setTopLeftPosition (400, 10);
+    search.setBounds (400, 236, 540, 30);
+}
+
+void ObjSelClass::paint (juce::Graphics& g)
+{
+    FeelAndLook().paintPanel (g, getWidth(), getHeight(), juce::Colour (0x22000000));
+}
+
+std::unique_ptr<ObjSelClass> makeObjectSelector (DaduRAAudioProcessor& p, int typeCode)
+{
+    switch (typeCode)
+    {
+        case typeKeymap: return std::make_unique<KmpSelClass> (p);
+        case typeIntonation: return std::make_unique<PatInSelClass> (p);
+        case typeShiftPattern: return std::make_unique<PatShSelClass> (p);
+        case typeVelocityPattern: return std::make_unique<PatVlSelClass> (p);
+        case typeSong: return std::make_unique<SngSelClass> (p);
+        case typeAlg: return std::make_unique<AlgSelClass> (p);
+        case typeProgram: return std::make_unique<ObjSelClass> (p, typeProgram, "Program");
+        case typeFxChain: return std::make_unique<ObjSelClass> (p, typeFxChain, "FX Chain");
+        case typeMulti: return std::make_unique<ObjSelClass> (p, typeMulti, "Multi");
+        default: return nullptr;
+    }
+}
