@@ -125,12 +125,13 @@ TEST_F (MultiBrowserTest, AMultiFavouritePlaysTheMultiHere)
     EXPECT_EQ (main->getModeShown(), 2);
 }
 
-TEST_F (MultiBrowserTest, ClickingAZoneProgramOpensTheValueSelectorForIt)
+TEST_F (MultiBrowserTest, ClickingAZoneProgramOpensTheProgramSelectorForIt)
 {
     auto& program = browser->getZones().getControl (1, ZonesArray::PROGRAM);
     program.mouseDown (press (program, 20, 10));
-    ASSERT_TRUE (pumpUntil ([this] { return main->getParameterSelector() != nullptr && main->getParameterSelector()->isOpen(); }, 3000));
+    ASSERT_TRUE (pumpUntil ([this] { return main->getObjectSelector (typeProgram) != nullptr && main->getObjectSelector (typeProgram)->isOpen(); }, 3000));
     EXPECT_EQ (browser->getCurrentControl(), &program);
+    EXPECT_EQ (main->getObjectSelector (typeProgram)->getCurrentId(), program.getValue());
 }
 
 //==============================================================================
