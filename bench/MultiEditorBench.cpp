@@ -1,4 +1,5 @@
-// The multi editor: switching to each page (the old page deleted, the new one
+// The copy dialog opened and a 32-layer source program loaded into it. The
+// multi editor: switching to each page (the old page deleted, the new one
 // built, loaded for the zone and painted once), the mix page of a
 // sixteen-zone multi built, loaded and painted, and a sixteen-zone multi
 // asked for again from the virtual instrument with no wire limit until its
@@ -7,7 +8,9 @@
 #include "comms/VirtualInstrument.h"
 #include "arrange/DaduRAAudioProcessor.h"
 #include "comms/ZK5Class.h"
+#include "editors/CopyDialogs.h"
 #include "editors/SetupEdit.h"
+#include "model/ProgramRecord.h"
 
 #include "bench/BenchMain.h"
 
@@ -72,6 +75,33 @@ void BM_SwitchPage (benchmark::State& state)
 }
 BENCHMARK (BM_SwitchPage)->Unit (benchmark::kMillisecond)->ArgName ("page")
     ->Arg (0)->Arg (15)->Arg (1)->Arg (6)->Arg (2)->Arg (8)->Arg (13)->Arg (14)->Arg (4)->Arg (3)->Arg (17)->Arg (12)->Arg (5)->Arg (9);
+
+void BM_OpenCopyDialogWith32Layers (benchmark::State& state)
+{
+    Rig rig;
+    // A stored program of 32 layers to copy from.
+    auto& programs = rig.store().programs.bank;
+    const auto factory = programs.getRecord (1);
+    Bytes record = bytes::slice (factory, 0, program::LAYERS_START);
+    for (int k = 0; k < program::MAX_LAYERS; ++k)
+    {
+        const auto layer = bytes::slice (factory, program::layerOffset (0), program::LAYER_SIZE);
+        record.insert (record.end(), layer.begin(), layer.end());
+    }
+    record[program::LAYER_COUNT] = program::MAX_LAYERS;
+    programs.replaceRecord (4600, record);
+    juce::Image canvas (juce::Image::ARGB, 992, 684, true);
+    for (auto _ : state)
+    {
+        Prg_Copy dialog (rig.midi(), 0, 0);
+        dialog.setBounds (0, 0, 992, 684);
+        dialog.open (992, 0);
+        dialog.chooseSource (4600);
+        juce::Graphics g (canvas);
+        dialog.paintEntireComponent (g, false);
+    }
+}
+BENCHMARK (BM_OpenCopyDialogWith32Layers)->Unit (benchmark::kMillisecond);
 
 void BM_MixPageSixteenZones (benchmark::State& state)
 {
