@@ -2,7 +2,6 @@
 #include "app/PageCodes.h"
 #include "comms/ZK5Class.h"
 #include "model/ObjectType.h"
-#include "widgets/FeelAndLook.h"
 
 namespace
 {
@@ -22,7 +21,7 @@ std::unique_ptr<StsGrid> chainGrid (const BankIndex& bank)
 }
 
 FxcSelClass::FxcSelClass (DaduRAAudioProcessor& p)
-    : ObjBrowser (p, chainBankOf (p), chainGrid (chainBankOf (p)), page::KIND_INSERT_CHAIN, Favourites::PROGRAM,
+    : SelectorPage (p, chainBankOf (p), chainGrid (chainBankOf (p)), page::KIND_INSERT_CHAIN, Favourites::PROGRAM,
                   "Find an FX chain by name")
 {
     addButton (bankButtons, "ALL", BANK_BASE + ALL, { 400, 288, 86, 34 }, 11.0f);
@@ -95,14 +94,3 @@ void FxcSelClass::ownButtonClicked (int id)
     }
 }
 
-void FxcSelClass::resized()
-{
-    grid->setBounds (10, 10, 380, getHeight() - 20);
-    lcd.setTopLeftPosition (400, 10);
-    search.setBounds (400, 236, 540, 30);
-}
-
-void FxcSelClass::paint (juce::Graphics& g)
-{
-    FeelAndLook().paintPanel (g, getWidth(), getHeight(), juce::Colour (0x22000000));
-}

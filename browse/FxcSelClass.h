@@ -6,7 +6,7 @@
     effect category their units put them in, for one effect slot (0 insert,
     3 aux 1, 6 aux 2) of one channel. It changes nothing itself: its choices
     (7), CLOSE (13) and EDIT (15) are queued for the main component. */
-class FxcSelClass : public ObjBrowser
+class FxcSelClass : public SelectorPage
 {
 public:
     enum OwnId { SELECT_NONE_ID = 4101 };
@@ -22,8 +22,6 @@ public:
     juce::String headerText() const;
 
     CommandQueue pending;
-    void paint (juce::Graphics& g) override;
-    void resized() override;
 
 private:
     void emit (juce::int64 word) override;

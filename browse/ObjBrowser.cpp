@@ -1,4 +1,5 @@
 #include "browse/ObjBrowser.h"
+#include "widgets/FeelAndLook.h"
 #include "model/ObjectType.h"
 
 ObjBrowser::ObjBrowser (DaduRAAudioProcessor& p, const BankIndex& b, std::unique_ptr<StsGrid> g, int k, int favKind,
@@ -314,4 +315,17 @@ void ObjBrowser::buttonClicked (StsBut*, int id)
         showFavourites();
     else
         ownButtonClicked (id);
+}
+
+//==============================================================================
+void SelectorPage::resized()
+{
+    grid->setBounds (10, 10, 380, getHeight() - 20);
+    lcd.setTopLeftPosition (400, 10);
+    search.setBounds (400, 236, 540, 30);
+}
+
+void SelectorPage::paint (juce::Graphics& g)
+{
+    FeelAndLook().paintPanel (g, getWidth(), getHeight(), juce::Colour (0x22000000));
 }

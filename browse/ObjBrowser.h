@@ -108,3 +108,13 @@ private:
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ObjBrowser)
 };
+
+/** The selectors' page: the list at the left, the display, the search field and the keypad at the right. */
+class SelectorPage : public ObjBrowser
+{
+public:
+    using ObjBrowser::ObjBrowser;
+
+    void paint (juce::Graphics& g) override;
+    void resized() override;
+};

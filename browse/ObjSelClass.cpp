@@ -1,6 +1,5 @@
 #include "browse/ObjSelClass.h"
 #include "comms/ZK5Class.h"
-#include "widgets/FeelAndLook.h"
 
 namespace
 {
@@ -21,7 +20,7 @@ std::unique_ptr<StsGrid> gridOf (const BankIndex& bank)
 }
 
 ObjSelClass::ObjSelClass (DaduRAAudioProcessor& p, int type, const juce::String& pageTitle)
-    : ObjBrowser (p, bankOfType (p, type), gridOf (bankOfType (p, type)), type, 0, "Find by name"), typeCode (type), title (pageTitle)
+    : SelectorPage (p, bankOfType (p, type), gridOf (bankOfType (p, type)), type, 0, "Find by name"), typeCode (type), title (pageTitle)
 {
     addBankButtons ({ 400, 288 }, { 92, 0 }, { 86, 34 });
     addKeypad ({ 660, 20 }, { 860, 66, 56, 38 }, { 860, 112, 56, 38 });
@@ -78,18 +77,6 @@ void ObjSelClass::ownButtonClicked (int id)
 {
     if (id == OK_ID)
         emitCode (command::CLOSE, 0);
-}
-
-void ObjSelClass::resized()
-{
-    grid->setBounds (10, 10, 380, getHeight() - 20);
-    lcd.setTopLeftPosition (400, 10);
-    search.setBounds (400, 236, 540, 30);
-}
-
-void ObjSelClass::paint (juce::Graphics& g)
-{
-    FeelAndLook().paintPanel (g, getWidth(), getHeight(), juce::Colour (0x22000000));
 }
 
 std::unique_ptr<ObjSelClass> makeObjectSelector (DaduRAAudioProcessor& p, int typeCode)

@@ -9,7 +9,7 @@
     a search field and the keypad, and OK. It changes nothing itself: a choice
     (7) and OK (13) are queued for the main component, which stores the ID
     where the control keeps it. Created on first use and kept. */
-class ObjSelClass : public ObjBrowser
+class ObjSelClass : public SelectorPage
 {
 public:
     enum OwnId { OK_ID = 4201 };
@@ -22,8 +22,6 @@ public:
     int getCurrentId() const { return currentId; }
 
     CommandQueue pending;
-    void paint (juce::Graphics& g) override;
-    void resized() override;
 
     /** The bank type a control's display code names (programs 2100, FX chains 2200, songs 2300, shift
         patterns 2400, velocity patterns 2500, intonation 2600, key maps 2700, multis 2800); 0 for none. */

@@ -63,13 +63,7 @@ void ButtonLayerClass::loadFromProgram (int newChannel, int layer)
 
 void ButtonLayerClass::valueChanged (VlmCont& control)
 {
-    auto& low = *controls[ZONE_LOW];
-    auto& high = *controls[ZONE_HIGH];
-    // The partner only follows on screen: the instrument keeps the range consistent itself.
-    if (&control == &low && low.getValue() >= high.getValue())
-        high.setValueSilently (low.getValue());
-    else if (&control == &high && high.getValue() <= low.getValue())
-        low.setValueSilently (high.getValue());
+    coupleRange (control, *controls[ZONE_LOW], *controls[ZONE_HIGH]);
     repaint (keyboardArea);
 }
 

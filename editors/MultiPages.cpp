@@ -197,13 +197,7 @@ void Setp_Zone::showBars()
 
 void Setp_Zone::valueChanged (VlmCont& control)
 {
-    // The other end of a range only follows on screen; the instrument keeps its own rule.
-    auto& low = *controls[KEY_LOW];
-    auto& high = *controls[KEY_HIGH];
-    if (&control == &low && low.getValue() >= high.getValue())
-        high.setValueSilently (low.getValue());
-    else if (&control == &high && high.getValue() <= low.getValue())
-        low.setValueSilently (high.getValue());
+    coupleRange (control, *controls[KEY_LOW], *controls[KEY_HIGH]);
     MultiPage::valueChanged (control);
 }
 

@@ -158,7 +158,7 @@ void ZonesArray::controlWord (VlmCont& control, int zone, juce::int64 word)
         case command::VALUE_CHANGED:
             control.writeToMulti (zone);   // the local mirror follows what was sent
             if (&control == &row.low || &control == &row.high)
-                coupleRange (row, control);
+                rangeMoved (row, control);
             break;
         case command::OPEN_SELECTOR:
             currentControl = &control;
@@ -170,13 +170,9 @@ void ZonesArray::controlWord (VlmCont& control, int zone, juce::int64 word)
     }
 }
 
-void ZonesArray::coupleRange (Row& row, VlmCont& moved)
+void ZonesArray::rangeMoved (Row& row, VlmCont& moved)
 {
-    // The other end only follows on screen; the instrument keeps its own rule.
-    if (&moved == &row.low && row.low.getValue() >= row.high.getValue())
-        row.high.setValueSilently (row.low.getValue());
-    else if (&moved == &row.high && row.high.getValue() <= row.low.getValue())
-        row.low.setValueSilently (row.high.getValue());
+    coupleRange (moved, row.low, row.high);
     row.bar.setRange (row.low.getValue(), row.high.getValue());
 }
 

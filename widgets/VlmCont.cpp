@@ -215,6 +215,14 @@ void VlmCont::listValues (juce::StringArray& texts, juce::Array<int>& values) co
     }
 }
 
+void coupleRange (const VlmCont& moved, VlmCont& low, VlmCont& high)
+{
+    if (&moved == &low && low.getValue() >= high.getValue())
+        high.setValueSilently (low.getValue());
+    else if (&moved == &high && high.getValue() <= low.getValue())
+        low.setValueSilently (high.getValue());
+}
+
 void VlmCont::readFromMulti (int zone)
 {
     if (auto* store = state != nullptr ? dynamic_cast<ZK5Class*> (state->getObjectStore()) : nullptr)
