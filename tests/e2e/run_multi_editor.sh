@@ -6,7 +6,8 @@
 # shows a column per zone, Knob 3's Destination sends with sub number 21,
 # COMMON's Clock Source set to external hides the tempo and sends 0 on the
 # shared tempo parameter; zone 2 is duplicated (operation 9 for zone index 1,
-# five tabs after the wait) and the last zone deleted (four tabs again).
+# five tabs after the wait) and the last zone deleted (four tabs again); IMPORT
+# ZONE copies zone 2 of multi 3 into zone 1 (the zone block on the wire).
 # Screenshots of every page go to <folder>.
 # Usage: run_multi_editor.sh <editor binary> <folder for screenshots>
 set -euo pipefail
@@ -40,6 +41,7 @@ sleep 1.8
 MULTI_BUTTON=(219 38); MULTI_EDIT=(921 142)
 DUPLICATE=(760 103); DELETE_ZONE=(870 103); BOX_OK=(466 458); CLOSE=(975 726)
 TRANSPOSE=(581 348); STATUS=(187 292); KNOB3_DESTINATION=(368 389); CLOCK_SOURCE=(204 376)
+IMPORT_ZONE=(650 103); COPY_SOURCE_MULTI_3=(171 217); COPY_SOURCE_ZONE_2=(457 193); COPY_CLOSE=(910 688)
 
 click "${ABOUT[@]}"
 click "${MIDI[@]}"
@@ -100,8 +102,18 @@ click "${BOX_OK[@]}" 3
 shot 14-four-zones-again
 [ "$(zone_commands 0a 04)" -eq 1 ] || fail "the instrument did not receive the delete command for zone index 4"
 
+click $(tab 1) 1
+click "${IMPORT_ZONE[@]}" 1
+shot 15-import-zone
+click "${COPY_SOURCE_MULTI_3[@]}" 1
+click "${COPY_SOURCE_ZONE_2[@]}" 1
+shot 16-zone-copied
+[ "$(received "f0 07 46 01 00 0b 00 00 00 02 00 01")" -ge 1 ] || fail "the copied zone did not reach the instrument as zone 1"
+click "${COPY_CLOSE[@]}" 1
+shot 17-back-in-the-editor
+
 click "${CLOSE[@]}" 1
-shot 15-closed-to-browser
+shot 18-closed-to-browser
 
 kill -TERM "$pid"
 timeout 20 tail --pid="$pid" -f /dev/null || fail "editor did not quit"
