@@ -2,8 +2,9 @@
 # Edits a program live against the virtual instrument: program 40 (ten layers)
 # on channel 1, EDIT opens the program editor; Monophonic is switched on, Out
 # Gain dragged, Pitch Bend Range Dn turned down, the gain drag taken back with
-# Ctrl+Z; the insert FX chain is chosen by category in the chain selector, and
-# CLOSE returns to the browser. Every step is checked on the wire and in the
+# Ctrl+Z; the insert FX chain is chosen by category in the chain selector;
+# IMPORT LAYER copies layer 3 of program 3 into layer 1; CLOSE returns to the
+# browser. Every step is checked on the wire and in the
 # instrument's edit buffer. Screenshots go to <folder>.
 # Usage: run_program_editor.sh <editor binary> <folder for screenshots>
 set -euo pipefail
@@ -39,6 +40,7 @@ sleep 1.8
 KEY_4=(725 211); KEY_0=(787 303); KEY_ENTER=(849 303); EDIT=(487 685)
 OUT_GAIN=(370 176); MONOPHONIC=(608 143); PB_DOWN=(870 208); INSERT_FX=(170 295)
 REVERB=(572 369); FIRST_CHAIN=(147 94); SELECTOR_CLOSE=(882 623); EDITOR_CLOSE=(954 724)
+IMPORT_LAYER=(790 94); COPY_SOURCE_PROGRAM_3=(151 257); COPY_SOURCE_LAYER_3=(462 250); COPY_CLOSE=(880 728)
 
 click "${ABOUT[@]}"
 click "${MIDI[@]}"
@@ -98,6 +100,18 @@ chain=$(last_value 05 01)
 [ "$(( $(buffer_byte 109) * 256 + ($(buffer_byte 110) & 255) ))" -eq "$chain" ] || fail "the instrument's edit buffer does not hold chain $chain"
 click "${SELECTOR_CLOSE[@]}" 0.8
 shot 08-back-in-editor
+
+# IMPORT LAYER, "Copy to Layer 1" (the menu's first item), then layer 3 of program 3.
+click "${IMPORT_LAYER[@]}" 0.8
+xdotool key Down Return
+sleep 1
+shot 08a-copy-dialog
+click "${COPY_SOURCE_PROGRAM_3[@]}" 1
+click "${COPY_SOURCE_LAYER_3[@]}" 1
+shot 08b-layer-copied
+[ "$(received "f0 07 46 01 00 02 00 00 00 01 00 01")" -ge 1 ] || fail "the copied layer did not reach the instrument as layer 1 of channel 1"
+click "${COPY_CLOSE[@]}" 1
+shot 08c-back-with-the-layer
 
 click "${EDITOR_CLOSE[@]}" 1
 shot 09-closed-to-browser
