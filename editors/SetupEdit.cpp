@@ -109,16 +109,9 @@ void SetupEdit::close()
 {
     closeArpeggiator();
     closeMessageBox();
-    if (openFlag)
-        savedBounds = getBounds();
     openFlag = false;
     setVisible (false);
     setBounds (-4150, -3000, 50, 50);
-}
-
-void SetupEdit::reopen()
-{
-    open (savedBounds);
 }
 
 void SetupEdit::showName()
@@ -177,7 +170,8 @@ void SetupEdit::showEditorPage (int zone, int newPageId)
     closeArpeggiator();
     if (newPageId == MultiPage::ARP)
     {
-        pageBeforeArpeggiator = pageId;
+        if (pageId != MultiPage::ARP)
+            pageBeforeArpeggiator = pageId;
         pageId = newPageId;
         openArpeggiator (zone);
     }

@@ -34,7 +34,6 @@ public:
     /** Shows the frame at zone 1 with the multi's name. */
     void open (juce::Rectangle<int> bounds);
     void close();
-    void reopen();
     bool isOpen() const { return openFlag; }
 
     /** Makes a zone current (clamped to the zone count) and asks the instrument for what the page shows. */
@@ -93,7 +92,6 @@ private:
 
     MidiCntrState& midi;
     bool openFlag = false;
-    juce::Rectangle<int> savedBounds;
     juce::OwnedArray<StsBut> buttons, zoneTabs, pageButtons;
     LCD_Comp nameDisplay { 0, 212, 103 };
     std::unique_ptr<MultiPage> page;
