@@ -206,16 +206,18 @@ void Setp_Zone::changeListenerCallback (juce::ChangeBroadcaster* source)
     if (source != &keyBar)
         return MultiPage::changeListenerCallback (source);
     // Dragging the bar moves both ends of the key range, and both are sent.
-    for (const auto [index, note] : { std::pair { (int) KEY_LOW, keyBar.getLow() }, std::pair { (int) KEY_HIGH, keyBar.getHigh() } })
+    for (const auto& [index, note] : { std::pair { (int) KEY_LOW, keyBar.getLow() }, std::pair { (int) KEY_HIGH, keyBar.getHigh() } })
     {
         controls[index]->setValue (note, false, true);
         controls[index]->writeToMulti (zone);
     }
 }
 
-void Setp_Zone::paintBackground (juce::Graphics& g)
+void Setp_Zone::paintOverChildren (juce::Graphics& g)
 {
-    MultiPage::paintBackground (g);
+    MultiPage::paintOverChildren (g);
+    if (! active)
+        return;   // the bars are hidden with the zone's other controls
     g.setColour (textColour);
     g.setFont (juce::Font ("Arial", 11.0f, juce::Font::plain));
     g.drawText ("Key Range", 100, 166, 200, 16, juce::Justification::centredLeft);
@@ -290,16 +292,16 @@ void Setp_Common::applyRules()
 Setp_FX::Setp_FX (MidiCntrState& s) : MultiPage (s, MULTI_FX, false, "Allocate FX per Channel:")
 {
     constexpr int FX = multi::param::MULTI_FX;
-    for (int channel = 0; channel < 16; ++channel)
+    for (int midiChannel = 0; midiChannel < 16; ++midiChannel)
     {
-        const float x = 110.0f + 47.0f * (float) channel;
+        const float x = 110.0f + 47.0f * (float) midiChannel;
         const char* label = "";   // the rows are named at the page's left
         const B column[CHANNEL_ROWS] = {
-            { label, channel, 0, 2, 315, 13, FX, 1, channel, 0, 0, F, x, 46, 45, 24 },
-            { label, channel, -1, 100, 364, 17, FX, 1, channel, 2, 0, KNOB_KIND, x - 1, 74, 48, 84 },
-            { label, channel, 0, 2, 375, 19, FX, 1, channel, 4, 0, F, x, 160, 45, 24 },
-            { label, channel, -1, 100, 364, 23, FX, 1, channel, 3, 0, KNOB_KIND, x - 1, 188, 48, 84 },
-            { label, channel, 0, 2, 375, 25, FX, 1, channel, 5, 0, F, x, 274, 45, 24 },
+            { label, midiChannel, 0, 2, 315, 13, FX, 1, midiChannel, 0, 0, F, x, 46, 45, 24 },
+            { label, midiChannel, -1, 100, 364, 17, FX, 1, midiChannel, 2, 0, KNOB_KIND, x - 1, 74, 48, 84 },
+            { label, midiChannel, 0, 2, 375, 19, FX, 1, midiChannel, 4, 0, F, x, 160, 45, 24 },
+            { label, midiChannel, -1, 100, 364, 23, FX, 1, midiChannel, 3, 0, KNOB_KIND, x - 1, 188, 48, 84 },
+            { label, midiChannel, 0, 2, 375, 25, FX, 1, midiChannel, 5, 0, F, x, 274, 45, 24 },
         };
         for (const auto& b : column)
             addControl (b).ownerDrawsLabel = true;
@@ -321,8 +323,8 @@ void Setp_FX::paintBackground (juce::Graphics& g)
     MultiPage::paintBackground (g);
     g.setFont (juce::Font ("Arial", 11.0f, juce::Font::plain));
     g.setColour (textColour);
-    for (int channel = 0; channel < 16; ++channel)
-        g.drawText (juce::String (channel + 1), 110 + 47 * channel, 28, 45, 16, juce::Justification::centred);
+    for (int midiChannel = 0; midiChannel < 16; ++midiChannel)
+        g.drawText (juce::String (midiChannel + 1), 110 + 47 * midiChannel, 28, 45, 16, juce::Justification::centred);
     const std::pair<const char*, int> rowNames[] = { { "FX", 46 }, { "AUX 1 Send", 86 }, { "AUX 1 Route", 160 },
                                                      { "AUX 2 Send", 200 }, { "AUX 2 Route", 274 } };
     for (const auto& [name, y] : rowNames)

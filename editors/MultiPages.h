@@ -71,7 +71,7 @@ private:
     void applyRules() override;
     void valueChanged (VlmCont& control) override;
     void changeListenerCallback (juce::ChangeBroadcaster* source) override;
-    void paintBackground (juce::Graphics& g) override;
+    void paintOverChildren (juce::Graphics& g) override;
     void showBars();
 
     ZoneKeyClass keyBar { 505 };
@@ -88,7 +88,7 @@ public:
 
     explicit Setp_Mix (MidiCntrState& state);
     /** The control of a zone's column. */
-    VlmCont* getControl (int zone, int row) const { return EditPanel::getControl (zone * ROWS + row); }
+    VlmCont* getControl (int column, int row) const { return EditPanel::getControl (column * ROWS + row); }
     int getShownColumns() const { return shownColumns; }
 
 private:
@@ -117,7 +117,7 @@ public:
     enum BusControl { OVERRIDE, CHAIN, MODULATION, BUS_CONTROLS };
     explicit Setp_FX (MidiCntrState& state);
 
-    VlmCont* getChannelControl (int channel, int row) const { return getControl (channel * CHANNEL_ROWS + row); }
+    VlmCont* getChannelControl (int midiChannel, int row) const { return getControl (midiChannel * CHANNEL_ROWS + row); }
     VlmCont* getBusControl (int bus, int control) const { return getControl (16 * CHANNEL_ROWS + bus * BUS_CONTROLS + control); }
 
 private:
