@@ -359,14 +359,14 @@ Setp_DrumPads::Setp_DrumPads (MidiCntrState& s) : MultiPage (s, DRUM_PADS, true,
 
 //==============================================================================
 MultiControllerPage::MultiControllerPage (MidiCntrState& s, int id, const juce::String& pageTitle, RowKind kind,
-                                          std::initializer_list<RowSpec> specs)
+                                          std::initializer_list<RowEntry> entries)
     : MultiPage (s, id, true, pageTitle)
 {
-    for (const auto& spec : specs)
+    for (const auto& entry : entries)
     {
-        MultiControllerRow* row = kind == SLIDERS ? (MultiControllerRow*) new Multi_Slider (s, spec.name, spec.index)
-                                : kind == SWITCHES ? (MultiControllerRow*) new Multi_Switch (s, spec.name, spec.index)
-                                                   : (MultiControllerRow*) new Multi_Key (s, spec.name, spec.index);
+        MultiControllerRow* row = kind == SLIDERS ? (MultiControllerRow*) new Multi_Slider (s, entry.name, entry.index)
+                                : kind == SWITCHES ? (MultiControllerRow*) new Multi_Switch (s, entry.name, entry.index)
+                                                   : (MultiControllerRow*) new Multi_Key (s, entry.name, entry.index);
         rows.add (row);
         row->addChangeListener (this);
         addAndMakeVisible (row);

@@ -143,7 +143,7 @@ class MultiControllerPage : public MultiPage
 {
 public:
     enum RowKind { SLIDERS, SWITCHES, KEYS };
-    struct RowSpec
+    struct RowEntry
     {
         const char* name;
         int index;
@@ -160,7 +160,7 @@ public:
     void mouseWheelMove (const juce::MouseEvent& e, const juce::MouseWheelDetails& wheel) override;
 
 protected:
-    MultiControllerPage (MidiCntrState& state, int pageId, const juce::String& title, RowKind kind, std::initializer_list<RowSpec> rows);
+    MultiControllerPage (MidiCntrState& state, int pageId, const juce::String& title, RowKind kind, std::initializer_list<RowEntry> rows);
 
 private:
     void changeListenerCallback (juce::ChangeBroadcaster* source) override;
