@@ -297,9 +297,8 @@ void ObjBrowser::changeListenerCallback (juce::ChangeBroadcaster* source)
 StsBut* ObjBrowser::getButton (int id) const
 {
     for (const auto* group : { &bankButtons, &categoryButtons, &keys, &ownButtons })
-        for (auto* b : *group)
-            if (b->getId() == id)
-                return b;
+        if (auto* b = buttonWithId (*group, id))
+            return b;
     return nullptr;
 }
 

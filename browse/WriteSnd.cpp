@@ -143,10 +143,7 @@ const BankIndex* WriteSnd::bank() const
 
 StsBut* WriteSnd::getButton (int id) const
 {
-    for (auto* b : buttons)
-        if (b->getId() == id)
-            return b;
-    return nullptr;
+    return buttonWithId (buttons, id);
 }
 
 int WriteSnd::firstFreeUserId (const BankIndex& bank)

@@ -33,10 +33,7 @@ StsBut* ProgramPage::addButton (const juce::String& text, int id, juce::Rectangl
 
 StsBut* ProgramPage::getButton (int id) const
 {
-    for (auto* b : buttons)
-        if (b->getId() == id)
-            return b;
-    return nullptr;
+    return buttonWithId (buttons, id);
 }
 
 int ProgramPage::currentProgram() const

@@ -79,18 +79,12 @@ int SetupEdit::multiNumber() const
 
 StsBut* SetupEdit::getButton (int id) const
 {
-    for (auto* b : buttons)
-        if (b->getId() == id)
-            return b;
-    return nullptr;
+    return buttonWithId (buttons, id);
 }
 
 StsBut* SetupEdit::getPageButton (int id) const
 {
-    for (auto* b : pageButtons)
-        if (b->getId() == id)
-            return b;
-    return nullptr;
+    return buttonWithId (pageButtons, id);
 }
 
 //==============================================================================

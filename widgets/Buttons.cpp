@@ -198,6 +198,15 @@ void StsLabel::paint (juce::Graphics& g)
 }
 
 //==============================================================================
+StsBut* buttonWithId (const juce::OwnedArray<StsBut>& buttons, int id)
+{
+    for (auto* b : buttons)
+        if (b->getId() == id)
+            return b;
+    return nullptr;
+}
+
+//==============================================================================
 Message_Box::Message_Box (const juce::String& t, int c, int x, int y, int width, int height)
     : text (t), ok ("OK", 1, false, 12.0f, 26), cancel ("CANCEL", 2, false, 12.0f, 26), code (c)
 {

@@ -103,6 +103,9 @@ private:
     int styleFlags = 0;
 };
 
+/** The button of a group with this id; nullptr when the group has none. */
+StsBut* buttonWithId (const juce::OwnedArray<StsBut>& buttons, int id);
+
 class Message_Box;
 
 class MSGBListener
