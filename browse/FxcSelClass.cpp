@@ -7,9 +7,7 @@ namespace
 {
 const BankIndex& chainBankOf (DaduRAAudioProcessor& p)
 {
-    static const BankIndex none;
-    auto* store = dynamic_cast<ZK5Class*> (p.getMidi().getObjectStore());
-    return store != nullptr ? store->fxChains.bank : none;
+    return ZK5Class::typeBankOf (p.getMidi().getObjectStore(), typeFxChain);
 }
 
 std::unique_ptr<StsGrid> chainGrid (const BankIndex& bank)

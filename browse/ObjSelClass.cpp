@@ -5,10 +5,7 @@ namespace
 {
 const BankIndex& bankOfType (DaduRAAudioProcessor& p, int typeCode)
 {
-    static const BankIndex none;
-    auto* store = dynamic_cast<ZK5Class*> (p.getMidi().getObjectStore());
-    const auto* bank = store != nullptr ? store->bankOf (typeCode) : nullptr;
-    return bank != nullptr ? *bank : none;
+    return ZK5Class::typeBankOf (p.getMidi().getObjectStore(), typeCode);
 }
 
 std::unique_ptr<StsGrid> gridOf (const BankIndex& bank)

@@ -216,6 +216,13 @@ const BankIndex& emptyBank()
 }
 }
 
+const BankIndex& ZK5Class::typeBankOf (const ObjectStore* store, int typeCode)
+{
+    const auto* zk5 = dynamic_cast<const ZK5Class*> (store);
+    const auto* bank = zk5 != nullptr ? zk5->bankOf (typeCode) : nullptr;
+    return bank != nullptr ? *bank : emptyBank();
+}
+
 const BankIndex& ZK5Class::programBankOf (const ObjectStore* store)
 {
     const auto* zk5 = dynamic_cast<const ZK5Class*> (store);

@@ -10,14 +10,6 @@ ZK5Class* storeOf (MidiCntrState& state)
     return dynamic_cast<ZK5Class*> (state.getObjectStore());
 }
 
-const BankIndex& bankOf (MidiCntrState& state, int typeCode)
-{
-    static const BankIndex none;
-    auto* store = storeOf (state);
-    const auto* bank = store != nullptr ? store->bankOf (typeCode) : nullptr;
-    return bank != nullptr ? *bank : none;
-}
-
 juce::String trimmed (const std::string& name)
 {
     return juce::String (name).trimEnd();
@@ -217,7 +209,7 @@ void CopyDialog::paint (juce::Graphics& g)
 
 //==============================================================================
 Prg_Copy::Prg_Copy (MidiCntrState& s, int ch, int targetLayer)
-    : CopyDialog (s, bankOf (s, typeProgram), editedProgramName (s, ch), "Layer", juce::jlimit (0, LayerSumSm::STRIPS - 1, targetLayer), { 10, 80 }, { 40, 50 }),
+    : CopyDialog (s, ZK5Class::programBankOf (s.getObjectStore()), editedProgramName (s, ch), "Layer", juce::jlimit (0, LayerSumSm::STRIPS - 1, targetLayer), { 10, 80 }, { 40, 50 }),
       channel (juce::jlimit (0, 15, ch)), layers (s)
 {
     setSize (992, 684);
@@ -295,7 +287,7 @@ void Prg_Copy::paint (juce::Graphics& g)
 
 //==============================================================================
 Stp_Copy::Stp_Copy (MidiCntrState& s, int targetZone)
-    : CopyDialog (s, bankOf (s, typeMulti), editedMultiName (s), "Zone", juce::jlimit (0, 15, targetZone), { 30, 40 }, { 360, 8 }),
+    : CopyDialog (s, ZK5Class::multiBankOf (s.getObjectStore()), editedMultiName (s), "Zone", juce::jlimit (0, 15, targetZone), { 30, 40 }, { 360, 8 }),
       zones (s, true)
 {
     background = juce::Colour (0xFF161616);
