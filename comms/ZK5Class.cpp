@@ -216,6 +216,12 @@ const BankIndex& emptyBank()
 }
 }
 
+ObjMultiClass* ZK5Class::multiEditOf (ObjectStore* store)
+{
+    auto* zk5 = dynamic_cast<ZK5Class*> (store);
+    return zk5 != nullptr ? &zk5->multiEdit : nullptr;
+}
+
 const BankIndex& ZK5Class::typeBankOf (const ObjectStore* store, int typeCode)
 {
     const auto* zk5 = dynamic_cast<const ZK5Class*> (store);

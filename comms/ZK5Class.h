@@ -62,6 +62,8 @@ public:
     static const BankIndex& programBankOf (const ObjectStore* store);
     /** The multi bank of a store; an empty bank when the store is not this kind. */
     static const BankIndex& multiBankOf (const ObjectStore* store);
+    /** The multi being played or edited of a store; nullptr when the store is not this kind. */
+    static ObjMultiClass* multiEditOf (ObjectStore* store);
     /** A type's bank of a store; an empty bank when the store is not this kind or keeps no such bank. */
     static const BankIndex& typeBankOf (const ObjectStore* store, int typeCode);
 

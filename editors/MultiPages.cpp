@@ -73,12 +73,6 @@ const B riffBindings[] = {
     { "Tick Offset", 291, -16000, 16000, 99, 35, Z, 6, 0, 23, 0, F, 550, 236, 90, 40 },
 };
 
-ObjMultiClass* multiOf (MidiCntrState& state)
-{
-    auto* store = dynamic_cast<ZK5Class*> (state.getObjectStore());
-    return store != nullptr ? &store->multiEdit : nullptr;
-}
-
 void paintPanel (juce::Graphics& g, juce::Rectangle<int> area, const juce::String& title)
 {
     g.setColour (pageColour);
@@ -118,7 +112,7 @@ VlmCont* MultiPage::controlForField (int fieldId) const
 
 int MultiPage::zoneCount() const
 {
-    auto* multiObject = multiOf (state);
+    auto* multiObject = ZK5Class::multiEditOf (state.getObjectStore());
     return multiObject != nullptr ? juce::jlimit (0, multi::MAX_ZONES, multiObject->getEditedZoneCount()) : 0;
 }
 

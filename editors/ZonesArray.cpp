@@ -11,12 +11,6 @@ void configure (VlmCont& c, int zone, int fieldId, const char* label, int min, i
     c.setKindAndBounds (kind, bounds.getX(), bounds.getY(), bounds.getWidth(), bounds.getHeight());
     c.reportOnly = selectionMode;
 }
-
-ObjMultiClass* multiOf (MidiCntrState& state)
-{
-    auto* store = dynamic_cast<ZK5Class*> (state.getObjectStore());
-    return store != nullptr ? &store->multiEdit : nullptr;
-}
 }
 
 ZonesArray::Row::Row (MidiCntrState& s, int zone, bool selectionMode)
@@ -68,7 +62,7 @@ VlmCont& ZonesArray::getControl (int zone, int fieldId)
 //==============================================================================
 void ZonesArray::load (const ObjMultiClass* source)
 {
-    const auto* multi = source != nullptr ? source : multiOf (state);
+    const auto* multi = source != nullptr ? source : ZK5Class::multiEditOf (state.getObjectStore());
     zoneCount = multi != nullptr ? juce::jlimit (0, ZONES, multi->getEditedZoneCount()) : 0;
     for (int zone = 0; zone < ZONES; ++zone)
     {
