@@ -46,9 +46,7 @@ TEST_F (ObjectSelectorTest, EachSelectorListsItsBankAndChoosesWithoutChangingAny
 /** A layer's key map field asks for a selector: the key map selector, and its choice goes to the instrument. */
 TEST_F (ObjectSelectorTest, ALayersKeyMapFieldOpensTheKeyMapSelector)
 {
-    midi().setChannelProgram (0, 40, true);
-    settle();
-    main->openProgramEditor (0);
+    openProgramEditorFor (0, 40);
     auto* editor = main->getProgramEditor();
     ASSERT_NE (editor, nullptr);
     auto& keymap = *editor->getLayers().getStrip (0).getControl (ButtonLayerClass::KEYMAP1);

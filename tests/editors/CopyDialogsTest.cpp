@@ -198,9 +198,7 @@ class CopyDialogRoutingTest : public EditorRigTest {};
 
 TEST_F (CopyDialogRoutingTest, ImportLayerAndImportZoneOpenTheDialogAndCloseReturnsToTheEditor)
 {
-    midi().setChannelProgram (0, 40, true);
-    settle();
-    main->openProgramEditor (0);
+    openProgramEditorFor (0, 40);
     auto* editor = main->getProgramEditor();
     ASSERT_NE (editor, nullptr);
     editor->importLayerChosen (2);   // "Copy to Layer 2"

@@ -49,9 +49,7 @@ protected:
     void SetUp() override
     {
         EditorRigTest::SetUp();
-        midi().setChannelProgram (CHANNEL, ORGAN, true);
-        settle();
-        main->openProgramEditor (CHANNEL);
+        openProgramEditorFor (CHANNEL, ORGAN);
         settle();
         organ = main->getOrganEditor();
         ASSERT_NE (organ, nullptr);

@@ -36,5 +36,13 @@ protected:
         VirtualRigTest::TearDown();
     }
 
+    /** Plays a program on a channel and opens the editor of that channel's program. */
+    void openProgramEditorFor (int channel, int program)
+    {
+        midi().setChannelProgram (channel, program, true);
+        settle();
+        main->openProgramEditor (channel);
+    }
+
     std::unique_ptr<MainComp> main;
 };
