@@ -165,6 +165,8 @@ void MainComp::closeEditors()
     transferDialog.reset();   // while it runs a transfer its panel is modal, so no page change reaches here
     if (copyDialog != nullptr && copyDialog->isVisible())
         deleteAfterThisEvent (copyDialog);
+    if (infoPage != nullptr)
+        deleteAfterThisEvent (infoPage);
     midiMonitor.reset();
     setKeyboardOpen (midi.keyboardOpen);
     lightPageButton();
@@ -296,8 +298,34 @@ void MainComp::programEditorCommand (ProgramPage& editor, juce::int64 word)
             showCopyDialog (std::make_unique<Prg_Copy> (midi, channel, layer), [this, channel] { openProgramEditor (channel); });
             break;
         }
+        case command::INFO_PAGE:
+            showInfoPage (channel, [this, channel] { openProgramEditor (channel); });
+            break;
         default:
-            break;   // the info page comes with its own page
+            break;
+    }
+}
+
+void MainComp::showInfoPage (int channel, std::function<void()> reopen)
+{
+    closeEditors();   // the page it stands in for is hidden while it is up
+    infoPage = std::make_unique<VinfoPclass> (midi);
+    reopenAfterInfo = std::move (reopen);
+    infoPage->addChangeListener (this);
+    addChildComponent (*infoPage);
+    infoPage->open (channel, pageArea());
+    bringEditorToFront (*infoPage);
+}
+
+void MainComp::infoPageCommand (juce::int64 word)
+{
+    if (command::code (word) == command::OPEN_SELECTOR)
+        openParameterSelector (infoPage->getCellControl());
+    else if (command::code (word) == command::CLOSE)
+    {
+        deleteAfterThisEvent (infoPage);   // not inside its own click
+        if (auto reopen = std::move (reopenAfterInfo))
+            reopen();
     }
 }
 
@@ -756,8 +784,11 @@ void MainComp::iPrgSelCommand (juce::int64 word)
         case command::OPEN_EDITOR:
             openProgramEditor (channel);
             break;
+        case command::INFO_PAGE:
+            showInfoPage (channel, [this, channel] { showPage (page::PROGRAM_BROWSER, true, page::KIND_PROGRAM, channel, midi.getChannelProgram (channel)); });
+            break;
         default:
-            break;   // the info page comes with its own page
+            break;
     }
 }
 
@@ -1116,6 +1147,15 @@ void MainComp::changeListenerCallback (juce::ChangeBroadcaster* source)
         deleteAfterThisEvent (copyDialog);
         if (auto reopen = std::move (reopenAfterCopy))
             reopen();
+    }
+    else if (infoPage != nullptr && source == infoPage.get())
+    {
+        for (const auto word : infoPage->pending.takeAll())
+        {
+            infoPageCommand (word);
+            if (infoPage == nullptr)
+                break;   // closed
+        }
     }
     else if (multiEditor != nullptr && source == multiEditor.get())
     {

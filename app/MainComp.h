@@ -16,6 +16,7 @@
 #include "editors/ProgramEdit.h"
 #include "editors/ProgramTW3Edit.h"
 #include "editors/SetupEdit.h"
+#include "editors/VinfoPclass.h"
 #include "perform/KeyBrd.h"
 #include "widgets/Displays.h"
 
@@ -102,6 +103,11 @@ public:
     CopyDialog* getCopyDialog() const { return copyDialog.get(); }
     /** A copy dialog over the page area in place of the editor; when it closes, reopen shows the editor again. */
     void showCopyDialog (std::unique_ptr<CopyDialog> dialog, std::function<void()> reopen);
+    VinfoPclass* getInfoPage() const { return infoPage.get(); }
+    /** The channel's virtual parameter table over the page area; when it closes, reopen shows the page it stood in for. */
+    void showInfoPage (int channel, std::function<void()> reopen);
+    /** The table's words: 19 the value selector for the cell being edited, 13 close. */
+    void infoPageCommand (juce::int64 word);
     /** The multi editor for the current multi, over the page area. */
     void openMultiEditor();
     /** The multi editor's words: 13 close, 19 a selector for its control, 20 / 21 the write dialog. */
@@ -218,6 +224,8 @@ private:
     /** The control an object selector chooses for; gone with its page. */
     juce::Component::SafePointer<VlmCont> selectorControl;
     std::function<void()> reopenAfterCopy;
+    std::unique_ptr<VinfoPclass> infoPage;
+    std::function<void()> reopenAfterInfo;
     std::unique_ptr<FxcSelClass> fxSelector;
     std::unique_ptr<FxEditClass> fxEditPage;
     std::unique_ptr<RecTrn> transferDialog;

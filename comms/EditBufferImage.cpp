@@ -107,8 +107,13 @@ std::vector<protocol::Bytes> programMessages (int channel, const Bytes& record)
     messages.push_back (protocol::editBufferData (protocol::CMD_PROGRAM, channel, 0, 0, DATA, parts.prefix));
     for (size_t layer = 0; layer < parts.layers.size(); ++layer)
         messages.push_back (protocol::editBufferData (protocol::CMD_PROGRAM, channel, 1, (int) layer, DATA, parts.layers[layer]));
-    messages.push_back (protocol::editBufferData (protocol::CMD_PROGRAM, channel, PROGRAM_TAIL_BLOCK, 0, WRITTEN, parts.tail));
+    messages.push_back (programTailMessage (channel, parts.tail));
     return messages;
+}
+
+protocol::Bytes programTailMessage (int channel, const Bytes& tail)
+{
+    return protocol::editBufferData (protocol::CMD_PROGRAM, channel, PROGRAM_TAIL_BLOCK, 0, WRITTEN, tail);
 }
 
 protocol::Bytes zoneMessage (int zone, const Bytes& zoneBlock)

@@ -27,6 +27,8 @@ constexpr int MULTI_TAIL_BLOCK = 3;
 
 /** The data messages that put a program record into a channel's edit buffer. */
 std::vector<protocol::Bytes> programMessages (int channel, const Bytes& record);
+/** The data message of block 4: a program's bytes after its layer list, the controller lists first. */
+protocol::Bytes programTailMessage (int channel, const Bytes& tail);
 /** The data messages that put a multi record into the multi edit buffer. */
 std::vector<protocol::Bytes> multiMessages (const Bytes& record);
 

@@ -180,6 +180,8 @@ void MidiCntrState::sendParameterEdit (int bitRole, const protocol::ParamAddress
             value = param::packedByte (mirror->readPlace (*place), address, bitRole, value);
         mirror->writePlace (*place, value);
     }
+    else if (mirror != nullptr)
+        mirror->writeAssignment (address, value);
     sendParameterChange (address, channel, value);
 }
 

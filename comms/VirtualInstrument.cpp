@@ -6,6 +6,7 @@
 #include "model/ObjectType.h"
 #include "model/ProgramParams.h"
 #include "model/ProgramRecord.h"
+#include "model/VirtualParams.h"
 #include "resources/FactoryBanks.h"
 
 using protocol::byteAt;
@@ -407,6 +408,7 @@ void VirtualInstrument::applyParameterChange (int channel, const protocol::Param
     // Program and layer parameters change the channel's edit buffer, multi ones the multi buffer;
     // the replies carry them.
     if (! program::param::applyToRecord (channelBuffers[channel], address, value)
+        && ! vpt::applyToRecord (channelBuffers[channel], address, value)
         && ! multi::param::applyToRecord (multiBuffer, address, value))
         applyArpeggiatorChange (channel, address, value);
 }

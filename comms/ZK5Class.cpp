@@ -61,12 +61,28 @@ std::array<int, 3> ZK5Class::loadChannelProgram (int channel, int program)
 {
     auto& edit = *programEdits[(size_t) juce::jlimit (0, 15, channel)];
     edit.loadRecord (programs.bank.getRecord (program));
+    loadControllerModel (edit);
     return edit.getFxChains();
 }
 
 void ZK5Class::setChannelFxChains (int channel, const std::array<int, 3>& chains)
 {
-    programEdits[(size_t) juce::jlimit (0, 15, channel)]->setFxChains (chains);
+    auto& edit = *programEdits[(size_t) juce::jlimit (0, 15, channel)];
+    edit.setFxChains (chains);
+    loadControllerModel (edit);   // the chains name some of the table's parameters
+}
+
+void ZK5Class::loadControllerModel (ObjProgramEditClass& edit)
+{
+    const auto chains = edit.getFxChains();
+    edit.loadControllerModel ({ fxChains.getControlBlock (chains[0]), fxChains.getControlBlock (chains[1]),
+                                fxChains.getControlBlock (chains[2]) });
+}
+
+void ZK5Class::writeProgramFx (int channel)
+{
+    if (const auto* edit = programEdit (channel))
+        send (editbuffer::programTailMessage (channel, edit->getTail()));
 }
 
 std::array<int, 16> ZK5Class::channelProgramsOfGlobalBlock() const

@@ -37,6 +37,8 @@ public:
     void requestGlobalBlock (int block);
     /** The multi edit object's zone block back to the instrument; the zone is no longer pending. */
     void sendZoneDump (int zone);
+    /** The channel's controller name and assignment lists (and what follows them) to the instrument. */
+    void writeProgramFx (int channel);
 
     /** The bank of a type; nullptr for a type the store does not keep. */
     BankIndex* bankOf (int typeCode);
@@ -74,6 +76,7 @@ public:
 private:
     void decodeProgramBlock (const protocol::Bytes& m, int channel, int block, int layer);
     void decodeMultiBlock (const protocol::Bytes& m, int block, int zone);
+    void loadControllerModel (ObjProgramEditClass& edit);
 
     void send (const protocol::Bytes& message) const;
 

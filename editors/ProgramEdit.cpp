@@ -28,15 +28,7 @@ ProgramEdit::ProgramEdit (DaduRAAudioProcessor* p)
     addButton ("CLOSE", CLOSE_ID, { 917, 636, 60, 36 });
     const std::pair<const char*, int> top[] = { { "INFO", INFO_ID }, { "ARP", ARP_ID }, { "WRITE", WRITE_ID }, { "IMPORT LAYER", IMPORT_LAYER_ID } };
     for (int i = 1; i <= 4; ++i)
-    {
-        auto* b = addButton (top[i - 1].first, top[i - 1].second, { 260 + 115 * i, 6, 100, 36 });
-        // The info page opens on a page of its own, not here yet.
-        if (top[i - 1].second == INFO_ID)
-        {
-            b->setEnabled (false);
-            b->setAlpha (0.35f);
-        }
-    }
+        addButton (top[i - 1].first, top[i - 1].second, { 260 + 115 * i, 6, 100, 36 });
     addButton ("UNDO", UNDO_ID, { 835, 6, 70, 36 });
     addButton ("REDO", REDO_ID, { 910, 6, 70, 36 });
 

@@ -121,9 +121,7 @@ ProgramTW3Edit::ProgramTW3Edit (DaduRAAudioProcessor* p) : ProgramPage (p, page:
     addAndMakeVisible (drawbars);
 
     addButton ("CLOSE", CLOSE_ID, { 910, 610, 60, 36 });
-    auto* info = addButton ("INFO", INFO_ID, { 355, 14, 80, 36 });
-    info->setEnabled (false);   // the parameter info page is not built yet
-    info->setAlpha (0.35f);
+    addButton ("INFO", INFO_ID, { 355, 14, 80, 36 });
     addButton ("ARP", ARP_ID, { 450, 14, 80, 36 });
     addButton ("WRITE", WRITE_ID, { 545, 14, 80, 36 });
 

@@ -137,3 +137,20 @@ std::array<int, 3> ObjProgramBankClass::getFxChains (int id) const
 {
     return { bank.getWord (id, program::INSERT_CHAIN), bank.getWord (id, program::AUX1_CHAIN), bank.getWord (id, program::AUX2_CHAIN) };
 }
+
+void ObjProgramEditClass::loadControllerModel (const std::array<Bytes, 3>& chainControlLists)
+{
+    // Built afresh: a list too short to read leaves nothing of the program shown before.
+    controllerModel = {};
+    controllerModel.loadProgramNames (bytes::slice (programBlock, program::nameListOffset (programBlock), program::nameListSize (programBlock)));
+    controllerModel.loadAssignments (bytes::slice (programBlock, program::assignmentListOffset (programBlock),
+                                                   program::assignmentListSize (programBlock)));
+    for (int k = 0; k < 3; ++k)
+        controllerModel.loadChainNames (k + 1, chainControlLists[(size_t) k]);
+}
+
+Bytes ObjProgramEditClass::getTail() const
+{
+    const long start = program::nameListOffset (programBlock);
+    return bytes::slice (programBlock, start, (long) programBlock.size() - start);
+}

@@ -3,6 +3,7 @@
 #include "model/BankIndex.h"
 #include "model/ProgramParams.h"
 #include "model/ProgramRecord.h"
+#include "model/VirtualParams.h"
 
 #include <juce_events/juce_events.h>
 
@@ -82,6 +83,16 @@ public:
     void block2Received();
     void setExtraBlock (const Bytes& block);
 
+    /** Rebuilds the virtual parameter table from the program's two lists and the control
+        lists of its three FX chains (insert, aux 1, aux 2). */
+    void loadControllerModel (const std::array<Bytes, 3>& chainControlLists);
+    const VirtualParamModel& getControllerModel() const { return controllerModel; }
+    VirtualParamModel& getControllerModel() { return controllerModel; }
+    /** Keeps the assignment list current after a virtual parameter was sent; false for another address. */
+    bool writeAssignment (const protocol::ParamAddress& address, int value) { return vpt::applyToRecord (programBlock, address, value); }
+    /** The bytes after the layer list: the controller name and assignment lists and what follows. */
+    Bytes getTail() const;
+
     int changeStatus = 0;
 
 private:
@@ -92,6 +103,7 @@ private:
     std::array<std::unique_ptr<SubObjLayerClass>, program::MAX_LAYERS> layers;
     Bytes extraBlock;
     Bytes programBlock;
+    VirtualParamModel controllerModel;
 };
 
 /** The program bank and the questions browsers ask of it. */
