@@ -1,12 +1,14 @@
 // The program editor: loading a channel with 32 layers, painting the whole
 // page, and one knob-drag step from the mouse to the MIDI output port. The
 // arpeggiator panel loaded with 48 steps and painted; one drawbar-drag step
-// of the organ editor from the mouse to the controller at the port.
+// of the organ editor from the mouse to the controller at the port. The
+// virtual parameter table of the largest factory program built and painted.
 #include "comms/LibraryFiles.h"
 #include "comms/VirtualInstrument.h"
 #include "comms/ZK5Class.h"
 #include "editors/ProgramEdit.h"
 #include "editors/ProgramTW3Edit.h"
+#include "editors/VinfoPclass.h"
 
 #include "bench/BenchMain.h"
 
@@ -125,6 +127,42 @@ void BM_DrawbarDragToPort (benchmark::State& state)
     drawbar.mouseUp (dragEvent (drawbar, y));
 }
 BENCHMARK (BM_DrawbarDragToPort)->Unit (benchmark::kMicrosecond);
+
+/** The factory program with the longest controller lists. */
+int largestTableProgram (ZK5Class& store)
+{
+    int best = 1;
+    size_t bestSize = 0;
+    for (const int id : store.programs.bank.listIds (BankIndex::LIST_EXISTING, 0))
+    {
+        const auto size = store.programs.getControllerNames (id).size() + store.programs.getControllerAssignments (id).size();
+        if (size > bestSize)
+            std::tie (best, bestSize) = std::pair { id, size };
+    }
+    return best;
+}
+
+/** The program chosen on a channel (its record, its table from its lists and its chains'), then the table's page painted. */
+void BM_VirtualParameterTableOfLargestProgram (benchmark::State& state)
+{
+    Rig rig;
+    auto& store = dynamic_cast<ZK5Class&> (*rig.processor->getMidi().getObjectStore());
+    const int id = largestTableProgram (store);
+    VinfoPclass page (rig.processor->getMidi());
+    page.open (0, { 0, 0, 992, 684 });
+    juce::Image canvas (juce::Image::ARGB, 992, 684, true);
+    for (auto _ : state)
+    {
+        store.loadChannelProgram (0, id);
+        juce::Graphics g (canvas);
+        page.paintEntireComponent (g, false);
+    }
+    const auto& model = store.programEdits[0]->getControllerModel();
+    state.counters["rows"] = model.getRowCount();
+    state.counters["names"] = model.getNames (VirtualParamModel::PROGRAM_NAMES).count + model.getNames (1).count
+                            + model.getNames (2).count + model.getNames (3).count;
+}
+BENCHMARK (BM_VirtualParameterTableOfLargestProgram)->Unit (benchmark::kMillisecond);
 }
 
 int main (int argc, char** argv)

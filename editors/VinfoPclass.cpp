@@ -72,6 +72,11 @@ juce::StringArray vptGrid::rowTexts (int row) const
 void vptGrid::paint (juce::Graphics& g)
 {
     g.setFont (juce::Font ("Arial", 13.0f, juce::Font::plain));
+    if (model == nullptr || model->getRowCount() == 0)
+    {
+        g.setColour (textColour);
+        g.drawText ("This program has no virtual parameters.", getLocalBounds().removeFromTop (60), juce::Justification::centred);
+    }
     for (int i = 0; i < getVisibleRows() && topRow + i < ROWS; ++i)
     {
         const int row = topRow + i, y = i * ROW_HEIGHT;
@@ -209,7 +214,13 @@ void VinfoPclass::changeListenerCallback (juce::ChangeBroadcaster* source)
 
 void VinfoPclass::buttonClicked (StsBut*, int id)
 {
-    if (id == WRITE_ID)
+    if (id == EDIT_ID)
+    {
+        // The selected row's cell: its entry value when that column is chosen, else its controller.
+        const bool entry = grid.getSelectedColumn() == vptGrid::ENTRY_COLUMN;
+        editCell (grid.getSelectedRow(), entry ? vptGrid::ENTRY_COLUMN : vptGrid::ASSIGNED_COLUMN);
+    }
+    else if (id == WRITE_ID)
     {
         if (auto* store = dynamic_cast<ZK5Class*> (state.getObjectStore()))
             store->writeProgramFx (channel);

@@ -55,8 +55,9 @@ private:
 
 /** The page that shows a channel's virtual parameter table and edits its
     assignments and entry values: a cell of "Assigned to:" or "Entry Value"
-    opens the value selector over a hidden control, which sends the change;
-    WRITE sends the program's controller lists, CLOSE posts 13. */
+    opens the value selector over a hidden control, which sends the change
+    (EDIT does the same for the selected row); WRITE sends the program's
+    controller lists, CLOSE posts 13. */
 class VinfoPclass : public juce::Component,
                     private juce::ChangeListener,
                     private stsbutListener,

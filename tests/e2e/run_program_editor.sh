@@ -3,8 +3,9 @@
 # on channel 1, EDIT opens the program editor; Monophonic is switched on, Out
 # Gain dragged, Pitch Bend Range Dn turned down, the gain drag taken back with
 # Ctrl+Z; the insert FX chain is chosen by category in the chain selector;
-# IMPORT LAYER copies layer 3 of program 3 into layer 1; CLOSE returns to the
-# browser. Every step is checked on the wire and in the
+# IMPORT LAYER copies layer 3 of program 3 into layer 1; INFO shows the
+# virtual parameter table, whose second row is assigned to KNOB 2 (controller
+# 73) through the value selector; CLOSE returns to the browser. Every step is checked on the wire and in the
 # instrument's edit buffer. Screenshots go to <folder>.
 # Usage: run_program_editor.sh <editor binary> <folder for screenshots>
 set -euo pipefail
@@ -31,6 +32,19 @@ buffer_byte() {
     b=$(( 0x${hex:$(( 2 * $1 )):2} ))
     echo $(( b > 127 ? b - 256 : b ))
 }
+# Byte k of a row of the assignment list in channel 1's edit buffer (after the layers and the name list).
+assignment_byte() {
+    play "dump 0"
+    sleep 0.4
+    local hex at count i
+    hex=$(grep "^edit-buffer 0 " "$log" | tail -n 1 | awk '{ print $3 }')
+    byte() { echo $(( 0x${hex:$(( 2 * $1 )):2} )); }
+    at=$(( 250 + 318 * $(byte 60) ))
+    count=$(byte $(( at + 3 )))
+    at=$(( at + 4 ))
+    for (( i = 0; i < count; i++ )); do at=$(( at + 8 + $(byte $(( at + 7 ))) )); done
+    byte $(( at + 4 + 4 * $1 + $2 ))
+}
 
 HOME="$home" ZK7_VIRTUAL_INSTRUMENT_LOG="$log" ZK7_VIRTUAL_INSTRUMENT_KEYS="$keys" "$editor" 2>>"$shots/editor-program.stderr" &
 pid=$!
@@ -41,6 +55,7 @@ KEY_4=(725 211); KEY_0=(787 303); KEY_ENTER=(849 303); EDIT=(487 685)
 OUT_GAIN=(370 176); MONOPHONIC=(608 143); PB_DOWN=(870 208); INSERT_FX=(170 295)
 REVERB=(572 369); FIRST_CHAIN=(147 94); SELECTOR_CLOSE=(882 623); EDITOR_CLOSE=(954 724)
 IMPORT_LAYER=(790 94); COPY_SOURCE_PROGRAM_3=(151 257); COPY_SOURCE_LAYER_3=(462 250); COPY_CLOSE=(880 728)
+INFO=(445 94); TABLE_ROW_2_ASSIGNED=(680 148); TABLE_CLOSE=(935 706)
 
 click "${ABOUT[@]}"
 click "${MIDI[@]}"
@@ -112,6 +127,20 @@ shot 08b-layer-copied
 [ "$(received "f0 07 46 01 00 02 00 00 00 01 00 01")" -ge 1 ] || fail "the copied layer did not reach the instrument as layer 1 of channel 1"
 click "${COPY_CLOSE[@]}" 1
 shot 08c-back-with-the-layer
+
+# INFO: the virtual parameter table; row 2's "Assigned to:" through the value selector.
+click "${INFO[@]}" 1
+shot 08d-parameter-table
+click "${TABLE_ROW_2_ASSIGNED[@]}" 1
+xdotool key 7 3 Return
+sleep 1
+shot 08e-assigned-in-selector
+[ "$(last_value 09 02)" -eq 73 ] || fail "the assignment did not go out as block 9, param 2"
+[ "$(assignment_byte 1 3)" -eq 73 ] || fail "row 2 of the instrument's assignment list is not controller 73"
+xdotool key Escape
+sleep 0.5
+shot 08f-table-shows-knob-2
+click "${TABLE_CLOSE[@]}" 1
 
 click "${EDITOR_CLOSE[@]}" 1
 shot 09-closed-to-browser

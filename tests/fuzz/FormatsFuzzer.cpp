@@ -10,6 +10,7 @@
 #include "model/MultiRecord.h"
 #include "model/ObjectType.h"
 #include "model/ProgramRecord.h"
+#include "model/VirtualParams.h"
 
 extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
 {
@@ -35,9 +36,21 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
             break;
         }
         case 1:
+        {
             sink += program::controllerNames (input).size() + program::assignments (input).size();
             sink += (size_t) program::getField (input, program::Field::aux2Chain);
+            // The same bytes as the lists of a virtual parameter table, and a change to it.
+            VirtualParamModel model;
+            model.loadProgramNames (input);
+            model.loadChainNames (1, input);
+            model.loadAssignments (bytes::slice (input, 4, (long) input.size()));
+            for (int row = 0; row < model.getShownCount(); ++row)
+                sink += model.parameterName (row).size() + model.assignedText (row).size() + model.entryValueText (row).size();
+            Bytes record = input;
+            vpt::applyToRecord (record, { 1, 0, vpt::BLOCK, input.empty() ? 0 : input[0] % 40, 2 }, 5);
+            sink += record.size();
             break;
+        }
         case 2:
         {
             const auto layout = multi::walkZone (input, 0);
