@@ -5,7 +5,8 @@
 # Ctrl+Z; the insert FX chain is chosen by category in the chain selector;
 # IMPORT LAYER copies layer 3 of program 3 into layer 1; INFO shows the
 # virtual parameter table, whose second row is assigned to KNOB 2 (controller
-# 73) through the value selector; CLOSE returns to the browser. Every step is checked on the wire and in the
+# 73) through the value selector; layer 2's Key Map 1 is chosen in the key map
+# selector; CLOSE returns to the browser. Every step is checked on the wire and in the
 # instrument's edit buffer. Screenshots go to <folder>.
 # Usage: run_program_editor.sh <editor binary> <folder for screenshots>
 set -euo pipefail
@@ -55,7 +56,8 @@ KEY_4=(725 211); KEY_0=(787 303); KEY_ENTER=(849 303); EDIT=(487 685)
 OUT_GAIN=(370 176); MONOPHONIC=(608 143); PB_DOWN=(870 208); INSERT_FX=(170 295)
 REVERB=(572 369); FIRST_CHAIN=(147 94); SELECTOR_CLOSE=(882 623); EDITOR_CLOSE=(954 724)
 IMPORT_LAYER=(790 94); COPY_SOURCE_PROGRAM_3=(151 257); COPY_SOURCE_LAYER_3=(462 250); COPY_CLOSE=(880 728)
-INFO=(445 94); TABLE_ROW_2_ASSIGNED=(680 148); TABLE_CLOSE=(935 706)
+INFO=(445 94); TABLE_ROW_2_ASSIGNED=(680 148); TABLE_CLOSE=(935 706); LAYER_2_KEYMAP=(349 418)
+KEYMAP_2844=(146 298); KEYMAP_OK=(925 626)
 
 click "${ABOUT[@]}"
 click "${MIDI[@]}"
@@ -141,6 +143,15 @@ xdotool key Escape
 sleep 0.5
 shot 08f-table-shows-knob-2
 click "${TABLE_CLOSE[@]}" 1
+
+# Layer 2's Key Map 1: a click opens the key map selector.
+click "${LAYER_2_KEYMAP[@]}" 1
+shot 08g-keymap-selector
+click "${KEYMAP_2844[@]}" 1
+click "${KEYMAP_OK[@]}" 1
+shot 08h-keymap-chosen
+[ "$(last_value 0a 0a)" -eq 2844 ] || fail "key map 2844 did not go out for layer 2"
+[ "$(( $(buffer_byte 709) * 256 + ($(buffer_byte 710) & 255) ))" -eq 2844 ] || fail "layer 2 of the instrument's edit buffer does not play key map 2844"
 
 click "${EDITOR_CLOSE[@]}" 1
 shot 09-closed-to-browser
