@@ -328,7 +328,8 @@ void VirtualInstrument::playKeysFile()
 void VirtualInstrument::dumpToLog (const juce::String& line)
 {
     // For a harness that checks the instrument from outside: "dump channel" writes the channel's
-    // edit buffer, "dump-arp channel" its arpeggiator block, "dump-cc channel controller" a controller's value.
+    // edit buffer, "dump-arp channel" its arpeggiator block, "dump-cc channel controller" a controller's value,
+    // "dump-multi level unit block sub param" the multi edit buffer's value of a parameter.
     juce::StringArray words;
     words.addTokens (line, " ", "");
     words.removeEmptyStrings();
@@ -346,6 +347,13 @@ void VirtualInstrument::dumpToLog (const juce::String& line)
     }
     else if (words[0] == "dump-cc")
         text << "cc " << channel << " " << words[2].getIntValue() << " " << getController (channel, words[2].getIntValue());
+    else if (words[0] == "dump-multi" && words.size() == 6)
+    {
+        const protocol::ParamAddress a { words[1].getIntValue(), words[2].getIntValue(), words[3].getIntValue(),
+                                         words[4].getIntValue(), words[5].getIntValue() };
+        const auto value = multi::param::readFromRecord (getMultiBuffer(), a);
+        text << "multi " << words.joinIntoString (" ", 1) << " " << (value ? juce::String (*value) : juce::String ("none"));
+    }
     else
         return;
 

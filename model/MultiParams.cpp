@@ -101,6 +101,23 @@ long zoneStart (const Bytes& record, int zone)
     return std::min<long> (start, (long) record.size());
 }
 
+namespace
+{
+/** The zone of an address, when the record holds it. */
+std::optional<int> heldZone (const Bytes& record, const protocol::ParamAddress& address)
+{
+    const int zone = address.unit;
+    if (zone < 0 || zone >= std::min (bytes::u8 (record, ZONE_COUNT), MAX_ZONES))
+        return std::nullopt;
+    return zone;
+}
+
+Bytes zoneBlock (const Bytes& record, long start)
+{
+    return bytes::slice (record, start, std::max<long> (0, walkZone (record, start).end - start));
+}
+}
+
 bool applyToRecord (Bytes& record, const protocol::ParamAddress& address, int value)
 {
     const auto f = fieldOf (address);
@@ -112,16 +129,30 @@ bool applyToRecord (Bytes& record, const protocol::ParamAddress& address, int va
         return true;
     }
 
-    const int zone = address.unit;
-    if (zone < 0 || zone >= std::min (bytes::u8 (record, ZONE_COUNT), MAX_ZONES))
+    const auto zone = heldZone (record, address);
+    if (! zone)
         return false;
-    const long start = zoneStart (record, zone);
-    auto block = bytes::slice (record, start, std::max<long> (0, walkZone (record, start).end - start));
+    const long start = zoneStart (record, *zone);
+    auto block = zoneBlock (record, start);
     auto place = zonePlace (block, walkZone (block, 0), true, f->element, f->number);
     place.readOnly = false;   // the instrument keeps what the editor can only show
     writePlace (block, place, value);
     std::copy (block.begin(), block.end(), record.begin() + start);
     return true;
+}
+
+std::optional<int> readFromRecord (const Bytes& record, const protocol::ParamAddress& address)
+{
+    const auto f = fieldOf (address);
+    if (! f || (int) record.size() < COMMON_SIZE)
+        return std::nullopt;
+    if (isCommonElement (f->element))
+        return readPlace (record, storedCommonPlace (*f));
+    const auto zone = heldZone (record, address);
+    if (! zone)
+        return std::nullopt;
+    const auto block = zoneBlock (record, zoneStart (record, *zone));
+    return readPlace (block, zonePlace (block, walkZone (block, 0), true, f->element, f->number));
 }
 
 bool duplicateZone (Bytes& record, int zone)

@@ -39,6 +39,8 @@ std::optional<Field> fieldOf (const protocol::ParamAddress& address);
     it: every field it reads back, including the ones the editor only shows. False when
     the address names nothing or a zone the record does not hold. */
 bool applyToRecord (Bytes& record, const protocol::ParamAddress& address, int value);
+/** The value a multi record holds for an address; nothing where applyToRecord would change nothing. */
+std::optional<int> readFromRecord (const Bytes& record, const protocol::ParamAddress& address);
 
 /** The instrument's zone commands on a whole multi record; false when not possible. */
 bool duplicateZone (Bytes& record, int zone);

@@ -7,7 +7,9 @@
 # COMMON's Clock Source set to external hides the tempo and sends 0 on the
 # shared tempo parameter; zone 2 is duplicated (operation 9 for zone index 1,
 # five tabs after the wait) and the last zone deleted (four tabs again); IMPORT
-# ZONE copies zone 2 of multi 3 into zone 1 (the zone block on the wire).
+# ZONE copies zone 2 of multi 3 into zone 1 (the zone block on the wire);
+# zone 1's Program Assign is chosen in the program chooser (on the wire and
+# in the instrument's multi).
 # Screenshots of every page go to <folder>.
 # Usage: run_multi_editor.sh <editor binary> <folder for screenshots>
 set -euo pipefail
@@ -41,7 +43,7 @@ sleep 1.8
 MULTI_BUTTON=(219 38); MULTI_EDIT=(921 142)
 DUPLICATE=(760 103); DELETE_ZONE=(870 103); BOX_OK=(466 458); CLOSE=(975 726)
 TRANSPOSE=(581 348); STATUS=(187 292); KNOB3_DESTINATION=(368 389); CLOCK_SOURCE=(204 376)
-IMPORT_ZONE=(650 103); COPY_SOURCE_MULTI_3=(171 217); COPY_SOURCE_ZONE_2=(457 193); COPY_CLOSE=(910 688)
+PROGRAM_ASSIGN=(234 353); PROGRAM_603=(134 366); CHOOSER_OK=(925 626); IMPORT_ZONE=(650 103); COPY_SOURCE_MULTI_3=(171 217); COPY_SOURCE_ZONE_2=(457 193); COPY_CLOSE=(910 688)
 
 click "${ABOUT[@]}"
 click "${MIDI[@]}"
@@ -111,6 +113,18 @@ shot 16-zone-copied
 [ "$(received "f0 07 46 01 00 0b 00 00 00 02 00 01")" -ge 1 ] || fail "the copied zone did not reach the instrument as zone 1"
 click "${COPY_CLOSE[@]}" 1
 shot 17-back-in-the-editor
+
+# Zone 1's Program Assign: a click opens the program chooser.
+click $(page_button 0) 1
+click "${PROGRAM_ASSIGN[@]}" 1
+shot 17a-program-chooser
+click "${PROGRAM_603[@]}" 1
+click "${CHOOSER_OK[@]}" 1
+shot 17b-program-assigned
+[ "$(last_run 05 00 00 00 0e)" -eq 603 ] || fail "program 603 did not go out as zone 1's Program Assign"
+play "dump-multi 5 0 0 0 14"
+sleep 0.5
+[ "$(grep "^multi 5 0 0 0 14 " "$log" | tail -n 1 | awk '{ print $7 }')" = 603 ] || fail "zone 1 of the instrument's multi does not hold program 603"
 
 click "${CLOSE[@]}" 1
 shot 18-closed-to-browser

@@ -100,6 +100,7 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
             for (int block = 0; block <= 6; ++block)
                 multi::param::applyToRecord (multiRecord, { 5, unit, block, unit, param }, param - 20);
             multi::param::applyToRecord (multiRecord, { 6, 0, 1, unit, param % 6 }, 3);
+            sink += (size_t) multi::param::readFromRecord (multiRecord, { 5, unit, unit % 7, unit, param }).value_or (0);
             multi::param::duplicateZone (multiRecord, unit);
             multi::param::deleteZone (multiRecord, unit / 2);
             sink += multiRecord.size() + (size_t) multi::param::zoneStart (multiRecord, unit);

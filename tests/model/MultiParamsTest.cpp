@@ -45,6 +45,7 @@ TEST_P (MultiParamsApply, TheInstrumentStoresWhatTheEditorReadsBack)
     ASSERT_NE (readBack (record, c.element, c.number, c.zone), c.value) << "a value the field does not hold yet";
     ASSERT_TRUE (multi::param::applyToRecord (record, c.address, c.value));
     EXPECT_EQ (readBack (record, c.element, c.number, c.zone), c.value);
+    EXPECT_EQ (multi::param::readFromRecord (record, c.address), c.value) << "the instrument reads its own field back";
     EXPECT_EQ (record.size(), factoryMulti (3).size());
 }
 
@@ -81,6 +82,7 @@ TEST (MultiParams, AddressesNoPageSendsOnNameNothing)
         EXPECT_FALSE (multi::param::fieldOf (a).has_value()) << a.level << "/" << a.block << "/" << a.sub << "/" << a.param;
         auto record = factoryMulti (1);
         EXPECT_FALSE (multi::param::applyToRecord (record, a, 5));
+        EXPECT_FALSE (multi::param::readFromRecord (record, a).has_value());
         EXPECT_EQ (record, factoryMulti (1));
     }
 }
@@ -112,6 +114,7 @@ TEST (MultiParams, HostileRecordsAreLeftAloneOrChangedWithinTheirBytes)
         {
             multi::param::applyToRecord (record, { 5, zone, 0, 0, 18 }, -3);
             multi::param::applyToRecord (record, { 5, zone, 3, 29, 28 }, 60);
+            multi::param::readFromRecord (record, { 5, zone, 3, 29, 28 });   // a read stays inside the bytes too
         }
         EXPECT_EQ (record.size(), c.record.size()) << c.what;
         const int count = bytes::u8 (record, multi::ZONE_COUNT);
