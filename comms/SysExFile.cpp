@@ -1,0 +1,192 @@
+#include "comms/SysExFile.h"
+#include "comms/EditBufferImage.h"
+#include "model/ObjectType.h"
+
+namespace syxfile
+{
+namespace
+{
+using protocol::byteAt;
+
+constexpr uint8_t UNIVERSAL_NON_REALTIME = 0x7E, UNIVERSAL_REALTIME = 0x7F;
+constexpr int DATA = 1, WRITTEN = 3;
+
+/** Reads the messages of a file one by one into objects; the first fault stops it. */
+class Reader
+{
+public:
+    Parsed read (const Bytes& file)
+    {
+        if (file.size() > MAX_FILE_SIZE)
+            return failed ("the file is larger than any bank of the instrument (" + std::to_string (file.size() >> 20) + " MB)");
+        for (size_t p = 0; p < file.size();)
+        {
+            if (file[p] != protocol::SYSEX_START)
+                return failed ("not a .syx file: byte " + std::to_string (p) + " does not start a System Exclusive message");
+            size_t end = p + 1;
+            while (end < file.size() && file[end] < 0x80)
+                ++end;
+            if (end == file.size())
+                return failed ("the file ends inside a message (it was cut short)");
+            if (file[end] != protocol::SYSEX_END)
+                return failed ("a message at byte " + std::to_string (p) + " is cut short by the next one");
+            if (end + 1 - p > MAX_MESSAGE_SIZE)
+                return failed ("a message of " + std::to_string (end + 1 - p) + " bytes is far longer than any the instrument sends");
+            if (! take (Bytes (file.begin() + (long) p, file.begin() + (long) end + 1)))
+                return result;
+            p = end + 1;
+        }
+        if (programPending || multiPending || transferSize >= 0)
+            return failed ("the file ends inside an object: the rest of it is missing");
+        if (result.objects.empty())
+            return failed ("the file holds no programs, multis or other objects");
+        return result;
+    }
+
+private:
+    Parsed failed (const std::string& why)
+    {
+        result.objects.clear();
+        result.error = why;
+        return result;
+    }
+
+    bool fail (const std::string& why)
+    {
+        failed (why);
+        return false;
+    }
+
+    bool take (const Bytes& m)
+    {
+        if (byteAt (m, 1) == UNIVERSAL_NON_REALTIME || byteAt (m, 1) == UNIVERSAL_REALTIME)
+            return true;   // identity and the like: nothing to keep
+        if (byteAt (m, 1) != protocol::MANUFACTURER_ID || byteAt (m, 2) != protocol::PRODUCT_CODE)
+            return fail ("the file holds messages for another instrument");
+        switch (byteAt (m, 5))
+        {
+            case protocol::CMD_PROGRAM: return takeEditBuffer (m, typeProgram, program, programPending);
+            case protocol::CMD_MULTI: return takeEditBuffer (m, typeMulti, multi, multiPending);
+            case protocol::CMD_OBJECT: return takeTransfer (m);
+            default: return true;   // requests, selections, values: nothing to keep
+        }
+    }
+
+    /** Blocks fill the edit buffer; the store message files it under its ID. */
+    bool takeEditBuffer (const Bytes& m, int type, Bytes& buffer, bool& pending)
+    {
+        const int direction = byteAt (m, 11);
+        if (direction == protocol::STORE_WITH_NAME)
+        {
+            const int id = byteAt (m, 6) << 7 | byteAt (m, 7);
+            if (! pending)
+                return fail ("a store message for ID " + std::to_string (id) + " has no object before it");
+            if (id < 1 || id > objectTypeInfo (type)->maxId)
+                return fail ("an object is stored under ID " + std::to_string (id) + ", which the instrument does not have");
+            // The blocks carry the whole name; the store message only its first 16 letters.
+            result.objects.push_back ({ type, id, buffer });
+            buffer.clear();
+            pending = false;
+            return true;
+        }
+        if ((direction != DATA && direction != WRITTEN) || m.size() <= protocol::REQUEST_SIZE)
+            return true;   // a request or a rename: no object in it
+
+        const int block = byteAt (m, 9), part = byteAt (m, 10);
+        if (block == 0)
+            buffer.clear();   // the first block of every object
+        else if (! pending)
+            return fail ("an object's data starts without its first block");
+        const auto data = protocol::unpack (m.data() + 12, m.size() - 12);
+        const bool fits = type == typeProgram ? editbuffer::applyProgramBlock (buffer, block, part, data)
+                                              : editbuffer::applyMultiBlock (buffer, block, part, data);
+        if (! fits)
+            return fail ("block " + std::to_string (block) + " (" + std::to_string (part) + ") does not fit the object it belongs to");
+        pending = true;
+        return true;
+    }
+
+    /** The instrument's replies to an object read: the info, then the data slice by slice. */
+    bool takeTransfer (const Bytes& m)
+    {
+        const int sub = byteAt (m, 6), type = protocol::lowFirst (m, 8, 2), id = protocol::lowFirst (m, 10, 2);
+        if (sub == protocol::SUB_INFO)
+            return startObject (m, type, id);
+        if (sub != protocol::SUB_DATA)
+            return true;   // requests and acknowledgements
+        if (transferSize < 0 || type != current.type || id != current.id)
+            return fail ("the data of object " + std::to_string (id) + " comes without its info");
+        if (m.size() < 21 || protocol::lowFirst (m, 12, 3) != (int) current.record.size())
+            return fail ("a slice of object " + std::to_string (id) + " is out of order");
+        const auto data = protocol::unpack (m.data() + 18, m.size() - 21);
+        current.record.insert (current.record.end(), data.begin(), data.end());
+        if ((int) current.record.size() >= transferSize)
+        {
+            current.record.resize ((size_t) transferSize);
+            if (current.type != typeAlg && current.record.size() >= name.size())
+                std::copy (name.begin(), name.end(), current.record.begin());
+            result.objects.push_back (std::move (current));
+            current = {};
+            transferSize = -1;
+        }
+        else if (data.empty())
+            return fail ("a slice of object " + std::to_string (id) + " is empty");
+        return true;
+    }
+
+    bool startObject (const Bytes& m, int type, int id)
+    {
+        if (transferSize >= 0)
+            return fail ("object " + std::to_string (current.id) + " is cut short");
+        const auto* info = objectTypeInfo (type);
+        if (info == nullptr)
+            return fail ("an object of kind " + std::to_string (type) + " is nothing the library keeps");
+        if (id < 1 || id > info->maxId)
+            return fail ("object " + std::to_string (id) + " has an ID the instrument does not have");
+        const int size = protocol::lowFirst (m, 12, 3);
+        if (size <= 0)
+            return true;   // an empty place on the instrument
+        current = { type, id, {} };
+        transferSize = size;
+        // The name in the info heads the record, as a receive stores it.
+        name.clear();
+        for (size_t i = 16; i < 36; ++i)
+            name.push_back ((uint8_t) (byteAt (m, i) < 0x14 ? ' ' : byteAt (m, i)));
+        return true;
+    }
+
+    Parsed result;
+    Bytes program, multi;
+    bool programPending = false, multiPending = false;
+    Object current;
+    int transferSize = -1;
+    Bytes name;
+};
+}
+
+bool canExport (int typeCode)
+{
+    return typeCode == typeProgram || typeCode == typeMulti;
+}
+
+Bytes exportObjects (int typeCode, const std::vector<Object>& objects)
+{
+    Bytes file;
+    if (! canExport (typeCode))
+        return file;
+    const bool isProgram = typeCode == typeProgram;
+    for (const auto& object : objects)
+    {
+        for (const auto& message : isProgram ? editbuffer::programMessages (0, object.record) : editbuffer::multiMessages (object.record))
+            bytes::append (file, message);
+        bytes::append (file, protocol::storeWithName (isProgram ? protocol::CMD_PROGRAM : protocol::CMD_MULTI, object.id, 0,
+                                                      bytes::printable (object.record, 0, 20)));
+    }
+    return file;
+}
+
+Parsed parse (const Bytes& file)
+{
+    return Reader().read (file);
+}
+}
