@@ -1,6 +1,9 @@
 #include "support/FactoryFiles.h"
 #include "comms/EditBufferImage.h"
 #include "comms/SysExFile.h"
+#include "comms/SysExLibrary.h"
+#include "model/ProgramRecord.h"
+#include "support/Fixtures.h"
 
 #include <gtest/gtest.h>
 
@@ -152,4 +155,70 @@ TEST (SysExFile, HostileFilesGiveOneLineAndNoObject)
         EXPECT_FALSE (parsed.error.empty()) << what;
         EXPECT_EQ (parsed.error.find ('\n'), std::string::npos) << what;
     }
+}
+
+namespace
+{
+/** A library folder's store with its banks loaded (the factory banks where the folder has none). */
+std::unique_ptr<ZK5Class> storeIn (const juce::File& folder)
+{
+    auto store = std::make_unique<ZK5Class> (folder);
+    store->loadBanks();
+    return store;
+}
+}
+
+class SysExLibraryTest : public LibraryTest
+{
+protected:
+    juce::File folder (const char* name) const { return documents().getChildFile (name); }
+};
+
+TEST_F (SysExLibraryTest, EditedProgramsGoOutAndComeBackIntoAnotherLibrary)
+{
+    auto source = storeIn (folder ("A"));
+    auto& programs = source->programs.bank;
+    // Two programs changed where the factory has them: their names and a layer's level.
+    for (const int id : { 3, 5 })
+    {
+        auto record = programs.getRecord (id);
+        const std::string name = "Edited " + std::to_string (id);
+        std::fill (record.begin(), record.begin() + 20, ' ');
+        std::copy (name.begin(), name.end(), record.begin());
+        record[(size_t) program::layerOffset (0) + program::layer::LEVEL] ^= 0x05;
+        programs.replaceRecord (id, record);
+    }
+    const auto file = documents().getChildFile ("out.syx");
+    const auto exported = syxlibrary::exportRange (*source, typeProgram, 2, 6, file);
+    ASSERT_EQ (exported.error, "");
+    EXPECT_EQ (exported.count, 5);
+
+    auto target = storeIn (folder ("B"));
+    ASSERT_NE (target->programs.bank.getRecord (3), programs.getRecord (3));
+    const auto imported = syxlibrary::importFile (file, *target);
+    ASSERT_EQ (imported.error, "");
+    EXPECT_EQ (imported.summary(), "5 programs taken");
+    for (int id = 1; id <= 7; ++id)
+        EXPECT_EQ (target->programs.bank.getRecord (id), id >= 2 && id <= 6 ? programs.getRecord (id) : factoryIndex (typeProgram).getRecord (id)) << id;
+    EXPECT_EQ (target->programs.getName (3), "Edited 3            ");
+}
+
+TEST_F (SysExLibraryTest, ABrokenFileLeavesTheLibraryAsItWas)
+{
+    const auto file = documents().getChildFile ("broken.syx");
+    auto source = storeIn (folder ("A"));
+    ASSERT_EQ (syxlibrary::exportRange (*source, typeMulti, 1, 3, file).error, "");
+    juce::MemoryBlock whole;
+    ASSERT_TRUE (file.loadFileAsData (whole));
+    file.replaceWithData (whole.getData(), whole.getSize() - 40);   // cut inside the last multi
+
+    auto target = storeIn (folder ("B"));
+    const auto before = target->multis.bank.getStream();
+    const auto imported = syxlibrary::importFile (file, *target);
+    EXPECT_NE (imported.error, "");
+    EXPECT_EQ (imported.total(), 0);
+    EXPECT_EQ (target->multis.bank.getStream(), before);
+    EXPECT_NE (syxlibrary::importFile (documents().getChildFile ("missing.syx"), *target).error, "");
+    EXPECT_NE (syxlibrary::exportRange (*source, typeFxChain, 1, 3, file).error, "") << "FX chains are not written as .syx";
+    EXPECT_NE (syxlibrary::exportRange (*source, typeProgram, 8000, 8001, file).error, "") << "nothing in the range";
 }

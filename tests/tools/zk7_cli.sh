@@ -119,7 +119,25 @@ head -c 3000 /dev/urandom > "$HOME/random.zk7arrlib"
 "$zk7" arrangements export "$bank" "$HOME/out.txt" > /dev/null 2>&1 && fail "export to an unknown form succeeded"
 [ -e "$HOME/out.txt" ] && fail "an unknown form was written"
 
-for bad in "list nothing" "show programs 0" "show programs abc" "show programs 5000" "check /nonexistent" "check /etc/hostname" "list programs --category x" "receive programs 1" "receive programs a b --virtual" "arrangements list /nonexistent" "arrangements list /etc/hostname" "arrangements export /nonexistent x.fxb" "arrangements nothing x"; do
+# .syx files: programs 1 to 40 out, into an empty library, out again: the same bytes.
+out=$("$zk7" export programs 1 40 "$HOME/forty.syx" --library "$HOME/syx-a") || fail "export of programs 1 to 40 exited $?"
+grep -q "^Exported 40 programs (IDs 1 to 40) to " <<< "$out" || fail "export said: $out"
+out=$("$zk7" import "$HOME/forty.syx" --library "$HOME/syx-b") || fail "import of the exported programs exited $?"
+grep -q ": 40 programs taken$" <<< "$out" || fail "import said: $out"
+"$zk7" export programs 1 40 "$HOME/again.syx" --library "$HOME/syx-b" > /dev/null || fail "export from the imported library"
+cmp -s "$HOME/forty.syx" "$HOME/again.syx" || fail "programs 1 to 40 changed on their way through a library"
+"$zk7" export multis 1 5 "$HOME/multis.syx" > /dev/null || fail "export of multis"
+grep -q ": 5 multis taken$" <<< "$("$zk7" import "$HOME/multis.syx" --library "$HOME/syx-b")" || fail "import of multis"
+head -c 3000 "$HOME/forty.syx" > "$HOME/cut.syx"
+printf '\xf0\x41\x10\x42\x12\x40\x00\x7f\x00\x41\xf7' > "$HOME/foreign.syx"
+{ printf '\xf0\x07\x46\x01\x00\x02'; head -c 10485760 /dev/zero | tr '\0' '\021'; printf '\xf7'; } > "$HOME/huge.syx"
+for bad in cut foreign huge; do
+    err=$("$zk7" import "$HOME/$bad.syx" --library "$HOME/syx-c" 2>&1) && fail "the $bad .syx file was imported"
+    [ "$(wc -l <<< "$err")" -eq 1 ] || fail "the $bad .syx file gave more than one line: $err"
+    [ -e "$HOME/syx-c" ] && fail "the $bad .syx file created a library"
+done
+
+for bad in "list nothing" "show programs 0" "show programs abc" "show programs 5000" "check /nonexistent" "check /etc/hostname" "list programs --category x" "receive programs 1" "receive programs a b --virtual" "arrangements list /nonexistent" "arrangements list /etc/hostname" "arrangements export /nonexistent x.fxb" "arrangements nothing x" "export fxchains 1 3 x.syx" "export programs 5 1 x.syx" "import /nonexistent.syx"; do
     # shellcheck disable=SC2086
     "$zk7" $bad > /dev/null 2>&1 && fail "zk7 $bad succeeded"
 done

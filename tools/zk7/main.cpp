@@ -11,6 +11,7 @@
 #include "comms/LibraryFiles.h"
 #include "comms/MidiCntrState.h"
 #include "comms/ObjectSender.h"
+#include "comms/SysExLibrary.h"
 #include "comms/VirtualInstrument.h"
 #include "comms/ZK5Class.h"
 
@@ -32,6 +33,8 @@ int usage()
                  "       zk7 check <bank-file>\n"
                  "       zk7 receive <type> <from> <to> [--library DIR] [--port-in NAME --port-out NAME | --virtual]\n"
                  "       zk7 transmit programs|multis <from> <to> [--library DIR] [--port-in NAME --port-out NAME | --virtual]\n"
+                 "       zk7 export programs|multis <from> <to> <out.syx> [--library DIR]\n"
+                 "       zk7 import <in.syx> [--library DIR]\n"
                  "       zk7 arrangements list <file>\n"
                  "       zk7 arrangements export <file> <out.fxb|out.zk7arrlib|out.fxp>\n"
                  "types: programs multis fxchains keymaps intonations shiftpatterns velocitypatterns arps\n";
@@ -621,6 +624,53 @@ int arrangementsCommand (int argc, char** argv)
 }
 }
 
+/** The objects of a range as a .syx file: the messages that put each into the instrument and store it. */
+int exportSyx (const Options& o, int type)
+{
+    const auto from = number (o.positional.size() > 1 ? o.positional[1] : ""), to = number (o.positional.size() > 2 ? o.positional[2] : "");
+    if (o.positional.size() != 4 || ! from || ! to || *from > *to)
+        return usage();
+    const auto store = openStore (o.library);
+    const auto target = juce::File::getCurrentWorkingDirectory().getChildFile (o.positional[3]);
+    const auto result = syxlibrary::exportRange (*store, type, *from, *to, target);
+    if (! result.error.empty())
+    {
+        std::cerr << "zk7: " << result.error << "\n";
+        return 1;
+    }
+    std::cout << "Exported " << result.count << " " << objectTypeInfo (type)->cliName << " (IDs " << result.firstId << " to "
+              << result.lastId << ") to " << target.getFullPathName() << " (" << target.getSize() << " bytes)\n";
+    return 0;
+}
+
+/** A .syx file into the library: all of it, or nothing when the file is not whole. */
+int importSyx (const Options& o)
+{
+    if (o.positional.size() != 1)
+        return usage();
+    const auto source = juce::File::getCurrentWorkingDirectory().getChildFile (o.positional[0]);
+    const auto store = openStore (o.library);
+    const auto result = syxlibrary::importFile (source, *store);
+    if (! result.error.empty())
+    {
+        std::cerr << "zk7: " << o.positional[0] << ": " << result.error << ". Nothing was changed.\n";
+        return 1;
+    }
+    if (result.total() == 0)
+    {
+        std::cerr << "zk7: " << o.positional[0] << ": " << result.summary() << ". Nothing was changed.\n";
+        return 1;
+    }
+    if (! o.library.createDirectory())
+    {
+        std::cerr << "zk7: cannot create " << o.library.getFullPathName() << "\n";
+        return 1;
+    }
+    store->saveBanks();
+    std::cout << "Imported " << o.positional[0] << " into " << o.library.getFullPathName() << ": " << result.summary() << "\n";
+    return 0;
+}
+
 int main (int argc, char** argv)
 {
     if (argc < 3)
@@ -640,6 +690,11 @@ int main (int argc, char** argv)
     }
     if (options.positional.empty())
         return usage();
+    if (command == "import")
+    {
+        juce::ScopedJuceInitialiser_GUI juce;
+        return importSyx (options);
+    }
 
     const auto type = typeNamed (options.positional[0]);
     if (! type)
@@ -653,6 +708,8 @@ int main (int argc, char** argv)
         return receive (options, *type);
     if (command == "transmit")
         return transmit (options, *type);
+    if (command == "export")
+        return exportSyx (options, *type);
 
     const auto store = openStore (options.library);
 
