@@ -7,6 +7,7 @@ std::function<juce::File (int, int, const juce::String&)> FileMan::answer;
 void FileMan::setKind (int kind)
 {
     struct Entry { int kind; const char* title; const juce::String& extension; };
+    static const juce::String syxExtension (".syx");
     const Entry table[] = {
         { LOAD_LIBRARY, "Load Arrangements", arrfiles::libraryExtension() },
         { LOAD_BANK, "Load Arrangement Bank", arrfiles::bankExtension() },
@@ -14,6 +15,8 @@ void FileMan::setKind (int kind)
         { SAVE_LIBRARY, "Save Arrangements", arrfiles::libraryExtension() },
         { SAVE_BANK, "Save Arrangement Bank", arrfiles::bankExtension() },
         { SAVE_PROGRAM, "Save VST Program", arrfiles::programExtension() },
+        { LOAD_SYX, "Import SysEx File", syxExtension },
+        { SAVE_SYX, "Export SysEx File", syxExtension },
     };
     for (const auto& entry : table)
         if (entry.kind == kind)

@@ -2,14 +2,15 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
-/** Asks the player for an arrangement file: the dialog kind decides title
+/** Asks the player for an arrangement file or a .syx file: the dialog kind decides title
     and pattern, a save dialog adds the kind's extension to a name typed
     without one. Never shown itself. */
 class FileMan : public juce::Component
 {
 public:
     enum Operation { OPEN = 'b', SAVE = 'c' };
-    enum Kind { LOAD_LIBRARY = 9, LOAD_BANK = 10, LOAD_PROGRAM = 11, SAVE_LIBRARY = 109, SAVE_BANK = 110, SAVE_PROGRAM = 111 };
+    enum Kind { LOAD_LIBRARY = 9, LOAD_BANK = 10, LOAD_PROGRAM = 11, LOAD_SYX = 12,
+                SAVE_LIBRARY = 109, SAVE_BANK = 110, SAVE_PROGRAM = 111, SAVE_SYX = 112 };
 
     /** True when a file was chosen; it is then getChosenFile(). */
     bool run (int operation, int kind, const juce::String& initialName);

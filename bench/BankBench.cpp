@@ -1,5 +1,6 @@
 // Bank indexing and library loading: what start-up costs.
 #include "comms/LibraryFiles.h"
+#include "comms/SysExFile.h"
 #include "comms/ZK5Class.h"
 #include "model/BankStream.h"
 #include "resources/FactoryBanks.h"
@@ -104,6 +105,38 @@ void BM_LoadLibraryFromDisk (benchmark::State& state)
     folder.deleteRecursively();
 }
 BENCHMARK (BM_LoadLibraryFromDisk)->Unit (benchmark::kMillisecond);
+
+std::vector<syxfile::Object> factoryPrograms()
+{
+    BankIndex bank;
+    bank.build (typeProgram, factory (typeProgram), objectTypeInfo (typeProgram)->maxId);
+    std::vector<syxfile::Object> objects;
+    for (const int id : bank.listIds (BankIndex::LIST_EXISTING, 0))
+        objects.push_back ({ typeProgram, id, bank.getRecord (id) });
+    return objects;
+}
+
+/** The whole factory program bank written as .syx messages; bytes per second of file written. */
+void BM_ExportProgramBankSyx (benchmark::State& state)
+{
+    const auto objects = factoryPrograms();
+    size_t size = 0;
+    for (auto _ : state)
+        size = syxfile::exportObjects (typeProgram, objects).size();
+    state.SetBytesProcessed ((int64_t) state.iterations() * (int64_t) size);
+    state.counters["programs"] = (double) objects.size();
+}
+BENCHMARK (BM_ExportProgramBankSyx)->Unit (benchmark::kMillisecond);
+
+/** The same file read back into objects; bytes per second of file read. */
+void BM_ImportProgramBankSyx (benchmark::State& state)
+{
+    const auto file = syxfile::exportObjects (typeProgram, factoryPrograms());
+    for (auto _ : state)
+        benchmark::DoNotOptimize (syxfile::parse (file).objects.size());
+    state.SetBytesProcessed ((int64_t) state.iterations() * (int64_t) file.size());
+}
+BENCHMARK (BM_ImportProgramBankSyx)->Unit (benchmark::kMillisecond);
 }
 
 BENCHMARK_MAIN();

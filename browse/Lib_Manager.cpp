@@ -1,6 +1,7 @@
 #include "browse/Lib_Manager.h"
 #include "arrange/FileMan.h"
 #include "comms/LibraryFiles.h"
+#include "comms/SysExLibrary.h"
 #include "comms/ZK5Class.h"
 #include "widgets/FeelAndLook.h"
 
@@ -417,11 +418,79 @@ void Plugin_Bank::textMessageAnswered (int buttonId, int purpose)
 }
 
 //==============================================================================
+SysExPage::SysExPage (DaduRAAudioProcessor& p) : LibPage (p)
+{
+    log.setMultiLine (true);
+    log.setReadOnly (true);
+    log.setFont (juce::Font ("Arial", 13.0f, juce::Font::plain));
+    log.setColour (juce::TextEditor::backgroundColourId, juce::Colour (0xFF1C1C1C));
+    log.setColour (juce::TextEditor::textColourId, juce::Colour (0xFFCCCCCC));
+    log.setText ("Programs and multis of the library go out as .syx files; .syx files "
+                 "(also those received from the instrument) come into the library.\n");
+    addAndMakeVisible (log);
+    addButtons ({ { "EXPORT PROGRAMS", EXPORT_PROGRAMS }, { "EXPORT MULTIS", EXPORT_MULTIS }, { "IMPORT .SYX", IMPORT_SYX } });
+    preview.setVisible (false);   // no arrangement to show here: the log takes the page's height
+}
+
+void SysExPage::resized()
+{
+    LibPage::resized();
+    log.setBounds (10, 10, 300, getHeight() - 40);
+}
+
+void SysExPage::libButClicked (juce::Component*, int id)
+{
+    switch (id)
+    {
+        case EXPORT_PROGRAMS: exportBank (typeProgram); break;
+        case EXPORT_MULTIS: exportBank (typeMulti); break;
+        case IMPORT_SYX: importFile(); break;
+        default: break;
+    }
+}
+
+void SysExPage::exportBank (int typeCode)
+{
+    auto* store = dynamic_cast<ZK5Class*> (processor.getMidi().getObjectStore());
+    FileMan chooser;
+    const bool programs = typeCode == typeProgram;
+    if (store == nullptr || ! chooser.run (FileMan::SAVE, FileMan::SAVE_SYX, programs ? "Programs.syx" : "Multis.syx"))
+        return;
+    const auto target = chooser.getChosenFile();
+    const auto result = syxlibrary::exportRange (*store, typeCode, 1, objectTypeInfo (typeCode)->maxId, target);
+    reportWrite (target, result.error.empty());
+    if (result.error.empty())
+        addLine ("Exported " + juce::String (result.count) + (programs ? " programs" : " multis") + " to " + target.getFileName() + ".");
+}
+
+void SysExPage::importFile()
+{
+    auto* store = dynamic_cast<ZK5Class*> (processor.getMidi().getObjectStore());
+    FileMan chooser;
+    if (store == nullptr || ! chooser.run (FileMan::OPEN, FileMan::LOAD_SYX, {}))
+        return;
+    const auto source = chooser.getChosenFile();
+    const auto result = syxlibrary::importFile (source, *store);
+    const bool taken = result.error.empty() && result.total() > 0;
+    reportRead (source, taken, "a whole .syx file of the instrument (" + juce::String (result.error.empty() ? result.summary() : result.error) + ")");
+    if (! taken)
+        return;
+    store->saveBanks();   // what came in is on disk at once
+    addLine ("Imported " + source.getFileName() + ": " + juce::String (result.summary()) + ".");
+}
+
+void SysExPage::addLine (const juce::String& line)
+{
+    log.moveCaretToEnd();
+    log.insertTextAtCaret (line + "\n");
+}
+
+//==============================================================================
 Lib_Manager_Comp::Lib_Manager_Comp (DaduRAAudioProcessor& p) : processor (p), player (p.getMidi())
 {
     addAndMakeVisible (player);
     setWantsKeyboardFocus (true);
-    for (auto* button : { &presetBankButton, &libraryButton, &doneButton })
+    for (auto* button : { &presetBankButton, &libraryButton, &sysexButton, &doneButton })
     {
         button->addListener (this);
         addAndMakeVisible (button);
@@ -435,29 +504,44 @@ Lib_Manager_Comp::Lib_Manager_Comp (DaduRAAudioProcessor& p) : processor (p), pl
 void Lib_Manager_Comp::showLibrary()
 {
     bank.reset();
+    sysex.reset();
     if (library == nullptr)
     {
         library = std::make_unique<LibClass> (processor, library::file ("Lib" + arrfiles::libraryExtension()));
         addAndMakeVisible (*library);
     }
-    pageName = "LIBRARY";
-    libraryButton.setLit (true);
-    presetBankButton.setLit (false);
-    resized();
-    repaint();
+    pageShown ("LIBRARY", libraryButton);
 }
 
 void Lib_Manager_Comp::showPresetBank()
 {
     library.reset();   // a closed LIBRARY page saves its list
+    sysex.reset();
     if (bank == nullptr)
     {
         bank = std::make_unique<Plugin_Bank> (processor);
         addAndMakeVisible (*bank);
     }
-    pageName = "PRESET BANK";
-    presetBankButton.setLit (true);
-    libraryButton.setLit (false);
+    pageShown ("PRESET BANK", presetBankButton);
+}
+
+void Lib_Manager_Comp::showSysEx()
+{
+    library.reset();
+    bank.reset();
+    if (sysex == nullptr)
+    {
+        sysex = std::make_unique<SysExPage> (processor);
+        addAndMakeVisible (*sysex);
+    }
+    pageShown ("SYSEX", sysexButton);
+}
+
+void Lib_Manager_Comp::pageShown (const juce::String& name, LibBut& tab)
+{
+    pageName = name;
+    for (auto* button : { &presetBankButton, &libraryButton, &sysexButton })
+        button->setLit (button == &tab);
     resized();
     repaint();
 }
@@ -468,6 +552,7 @@ void Lib_Manager_Comp::libButClicked (juce::Component*, int id)
     {
         case LIBRARY: showLibrary(); break;
         case PRESET_BANK: showPresetBank(); break;
+        case SYSEX: showSysEx(); break;
         case DONE: post (CLOSE_WINDOW); break;
         default: break;
     }
@@ -518,7 +603,8 @@ void Lib_Manager_Comp::resized()
 {
     presetBankButton.setBounds (20, 22, 104, 26);
     libraryButton.setBounds (130, 22, 104, 26);
-    player.setBounds (250, 25, 240, 20);
+    sysexButton.setBounds (240, 22, 80, 26);
+    player.setBounds (330, 25, 160, 20);
     doneButton.setBounds (getWidth() - 120, getHeight() - 40, 100, 30);
     tools.setTopLeftPosition (getWidth() - tools.getWidth() - 4, 0);
     const juce::Rectangle<int> pageArea (0, 50, getWidth(), getHeight() - 92);
@@ -526,6 +612,8 @@ void Lib_Manager_Comp::resized()
         library->setBounds (pageArea);
     if (bank != nullptr)
         bank->setBounds (pageArea);
+    if (sysex != nullptr)
+        sysex->setBounds (pageArea);
 }
 
 //==============================================================================

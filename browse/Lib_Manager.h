@@ -143,7 +143,32 @@ private:
     juce::MemoryBlock savedRecords;
 };
 
-/** The manager's content: header, PRESET BANK / LIBRARY tabs, the page, DONE
+/** The SYSEX page: the library's program and multi banks out to .syx files,
+    and .syx files (written here, by other tools, or received from the
+    instrument) into the library, which is saved at once. */
+class SysExPage : public LibPage
+{
+public:
+    enum SysExId { EXPORT_PROGRAMS = 1230, EXPORT_MULTIS = 1231, IMPORT_SYX = 1232 };
+
+    explicit SysExPage (DaduRAAudioProcessor& processor);
+    /** What was written and read, a line each. */
+    const juce::TextEditor& getLog() const { return log; }
+
+    void resized() override;
+
+private:
+    void libButClicked (juce::Component* source, int id) override;
+    void textMessageAnswered (int, int) override {}
+    juce::Component& list() override { return log; }
+    void exportBank (int typeCode);
+    void importFile();
+    void addLine (const juce::String& line);
+
+    juce::TextEditor log;
+};
+
+/** The manager's content: header, PRESET BANK / LIBRARY / SYSEX tabs, the page, DONE
     and the window tools. DONE and the close tool post 1113. */
 class Lib_Manager_Comp : public juce::Component,
                          private LibButListener,
@@ -151,13 +176,15 @@ class Lib_Manager_Comp : public juce::Component,
                          public winToolListener
 {
 public:
-    enum Id { DONE = 1201, LIBRARY = 1217, PRESET_BANK = 1218, CLOSE_WINDOW = 1113 };
+    enum Id { DONE = 1201, LIBRARY = 1217, PRESET_BANK = 1218, SYSEX = 1219, CLOSE_WINDOW = 1113 };
 
     explicit Lib_Manager_Comp (DaduRAAudioProcessor& processor);
 
     void showLibrary();
     void showPresetBank();
+    void showSysEx();
     LibClass* getLibraryPage() const { return library.get(); }
+    SysExPage* getSysExPage() const { return sysex.get(); }
     Plugin_Bank* getBankPage() const { return bank.get(); }
     const juce::String& getPageName() const { return pageName; }
 
@@ -178,15 +205,19 @@ private:
 
     void libButClicked (juce::Component*, int id) override;
     void post (int code);
+    /** The page shown: its tab lit, the others dark. */
+    void pageShown (const juce::String& name, LibBut& tab);
 
     DaduRAAudioProcessor& processor;
-    LibBut presetBankButton { "PRESET BANK", PRESET_BANK }, libraryButton { "LIBRARY", LIBRARY }, doneButton { "DONE", DONE };
+    LibBut presetBankButton { "PRESET BANK", PRESET_BANK }, libraryButton { "LIBRARY", LIBRARY }, sysexButton { "SYSEX", SYSEX },
+        doneButton { "DONE", DONE };
     WinMovCan tools;
     KeyPlayClass player;
     bool draggingWindow = false;
     juce::Point<int> windowAtPress, mouseAtPress;
     std::unique_ptr<LibClass> library;
     std::unique_ptr<Plugin_Bank> bank;
+    std::unique_ptr<SysExPage> sysex;
     juce::String pageName;
 };
 

@@ -294,3 +294,43 @@ TEST_F (LibraryManagerTest, DraggingTheHeaderMovesTheWindow)
     manager->mouseDrag (mouseAt (*manager, { 260.0f, 340.0f }, { 200.0f, 300.0f }));
     EXPECT_EQ (window->getPosition(), moved);
 }
+
+TEST_F (LibraryManagerTest, SysExFilesGoOutAndComeInThroughTheSysExPage)
+{
+    manager->showSysEx();
+    ASSERT_NE (manager->getSysExPage(), nullptr);
+    EXPECT_EQ (manager->getPageName(), "SYSEX");
+    EXPECT_EQ (manager->getLibraryPage(), nullptr);
+    auto& page = *manager->getSysExPage();
+
+    const auto file = scratch ("Mine.syx");
+    answers.add (file);
+    page.press (SysExPage::EXPORT_MULTIS);
+    EXPECT_EQ (dialogs[0], "save " + juce::String (FileMan::SAVE_SYX) + " Multis.syx");
+    ASSERT_TRUE (file.existsAsFile());
+    EXPECT_TRUE (page.getLog().getText().contains ("Exported 54 multis to Mine.syx."));
+
+    // Multi 2 changed in the library, then the file read back: multi 2 as it was, and on disk at once.
+    auto& multis = store().multis.bank;
+    const auto original = multis.getRecord (2);
+    auto changed = original;
+    changed[0] = 'X';
+    multis.replaceRecord (2, changed);
+    answers.add (file);
+    page.press (SysExPage::IMPORT_SYX);
+    EXPECT_EQ (multis.getRecord (2), original);
+    EXPECT_TRUE (page.getLog().getText().contains ("Imported Mine.syx: 54 multis taken."));
+    EXPECT_EQ (ZK5Class::startupBank (typeMulti, library::folder()), multis.getStream());
+
+    // A broken file: one line on the page, the library as it was.
+    const auto broken = scratch ("broken.syx");
+    ASSERT_TRUE (broken.replaceWithText ("not sysex"));
+    multis.replaceRecord (2, changed);
+    answers.add (broken);
+    page.press (SysExPage::IMPORT_SYX);
+    EXPECT_EQ (multis.getRecord (2), changed);
+    EXPECT_TRUE (page.getStatus().contains ("broken.syx"));
+    EXPECT_TRUE (page.getStatus().contains ("nothing was loaded"));
+    EXPECT_FALSE (page.getLog().getText().contains ("broken.syx"));
+}
+
