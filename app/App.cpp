@@ -2,6 +2,7 @@
 #include "comms/LibraryFiles.h"
 #include "comms/VirtualInstrument.h"
 #include "comms/ZK5Class.h"
+#include "widgets/Pictures.h"
 #include "widgets/ScaledView.h"
 
 #include <csignal>
@@ -20,6 +21,7 @@ HelloWorldWindow::HelloWorldWindow()
     // The interface is laid out at its design size and scales uniformly with the window, never below it.
     setDesignContent (std::move (mainComp), DESIGN_WIDTH, DESIGN_HEIGHT);
     setTopLeftPosition (0, 0);
+    setIcon (pictures::appIcon (64));   // what the task bar shows, the same as the installed icon
     setVisible (true);
     // The main component passes letter keys to the footer's computer-keyboard player.
     main->grabKeyboardFocus();

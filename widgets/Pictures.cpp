@@ -523,6 +523,35 @@ float scaleOf (const juce::Graphics& g)
     return g.getInternalContext().getPhysicalPixelScaleFactor();
 }
 
+juce::Image appIcon (int size)
+{
+    juce::Image image (juce::Image::ARGB, size, size, true);
+    juce::Graphics g (image);
+    const float s = (float) size, corner = s * 0.18f;
+    const juce::Rectangle<float> tile (0.0f, 0.0f, s, s);
+    g.setGradientFill (juce::ColourGradient (metalLight, 0.0f, 0.0f, metalDark, 0.0f, s, false));
+    g.fillRoundedRectangle (tile, corner);
+    g.setColour (edgeLight);
+    g.drawRoundedRectangle (tile.reduced (0.5f), corner, juce::jmax (1.0f, s / 64.0f));
+
+    // Five white keys with three black ones across the lower half.
+    const auto keys = tile.reduced (s * 0.14f).withTrimmedTop (s * 0.36f);
+    const float white = keys.getWidth() / 5.0f;
+    for (int k = 0; k < 5; ++k)
+    {
+        g.setColour (Colour (0xFFF4F4F2));
+        g.fillRect (keys.getX() + white * (float) k + s / 96.0f, keys.getY(), white - s / 48.0f, keys.getHeight());
+    }
+    g.setColour (Colour (0xFF050506));
+    for (const int k : { 1, 2, 4 })
+        g.fillRect (keys.getX() + white * (float) k - white * 0.3f, keys.getY(), white * 0.6f, keys.getHeight() * 0.6f);
+
+    g.setColour (accent);
+    g.setFont (juce::Font ("Arial", s * 0.3f, juce::Font::bold));
+    g.drawText ("ZK7", tile.withHeight (s * 0.46f).reduced (s * 0.06f, 0.0f), juce::Justification::centred);
+    return image;
+}
+
 juce::Image get (Id id, float scale)
 {
     return cached (PICTURE_HASH + (juce::int64) id, sizeOf (id), scale, [id] (juce::Graphics& g) { paint (id, g); });

@@ -87,6 +87,9 @@ private:
     float paintedScale = 0.0f;
 };
 
+/** The program's icon, size x size pixels: its name over a keyboard on a dark tile. */
+juce::Image appIcon (int size);
+
 /** Notes 0..127 on the keyboard pictures: 75 white keys. */
 bool isBlackKey (int note);
 }
