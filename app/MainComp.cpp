@@ -1002,7 +1002,8 @@ void MainComp::winToolCommand (int code)
                 window->setFullScreen (! window->isFullScreen());
             break;
         case WinMovCan::QUIT:
-            juce::JUCEApplicationBase::quit();
+            if (juce::JUCEApplicationBase::isStandaloneApp())   // inside a host the host decides when to end
+                juce::JUCEApplicationBase::quit();
             break;
         case WinMovCan::MOVE:
             if (window != nullptr)

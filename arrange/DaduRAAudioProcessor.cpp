@@ -12,16 +12,19 @@ bool startsWith (const void* data, int size, const char* tag)
 }
 
 DaduRAAudioProcessor::DaduRAAudioProcessor (std::unique_ptr<MidiPortDriver> driver, std::unique_ptr<ObjectStore> store)
-    : midi (std::move (driver), std::move (store), library::folder()),
+    : juce::AudioProcessor (BusesProperties()),   // MIDI only: no audio goes through it
+      midi (std::move (driver), std::move (store), library::folder()),
       presetBankFile (library::file (library::PRESET_BANK_FILE))
 {
+    midi.setSavesBanksOnClose (ownsLibrary());
     loadPresetBank();
     midi.createPorts();
 }
 
 DaduRAAudioProcessor::~DaduRAAudioProcessor()
 {
-    savePresetBank();
+    if (ownsLibrary())
+        savePresetBank();
 }
 
 void DaduRAAudioProcessor::loadPresetBank()
@@ -114,6 +117,7 @@ void DaduRAAudioProcessor::changeProgramName (int index, const juce::String& nam
 
     bank.setRecordName (index, name);
     currentArrangement = index;
+    updateHostDisplay (ChangeDetails().withProgramChanged (true));
 }
 
 void DaduRAAudioProcessor::getStateInformation (juce::MemoryBlock& block)
@@ -130,6 +134,7 @@ void DaduRAAudioProcessor::setStateInformation (const void* data, int size)
         return;
 
     bank.loadRecords (static_cast<const char*> (data) + BANK_HEADER_SIZE, (size_t) (size - BANK_HEADER_SIZE));
+    updateHostDisplay (ChangeDetails().withProgramChanged (true));   // a host shows the arrangements' names again
 }
 
 void DaduRAAudioProcessor::getCurrentProgramStateInformation (juce::MemoryBlock& block)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "arrange/PlugBank.h"
+#include "comms/LibraryFiles.h"
 #include "comms/MidiCntrState.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -27,6 +28,8 @@ public:
     ~DaduRAAudioProcessor() override;
 
     MidiCntrState& getMidi() { return midi; }
+    /** False for a second editor on the same library: it reads the library and writes nothing back at its end. */
+    bool ownsLibrary() const { return ownership.ownsLibrary(); }
     PlugBank& getBank() { return bank; }
     const juce::File& getPresetBankFile() const { return presetBankFile; }
 
@@ -69,6 +72,8 @@ private:
     void loadPresetBank();
     void savePresetBank();
 
+    /** Only the instance that owns the library writes its banks and the preset bank back. */
+    library::Ownership ownership { library::folder() };
     MidiCntrState midi;
     PlugBank bank;
     int currentArrangement = 0;

@@ -1,5 +1,8 @@
 #include "comms/LibraryFiles.h"
 
+#include <mutex>
+#include <set>
+
 namespace library
 {
 juce::File folder()
@@ -46,5 +49,34 @@ juce::MemoryBlock readWhole (const juce::File& source)
     if (source.existsAsFile())
         source.loadFileAsData (data);
     return data;
+}
+
+namespace
+{
+/** The library folders this process has taken. */
+std::mutex ownedLock;
+std::set<juce::String> ownedHere;
+}
+
+Ownership::Ownership (const juce::File& libraryFolder) : key (libraryFolder.getFullPathName())
+{
+    const std::lock_guard<std::mutex> guard (ownedLock);
+    if (ownedHere.count (key) != 0)
+        return;   // another instance of this process writes it
+    processLock = std::make_unique<juce::InterProcessLock> ("VelmoranZK7-" + juce::String::toHexString (key.hashCode64()));
+    owns = processLock->enter (0);
+    if (owns)
+        ownedHere.insert (key);
+    else
+        processLock.reset();   // another program writes it
+}
+
+Ownership::~Ownership()
+{
+    if (! owns)
+        return;
+    const std::lock_guard<std::mutex> guard (ownedLock);
+    ownedHere.erase (key);
+    processLock->exit();
 }
 }

@@ -24,4 +24,25 @@ bool writeAtomically (const juce::File& target, const juce::MemoryBlock& data);
 
 /** Reads a whole file; an empty block when it is missing or unreadable. */
 juce::MemoryBlock readWhole (const juce::File& source);
+
+/** Who writes a library folder back when several editors use it at once (the
+    standalone program, plug-in instances in one host or in several): the first
+    to take it, while it lives; the others only read it. Across processes a
+    system lock decides; inside one process a count, because that lock belongs
+    to the whole process. */
+class Ownership
+{
+public:
+    explicit Ownership (const juce::File& libraryFolder);
+    ~Ownership();
+
+    bool ownsLibrary() const { return owns; }
+
+private:
+    juce::String key;
+    std::unique_ptr<juce::InterProcessLock> processLock;
+    bool owns = false;
+
+    JUCE_DECLARE_NON_COPYABLE (Ownership)
+};
 }

@@ -8,7 +8,7 @@ packages=(
     libx11-dev libxext-dev libxinerama-dev libxrandr-dev libxcursor-dev libxrender-dev
     libgtest-dev libbenchmark-dev clang libclang-rt-14-dev
     xvfb xauth xdotool imagemagick fonts-liberation
-    desktop-file-utils lintian
+    desktop-file-utils lintian lilv-utils jalv jackd2
 )
 
 missing=()

@@ -262,3 +262,21 @@ TEST_F (PresetBankFileTest, RenamedArrangementSurvivesARestart)
     EXPECT_EQ (processor.getProgramName (20), padded ("Encore"));
     EXPECT_EQ (processor.getProgramName (0), padded ("EDM"));
 }
+
+TEST_F (PresetBankFileTest, ASecondEditorOnTheLibraryWritesNothingBack)
+{
+    auto first = std::make_unique<DaduRAAudioProcessor> (nullptr, nullptr);
+    auto second = std::make_unique<DaduRAAudioProcessor> (nullptr, nullptr);
+    EXPECT_TRUE (first->ownsLibrary());
+    EXPECT_FALSE (second->ownsLibrary());
+
+    first->changeProgramName (1, "Kept");
+    second->changeProgramName (1, "Lost");
+    second.reset();
+    EXPECT_FALSE (library::file (library::PRESET_BANK_FILE).existsAsFile()) << "the second wrote the preset bank";
+
+    first.reset();   // the owner writes it, and lets go of the library
+    DaduRAAudioProcessor next (nullptr, nullptr);
+    EXPECT_TRUE (next.ownsLibrary());
+    EXPECT_EQ (next.getProgramName (1), padded ("Kept"));
+}
