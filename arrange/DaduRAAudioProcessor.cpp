@@ -16,13 +16,14 @@ DaduRAAudioProcessor::DaduRAAudioProcessor (std::unique_ptr<MidiPortDriver> driv
       midi (std::move (driver), std::move (store), library::folder()),
       presetBankFile (library::file (library::PRESET_BANK_FILE))
 {
-    midi.setSavesBanksOnClose (ownsLibrary());
     loadPresetBank();
     midi.createPorts();
 }
 
 DaduRAAudioProcessor::~DaduRAAudioProcessor()
 {
+    // Whether it writes is decided now: an editor may have taken the library over since it opened.
+    midi.setSavesBanksOnClose (ownsLibrary());
     if (ownsLibrary())
         savePresetBank();
 }

@@ -35,5 +35,11 @@ target_compile_definitions(ZK7Plugin PUBLIC JUCE_VST3_CAN_REPLACE_VST2=0 JucePlu
 # Where juce_add_plugin puts the bundles.
 set(ZK7_PLUGIN_DIR ${CMAKE_CURRENT_BINARY_DIR}/ZK7Plugin_artefacts/${CMAKE_BUILD_TYPE})
 
-install(DIRECTORY "${ZK7_PLUGIN_DIR}/LV2/VelmoranZK7.lv2" DESTINATION ${CMAKE_INSTALL_LIBDIR}/lv2 USE_SOURCE_PERMISSIONS)
-install(DIRECTORY "${ZK7_PLUGIN_DIR}/VST3/VelmoranZK7.vst3" DESTINATION ${CMAKE_INSTALL_LIBDIR}/vst3 USE_SOURCE_PERMISSIONS)
+# Where LV2 and VST3 hosts look on Linux, whatever the library folder of the system.
+install(DIRECTORY "${ZK7_PLUGIN_DIR}/LV2/VelmoranZK7.lv2" DESTINATION lib/lv2 USE_SOURCE_PERMISSIONS)
+install(DIRECTORY "${ZK7_PLUGIN_DIR}/VST3/VelmoranZK7.vst3" DESTINATION lib/vst3 USE_SOURCE_PERMISSIONS)
+# Installed without their symbols, as the editor and zk7 are (install(DIRECTORY) copies the bundles as built).
+foreach(binary IN ITEMS lv2/VelmoranZK7.lv2/libVelmoranZK7.so vst3/VelmoranZK7.vst3/Contents/x86_64-linux/VelmoranZK7.so)
+    install(CODE "execute_process(COMMAND ${CMAKE_STRIP} --strip-unneeded --remove-section=.comment --remove-section=.note
+                                  \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/lib/${binary}\")")
+endforeach()

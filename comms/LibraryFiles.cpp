@@ -1,7 +1,8 @@
 #include "comms/LibraryFiles.h"
 
+#include <deque>
+#include <map>
 #include <mutex>
-#include <set>
 
 namespace library
 {
@@ -53,30 +54,54 @@ juce::MemoryBlock readWhole (const juce::File& source)
 
 namespace
 {
-/** The library folders this process has taken. */
-std::mutex ownedLock;
-std::set<juce::String> ownedHere;
+/** Per library folder: the process's lock on it, the editor that owns it, and the others in the order they opened. */
+struct Claim
+{
+    std::unique_ptr<juce::InterProcessLock> lock;
+    Ownership* owner = nullptr;
+    std::deque<Ownership*> waiting;
+};
+std::mutex claimsLock;
+std::map<juce::String, Claim> claims;
 }
 
 Ownership::Ownership (const juce::File& libraryFolder) : key (libraryFolder.getFullPathName())
 {
-    const std::lock_guard<std::mutex> guard (ownedLock);
-    if (ownedHere.count (key) != 0)
-        return;   // another instance of this process writes it
-    processLock = std::make_unique<juce::InterProcessLock> ("VelmoranZK7-" + juce::String::toHexString (key.hashCode64()));
-    owns = processLock->enter (0);
-    if (owns)
-        ownedHere.insert (key);
-    else
-        processLock.reset();   // another program writes it
+    const std::lock_guard<std::mutex> guard (claimsLock);
+    auto& claim = claims[key];
+    if (claim.owner == nullptr)
+    {
+        claim.lock = std::make_unique<juce::InterProcessLock> ("VelmoranZK7-" + juce::String::toHexString (key.hashCode64()));
+        if (claim.lock->enter (0))
+        {
+            claim.owner = this;
+            owns = true;
+            return;
+        }
+        claim.lock.reset();   // another program writes it
+    }
+    claim.waiting.push_back (this);
 }
 
 Ownership::~Ownership()
 {
-    if (! owns)
+    const std::lock_guard<std::mutex> guard (claimsLock);
+    auto& claim = claims[key];
+    claim.waiting.erase (std::remove (claim.waiting.begin(), claim.waiting.end(), this), claim.waiting.end());
+    if (owns && ! claim.waiting.empty())
+    {
+        claim.owner = claim.waiting.front();   // the process keeps its lock for the next editor
+        claim.waiting.pop_front();
+        claim.owner->owns = true;
         return;
-    const std::lock_guard<std::mutex> guard (ownedLock);
-    ownedHere.erase (key);
-    processLock->exit();
+    }
+    if (owns)
+    {
+        claim.lock->exit();
+        claim.lock.reset();
+        claim.owner = nullptr;
+    }
+    if (claim.owner == nullptr && claim.waiting.empty())
+        claims.erase (key);
 }
 }

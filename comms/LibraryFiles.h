@@ -2,6 +2,8 @@
 
 #include <juce_core/juce_core.h>
 
+#include <atomic>
+
 /** The library folder in the user's documents, and safe writing of its files. */
 namespace library
 {
@@ -27,9 +29,10 @@ juce::MemoryBlock readWhole (const juce::File& source);
 
 /** Who writes a library folder back when several editors use it at once (the
     standalone program, plug-in instances in one host or in several): the first
-    to take it, while it lives; the others only read it. Across processes a
-    system lock decides; inside one process a count, because that lock belongs
-    to the whole process. */
+    to take it, while it lives; the others only read it. When the owner closes,
+    the editor of the same process that opened next after it takes its place
+    (a host that replaces an instance by a new one keeps a writer). Across
+    processes a system lock decides, held by the process whose editor owns it. */
 class Ownership
 {
 public:
@@ -39,9 +42,8 @@ public:
     bool ownsLibrary() const { return owns; }
 
 private:
-    juce::String key;
-    std::unique_ptr<juce::InterProcessLock> processLock;
-    bool owns = false;
+    const juce::String key;
+    std::atomic<bool> owns { false };
 
     JUCE_DECLARE_NON_COPYABLE (Ownership)
 };

@@ -280,3 +280,21 @@ TEST_F (PresetBankFileTest, ASecondEditorOnTheLibraryWritesNothingBack)
     EXPECT_TRUE (next.ownsLibrary());
     EXPECT_EQ (next.getProgramName (1), padded ("Kept"));
 }
+
+TEST_F (PresetBankFileTest, TheEditorOpenedNextTakesOverWhenTheOwnerCloses)
+{
+    // As a host replacing an instance does: the new one opens before the old one closes.
+    auto old = std::make_unique<DaduRAAudioProcessor> (nullptr, nullptr);
+    auto replacement = std::make_unique<DaduRAAudioProcessor> (nullptr, nullptr);
+    auto later = std::make_unique<DaduRAAudioProcessor> (nullptr, nullptr);
+    old.reset();
+    EXPECT_TRUE (replacement->ownsLibrary());
+    EXPECT_FALSE (later->ownsLibrary());
+
+    replacement->changeProgramName (2, "Replacement");
+    later->changeProgramName (2, "Later");
+    later.reset();
+    replacement.reset();
+    DaduRAAudioProcessor reopened (nullptr, nullptr);
+    EXPECT_EQ (reopened.getProgramName (2), padded ("Replacement"));
+}

@@ -1,4 +1,7 @@
 #include "support/Fixtures.h"
+#include "comms/LibraryFiles.h"
+
+#include <thread>
 
 namespace
 {
@@ -125,4 +128,31 @@ TEST_F (AtomicWriteTest, AFailedWriteLeavesTheTargetAsItWas)
     ASSERT_TRUE (blockedFolder.replaceWithText ("x"));
     EXPECT_FALSE (library::writeAtomically (blockedFolder.getChildFile ("child.dat"), "new", 3));
     EXPECT_EQ (blockedFolder.loadFileAsString(), "x");
+}
+
+TEST (LibraryOwnership, EditorsOpeningAndClosingOnManyThreadsLeaveOneOwnerAndNoClaim)
+{
+    // Hosts may create and delete instances on threads of their own.
+    const auto folder = juce::File::getSpecialLocation (juce::File::tempDirectory).getChildFile ("zk7-ownership-stress");
+    std::atomic<int> owners { 0 }, mostOwners { 0 };
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 4; ++t)
+        threads.emplace_back ([&]
+        {
+            for (int i = 0; i < 300; ++i)
+            {
+                library::Ownership editor (folder);
+                const bool owns = editor.ownsLibrary();   // counted while it lives
+                if (owns)
+                    mostOwners = std::max (mostOwners.load(), ++owners);
+                std::this_thread::yield();
+                if (owns)
+                    --owners;
+            }
+        });
+    for (auto& t : threads)
+        t.join();
+    EXPECT_EQ (mostOwners.load(), 1) << "two editors owned the library at once";
+    library::Ownership after (folder);
+    EXPECT_TRUE (after.ownsLibrary()) << "a claim or the lock was left behind";
 }

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# The installation: `cmake --install` puts the editor, zk7, the menu entry, the
-# icons, the manual pages and the copyright where a desktop finds them; the
+# The installation: `cmake --install` puts the editor, zk7, the plug-in bundles,
+# the menu entry, the icons, the manual pages and the copyright where a desktop
+# and the hosts find them; the
 # menu entry passes desktop-file-validate; cpack builds a Debian package that
 # lintian accepts; installed (when run as root) it works and is removed again.
 # Usage: check_package.sh <build folder>
@@ -12,7 +13,9 @@ fail() { echo "FAIL: $*" >&2; exit 1; }
 
 cmake --install "$build" --prefix "$work/stage" > /dev/null
 for f in bin/VelmoranZK7 bin/zk7 share/applications/velmoran-zk7.desktop share/man/man1/zk7.1.gz share/man/man1/VelmoranZK7.1.gz \
-         share/doc/velmoran-zk7/copyright share/doc/velmoran-zk7/changelog.gz; do
+         share/doc/velmoran-zk7/copyright share/doc/velmoran-zk7/changelog.gz \
+         lib/lv2/VelmoranZK7.lv2/manifest.ttl lib/lv2/VelmoranZK7.lv2/libVelmoranZK7.so \
+         lib/vst3/VelmoranZK7.vst3/Contents/x86_64-linux/VelmoranZK7.so; do
     [ -f "$work/stage/$f" ] || fail "cmake --install did not put $f"
 done
 for size in 16 22 24 32 48 64 128 256; do
@@ -38,6 +41,7 @@ if [ "$(id -u)" -eq 0 ] && ! dpkg-query -W velmoran-zk7 > /dev/null 2>&1; then
     trap 'dpkg -r velmoran-zk7 > /dev/null 2>&1; rm -rf "$work"' EXIT
     [ -x /usr/bin/VelmoranZK7 ] || fail "the installed editor is missing"
     [ -f /usr/share/icons/hicolor/48x48/apps/velmoran-zk7.png ] || fail "the installed icon is missing"
+    grep -qx "https://velmoran-zk7.example.org/plugin" <<< "$(env -u LV2_PATH lv2ls)" || fail "LV2 hosts do not find the installed plug-in"
     [ "$(HOME="$work/home" /usr/bin/zk7 list multis | wc -l)" -eq 54 ] || fail "the installed zk7 does not list the 54 factory multis"
     dpkg -r velmoran-zk7 > /dev/null || fail "the package did not remove"
     [ ! -e /usr/bin/VelmoranZK7 ] || fail "removing the package left the editor"

@@ -185,6 +185,20 @@ TEST_P (PluginHostTest, AnInstanceRunsShowsItsEditorAndKeepsItsArrangementsInThe
     ASSERT_TRUE (EmbeddedBank::find (carried).has_value());
     EXPECT_EQ (EmbeddedBank::find (carried)->nameOf (3), "Renamed In Host");
 
+    // Two instances on one library: the second's own change stays in its host state; only the
+    // first (the owner) writes the preset bank when it closes.
+    const auto carriedBank = EmbeddedBank::find (carried);
+    fresh->setStateInformation (carriedBank->renamed (carried, 4, "Second Instance").getData(), (int) carried.getSize());
+    fresh.reset();
+    plugin.reset();
+    const auto presetBank = home.findChildFiles (juce::File::findFiles, true, "*.arrbank");
+    ASSERT_EQ (presetBank.size(), 1);
+    juce::MemoryBlock file;
+    ASSERT_TRUE (presetBank[0].loadFileAsData (file));
+    const std::string written (static_cast<const char*> (file.getData()), file.getSize());
+    EXPECT_NE (written.find ("Renamed In Host"), std::string::npos);
+    EXPECT_EQ (written.find ("Second Instance"), std::string::npos);
+
     RecordProperty ("instantiate_ms", juce::String (instantiateMs, 1).toStdString());
     RecordProperty ("editor_open_ms", juce::String (editorMs, 1).toStdString());
     std::cout << GetParam().name << ": instance " << instantiateMs << " ms, editor " << editorMs << " ms\n";
