@@ -19,7 +19,8 @@ xvfb-run -a -s "-screen 0 1280x1024x24" ctest --test-dir build --output-on-failu
 cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DZK7_SANITIZE_THREAD=ON -DZK7_BENCH=OFF -DZK7_PLUGIN=OFF
 cmake --build build-tsan -j "$jobs" --target zk7tests
 # Each test in its own process as above; a race report ends its test with a failure.
-TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 ctest --test-dir build-tsan -E "^(e2e|tools|install)\." --output-on-failure -j "$jobs"
+# One process more than cores: these tests spend much of their time waiting on timers.
+TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 ctest --test-dir build-tsan -E "^(e2e|tools|install)\." --output-on-failure -j "$((jobs + 1))"
 
 # Everything again under AddressSanitizer and UBSan: the hostile-input and
 # fuzz tests are what this build is for, and every other test rides along.
