@@ -74,9 +74,10 @@ void ZK5Class::setChannelFxChains (int channel, const std::array<int, 3>& chains
 
 void ZK5Class::loadControllerModel (ObjProgramEditClass& edit)
 {
+    // Read from the bank alone: the chain the FX pages have decoded stays as it is.
     const auto chains = edit.getFxChains();
-    edit.loadControllerModel ({ fxChains.getControlBlock (chains[0]), fxChains.getControlBlock (chains[1]),
-                                fxChains.getControlBlock (chains[2]) });
+    const auto controlsOf = [this] (int chain) { return fxchain::controlList (fxChains.bank.getRecord (chain)); };
+    edit.loadControllerModel ({ controlsOf (chains[0]), controlsOf (chains[1]), controlsOf (chains[2]) });
 }
 
 void ZK5Class::writeProgramFx (int channel)

@@ -111,6 +111,14 @@ Decoded decode (const Bytes& record)
     return d;
 }
 
+Bytes controlList (const Bytes& record)
+{
+    const auto decoded = decode (record);
+    if (decoded.chainStart < 0)
+        return {};
+    return bytes::slice (record, decoded.controlListPosition, controlListSize (record, decoded.controlListPosition));
+}
+
 int controlListSize (const Bytes& record, int position)
 {
     const int count = bytes::u8 (record, (long) position + 3);

@@ -25,6 +25,8 @@ int findChainStart (const Bytes& record);
 Decoded decode (const Bytes& record);
 /** Size of a control (or controller name) list at a position: 4 + the entries. */
 int controlListSize (const Bytes& record, int position);
+/** The chain's control list (the names of its assignable parameters); empty when the record has no chain. */
+Bytes controlList (const Bytes& record);
 
 /** The four-character code of an effect type ID (four spaces when unknown). */
 std::string effectCode (int typeId);

@@ -43,12 +43,8 @@ int ObjFXChainClass::getControlListSize (int id)
 
 Bytes ObjFXChainClass::getControlBlock (int id)
 {
-    const auto record = bank.getRecord (id);
-    const auto decoded = fxchain::decode (record);
     decodeChain (id);
-    if (decoded.chainStart < 0)
-        return {};
-    return bytes::slice (record, decoded.controlListPosition, fxchain::controlListSize (record, decoded.controlListPosition));
+    return fxchain::controlList (bank.getRecord (id));
 }
 
 void ObjFXChainClass::buildCategories()
