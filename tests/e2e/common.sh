@@ -12,9 +12,18 @@ trap 'rm -rf "$home"' EXIT
 log="$home/virtual-instrument.log"
 keys="$home/virtual-instrument.keys"
 
-fail() { echo "FAIL: $*" >&2; [ -z "${E2E_KEEP_LOG:-}" ] || cp "$log" "$E2E_KEEP_LOG"; exit 1; }
+# A failure keeps the screen as it was (and the instrument's log when asked to).
+fail() {
+    echo "FAIL: $*" >&2
+    import -window root "$shots/failed-$(basename "$0" .sh).png" 2>/dev/null || true
+    [ -z "${E2E_KEEP_LOG:-}" ] || cp "$log" "$E2E_KEEP_LOG"
+    exit 1
+}
 click() { xdotool mousemove "$1" "$2" click 1; sleep "${3:-0.5}"; }
 received() { grep -c "^$1" "$log" 2>/dev/null || true; }
+# Waits until the instrument has received a message (at least a count of them),
+# polling every 0.2 s for a number of tries: a loaded machine may answer a click late.
+wait_for() { local i; for i in $(seq 1 "$2"); do [ "$(received "$1")" -ge "${3:-1}" ] && return 0; sleep 0.2; done; return 1; }
 # The value of the last parameter-change run on channel 1 for an address (five numbers in hex).
 last_run() {
     local high low
@@ -39,9 +48,19 @@ IN_BOX=(500 308); OUT_BOX=(500 398); SETUP_OK=(738 566)
 
 # In the MIDI setup panel each box drops down a menu below it: "NONE", then the
 # ports; the virtual instrument is the second item.
+# A drop-down menu follows the pointer and the button by polling them, and can miss
+# a quick click that arrives with the pointer: rest on the item, then press and release slowly.
+pick() { xdotool mousemove "$1" "$2"; sleep 0.3; xdotool mousedown 1; sleep 0.15; xdotool mouseup 1; sleep "${3:-0.5}"; }
+# Drags from a point by steps of (dx, dy), slowly enough for a loaded machine to see each step.
+drag() {
+    xdotool mousemove "$1" "$2"; sleep 0.2; xdotool mousedown 1; sleep 0.1
+    shift 2
+    while [ $# -ge 2 ]; do xdotool mousemove_relative -- "$1" "$2"; sleep 0.1; shift 2; done
+    xdotool mouseup 1; sleep 0.3
+}
 choose_virtual_ports() {
     click "${IN_BOX[@]}"
-    click $(( IN_BOX[0] - 150 )) $(( IN_BOX[1] + 55 )) 1
+    pick $(( IN_BOX[0] - 150 )) $(( IN_BOX[1] + 55 )) 1
     click "${OUT_BOX[@]}"
-    click $(( OUT_BOX[0] - 150 )) $(( OUT_BOX[1] + 55 )) 1
+    pick $(( OUT_BOX[0] - 150 )) $(( OUT_BOX[1] + 55 )) 1
 }

@@ -67,7 +67,7 @@ shot 02-program-mode
 click "${MIDI[@]}"
 choose_virtual_ports
 shot 03-midi-setup-virtual
-[ "$(received "f0 7e 7f 06 01 f7")" -ge 1 ] || fail "the virtual instrument was not asked who it is"
+wait_for "f0 7e 7f 06 01 f7" 25 || fail "the virtual instrument was not asked who it is"
 grep -q '|ZK7 Virtual Instrument|^^|ZK7 Virtual Instrument|' "$library/velmipzk7.dat" || fail "the port choice was not saved"
 
 click "${SETUP_OK[@]}"
@@ -75,14 +75,14 @@ click "${SETUP_OK[@]}"
 # A click on the third row of the program list plays program 3 on channel 1.
 click "${PROGRAM_ROW3[@]}" 1
 shot 04-program-chosen
-[ "$(received "f0 07 46 01 00 20 00 00 03 f7")" -ge 1 ] || fail "choosing program 3 did not reach the instrument"
+wait_for "f0 07 46 01 00 20 00 00 03 f7" 25 || fail "choosing program 3 did not reach the instrument"
 
 # Typing 1, 2 and Enter on the keypad plays program 12.
 click "${KEY_1[@]}" 0.2
 click "${KEY_2[@]}" 0.2
 click "${KEY_ENTER[@]}" 1
 shot 04b-program-typed
-[ "$(received "f0 07 46 01 00 20 00 00 0c f7")" -ge 1 ] || fail "typing 12 on the keypad did not play program 12"
+wait_for "f0 07 46 01 00 20 00 00 0c f7" 25 || fail "typing 12 on the keypad did not play program 12"
 
 # PARAMETERS shows channel 1's mixer and effect controls beside the compact chooser; its CLOSE returns.
 click "${PARAMETERS[@]}" 1
@@ -90,12 +90,12 @@ shot 04c-program-parameters
 click "${LIST_CLOSE[@]}"
 
 # The mixer page: turning channel 1's pan knob up sends a parameter-change run (controllers 110..) on channel 1.
-click "${MIXER_BUTTON[@]}"
-xdotool mousemove "${PAN_KNOB_1[@]}" mousedown 1 mousemove_relative 0 -10 mousemove_relative 0 -10 mouseup 1
+click "${MIXER_BUTTON[@]}" 1
+drag "${PAN_KNOB_1[@]}" 0 -10 0 -10
 sleep 0.5
 shot 05-mixer
-[ "$(received "b0 6e")" -ge 1 ] || fail "turning the pan knob sent no parameter change"
-[ "$(received "b0 0a")" -ge 1 ] || fail "turning the pan knob sent no controller 10"
+wait_for "b0 6e" 25 || fail "turning the pan knob sent no parameter change"
+wait_for "b0 0a" 25 || fail "turning the pan knob sent no controller 10"
 
 # A note played on the instrument's own keys (channel 1, velocity 127) lights channel 1's meter.
 play "90 3c 7f"
@@ -110,7 +110,7 @@ click "${PROGRAM[@]}"
 click "${MULTI[@]}" 1
 click "${MULTI_ROW3[@]}" 1
 shot 06-multi-browser
-[ "$(received "f0 07 46 01 00 11 00 03 f7")" -ge 1 ] || fail "choosing multi 3 did not reach the instrument"
+wait_for "f0 07 46 01 00 11 00 03 f7" 25 || fail "choosing multi 3 did not reach the instrument"
 
 # Letters typed after a click in the list play; the search field takes them only once clicked into
 # (and shows it), and Escape gives them back to the key player.
@@ -147,14 +147,14 @@ click "${PROGRAM[@]}"
 click "${KEYS[@]}"
 click "${WHITE_KEY[@]}" 1
 shot 08-keyboard-drawer
-[ "$(received "90 ")" -ge 1 ] || fail "no note on reached the virtual instrument"
-[ "$(received "80 ")" -ge 1 ] || fail "no note off reached the virtual instrument"
+wait_for "90 " 25 || fail "no note on reached the virtual instrument"
+wait_for "80 " 25 || fail "no note off reached the virtual instrument"
 
 # The computer keyboard plays too: "z" is C3 at velocity 100 (0x64) on channel 1.
 click "${KEYS[@]}"
 xdotool key z
 sleep 0.5
-[ "$(received "90 24 64")" -ge 1 ] || fail "the letter key z did not play"
+wait_for "90 24 64" 25 || fail "the letter key z did not play"
 
 # The library manager: rename arrangement 2, store the live state in slot 8, save the bank as a VST
 # bank (the file chooser answers with a fixed name here), add the live state to the library.
@@ -192,7 +192,7 @@ grep -q '|ZK7 Virtual Instrument|^^|ZK7 Virtual Instrument|' "$library/velmipzk7
 start_editor
 sleep 1.5
 shot 09-second-start-on-line
-[ "$(received "f0 7e 7f 06 01 f7")" -ge 1 ] || fail "the second start did not reach the virtual instrument"
+wait_for "f0 7e 7f 06 01 f7" 25 || fail "the second start did not reach the virtual instrument"
 
 click "${LIBRARY_BUTTON[@]}" 1
 shot 09b-library-manager-after-restart
@@ -203,7 +203,7 @@ click "${MULTI[@]}" 1
 click "${FAVORITES[@]}"
 click "${FAVOURITE_2[@]}" 1
 shot 10-favourite-recalled
-[ "$(received "f0 07 46 01 00 11 00 05 f7")" -ge 1 ] || fail "the favourite did not recall multi 5 after a restart"
+wait_for "f0 07 46 01 00 11 00 05 f7" 25 || fail "the favourite did not recall multi 5 after a restart"
 
 # The window never gets smaller than the interface's design size; made larger, the interface scales
 # uniformly and centred, and a click lands where the player sees the button: favourite 2 again, scaled.
@@ -219,7 +219,7 @@ scaled() {
 }
 click $(scaled "${FAVOURITE_2[@]}") 1
 shot 14-scaled-click
-[ "$(received "f0 07 46 01 00 11 00 05 f7")" -ge 2 ] || fail "a click on the scaled favourite did not reach the instrument"
+wait_for "f0 07 46 01 00 11 00 05 f7" 25 2 || fail "a click on the scaled favourite did not reach the instrument"
 kill -TERM "$pid"
 wait_for_exit
 

@@ -54,10 +54,10 @@ click "${MULTI_BUTTON[@]}" 3   # the mode switch ignores the instrument for two 
 shot 01-browser
 click "${MULTI_EDIT[@]}" 1.5
 shot 02-zone-page
-[ "$(received "f0 07 46 01 00 0b 00 00 00 02 00 00 f7")" -ge 1 ] || fail "the editor did not ask for zone 1"
+wait_for "f0 07 46 01 00 0b 00 00 00 02 00 00 f7" 25 || fail "the editor did not ask for zone 1"
 
 click $(tab 2) 1
-[ "$(received "f0 07 46 01 00 0b 00 00 00 02 01 00 f7")" -ge 1 ] || fail "zone 2 was not asked for"
+wait_for "f0 07 46 01 00 0b 00 00 00 02 01 00 f7" 25 || fail "zone 2 was not asked for"
 wheel "${TRANSPOSE[@]}" 4 3
 shot 03-zone2-transposed
 [ "$(last_run 05 01 00 00 12)" -eq 15 ] || fail "zone 2's transpose did not reach the instrument as 15"
@@ -110,7 +110,7 @@ shot 15-import-zone
 click "${COPY_SOURCE_MULTI_3[@]}" 1
 click "${COPY_SOURCE_ZONE_2[@]}" 1
 shot 16-zone-copied
-[ "$(received "f0 07 46 01 00 0b 00 00 00 02 00 01")" -ge 1 ] || fail "the copied zone did not reach the instrument as zone 1"
+wait_for "f0 07 46 01 00 0b 00 00 00 02 00 01" 25 || fail "the copied zone did not reach the instrument as zone 1"
 click "${COPY_CLOSE[@]}" 1
 shot 17-back-in-the-editor
 

@@ -53,14 +53,14 @@ click "${KEY_1[@]}" 0.2
 click "${KEY_1[@]}" 0.2
 click "${KEY_9[@]}" 0.2
 click "${KEY_ENTER[@]}" 1
-[ "$(received "f0 07 46 01 00 20 00 00 77 f7")" -ge 1 ] || fail "organ program 119 was not chosen"
+wait_for "f0 07 46 01 00 20 00 00 77 f7" 25 || fail "organ program 119 was not chosen"
 
 click "${EDIT[@]}" 1.5
 shot 01-opened
 [ "$(requests 00)" -ge 1 ] || fail "the organ editor did not ask for channel 1's edit buffer"
 
 # The 8' drawbar pulled out: controller 22 on channel 1, and the instrument holds the value.
-xdotool mousemove "$DRAWBAR_8" 300 mousedown 1 mousemove "$DRAWBAR_8" 360 mousemove "$DRAWBAR_8" 420 mouseup 1 mousemove 700 600
+drag "$DRAWBAR_8" 300 0 60 0 60; xdotool mousemove 700 600
 sleep 0.6
 shot 02-eight-foot-pulled
 pulled=$(grep "^b0 16 " "$log" | tail -n 1 | awk '{ print $3 }')
@@ -94,7 +94,7 @@ done
 shot 06-step-sequencer
 
 # Step 1 of the note lane dragged up: parameter 34, step index 0, stored at the lane's first byte.
-xdotool mousemove "$NOTE_STEP_1_X" 320 mousedown 1 mousemove "$NOTE_STEP_1_X" 290 mousemove "$NOTE_STEP_1_X" 262 mouseup 1 mousemove 700 700
+drag "$NOTE_STEP_1_X" 320 0 -30 0 -28; xdotool mousemove 700 700
 sleep 0.8
 shot 07-note-step-dragged
 note=$(last_run 01 00 06 00 22)
@@ -117,7 +117,7 @@ xdotool key Escape
 sleep 0.8
 shot 10-back-on-the-organ-page
 before=$(received "b0 16 ")
-xdotool mousemove "$DRAWBAR_8" 420 mousedown 1 mousemove "$DRAWBAR_8" 380 mousemove "$DRAWBAR_8" 330 mouseup 1 mousemove 700 600
+drag "$DRAWBAR_8" 420 0 -40 0 -50; xdotool mousemove 700 600
 sleep 0.6
 [ "$(received "b0 16 ")" -gt "$before" ] || fail "Escape did not close the arpeggiator"
 click "${PAGE_CLOSE[@]}" 1

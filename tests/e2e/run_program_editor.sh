@@ -67,11 +67,11 @@ click "${SETUP_OK[@]}" 1
 click "${KEY_4[@]}" 0.2
 click "${KEY_0[@]}" 0.2
 click "${KEY_ENTER[@]}" 1
-[ "$(received "f0 07 46 01 00 20 00 00 28 f7")" -ge 1 ] || fail "program 40 was not chosen"
+wait_for "f0 07 46 01 00 20 00 00 28 f7" 25 || fail "program 40 was not chosen"
 
 click "${EDIT[@]}" 1.5
 shot 01-opened
-[ "$(received "f0 07 46 01 00 02 00 00 00 00 00 00 f7")" -ge 1 ] || fail "the editor did not ask for channel 1's edit buffer"
+wait_for "f0 07 46 01 00 02 00 00 00 00 00 00 f7" 25 || fail "the editor did not ask for channel 1's edit buffer"
 
 # Switched off first when the program plays mono already, so the switch turns it on in front of us.
 (( ($(buffer_byte 61) & 1) == 0 )) || { click "${MONOPHONIC[@]}" 0.8; shot 02a-monophonic-off; }
@@ -82,7 +82,7 @@ flags=$(buffer_byte 61)
 (( (flags & 1) == 1 )) || fail "Monophonic is not set in the instrument's flags ($flags)"
 
 gain_before=$(buffer_byte 80)
-xdotool mousemove "${OUT_GAIN[@]}" mousedown 1 mousemove_relative 0 -8 mousemove_relative 0 -8 mousemove_relative 0 -8 mouseup 1
+drag "${OUT_GAIN[@]}" 0 -8 0 -8 0 -8
 sleep 0.6
 shot 03-out-gain
 gain_after=$(buffer_byte 80)
@@ -126,7 +126,7 @@ shot 08a-copy-dialog
 click "${COPY_SOURCE_PROGRAM_3[@]}" 1
 click "${COPY_SOURCE_LAYER_3[@]}" 1
 shot 08b-layer-copied
-[ "$(received "f0 07 46 01 00 02 00 00 00 01 00 01")" -ge 1 ] || fail "the copied layer did not reach the instrument as layer 1 of channel 1"
+wait_for "f0 07 46 01 00 02 00 00 00 01 00 01" 25 || fail "the copied layer did not reach the instrument as layer 1 of channel 1"
 click "${COPY_CLOSE[@]}" 1
 shot 08c-back-with-the-layer
 

@@ -20,7 +20,6 @@ shot() { import -window root "$shots/transfer-$1.png"; }
 hex() { printf '%s' "$1" | od -An -tx1 | tr -s ' \n' ' ' | sed 's/^ //; s/ $//'; }
 # The on-screen KeyPad: the centre of key (row, column) of its letter block.
 pad_key() { local row=$1 col=$2; click $(( 54 + row * 12 + col * 48 )) $(( 266 + row * 48 )) 0.2; }
-wait_for() { local i; for i in $(seq 1 "$2"); do [ "$(received "$1")" -ge "${3:-1}" ] && return 0; sleep 0.2; done; return 1; }
 
 KEY_4=(725 211); KEY_0=(787 303); KEY_ENTER=(849 303); EDIT=(487 685); OUT_GAIN=(370 176)
 EDITOR_WRITE=(680 96); EDITOR_CLOSE=(954 724); USER_BANK=(471 527)
@@ -43,7 +42,7 @@ click "${KEY_4[@]}" 0.2
 click "${KEY_0[@]}" 0.2
 click "${KEY_ENTER[@]}" 1
 click "${EDIT[@]}" 1.5
-xdotool mousemove "${OUT_GAIN[@]}" mousedown 1 mousemove_relative 0 -8 mousemove_relative 0 -8 mouseup 1
+drag "${OUT_GAIN[@]}" 0 -8 0 -8
 sleep 0.5
 
 # WRITE: the dialog proposes the first free user ID; the name is typed half on the pad, half on the keyboard.
@@ -60,7 +59,7 @@ click "${DIALOG_WRITE[@]}" 2
 name=$(hex "Stage Piano 2   ")
 wait_for "f0 07 46 01 00 02 20 00 00 00 00 11 $name f7" 10 || fail "the store message with the padded name did not reach the instrument at 4096"
 shot 03-written-and-read-back
-[ "$(received "f0 07 46 01 00 5a 20 00 0a 01 00 20 f7")" -ge 1 ] || fail "the program at 4096 was not read back"
+wait_for "f0 07 46 01 00 5a 20 00 0a 01 00 20 f7" 25 || fail "the program at 4096 was not read back"
 
 click "${ROW_4097[@]}" 0.5               # the dialog keeps 4096 chosen, for storing there again
 click "${DIALOG_RENAME[@]}" 0.5
@@ -70,6 +69,9 @@ xdotool key Return
 sleep 0.3
 click "${DIALOG_WRITE[@]}" 2
 wait_for "f0 07 46 01 00 02 20 01 00 00 00 11 $(hex "Stage Piano 3   ") f7" 10 || fail "the second write did not go to 4097"
+# CANCEL only once the read-back is over: until then the dialog's buttons lie under the read-back panel.
+wait_for "f0 07 46 01 00 5a 20 00 0a 01 01 20 f7" 25 || fail "the program at 4097 was not read back"
+sleep 1
 click "${DIALOG_CANCEL[@]}" 0.8
 click "${EDITOR_CLOSE[@]}" 1
 click "${USER_BANK[@]}" 1
@@ -110,7 +112,7 @@ click "${START[@]}" 0.8
 shot 10-transmit-confirmation
 click "${CONFIRM_OK[@]}" 3
 shot 11-transmitted
-[ "$(received "f0 07 46 01 00 02 20 01 00 00 00 11 $(hex "Stage Piano 3   ") f7")" -ge 2 ] || fail "the transmit did not store 4097 again"
+wait_for "f0 07 46 01 00 02 20 01 00 00 00 11 $(hex "Stage Piano 3   ") f7" 25 2 || fail "the transmit did not store 4097 again"
 click "${DIALOG_CLOSE[@]}" 0.8
 
 kill -TERM "$pid"
