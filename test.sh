@@ -20,7 +20,9 @@ cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DZK7_SANITIZE_THREAD
 cmake --build build-tsan -j "$jobs" --target zk7tests
 # Each test in its own process as above; a race report ends its test with a failure.
 # One process more than cores: these tests spend much of their time waiting on timers.
-TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 ctest --test-dir build-tsan -E "^(e2e|tools|install)\." --output-on-failure -j "$((jobs + 1))"
+# memmem is not intercepted: the wrapper checks the whole rest of a bank on every
+# call, not just the bytes searched, which made indexing a bank twenty times slower.
+TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1:intercept_memmem=0 ctest --test-dir build-tsan -E "^(e2e|tools|install)\." --output-on-failure -j "$((jobs + 1))"
 
 # Everything again under AddressSanitizer and UBSan: the hostile-input and
 # fuzz tests are what this build is for, and every other test rides along.
