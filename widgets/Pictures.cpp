@@ -474,9 +474,37 @@ juce::Image cached (juce::int64 hash, juce::Rectangle<int> size, float scale, co
     return image;
 }
 
+/** A part of a picture stretched to a size, kept in the image cache: widgets
+    stretch the same parts to the same sizes on every paint, and a stretch is a
+    filtered resample of every pixel while a copy of the result is a plain blit. */
+juce::Image stretched (const juce::Image& picture, juce::int64 pictureKey, juce::Rectangle<int> part, int width, int height)
+{
+    auto mix = [] (juce::uint64 h)
+    {
+        h = (h ^ (h >> 30)) * 0xBF58476D1CE4E5B9ull;
+        h = (h ^ (h >> 27)) * 0x94D049BB133111EBull;
+        return h ^ (h >> 31);
+    };
+    auto h = (juce::uint64) pictureKey;
+    for (const int v : { picture.getWidth(), picture.getHeight(), part.getX(), part.getY(), part.getWidth(), part.getHeight(), width, height })
+        h = mix (h ^ (juce::uint32) v);
+    // The top bit set keeps these keys apart from the pictures' own, which are small.
+    const auto key = (juce::int64) (h | (1ull << 63));
+
+    auto image = juce::ImageCache::getFromHashCode (key);
+    if (image.isNull())
+    {
+        image = blank (width, height);
+        juce::Graphics g (image);
+        g.drawImage (picture, 0, 0, width, height, part.getX(), part.getY(), part.getWidth(), part.getHeight());
+        juce::ImageCache::addImageToCache (image, key);
+    }
+    return image;
+}
+
 /** Draws a part of a picture (in design pixels) into a rectangle of the caller's coordinates. */
-void drawPart (juce::Graphics& g, const juce::Image& picture, juce::Rectangle<int> designSize, juce::Rectangle<float> dest,
-               juce::Rectangle<int> source)
+void drawPart (juce::Graphics& g, const juce::Image& picture, juce::int64 pictureKey, juce::Rectangle<int> designSize,
+               juce::Rectangle<float> dest, juce::Rectangle<int> source)
 {
     if (picture.isNull() || dest.isEmpty() || source.isEmpty())
         return;
@@ -488,9 +516,13 @@ void drawPart (juce::Graphics& g, const juce::Image& picture, juce::Rectangle<in
         return;
     if (dest == dest.toNearestInt().toFloat())
     {
-        // Whole pixels of the caller (every widget's case): the plain copy.
+        // Whole pixels of the caller (every widget's case): the plain copy, or on an
+        // unscaled screen the stretched part kept from an earlier paint.
         const auto d = dest.toNearestInt();
-        g.drawImage (picture, d.getX(), d.getY(), d.getWidth(), d.getHeight(), part.getX(), part.getY(), part.getWidth(), part.getHeight());
+        if (scaleOf (g) == 1.0f && (d.getWidth() != part.getWidth() || d.getHeight() != part.getHeight()))
+            g.drawImageAt (stretched (picture, pictureKey, part, d.getWidth(), d.getHeight()), d.getX(), d.getY());
+        else
+            g.drawImage (picture, d.getX(), d.getY(), d.getWidth(), d.getHeight(), part.getX(), part.getY(), part.getWidth(), part.getHeight());
         return;
     }
     g.drawImageTransformed (picture.getClippedImage (part),
@@ -569,7 +601,7 @@ juce::Image categoryIcon (int column, int row, float scale)
 
 void draw (juce::Graphics& g, Id id, juce::Rectangle<int> dest, juce::Rectangle<int> source)
 {
-    drawPart (g, get (id, scaleOf (g)), sizeOf (id), dest.toFloat(), source);
+    drawPart (g, get (id, scaleOf (g)), PICTURE_HASH + (juce::int64) id, sizeOf (id), dest.toFloat(), source);
 }
 
 void drawAt (juce::Graphics& g, Id id, int x, int y)
@@ -580,17 +612,17 @@ void drawAt (juce::Graphics& g, Id id, int x, int y)
 
 void drawInto (juce::Graphics& g, Id id, juce::Rectangle<float> dest)
 {
-    drawPart (g, get (id, scaleOf (g)), sizeOf (id), dest, sizeOf (id));
+    drawPart (g, get (id, scaleOf (g)), PICTURE_HASH + (juce::int64) id, sizeOf (id), dest, sizeOf (id));
 }
 
 void drawDisplayTile (juce::Graphics& g, int column, int row, juce::Rectangle<float> dest)
 {
-    drawPart (g, displayTile (column, row, scaleOf (g)), tileSize, dest, tileSize);
+    drawPart (g, displayTile (column, row, scaleOf (g)), TILE_HASH + column * 16 + row, tileSize, dest, tileSize);
 }
 
 void drawCategoryIcon (juce::Graphics& g, int column, int row, int x, int y)
 {
-    drawPart (g, categoryIcon (column, row, scaleOf (g)), iconSize, iconSize.withPosition (x, y).toFloat(), iconSize);
+    drawPart (g, categoryIcon (column, row, scaleOf (g)), ICON_HASH + column * 16 + row, iconSize, iconSize.withPosition (x, y).toFloat(), iconSize);
 }
 
 void PaintCache::draw (juce::Graphics& g, juce::Rectangle<int> area, const std::function<void (juce::Graphics&)>& painter)

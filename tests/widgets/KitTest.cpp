@@ -497,6 +497,49 @@ TEST (PicturesAtScale, AScaledContextGetsTheCopyDrawnAtItsScale)
     EXPECT_EQ (pictures::get (Id::knobSocket, 0.5f).getWidth(), 48);
 }
 
+TEST (PicturesAtScale, AStretchedPartLooksLikeTheStretchItself)
+{
+    // Stretched parts are kept between paints: each size and part must still
+    // come out as a stretch of that very part, the second time as the first.
+    // On the (opaque) screen they may differ from a direct stretch by rounding only.
+    using pictures::Id;
+    const auto picture = pictures::get (Id::knobSocket, 1.0f);
+    const auto size = pictures::sizeOf (Id::knobSocket);
+    const juce::Rectangle<int> wholeSource = size, leftHalf { 0, 0, size.getWidth() / 2, size.getHeight() };
+    const auto background = juce::Colour (0xFF202225);
+    auto worstDifference = [] (const juce::Image& a, const juce::Image& b)
+    {
+        int worst = 0;
+        for (int y = 0; y < a.getHeight(); ++y)
+            for (int x = 0; x < a.getWidth(); ++x)
+            {
+                const auto p = a.getPixelAt (x, y), q = b.getPixelAt (x, y);
+                worst = std::max ({ worst, std::abs (p.getRed() - q.getRed()), std::abs (p.getGreen() - q.getGreen()),
+                                    std::abs (p.getBlue() - q.getBlue()) });
+            }
+        return worst;
+    };
+    struct Case { juce::Rectangle<int> source, dest; };
+    for (const auto& c : { Case { wholeSource, { 3, 5, 90, 30 } }, Case { wholeSource, { 3, 5, 91, 30 } },
+                           Case { leftHalf, { 3, 5, 90, 30 } }, Case { wholeSource, { 3, 5, 90, 30 } } })
+    {
+        juce::Image expected (juce::Image::RGB, 100, 40, true), drawn (juce::Image::RGB, 100, 40, true);
+        {
+            juce::Graphics g (expected);
+            g.fillAll (background);
+            g.drawImage (picture, c.dest.getX(), c.dest.getY(), c.dest.getWidth(), c.dest.getHeight(),
+                         c.source.getX(), c.source.getY(), c.source.getWidth(), c.source.getHeight());
+        }
+        for (int pass = 0; pass < 2; ++pass)
+        {
+            juce::Graphics g (drawn);
+            g.fillAll (background);
+            pictures::draw (g, Id::knobSocket, c.dest, c.source);
+            EXPECT_LE (worstDifference (drawn, expected), 2) << c.dest.toString() << " from " << c.source.toString() << ", pass " << pass;
+        }
+    }
+}
+
 TEST (PicturesAtScale, APaintCacheIsPaintedAgainOnlyWhenTheScaleOrAreaChanges)
 {
     pictures::PaintCache cache;
