@@ -546,7 +546,10 @@ void paintCategoryIcon (juce::Graphics& g, int column, int row)
     g.fillRoundedRectangle (0.0f, 0.0f, 49.0f, 24.0f, 4.0f);
 }
 
-constexpr juce::int64 PICTURE_HASH = 0x5A4B370000, TILE_HASH = 0x5A4B380000, ICON_HASH = 0x5A4B390000;
+/** Each picture's key in the image cache: its copies and its stretched parts are kept under it. */
+constexpr juce::int64 pictureHash (Id id) { return 0x5A4B370000 + (juce::int64) id; }
+constexpr juce::int64 tileHash (int column, int row) { return 0x5A4B380000 + column * 16 + row; }
+constexpr juce::int64 iconHash (int column, int row) { return 0x5A4B390000 + column * 16 + row; }
 const juce::Rectangle<int> tileSize { 212, 103 }, iconSize { 49, 24 };
 }
 
@@ -586,22 +589,22 @@ juce::Image appIcon (int size)
 
 juce::Image get (Id id, float scale)
 {
-    return cached (PICTURE_HASH + (juce::int64) id, sizeOf (id), scale, [id] (juce::Graphics& g) { paint (id, g); });
+    return cached (pictureHash (id), sizeOf (id), scale, [id] (juce::Graphics& g) { paint (id, g); });
 }
 
 juce::Image displayTile (int column, int row, float scale)
 {
-    return cached (TILE_HASH + column * 16 + row, tileSize, scale, [column, row] (juce::Graphics& g) { paintDisplayTile (g, column, row); });
+    return cached (tileHash (column, row), tileSize, scale, [column, row] (juce::Graphics& g) { paintDisplayTile (g, column, row); });
 }
 
 juce::Image categoryIcon (int column, int row, float scale)
 {
-    return cached (ICON_HASH + column * 16 + row, iconSize, scale, [column, row] (juce::Graphics& g) { paintCategoryIcon (g, column, row); });
+    return cached (iconHash (column, row), iconSize, scale, [column, row] (juce::Graphics& g) { paintCategoryIcon (g, column, row); });
 }
 
 void draw (juce::Graphics& g, Id id, juce::Rectangle<int> dest, juce::Rectangle<int> source)
 {
-    drawPart (g, get (id, scaleOf (g)), PICTURE_HASH + (juce::int64) id, sizeOf (id), dest.toFloat(), source);
+    drawPart (g, get (id, scaleOf (g)), pictureHash (id), sizeOf (id), dest.toFloat(), source);
 }
 
 void drawAt (juce::Graphics& g, Id id, int x, int y)
@@ -612,17 +615,17 @@ void drawAt (juce::Graphics& g, Id id, int x, int y)
 
 void drawInto (juce::Graphics& g, Id id, juce::Rectangle<float> dest)
 {
-    drawPart (g, get (id, scaleOf (g)), PICTURE_HASH + (juce::int64) id, sizeOf (id), dest, sizeOf (id));
+    drawPart (g, get (id, scaleOf (g)), pictureHash (id), sizeOf (id), dest, sizeOf (id));
 }
 
 void drawDisplayTile (juce::Graphics& g, int column, int row, juce::Rectangle<float> dest)
 {
-    drawPart (g, displayTile (column, row, scaleOf (g)), TILE_HASH + column * 16 + row, tileSize, dest, tileSize);
+    drawPart (g, displayTile (column, row, scaleOf (g)), tileHash (column, row), tileSize, dest, tileSize);
 }
 
 void drawCategoryIcon (juce::Graphics& g, int column, int row, int x, int y)
 {
-    drawPart (g, categoryIcon (column, row, scaleOf (g)), ICON_HASH + column * 16 + row, iconSize, iconSize.withPosition (x, y).toFloat(), iconSize);
+    drawPart (g, categoryIcon (column, row, scaleOf (g)), iconHash (column, row), iconSize, iconSize.withPosition (x, y).toFloat(), iconSize);
 }
 
 void PaintCache::draw (juce::Graphics& g, juce::Rectangle<int> area, const std::function<void (juce::Graphics&)>& painter)
