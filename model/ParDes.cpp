@@ -75,8 +75,9 @@ std::string family100 (int v, int code)
         case 121: return zeroOr (v, "MAIN", "SEC.");
         case 122: return offOn (v);
         case 126: return listed ({ "dB", "%" }, v, num (v));
+        case 118: case 119: return num (v);       // an aux send of the dB type; the instrument's dB curve is not known here
         default:
-            if ((code >= 113 && code <= 119) || (code >= 123 && code <= 125))
+            if ((code >= 113 && code <= 117) || (code >= 123 && code <= 125))
                 return {};
             return num (v);
     }
@@ -133,7 +134,7 @@ std::string family300 (int v, int code)
         case 339: return zeroOr (v, "Absolute", "Relative");
         case 340: return zeroOr (v, "One Section", "Three Sections");
         case 344: return v == 0 ? "OFF" : "Arp " + num (v);
-        case 352: return "PROG";
+        case 352: return v < 0 ? "PROG" : num (v);   // a zone's pitch bend range; -1 keeps the program's
         case 353: return num (v) + " ct";
         case 355:
             // Which numbers name the special sources is the instrument's; the player sees the arp number otherwise.
@@ -147,7 +148,7 @@ std::string family300 (int v, int code)
         case 364: return v < 0 ? "PRG" : num (v);   // an aux send; -1 follows the program's own
         case 365: return offOn (v);
         case 368: return listed ({ "Internal", "External" }, v, num (v));
-        case 370: case 384: return "AUTO";
+        case 370: case 384: return v <= 0 ? "AUTO" : num (v);   // a velocity; 0 plays the one played
         case 371: return zeroOr (v, "This Zone", "All Zones");
         case 372: return zeroOr (v, "Start/Stop", "One Shot");
         case 373: return zeroOr (v, "Parameter", "Controller");
@@ -184,7 +185,7 @@ std::string family500 (int v, int code)
         case 504: return "1/" + num (v);
         case 505: return v == -1 ? "Off" : listed ({ "Classic", "Step Sequencer" }, v, num (v));
         case 506: return listed ({ "Float Bipolar", "Float Unipolar", "Float Reset", "Bipolar", "Unipolar", "Reset", "Stop" }, v, num (v));
-        case 507: return "Fixed";
+        case 507: return v == 0 ? "Fixed" : num (v);
         case 508: return listed ({ "Alg", "Pattern" }, v, num (v));
         case 509: return num (v) + "%";
         case 511:

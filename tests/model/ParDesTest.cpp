@@ -66,6 +66,16 @@ TEST (FormatValue, FiveHundredFamily)
              { 516, 25, ".25" }, { 518, -1, "NONE" }, { 518, 60, "C4" }, { 519, 1, "NONE" }, { 519, 2, "Any Beat" }, { 520, 3, "3" } });
 }
 
+/** A code whose table gives one word names one special value with it; every other value shows its number. */
+TEST (FormatValue, OneWordCodesNameOnlyTheirSpecialValue)
+{
+    check ({ { 352, -1, "PROG" }, { 352, 0, "0" }, { 352, 12, "12" }, { 352, 127, "127" },   // pitch bend: -1 follows the program
+             { 384, 0, "AUTO" }, { 384, 1, "1" }, { 384, 100, "100" },                     // a switch's velocity: 0 the played one
+             { 370, 0, "AUTO" }, { 370, 64, "64" },
+             { 507, 0, "Fixed" }, { 507, 1, "1" },
+             { 118, 0, "0" }, { 118, 120, "120" }, { 119, 64, "64" } });                   // aux sends of the dB type
+}
+
 TEST (FormatValue, ObjectReferences)
 {
     check ({ { 2100, 0, "NONE" }, { 2100, 1, "1 Program 1" }, { 2101, 1, "Program 1" }, { 2102, 133, "133 Program 133" },
