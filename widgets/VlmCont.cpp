@@ -577,8 +577,9 @@ void i_Control::pressKey (int id)
         typed.clear();
     else if (id == keypad::ENTER && typed.isNotEmpty())   // with nothing typed, Enter keeps the chosen value
     {
-        const int wanted = juce::jmax (0, typed.getIntValue());
-        list.selectValue (wanted);
+        // A negative number counts as 0 only where the control's range holds none (a level of -12 dB is -12).
+        const int number = typed.getIntValue();
+        list.selectValue (control != nullptr && control->getMin() < 0 ? number : juce::jmax (0, number));
         typed.clear();
     }
     else if (id == 201)
@@ -607,6 +608,8 @@ bool i_Control::handleKey (const juce::KeyPress& key)
 {
     if (key.isKeyCode (juce::KeyPress::escapeKey))
         close();
+    else if (key.getTextCharacter() == '-')
+        pressKey (-1);
     else if (const auto value = keypad::valueOf (key))
         pressKey (*value);
     else

@@ -148,7 +148,7 @@ public:
 
     /** The keypad's ids: digits 1..9 and 0, -1 minus, 99 clear, 100 enter, 200 down, 201 up. */
     void pressKey (int id);
-    /** Keys typed while it is open: digits, Return and Backspace work the keypad, Escape closes it. */
+    /** Keys typed while it is open: digits, minus, Return and Backspace work the keypad, Escape closes it. */
     bool handleKey (const juce::KeyPress& key);
     static constexpr int CLOSE_ID = 301;
     StsBut& getCloseButton() { return closeButton; }

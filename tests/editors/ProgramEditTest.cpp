@@ -196,6 +196,24 @@ TEST_F (ProgramEditTest, ASelectorRequestNamesTheControlThatAsked)
     EXPECT_EQ (editor->getCurrentControl()->getFieldId(), Fx::AUX2_FIELD);
 }
 
+TEST_F (ProgramEditTest, ANegativeNumberTypedInTheSelectorReachesTheInstrument)
+{
+    struct Case { VlmCont* control; const char* typed; int value; long place; };
+    for (const auto& c : { Case { &strip (1, Strip::LEVEL), "-12", -12, program::layerOffset (1) + program::layer::LEVEL },
+                           Case { &common (Common::OUT_GAIN), "-7", -7, 0x50 } })
+    {
+        i_Control selector;
+        selector.setBounds (0, 0, 1024, 768);
+        selector.open (*c.control);
+        for (const auto key : juce::String (c.typed))
+            selector.handleKey (juce::KeyPress (0, {}, key));
+        selector.handleKey (juce::KeyPress (juce::KeyPress::returnKey));
+        settle();
+        EXPECT_EQ (c.control->getValue(), c.value) << c.typed;
+        EXPECT_EQ (bytes::s8 (buffer(), c.place), c.value) << c.typed;
+    }
+}
+
 TEST_F (ProgramEditTest, UndoTakesBackAWholeDragAndRedoMakesItAgain)
 {
     auto& gain = common (Common::OUT_GAIN);
