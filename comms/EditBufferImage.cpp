@@ -6,7 +6,18 @@ namespace editbuffer
 {
 namespace
 {
-constexpr int DATA = 1, WRITTEN = 3;
+/** The fixed marks after a record's name. */
+const Bytes PROGRAM_MARK { 'Z', 'K', '5', 0x04, 0x08 }, MULTI_MARK { 'Z', 'K', '5' };
+/** The further program-wide settings between the common block and the layers. */
+constexpr int SETTINGS_START = program::COMMON_START + program::COMMON_SIZE, SETTINGS_SIZE = program::LAYERS_START - SETTINGS_START;
+
+/** The further settings as block 2 carries them: 91 bytes and one 0 (the instrument's block holds 92). */
+Bytes settingsBlock (const Bytes& prefix)
+{
+    auto data = bytes::slice (prefix, SETTINGS_START, SETTINGS_SIZE);
+    data.resize (SETTINGS_SIZE + 1, 0);
+    return data;
+}
 
 /** A program record cut into the parts its blocks carry. */
 struct ProgramParts
@@ -25,7 +36,7 @@ long afterLayers (int count)
 ProgramParts splitProgram (const Bytes& record)
 {
     ProgramParts parts;
-    parts.prefix = bytes::slice (record, 0, PROGRAM_PREFIX);
+    parts.prefix = bytes::slice (record, 0, program::LAYERS_START);
     const int count = program::layerCount (record);
     for (int layer = 0; layer < count; ++layer)
     {
@@ -43,7 +54,7 @@ ProgramParts splitProgram (const Bytes& record)
 Bytes joinProgram (const ProgramParts& parts)
 {
     Bytes record = parts.prefix;
-    record.resize (PROGRAM_PREFIX, 0);
+    record.resize (program::LAYERS_START, 0);
     for (const auto& layer : parts.layers)
     {
         Bytes block = layer;
@@ -91,6 +102,14 @@ Bytes joinMulti (const MultiParts& parts)
     return record;
 }
 
+/** Writes a name over the first 20 bytes of a part. */
+void putText (Bytes& part, size_t start, const std::string& name)
+{
+    Bytes text (name.begin(), name.end());
+    text.resize (program::NAME_SIZE, ' ');
+    std::copy (text.begin(), text.begin() + program::NAME_SIZE, part.begin() + (long) start);
+}
+
 /** Replaces bytes [start, start + size of data) of a part, growing it to hold them. */
 void putInto (Bytes& part, size_t start, const Bytes& data)
 {
@@ -100,63 +119,89 @@ void putInto (Bytes& part, size_t start, const Bytes& data)
 }
 }
 
+static protocol::Bytes block (int command, int a, int b, int c, int d, const Bytes& record, long nameStart, const Bytes& data)
+{
+    protocol::EditBufferMessage m;
+    m.command = command;
+    m.a = a;
+    m.b = b;
+    m.c = c;
+    m.d = d;
+    if (nameStart >= 0)
+        m.name = bytes::printable (record, nameStart, protocol::RAW_NAME_SIZE);
+    m.data = data;
+    return protocol::editBufferMessage (m);
+}
+
 std::vector<protocol::Bytes> programMessages (int channel, const Bytes& record)
 {
+    using namespace protocol;
     const auto parts = splitProgram (record);
-    std::vector<protocol::Bytes> messages;
-    messages.push_back (protocol::editBufferData (protocol::CMD_PROGRAM, channel, 0, 0, DATA, parts.prefix));
+    std::vector<Bytes> messages;
+    messages.push_back (block (CMD_PROGRAM, channel, PROGRAM_COMMON_BLOCK, 0, D_DATA, record, 0,
+                               bytes::slice (parts.prefix, program::COMMON_START, program::COMMON_SIZE)));
+    messages.push_back (block (CMD_PROGRAM, channel, PROGRAM_SETTINGS_BLOCK, 0, D_DATA, record, -1, settingsBlock (parts.prefix)));
     for (size_t layer = 0; layer < parts.layers.size(); ++layer)
-        messages.push_back (protocol::editBufferData (protocol::CMD_PROGRAM, channel, 1, (int) layer, DATA, parts.layers[layer]));
+        messages.push_back (block (CMD_PROGRAM, channel, PROGRAM_LAYER_BLOCK, (int) layer, D_DATA, record, -1, parts.layers[layer]));
     messages.push_back (programTailMessage (channel, parts.tail));
     return messages;
 }
 
 protocol::Bytes programTailMessage (int channel, const Bytes& tail)
 {
-    return protocol::editBufferData (protocol::CMD_PROGRAM, channel, PROGRAM_TAIL_BLOCK, 0, WRITTEN, tail);
+    return block (protocol::CMD_PROGRAM, channel, PROGRAM_TAIL_BLOCK, 0, protocol::D_WRITTEN, {}, -1, tail);
 }
 
 protocol::Bytes zoneMessage (int zone, const Bytes& zoneBlock)
 {
-    return protocol::editBufferData (protocol::CMD_MULTI, 0, 2, zone, DATA, zoneBlock);
+    return block (protocol::CMD_MULTI, 0, MULTI_ZONE_BLOCK, zone, protocol::D_DATA, {}, -1, zoneBlock);
 }
 
 std::vector<protocol::Bytes> multiMessages (const Bytes& record)
 {
+    using namespace protocol;
     const auto parts = splitMulti (record);
-    std::vector<protocol::Bytes> messages;
-    messages.push_back (protocol::editBufferData (protocol::CMD_MULTI, 0, 0, 0, DATA, bytes::slice (parts.common, 0, MULTI_NAME_BLOCK_END)));
-    messages.push_back (protocol::editBufferData (protocol::CMD_MULTI, 0, 1, 0, DATA,
-                                                  bytes::slice (parts.common, MULTI_NAME_BLOCK_END, multi::COMMON_SIZE - MULTI_NAME_BLOCK_END)));
+    std::vector<Bytes> messages;
+    messages.push_back (block (CMD_MULTI, 0, MULTI_NAME_BLOCK, 0, D_DATA, record, 0,
+                               bytes::slice (parts.common, multi::NAME_PART_START, multi::NAME_PART_SIZE)));
+    messages.push_back (block (CMD_MULTI, 0, MULTI_MAIN_BLOCK, 0, D_DATA, record, -1,
+                               bytes::slice (parts.common, multi::MAIN_PART_START, multi::MAIN_PART_SIZE)));
     for (size_t zone = 0; zone < parts.zones.size(); ++zone)
         messages.push_back (zoneMessage ((int) zone, parts.zones[zone]));
-    messages.push_back (protocol::editBufferData (protocol::CMD_MULTI, 0, MULTI_TAIL_BLOCK, 0, DATA, parts.tail));
+    messages.push_back (block (CMD_MULTI, 0, MULTI_TAIL_BLOCK, 0, D_DATA, record, -1, parts.tail));
     return messages;
 }
 
-bool applyProgramBlock (Bytes& record, int block, int layer, const Bytes& data)
+bool applyProgramBlock (Bytes& record, const protocol::EditBufferMessage& m)
 {
     auto parts = splitProgram (record);
-    switch (block)
+    switch (m.b)
     {
-        case 0:
+        case PROGRAM_COMMON_BLOCK:
         {
-            // The new common part brings the layer count: the layer list grows with blank layers or is cut.
-            parts.prefix = bytes::slice (data, 0, PROGRAM_PREFIX);
-            parts.prefix.resize (PROGRAM_PREFIX, 0);
+            // The name, the record's fixed mark and the common block; the layer count in it
+            // grows the layer list with blank layers or cuts it.
+            parts.prefix.resize (program::LAYERS_START, 0);
+            putText (parts.prefix, 0, m.name);
+            std::copy (PROGRAM_MARK.begin(), PROGRAM_MARK.end(), parts.prefix.begin() + program::NAME_SIZE);
+            putInto (parts.prefix, program::COMMON_START, bytes::slice (m.data, 0, program::COMMON_SIZE));
             const int count = std::clamp (bytes::u8 (parts.prefix, program::LAYER_COUNT), 0, program::MAX_LAYERS);
             Bytes blank (program::LAYER_SIZE, 0);
             blank[0] = 0x09;
             parts.layers.resize ((size_t) count, blank);
             break;
         }
-        case 1:
-            if (layer < 0 || (size_t) layer >= parts.layers.size())
+        case PROGRAM_SETTINGS_BLOCK:
+            parts.prefix.resize (program::LAYERS_START, 0);
+            putInto (parts.prefix, SETTINGS_START, bytes::slice (m.data, 0, SETTINGS_SIZE));
+            break;
+        case PROGRAM_LAYER_BLOCK:
+            if (m.c < 0 || (size_t) m.c >= parts.layers.size())
                 return false;
-            putInto (parts.layers[(size_t) layer], 0, bytes::slice (data, 0, program::LAYER_SIZE));
+            putInto (parts.layers[(size_t) m.c], 0, bytes::slice (m.data, 0, program::LAYER_SIZE));
             break;
         case PROGRAM_TAIL_BLOCK:
-            parts.tail = data;
+            parts.tail = m.data;
             break;
         default:
             return false;
@@ -165,33 +210,37 @@ bool applyProgramBlock (Bytes& record, int block, int layer, const Bytes& data)
     return true;
 }
 
-bool applyMultiBlock (Bytes& record, int block, int zone, const Bytes& data)
+bool applyMultiBlock (Bytes& record, const protocol::EditBufferMessage& m)
 {
     auto parts = splitMulti (record);
-    switch (block)
+    switch (m.b)
     {
-        case 0:
+        case MULTI_NAME_BLOCK:
         {
-            putInto (parts.common, 0, bytes::slice (data, 0, MULTI_NAME_BLOCK_END));
+            parts.common.resize (multi::COMMON_SIZE, 0);
+            putText (parts.common, 0, m.name);
+            std::copy (MULTI_MARK.begin(), MULTI_MARK.end(), parts.common.begin() + program::NAME_SIZE);
+            putInto (parts.common, multi::NAME_PART_START, bytes::slice (m.data, 0, multi::NAME_PART_SIZE));
             // Zones past the new count go; missing ones arrive as zone blocks.
             const int count = std::min (bytes::u8 (parts.common, multi::ZONE_COUNT), multi::MAX_ZONES);
             if (parts.zones.size() > (size_t) count)
                 parts.zones.resize ((size_t) count);
             break;
         }
-        case 1:
-            putInto (parts.common, MULTI_NAME_BLOCK_END, bytes::slice (data, 0, multi::COMMON_SIZE - MULTI_NAME_BLOCK_END));
+        case MULTI_MAIN_BLOCK:
+            parts.common.resize (multi::COMMON_SIZE, 0);
+            putInto (parts.common, multi::MAIN_PART_START, bytes::slice (m.data, 0, multi::MAIN_PART_SIZE));
             break;
-        case 2:
-            if (zone < 0 || zone >= multi::MAX_ZONES || (size_t) zone > parts.zones.size())
+        case MULTI_ZONE_BLOCK:
+            if (m.c < 0 || m.c >= multi::MAX_ZONES || (size_t) m.c > parts.zones.size())
                 return false;
-            if ((size_t) zone == parts.zones.size())
-                parts.zones.push_back (data);
+            if ((size_t) m.c == parts.zones.size())
+                parts.zones.push_back (m.data);
             else
-                parts.zones[(size_t) zone] = data;
+                parts.zones[(size_t) m.c] = m.data;
             break;
         case MULTI_TAIL_BLOCK:
-            parts.tail = data;
+            parts.tail = m.data;
             break;
         default:
             return false;

@@ -7,23 +7,24 @@
 
 /** A whole program or multi as edit-buffer data messages, and the
     instrument's side of the same: putting each block back into an edit
-    buffer. The sender and the virtual instrument share this one map, so an
-    object sent block by block is the object the instrument then holds.
+    buffer. Each block is sent in the form the instrument sends it
+    (docs/protocol.md lists the choices):
 
-    Program blocks (command 2, A = channel): block 0 with D = 1 carries bytes
-    0..248 (name, header, common part, further settings) and with them the
-    layer count; block 1 with D = 1 and C = layer carries one 318-byte layer;
-    block 4 with D = 3 carries everything after the layer list (the controller
-    name and assignment lists and the tail).
-    Multi blocks (command 11, A = 0, D = 1): block 0 bytes 0..67 (name part,
-    zone count included), block 1 the main part 68..461, block 2 with C = zone
-    one zone block, block 3 whatever follows the last zone. */
+    Program blocks (command 2, A = channel): block 0 with D = 1 carries the
+    raw 20-character name and the 133-byte common block (record bytes
+    25..157, the layer count at 60 included); block 2 with D = 1 the further
+    settings (158..248); block 1 with D = 1 and C = layer one 318-byte layer;
+    block 4 with D = 3 everything after the layer list (the controller name
+    and assignment lists and the tail).
+    Multi blocks (command 11, A = 0, D = 1): block 0 the raw name and the
+    45-byte name-side block (23..67, the zone count at 67), block 1 the main
+    part 68..461, block 2 with C = zone one zone block, block 3 whatever
+    follows the last zone. Bytes 20..24 of a program and 20..22 of a multi
+    are the record's fixed marks, never sent. */
 namespace editbuffer
 {
-constexpr int PROGRAM_PREFIX = 249;
-constexpr int PROGRAM_TAIL_BLOCK = 4;
-constexpr int MULTI_NAME_BLOCK_END = 68;
-constexpr int MULTI_TAIL_BLOCK = 3;
+enum ProgramBlock { PROGRAM_COMMON_BLOCK = 0, PROGRAM_LAYER_BLOCK = 1, PROGRAM_SETTINGS_BLOCK = 2, PROGRAM_TAIL_BLOCK = 4 };
+enum MultiBlock { MULTI_NAME_BLOCK = 0, MULTI_MAIN_BLOCK = 1, MULTI_ZONE_BLOCK = 2, MULTI_TAIL_BLOCK = 3 };
 
 /** The data messages that put a program record into a channel's edit buffer. */
 std::vector<protocol::Bytes> programMessages (int channel, const Bytes& record);
@@ -35,8 +36,9 @@ std::vector<protocol::Bytes> multiMessages (const Bytes& record);
 /** The data message that puts one zone block into the multi edit buffer (the zone dump). */
 protocol::Bytes zoneMessage (int zone, const Bytes& zoneBlock);
 
-/** Puts one received program block into an edit buffer; false for a block it does not take. */
-bool applyProgramBlock (Bytes& record, int block, int layer, const Bytes& data);
+/** Puts one received program block (its raw name, if any, and its data) into an edit buffer;
+    false for a block it does not take. */
+bool applyProgramBlock (Bytes& record, const protocol::EditBufferMessage& block);
 /** Puts one received multi block into the multi edit buffer; false for a block it does not take. */
-bool applyMultiBlock (Bytes& record, int block, int zone, const Bytes& data);
+bool applyMultiBlock (Bytes& record, const protocol::EditBufferMessage& block);
 }

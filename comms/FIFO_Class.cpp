@@ -1,8 +1,6 @@
 #include "comms/FIFO_Class.h"
 #include "model/ObjectType.h"
 
-using protocol::byteAt;
-
 const std::vector<int> FIFO_Class::typeChain = { typeProgram, typeAlg, typeFxChain, typeMulti, typeKeymap, typeSample,
                                                  typeIntonation, typeShiftPattern, typeVelocityPattern, typeSong };
 
@@ -144,10 +142,10 @@ void FIFO_Class::finishTransfer()
 }
 
 //==============================================================================
-void FIFO_Class::handleInboxMessage (const protocol::Bytes& m)
+void FIFO_Class::handleInboxMessage (const protocol::Bytes& message)
 {
-    const int command = byteAt (m, 4);
-    if (! busy || (command != protocol::CMD_OBJECT && command != protocol::CMD_OBJECT_ALT))
+    const auto m = protocol::parseObjectMessage (message);
+    if (! busy || ! m)
         return;
 
     inboxState = MESSAGE_WAITING;
@@ -155,16 +153,13 @@ void FIFO_Class::handleInboxMessage (const protocol::Bytes& m)
 
     // A late answer to a request that was already repeated or given up must not be taken twice.
     // A negative reply too short to name an ID can only answer the request that is waiting.
-    const bool carriesId = m.size() > ID_END;
-    if (carriesId && protocol::lowFirst (m, 9, 2) != currentId)
-        return;
-    if (! carriesId && byteAt (m, 5) != protocol::SUB_NEGATIVE)
+    if (m->id >= 0 && m->id != currentId)
         return;
 
-    switch (byteAt (m, 5))
+    switch (m->sub)
     {
-        case protocol::SUB_INFO: onInfo (m); break;
-        case protocol::SUB_DATA: onSlice (m); break;
+        case protocol::SUB_INFO: onInfo (*m); break;
+        case protocol::SUB_DATA: onSlice (*m); break;
         case protocol::SUB_NEGATIVE:
             lastNegative = "Nack_bad_type_or_id";
             emptyIds.push_back (currentId);
@@ -174,21 +169,15 @@ void FIFO_Class::handleInboxMessage (const protocol::Bytes& m)
     }
 }
 
-void FIFO_Class::onInfo (const protocol::Bytes& m)
+void FIFO_Class::onInfo (const protocol::ObjectMessage& m)
 {
     if (mode != RANGE_RECEIVE && mode != SINGLE_RECEIVE)
         return;
 
-    const int size = protocol::lowFirst (m, 11, 3);
-    name.clear();
-    for (size_t i = 15; i < 35; ++i)
-    {
-        const int c = byteAt (m, i);
-        name += (char) (c < 0x14 ? ' ' : c);
-    }
+    name = m.name;
     lastNegative.clear();
 
-    total = size;
+    total = m.length;
     accumulation.clear();
     if (total <= 0)
     {
@@ -200,12 +189,11 @@ void FIFO_Class::onInfo (const protocol::Bytes& m)
     sendChangeMessage();
 }
 
-void FIFO_Class::onSlice (const protocol::Bytes& m)
+void FIFO_Class::onSlice (const protocol::ObjectMessage& m)
 {
-    // Packed data from byte 17 up to the two trailer bytes and the 0xF7.
-    if (m.size() < 20 || protocol::lowFirst (m, 11, 3) != (int) accumulation.size())
+    if (m.offset != (int) accumulation.size())
         return;
-    const auto data = protocol::unpack (m.data() + 17, m.size() - 20);
+    const auto& data = m.data;
     accumulation.insert (accumulation.end(), data.begin(), data.end());
 
     // Ask for the rest until the object is whole; a slice that brings nothing ends it as it is.

@@ -78,12 +78,9 @@ private:
     void nextId();
     void rangeDone();
     void finishTransfer();
-    void onInfo (const protocol::Bytes& m);
-    void onSlice (const protocol::Bytes& m);
+    void onInfo (const protocol::ObjectMessage& m);
+    void onSlice (const protocol::ObjectMessage& m);
     void storeObject();
-
-    /** A reply that names its ID is longer than this: the ID is bytes 9 and 10 after the 0xF0, then 0xF7. */
-    static constexpr size_t ID_END = 11;
 
     Sender sender;
     BankLookup banks;

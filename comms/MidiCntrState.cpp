@@ -2,7 +2,6 @@
 #include "comms/LibraryFiles.h"
 #include "model/ParDes.h"
 
-using protocol::byteAt;
 
 MidiCntrState::MidiCntrState (std::unique_ptr<MidiPortDriver> driver, std::unique_ptr<ObjectStore> store, juce::File folder)
     : portDriver (std::move (driver)), objectStore (std::move (store)), libraryFolder (std::move (folder))
@@ -335,10 +334,10 @@ void MidiCntrState::sendIdentityRequest()
     sendSysEx (protocol::identityRequest());
 }
 
-void MidiCntrState::identifyDevice (const protocol::Bytes& reply)
+void MidiCntrState::identifyDevice (const protocol::Identity& reply)
 {
-    const int family = byteAt (reply, 6), familyHigh = byteAt (reply, 7);
-    const int member = byteAt (reply, 8), memberHigh = byteAt (reply, 9);
+    const int family = reply.family, familyHigh = reply.familyHigh;
+    const int member = reply.member, memberHigh = reply.memberHigh;
     const juce::String unknown ("Connected - Device Unknown");
 
     // Start from "unknown" so that a foreign device never shows the previous device's name.
@@ -386,8 +385,8 @@ void MidiCntrState::handleIncomingMidiMessage (juce::MidiInput*, const juce::Mid
 
     // The hold-off keeps the instrument's echo of a mode switch out; an answer
     // to our own identity request is no echo and must not be lost.
-    const bool identityReply = message.isSysEx() && message.getRawDataSize() > 3
-                               && message.getRawData()[1] == 0x7E && message.getRawData()[3] == 0x06;
+    const bool identityReply = message.isSysEx()
+                               && protocol::parseIdentityReply (protocol::Bytes (message.getRawData(), message.getRawData() + message.getRawDataSize()));
     if (holdOff.load() && ! identityReply)
         return;
 
@@ -507,12 +506,12 @@ void MidiCntrState::processPendingInput()
 
 void MidiCntrState::routeSysEx (const protocol::Bytes& message)
 {
-    if (byteAt (message, 1) == 0x7E && byteAt (message, 3) == 0x06)
+    if (const auto identity = protocol::parseIdentityReply (message))
     {
-        identifyDevice (message);
+        identifyDevice (*identity);
         sendSysEx (protocol::editBufferRequest (protocol::CMD_GLOBAL, 0, 3, 0));
     }
-    else if (byteAt (message, 2) == protocol::PRODUCT_CODE && byteAt (message, 3) == protocol::HEADER_FIXED)
+    else if (protocol::isInstrumentMessage (message))
     {
         routeInstrumentMessage (message);
     }
@@ -523,18 +522,17 @@ void MidiCntrState::routeInstrumentMessage (const protocol::Bytes& message)
     if (objectStore == nullptr)
         return;
 
-    const protocol::Bytes body (message.begin() + 1, message.end());
-
     if (transferRouting)
     {
-        objectStore->receiveTransfer (body);
+        objectStore->receiveTransfer (message);
         return;
     }
 
-    objectStore->receiveEditBuffer (body);
+    objectStore->receiveEditBuffer (message);
 
     // Global block 3 tells which program each channel plays on the instrument.
-    if (message.size() > 9 && byteAt (message, 5) == protocol::CMD_GLOBAL && byteAt (message, 9) == 3)
+    const auto block = protocol::parseEditBuffer (message);
+    if (block && block->command == protocol::CMD_GLOBAL && block->b == 3 && ! block->data.empty())
     {
         const auto programs = objectStore->channelProgramsOfGlobalBlock();
         for (int channel = 0; channel < slots::CHANNEL_COUNT; ++channel)

@@ -123,7 +123,7 @@ public:
     void createPorts();
     MIDI_PORTS_Control* getPorts() { return ports.get(); }
     void sendIdentityRequest();
-    void identifyDevice (const protocol::Bytes& reply);
+    void identifyDevice (const protocol::Identity& reply);
     void sendNoteOn (int channel, int note, int velocity);
     void sendNoteOff (int channel, int note);
     void sendController (int channel, int number, int value);

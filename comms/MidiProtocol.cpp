@@ -173,3 +173,292 @@ Bytes namedStore (int command, int id, int a, int direction, const std::string& 
     return message;
 }
 }
+
+//==============================================================================
+namespace protocol
+{
+namespace
+{
+    constexpr size_t OBJECT_SUB = 6, OBJECT_TYPE = 8, OBJECT_ID = 10, OBJECT_OFFSET = 12, OBJECT_LENGTH = 15,
+                     INFO_SIZE = 12, INFO_NAME = 16, SLICE_DATA = 18, SLICE_TRAILER = 2, NEGATIVE_REASON = 12;
+
+    /** A whole message: F0 first, F7 last, nothing of 0x80 or more between (damage or a foreign sender). */
+    bool isWhole (const Bytes& m)
+    {
+        if (m.size() < 2 || m.front() != SYSEX_START || m.back() != SYSEX_END)
+            return false;
+        return std::all_of (m.begin() + 1, m.end() - 1, [] (uint8_t b) { return b < 0x80; });
+    }
+
+    bool isValueCommand (int command)
+    {
+        return command == CMD_CHANNEL_VALUE || command == CMD_GLOBAL_VALUE || command == CMD_SELECT_CHANNEL;
+    }
+
+    void putText (Bytes& m, const std::string& text, size_t size)
+    {
+        std::string padded = text.substr (0, size);
+        padded.resize (size, ' ');
+        for (const char c : padded)
+            m.push_back ((uint8_t) (c & 0x7F));
+    }
+
+    std::string textAt (const Bytes& m, size_t start, size_t size, uint8_t below)
+    {
+        std::string text;
+        for (size_t i = start; i < start + size; ++i)
+        {
+            const int c = byteAt (m, i);
+            text += (char) (c < below ? ' ' : c);
+        }
+        return text;
+    }
+
+    Bytes unpackRange (const Bytes& m, size_t start, size_t end)
+    {
+        return start < end && end <= m.size() ? unpack (m.data() + start, end - start) : Bytes();
+    }
+}
+
+bool isInstrumentMessage (const Bytes& m)
+{
+    return byteAt (m, 0) == SYSEX_START && byteAt (m, 2) == PRODUCT_CODE && byteAt (m, 3) == HEADER_FIXED;
+}
+
+BlockLayout blockLayout (int command, int block, int a)
+{
+    switch (command)
+    {
+        case CMD_PROGRAM:
+            if (block == 0) return { true, true, 185 };
+            if (block == 1) return { false, true, 377 };
+            if (block == 2) return { false, true, 119 };
+            return {};
+        case CMD_BLOCK5:  return { false, false, 41 };
+        case CMD_MULTI:
+            if (block == 0) return { true, true, 85 };
+            if (block == 1) return { false, true, 464 };
+            return {};
+        case CMD_BLOCK13: return { a == 0, true, -1 };
+        default:          return {};
+    }
+}
+
+Bytes editBufferMessage (const EditBufferMessage& e)
+{
+    Bytes m = frame ((uint8_t) e.command, { (uint8_t) ((e.id >> 7) & 0x7F), (uint8_t) (e.id & 0x7F),
+                                            (uint8_t) (e.a & 0x7F), (uint8_t) (e.b & 0x7F), (uint8_t) (e.c & 0x7F), (uint8_t) (e.d & 0x7F) });
+    if (e.d == STORE_WITH_NAME || e.d == RENAME_STORED)
+    {
+        putText (m, e.name, STORED_NAME_SIZE);
+        m.push_back (SYSEX_END);
+        return m;
+    }
+    if (e.isRequest())
+    {
+        m.push_back (SYSEX_END);
+        return m;
+    }
+    const auto layout = blockLayout (e.command, e.b, e.a);
+    if (layout.rawName)
+        putText (m, e.name, RAW_NAME_SIZE);
+    if (! layout.packed)
+    {
+        for (const auto b : e.data)
+            m.push_back (b & 0x7F);
+        m.push_back (SYSEX_END);
+        return m;
+    }
+    const Bytes packed = pack (e.data);
+    m.insert (m.end(), packed.begin(), packed.end());
+    return m;
+}
+
+std::optional<EditBufferMessage> parseEditBuffer (const Bytes& m)
+{
+    if (! isInstrumentMessage (m) || ! isWhole (m) || m.size() < REQUEST_SIZE)
+        return std::nullopt;
+    EditBufferMessage e;
+    e.command = m[AT_COMMAND];
+    if (e.command == CMD_OBJECT || e.command == CMD_OBJECT_ALT || isValueCommand (e.command))
+        return std::nullopt;
+    e.id = m[AT_ID] << 7 | m[AT_ID + 1];
+    e.a = m[AT_A];
+    e.b = m[AT_B];
+    e.c = m[AT_C];
+    e.d = m[AT_D];
+
+    if (e.d == STORE_WITH_NAME || e.d == RENAME_STORED)
+    {
+        e.name = textAt (m, AT_PAYLOAD, STORED_NAME_SIZE, 0x20);
+        return m.size() == AT_PAYLOAD + STORED_NAME_SIZE + 1 ? std::optional (e) : std::nullopt;
+    }
+    if (m.size() == REQUEST_SIZE)
+        return e;   // no payload: a request, or a block with nothing in it
+
+    const auto layout = blockLayout (e.command, e.b, e.a);
+    if (layout.messageSize >= 0 && (int) m.size() != layout.messageSize)
+        return std::nullopt;
+    size_t start = AT_PAYLOAD;
+    if (layout.rawName)
+    {
+        if (m.size() <= AT_NAMED_PAYLOAD)
+            return std::nullopt;
+        e.name = textAt (m, AT_PAYLOAD, RAW_NAME_SIZE, 0);
+        start = AT_NAMED_PAYLOAD;
+    }
+    e.data = layout.packed ? unpackRange (m, start, m.size()) : Bytes (m.begin() + (long) start, m.end() - 1);
+    return e;
+}
+
+Bytes objectMessage (const ObjectMessage& o)
+{
+    Bytes m = frame (CMD_OBJECT, { (uint8_t) o.sub, 0 });
+    if (o.type < 0 || o.id < 0)
+    {
+        m.push_back (SYSEX_END);   // a bare negative reply
+        return m;
+    }
+    putLowFirst (m, o.type, 2);
+    putLowFirst (m, o.id, 2);
+    switch (o.sub)
+    {
+        case SUB_READ:
+            putLowFirst (m, o.offset, 3);
+            putLowFirst (m, o.length, 3);
+            break;
+        case SUB_INFO:
+            putLowFirst (m, o.length, 3);
+            m.push_back (0);
+            putText (m, o.name, RAW_NAME_SIZE);
+            break;
+        case SUB_DATA:
+        {
+            putLowFirst (m, o.offset, 3);
+            putLowFirst (m, (int) o.data.size(), 3);
+            const auto packed = pack (o.data);
+            m.insert (m.end(), packed.begin(), packed.end() - 1);
+            m.insert (m.end(), SLICE_TRAILER, 0);
+            break;
+        }
+        case SUB_NEGATIVE:
+            if (o.reason > 0)
+                m.push_back ((uint8_t) (o.reason & 0x7F));
+            break;
+        default:
+            break;
+    }
+    m.push_back (SYSEX_END);
+    return m;
+}
+
+std::optional<ObjectMessage> parseObjectMessage (const Bytes& m)
+{
+    if (! isInstrumentMessage (m) || ! isWhole (m) || m.size() <= OBJECT_SUB + 1)
+        return std::nullopt;
+    if (m[AT_COMMAND] != CMD_OBJECT && m[AT_COMMAND] != CMD_OBJECT_ALT)
+        return std::nullopt;
+    ObjectMessage o;
+    o.sub = m[OBJECT_SUB];
+    if (m.size() > OBJECT_ID + 2)
+    {
+        o.type = lowFirst (m, OBJECT_TYPE, 2);
+        o.id = lowFirst (m, OBJECT_ID, 2);
+    }
+    else if (o.sub != SUB_NEGATIVE)
+        return std::nullopt;   // only a negative reply may leave out type and ID
+
+    switch (o.sub)
+    {
+        case SUB_READ:
+            o.offset = lowFirst (m, OBJECT_OFFSET, 3);
+            o.length = lowFirst (m, OBJECT_LENGTH, 3);
+            break;
+        case SUB_INFO:
+            o.length = lowFirst (m, INFO_SIZE, 3);
+            o.name = textAt (m, INFO_NAME, RAW_NAME_SIZE, 0x14);
+            break;
+        case SUB_DATA:
+            if (m.size() < SLICE_DATA + SLICE_TRAILER + 1)
+                return std::nullopt;
+            o.offset = lowFirst (m, OBJECT_OFFSET, 3);
+            o.length = lowFirst (m, OBJECT_LENGTH, 3);
+            o.data = unpackRange (m, SLICE_DATA, m.size() - SLICE_TRAILER - 1);
+            break;
+        case SUB_NEGATIVE:
+            o.reason = m.size() > NEGATIVE_REASON + 1 ? m[NEGATIVE_REASON] : 0;
+            break;
+        default:
+            break;
+    }
+    return o;
+}
+
+std::optional<ChannelValue> parseChannelValue (const Bytes& m)
+{
+    if (! isInstrumentMessage (m) || ! isWhole (m) || m.size() != 10 || m[AT_COMMAND] != CMD_CHANNEL_VALUE)
+        return std::nullopt;
+    return ChannelValue { m[6] & 0x0F, m[7] << 7 | m[8] };
+}
+
+std::optional<int> parseGlobalValue (const Bytes& m)
+{
+    if (! isInstrumentMessage (m) || ! isWhole (m) || m.size() != 9 || m[AT_COMMAND] != CMD_GLOBAL_VALUE)
+        return std::nullopt;
+    return m[6] << 7 | m[7];
+}
+
+std::optional<int> parseSelectChannel (const Bytes& m)
+{
+    if (! isInstrumentMessage (m) || ! isWhole (m) || m.size() != 8 || m[AT_COMMAND] != CMD_SELECT_CHANNEL)
+        return std::nullopt;
+    return m[6] & 0x0F;
+}
+
+//==============================================================================
+bool isIdentityRequest (const Bytes& m)
+{
+    return byteAt (m, 0) == SYSEX_START && byteAt (m, 1) == 0x7E && byteAt (m, 3) == 0x06 && byteAt (m, 4) == 0x01;
+}
+
+Bytes identityReply (const Identity& i)
+{
+    return { SYSEX_START, 0x7E, 0x00, 0x06, 0x02, (uint8_t) i.manufacturer, (uint8_t) i.family, (uint8_t) i.familyHigh,
+             (uint8_t) i.member, (uint8_t) i.memberHigh, 0x01, 0x00, 0x00, 0x00, SYSEX_END };
+}
+
+std::optional<Identity> parseIdentityReply (const Bytes& m)
+{
+    // Only bytes 1 and 3 are checked: a device that answers with byte 4 other than 2 still names itself.
+    if (byteAt (m, 0) != SYSEX_START || byteAt (m, 1) != 0x7E || byteAt (m, 3) != 0x06 || isIdentityRequest (m))
+        return std::nullopt;
+    return Identity { byteAt (m, 5), byteAt (m, 6), byteAt (m, 7), byteAt (m, 8), byteAt (m, 9) };
+}
+
+//==============================================================================
+bool ControllerRunReader::take (int controller, int value)
+{
+    completed.reset();
+    if (controller == 110)
+        zoneCommand = false;
+    if (controller >= 110 && controller <= 114)
+        fields[controller - 110] = value;
+    else if (controller == 115)
+        zoneCommand = value == 4;
+    else if (controller == 118)
+        high = value;
+    else if (controller == 119)
+    {
+        ControllerRun run;
+        run.value = (high << 7 | value) - 8192;
+        run.isZoneCommand = zoneCommand;
+        run.operation = fields[2];
+        run.address = { fields[0], fields[1], fields[2], fields[3], fields[4] };
+        zoneCommand = false;
+        completed = run;
+    }
+    else
+        return false;
+    return true;
+}
+}

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -105,6 +106,104 @@ Bytes storeWithName (int command, int id, int a, const std::string& name);
 Bytes renameStored (int command, int id, const std::string& name);
 /** Either of the two: the ID high-first, A, then the name padded to 16 characters. */
 Bytes namedStore (int command, int id, int a, int direction, const std::string& name);
+
+//==============================================================================
+// Reading what arrives. Every byte position in this program counts from the
+// message's 0xF0 (byte 0), as in the instrument's tables; nothing else in the
+// program indexes a System Exclusive message.
+
+/** Byte positions shared by the instrument's messages. */
+enum Position : size_t
+{
+    AT_COMMAND = 5, AT_ID = 6, AT_A = 8, AT_B = 9, AT_C = 10, AT_D = 11, AT_PAYLOAD = 12,
+    /** Blocks that carry a name hold it raw at 12..31 and their packed data from here. */
+    AT_NAMED_PAYLOAD = 32
+};
+constexpr int RAW_NAME_SIZE = 20, STORED_NAME_SIZE = 16;
+
+/** Directions (byte 11) of an edit-buffer message. */
+enum Direction : uint8_t { D_REQUEST = 0, D_DATA = 1, D_WRITTEN = 3 };
+
+/** True for a message that starts with the instrument's header (bytes 2 and 3; 1 and 4 are not checked). */
+bool isInstrumentMessage (const Bytes& m);
+
+/** How the payload of an edit-buffer block lies in its message. */
+struct BlockLayout
+{
+    bool rawName = false;     // a 20-character name at 12..31, packed data from 32
+    bool packed = true;       // false: the payload bytes are sent as they are
+    int messageSize = -1;     // the whole message's length when fixed, else -1
+};
+BlockLayout blockLayout (int command, int block, int a);
+
+/** An edit-buffer message (every command but the object transfer and the three value messages). */
+struct EditBufferMessage
+{
+    int command = 0, id = 0, a = 0, b = 0, c = 0, d = 0;
+    std::string name;   // the raw name of a named block, or the 16 letters of a store or rename
+    Bytes data;         // the unpacked (or raw) payload
+    bool isRequest() const { return d == D_REQUEST; }
+    bool operator== (const EditBufferMessage& o) const
+    {
+        return command == o.command && id == o.id && a == o.a && b == o.b && c == o.c && d == o.d && name == o.name && data == o.data;
+    }
+};
+/** The one writer of edit-buffer messages: requests, data blocks, stores and renames. */
+Bytes editBufferMessage (const EditBufferMessage& message);
+/** Nothing for a message that is not one, is damaged (a byte of 0x80 or more inside), does not end
+    with 0xF7, or is a data block whose length is not the one its layout fixes. */
+std::optional<EditBufferMessage> parseEditBuffer (const Bytes& m);
+
+/** An object transfer message (command 0x5A or 0x5B): every sub-command shares the positions of type and ID. */
+struct ObjectMessage
+{
+    int sub = 0;
+    int type = -1, id = -1;   // -1 in a negative reply too short to carry them
+    int offset = 0;           // of a read request or a data slice
+    int length = 0;           // of a read request or a data slice; the object's size in an info reply
+    int reason = 0;           // the reason code of a negative reply, 0 when it carries none
+    std::string name;         // of an info reply, 20 characters
+    Bytes data;               // of a data slice, unpacked
+};
+/** The one writer of object transfer messages. */
+Bytes objectMessage (const ObjectMessage& message);
+/** Nothing for a message that is not one or is damaged (a byte of 0x80 or more inside). */
+std::optional<ObjectMessage> parseObjectMessage (const Bytes& m);
+
+/** The channel-value message: a channel's program. */
+struct ChannelValue { int channel = 0, value = 0; };
+std::optional<ChannelValue> parseChannelValue (const Bytes& m);
+std::optional<int> parseGlobalValue (const Bytes& m);
+std::optional<int> parseSelectChannel (const Bytes& m);
+
+/** The universal identity exchange. */
+struct Identity { int manufacturer = 0, family = 0, familyHigh = 0, member = 0, memberHigh = 0; };
+bool isIdentityRequest (const Bytes& m);
+Bytes identityReply (const Identity& identity);
+std::optional<Identity> parseIdentityReply (const Bytes& m);
+
+/** What a completed controller run carries: a parameter change, or a zone command. */
+struct ControllerRun
+{
+    bool isZoneCommand = false;
+    ParamAddress address;   // of a parameter change
+    int operation = 0;      // of a zone command
+    int value = 0;          // the parameter value, or the zone
+};
+/** Reads parameter-change runs and zone commands from the controllers of one MIDI channel,
+    as they arrive; a run is complete with controller 119. */
+class ControllerRunReader
+{
+public:
+    /** True when the controller belongs to a run; the completed run is then in `completed`. */
+    bool take (int controller, int value);
+    std::optional<ControllerRun> completed;
+
+private:
+    int fields[5] {};
+    int high = 0;
+    bool zoneCommand = false;
+};
 
 /** 14- and 21-bit numbers, low 7 bits first. */
 void putLowFirst (Bytes& b, int value, int byteCount);

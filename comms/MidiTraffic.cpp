@@ -62,13 +62,13 @@ void MonitorDecoder::add (const MidiTraffic::Entry& entry, std::vector<MonitorLi
         run.controllers.push_back (entry);
         if (run.controllers.size() < 7)
             return;
-        int v[7];
-        for (int k = 0; k < 7; ++k)
-            v[k] = run.controllers[(size_t) k].bytes[2];
-        const int value = (v[5] << 7 | v[6]) - 8192;
-        lines.push_back (lineFor (run.controllers.front(), "Parameter " + juce::String (v[0]) + "/" + juce::String (v[1]) + "/"
-                                                               + juce::String (v[2]) + "/" + juce::String (v[3]) + "/" + juce::String (v[4])
-                                                               + " = " + juce::String (value)));
+        protocol::ControllerRunReader reader;
+        for (const auto& controller : run.controllers)
+            reader.take (controller.bytes[1], controller.bytes[2]);
+        const auto& a = reader.completed->address;
+        lines.push_back (lineFor (run.controllers.front(), "Parameter " + juce::String (a.level) + "/" + juce::String (a.unit) + "/"
+                                                               + juce::String (a.block) + "/" + juce::String (a.sub) + "/" + juce::String (a.param)
+                                                               + " = " + juce::String (reader.completed->value)));
         run.controllers.clear();
         return;
     }
@@ -117,9 +117,11 @@ juce::String MonitorDecoder::describeChannelMessage (const protocol::Bytes& b)
 juce::String MonitorDecoder::describeSysEx (const protocol::Bytes& b)
 {
     const juce::String length = juce::String ((int) b.size()) + " bytes";
-    if (b.size() > 4 && b[1] == 0x7E && b[3] == 0x06)
-        return (b[4] == 0x01 ? "SysEx Identity Request, " : "SysEx Identity Reply, ") + length;
-    if (b.size() > 5 && b[1] == protocol::MANUFACTURER_ID && b[2] == protocol::PRODUCT_CODE)
-        return "SysEx ZK7 command " + juce::String (b[5]) + ", " + length;
+    if (protocol::isIdentityRequest (b))
+        return "SysEx Identity Request, " + length;
+    if (protocol::parseIdentityReply (b))
+        return "SysEx Identity Reply, " + length;
+    if (protocol::isInstrumentMessage (b) && b.size() > protocol::AT_COMMAND)
+        return "SysEx ZK7 command " + juce::String (b[protocol::AT_COMMAND]) + ", " + length;
     return "SysEx, " + length;
 }

@@ -9,7 +9,6 @@ namespace
 using protocol::byteAt;
 
 constexpr uint8_t UNIVERSAL_NON_REALTIME = 0x7E, UNIVERSAL_REALTIME = 0x7F;
-constexpr int DATA = 1, WRITTEN = 3;
 
 /** Reads the messages of a file one by one into objects; the first fault stops it. */
 class Reader
@@ -32,6 +31,7 @@ public:
                 return failed ("a message at byte " + std::to_string (p) + " is cut short by the next one");
             if (end + 1 - p > MAX_MESSAGE_SIZE)
                 return failed ("a message of " + std::to_string (end + 1 - p) + " bytes is far longer than any the instrument sends");
+            position = p;
             if (! take (Bytes (file.begin() + (long) p, file.begin() + (long) end + 1)))
                 return result;
             p = end + 1;
@@ -61,65 +61,66 @@ private:
     {
         if (byteAt (m, 1) == UNIVERSAL_NON_REALTIME || byteAt (m, 1) == UNIVERSAL_REALTIME)
             return true;   // identity and the like: nothing to keep
-        if (byteAt (m, 1) != protocol::MANUFACTURER_ID || byteAt (m, 2) != protocol::PRODUCT_CODE)
+        if (byteAt (m, 1) != protocol::MANUFACTURER_ID || ! protocol::isInstrumentMessage (m))
             return fail ("the file holds messages for another instrument");
-        switch (byteAt (m, 5))
+        if (const auto transfer = protocol::parseObjectMessage (m))
+            return takeTransfer (*transfer);
+        const auto block = protocol::parseEditBuffer (m);
+        if (! block)
         {
-            case protocol::CMD_PROGRAM: return takeEditBuffer (m, typeProgram, program, programPending);
-            case protocol::CMD_MULTI: return takeEditBuffer (m, typeMulti, multi, multiPending);
-            case protocol::CMD_OBJECT: return takeTransfer (m);
+            const int command = byteAt (m, protocol::AT_COMMAND);
+            const bool ours = command == protocol::CMD_PROGRAM || command == protocol::CMD_MULTI || command == protocol::CMD_OBJECT;
+            return ! ours || fail ("a message at byte " + std::to_string (position) + " is damaged or not as long as its kind");
+        }
+        switch (block->command)
+        {
+            case protocol::CMD_PROGRAM: return takeEditBuffer (*block, typeProgram, program, programPending);
+            case protocol::CMD_MULTI: return takeEditBuffer (*block, typeMulti, multi, multiPending);
             default: return true;   // requests, selections, values: nothing to keep
         }
     }
 
     /** Blocks fill the edit buffer; the store message files it under its ID. */
-    bool takeEditBuffer (const Bytes& m, int type, Bytes& buffer, bool& pending)
+    bool takeEditBuffer (const protocol::EditBufferMessage& m, int type, Bytes& buffer, bool& pending)
     {
-        const int direction = byteAt (m, 11);
-        if (direction == protocol::STORE_WITH_NAME)
+        if (m.d == protocol::STORE_WITH_NAME)
         {
-            const int id = byteAt (m, 6) << 7 | byteAt (m, 7);
             if (! pending)
-                return fail ("a store message for ID " + std::to_string (id) + " has no object before it");
-            if (id < 1 || id > objectTypeInfo (type)->maxId)
-                return fail ("an object is stored under ID " + std::to_string (id) + ", which the instrument does not have");
+                return fail ("a store message for ID " + std::to_string (m.id) + " has no object before it");
+            if (m.id < 1 || m.id > objectTypeInfo (type)->maxId)
+                return fail ("an object is stored under ID " + std::to_string (m.id) + ", which the instrument does not have");
             // The blocks carry the whole name; the store message only its first 16 letters.
-            result.objects.push_back ({ type, id, buffer });
+            result.objects.push_back ({ type, m.id, buffer });
             buffer.clear();
             pending = false;
             return true;
         }
-        if ((direction != DATA && direction != WRITTEN) || m.size() <= protocol::REQUEST_SIZE)
+        if ((m.d != protocol::D_DATA && m.d != protocol::D_WRITTEN) || m.data.empty())
             return true;   // a request or a rename: no object in it
 
-        const int block = byteAt (m, 9), part = byteAt (m, 10);
-        if (block == 0)
+        if (m.b == 0)
             buffer.clear();   // the first block of every object
         else if (! pending)
             return fail ("an object's data starts without its first block");
-        const auto data = protocol::unpack (m.data() + 12, m.size() - 12);
-        const bool fits = type == typeProgram ? editbuffer::applyProgramBlock (buffer, block, part, data)
-                                              : editbuffer::applyMultiBlock (buffer, block, part, data);
+        const bool fits = type == typeProgram ? editbuffer::applyProgramBlock (buffer, m) : editbuffer::applyMultiBlock (buffer, m);
         if (! fits)
-            return fail ("block " + std::to_string (block) + " (" + std::to_string (part) + ") does not fit the object it belongs to");
+            return fail ("block " + std::to_string (m.b) + " (" + std::to_string (m.c) + ") does not fit the object it belongs to");
         pending = true;
         return true;
     }
 
     /** The instrument's replies to an object read: the info, then the data slice by slice. */
-    bool takeTransfer (const Bytes& m)
+    bool takeTransfer (const protocol::ObjectMessage& m)
     {
-        const int sub = byteAt (m, 6), type = protocol::lowFirst (m, 8, 2), id = protocol::lowFirst (m, 10, 2);
-        if (sub == protocol::SUB_INFO)
-            return startObject (m, type, id);
-        if (sub != protocol::SUB_DATA)
+        if (m.sub == protocol::SUB_INFO)
+            return startObject (m);
+        if (m.sub != protocol::SUB_DATA)
             return true;   // requests and acknowledgements
-        if (transferSize < 0 || type != current.type || id != current.id)
-            return fail ("the data of object " + std::to_string (id) + " comes without its info");
-        if (m.size() < 21 || protocol::lowFirst (m, 12, 3) != (int) current.record.size())
-            return fail ("a slice of object " + std::to_string (id) + " is out of order");
-        const auto data = protocol::unpack (m.data() + 18, m.size() - 21);
-        current.record.insert (current.record.end(), data.begin(), data.end());
+        if (transferSize < 0 || m.type != current.type || m.id != current.id)
+            return fail ("the data of object " + std::to_string (m.id) + " comes without its info");
+        if (m.offset != (int) current.record.size())
+            return fail ("a slice of object " + std::to_string (m.id) + " is out of order");
+        current.record.insert (current.record.end(), m.data.begin(), m.data.end());
         if ((int) current.record.size() >= transferSize)
         {
             current.record.resize ((size_t) transferSize);
@@ -129,29 +130,26 @@ private:
             current = {};
             transferSize = -1;
         }
-        else if (data.empty())
-            return fail ("a slice of object " + std::to_string (id) + " is empty");
+        else if (m.data.empty())
+            return fail ("a slice of object " + std::to_string (m.id) + " is empty");
         return true;
     }
 
-    bool startObject (const Bytes& m, int type, int id)
+    bool startObject (const protocol::ObjectMessage& m)
     {
         if (transferSize >= 0)
             return fail ("object " + std::to_string (current.id) + " is cut short");
-        const auto* info = objectTypeInfo (type);
+        const auto* info = objectTypeInfo (m.type);
         if (info == nullptr)
-            return fail ("an object of kind " + std::to_string (type) + " is nothing the library keeps");
-        if (id < 1 || id > info->maxId)
-            return fail ("object " + std::to_string (id) + " has an ID the instrument does not have");
-        const int size = protocol::lowFirst (m, 12, 3);
-        if (size <= 0)
+            return fail ("an object of kind " + std::to_string (m.type) + " is nothing the library keeps");
+        if (m.id < 1 || m.id > info->maxId)
+            return fail ("object " + std::to_string (m.id) + " has an ID the instrument does not have");
+        if (m.length <= 0)
             return true;   // an empty place on the instrument
-        current = { type, id, {} };
-        transferSize = size;
+        current = { m.type, m.id, {} };
+        transferSize = m.length;
         // The name in the info heads the record, as a receive stores it.
-        name.clear();
-        for (size_t i = 16; i < 36; ++i)
-            name.push_back ((uint8_t) (byteAt (m, i) < 0x14 ? ' ' : byteAt (m, i)));
+        name.assign (m.name.begin(), m.name.end());
         return true;
     }
 
@@ -161,6 +159,7 @@ private:
     Object current;
     int transferSize = -1;
     Bytes name;
+    size_t position = 0;
 };
 }
 

@@ -14,7 +14,23 @@ using protocol::byteAt;
 namespace
 {
 constexpr int MASTER_PART_SIZE = 200;
-constexpr int LAYER_REPLY_BYTES = 317;   // what a 377-byte layer message carries
+constexpr int BLOCK5_SIZE = 28;          // a 41-byte message holds 28 raw bytes
+constexpr int NACK_BAD_TYPE_OR_ID = 3;
+/** Program bytes 158..248, the further settings, and one 0: the 92 bytes of a 119-byte block 2. */
+constexpr int SETTINGS_START = 158, SETTINGS_SIZE = 91;
+
+std::string rawName (const Bytes& record)
+{
+    const auto name = bytes::slice (record, 0, 20);
+    return std::string (name.begin(), name.end());
+}
+
+Bytes furtherSettings (const Bytes& record)
+{
+    auto data = bytes::slice (record, SETTINGS_START, SETTINGS_SIZE);
+    data.resize (SETTINGS_SIZE + 1, 0);
+    return data;
+}
 }
 
 namespace
@@ -54,9 +70,15 @@ VirtualInstrument::VirtualInstrument (juce::File memory) : memoryFolder (std::mo
 void VirtualInstrument::record (const protocol::Bytes& message)
 {
     received.push_back (message);
+    writeLog (juce::String::toHexString (message.data(), (int) message.size()));
+}
+
+void VirtualInstrument::writeLog (const juce::String& line)
+{
+    // Called with the mutex held.
     if (log != nullptr && log->openedOk())
     {
-        *log << juce::String::toHexString (message.data(), (int) message.size()) << "\n";
+        *log << line << "\n";
         log->flush();
     }
 }
@@ -358,11 +380,7 @@ void VirtualInstrument::dumpToLog (const juce::String& line)
         return;
 
     const std::lock_guard<std::mutex> guard (mutex);
-    if (log != nullptr && log->openedOk())
-    {
-        *log << text << "\n";
-        log->flush();
-    }
+    writeLog (text);
 }
 
 void VirtualInstrument::handle (const protocol::Bytes& message)
@@ -385,30 +403,23 @@ void VirtualInstrument::handle (const protocol::Bytes& message)
 
 void VirtualInstrument::handleController (int channel, int controller, int value)
 {
-    // A parameter-change run: five address controllers, then the value high and low. A zone
-    // command starts with controller 115 = 4 instead of the level and carries its operation in 112.
-    if (controller == 110)
-        zoneCommandPending[channel] = false;
-    if (controller >= 110 && controller <= 114)
-        pendingAddress[channel][controller - 110] = value;
-    else if (controller == 115 && value == 4)
-        zoneCommandPending[channel] = true;
-    else if (controller == 118)
-        pendingHigh[channel] = value;
-    else if (controller == 119)
+    auto& runs = runReaders[channel];
+    if (! runs.take (controller, value))
     {
-        const auto* a = pendingAddress[channel];
-        const int parameterValue = (pendingHigh[channel] << 7 | value) - 8192;
-        if (zoneCommandPending[channel])
-        {
-            zoneCommandPending[channel] = false;
-            return applyZoneCommand (a[2], parameterValue);
-        }
-        parameters[{ channel, a[0], a[1], a[2], a[3], a[4] }] = parameterValue;
-        applyParameterChange (channel, { a[0], a[1], a[2], a[3], a[4] }, parameterValue);
-    }
-    else
         controllers[channel][controller] = value;
+        return;
+    }
+    if (! runs.completed)
+        return;
+    const auto run = *runs.completed;
+    if (run.isZoneCommand)
+        return applyZoneCommand (run.operation, run.value);
+    const auto& a = run.address;
+    // Decoded once here, so that a harness reading the log never decodes a run itself.
+    writeLog ("param ch" + juce::String (channel + 1) + " " + juce::String (a.level) + "/" + juce::String (a.unit) + "/"
+              + juce::String (a.block) + "/" + juce::String (a.sub) + "/" + juce::String (a.param) + " = " + juce::String (run.value));
+    parameters[{ channel, a.level, a.unit, a.block, a.sub, a.param }] = run.value;
+    applyParameterChange (channel, a, run.value);
 }
 
 void VirtualInstrument::applyParameterChange (int channel, const protocol::ParamAddress& address, int value)
@@ -487,53 +498,43 @@ Bytes VirtualInstrument::getEditBuffer (int channel)
 
 void VirtualInstrument::handleSysEx (const protocol::Bytes& m)
 {
-    if (byteAt (m, 1) == 0x7E && byteAt (m, 3) == 0x06 && byteAt (m, 4) == 0x01)
-    {
-        reply ({ 0xF0, 0x7E, 0x00, 0x06, 0x02, protocol::MANUFACTURER_ID, (uint8_t) identity.family, (uint8_t) identity.familyHigh,
-                 (uint8_t) identity.member, (uint8_t) identity.memberHigh, 0x01, 0x00, 0x00, 0x00, protocol::SYSEX_END });
-        return;
-    }
-    if (byteAt (m, 2) != protocol::PRODUCT_CODE || byteAt (m, 3) != protocol::HEADER_FIXED)
-        return;
+    if (protocol::isIdentityRequest (m))
+        return reply (protocol::identityReply ({ protocol::MANUFACTURER_ID, identity.family, identity.familyHigh, identity.member, identity.memberHigh }));
 
-    const int command = byteAt (m, 5);
-    switch (command)
+    if (const auto program = protocol::parseChannelValue (m))
     {
-        case protocol::CMD_CHANNEL_VALUE:
-            chooseProgram (byteAt (m, 6) & 15, byteAt (m, 7) << 7 | byteAt (m, 8));
-            sendProgramBlocks (byteAt (m, 6) & 15, 0);
-            return;
-        case protocol::CMD_GLOBAL_VALUE:
-            chooseMulti (byteAt (m, 6) << 7 | byteAt (m, 7));
-            handleEditBufferRequest (protocol::CMD_MULTI, 0, 0, 0);
-            handleEditBufferRequest (protocol::CMD_MULTI, 0, 1, 0);
-            for (int zone = 0; zone < bytes::u8 (multiBuffer, multi::ZONE_COUNT); ++zone)
-                handleEditBufferRequest (protocol::CMD_MULTI, 0, 2, zone);
-            return;
-        case protocol::CMD_SELECT_CHANNEL:
-            selectedChannel = byteAt (m, 6) & 15;
-            return;
-        case protocol::CMD_OBJECT:
-        case protocol::CMD_OBJECT_ALT:
-            handleObjectRequest (m);
-            return;
-        default:
-            break;
+        chooseProgram (program->channel, program->value);
+        sendProgramBlocks (program->channel, 0);
     }
+    else if (const auto number = protocol::parseGlobalValue (m))
+    {
+        chooseMulti (*number);
+        handleEditBufferRequest (protocol::CMD_MULTI, 0, 0, 0);
+        handleEditBufferRequest (protocol::CMD_MULTI, 0, 1, 0);
+        for (int zone = 0; zone < bytes::u8 (multiBuffer, multi::ZONE_COUNT); ++zone)
+            handleEditBufferRequest (protocol::CMD_MULTI, 0, 2, zone);
+    }
+    else if (const auto channel = protocol::parseSelectChannel (m))
+        selectedChannel = *channel;
+    else if (const auto request = protocol::parseObjectMessage (m))
+        handleObjectRequest (*request);
+    else if (const auto block = protocol::parseEditBuffer (m))
+        handleEditBuffer (*block);
+}
 
-    const int direction = byteAt (m, 11);
-    const bool programOrMulti = command == protocol::CMD_PROGRAM || command == protocol::CMD_MULTI;
-    if (programOrMulti && (direction == protocol::STORE_WITH_NAME || direction == protocol::RENAME_STORED))
+void VirtualInstrument::handleEditBuffer (const protocol::EditBufferMessage& m)
+{
+    const bool programOrMulti = m.command == protocol::CMD_PROGRAM || m.command == protocol::CMD_MULTI;
+    if (programOrMulti && (m.d == protocol::STORE_WITH_NAME || m.d == protocol::RENAME_STORED))
         storeWithName (m);
-    else if (programOrMulti && (direction == 1 || direction == 3) && m.size() > protocol::REQUEST_SIZE)
-        takeDataBlock (command, byteAt (m, 8) & 15, byteAt (m, 9), byteAt (m, 10), protocol::unpack (m.data() + 12, m.size() - 12));
-    else if (m.size() == protocol::REQUEST_SIZE && direction == 0)
+    else if (programOrMulti && (m.d == protocol::D_DATA || m.d == protocol::D_WRITTEN) && ! m.data.empty())
+        takeDataBlock (m);
+    else if (m.isRequest())
     {
-        const int a = byteAt (m, 8), b = byteAt (m, 9);
-        handleEditBufferRequest (command, a, b, byteAt (m, 10));
+        handleEditBufferRequest (m.command, m.a, m.b, m.c);
         // Asked for a channel's program, the instrument sends the whole edit buffer: block 0, every layer, blocks 2 and 4.
-        if (command == protocol::CMD_PROGRAM && b == 0 && a < 16)
-            sendProgramBlocks (a, 0);
+        if (m.command == protocol::CMD_PROGRAM && m.b == 0 && m.a < 16)
+            sendProgramBlocks (m.a, 0);
     }
 }
 
@@ -571,143 +572,122 @@ void VirtualInstrument::handleEditBufferRequest (int command, int a, int b, int 
         case protocol::CMD_PROGRAM:
             switch (b)
             {
-                case 0: reply (dataReply (command, a, b, c, bytes::slice (prog, 0, 20), 33, bytes::slice (prog, program::COMMON_START, 132))); break;
-                case 1: reply (dataReply (command, a, b, c, {}, 13, bytes::slice (prog, program::layerOffset (c), LAYER_REPLY_BYTES))); break;
-                case 2: reply (dataReply (command, a, b, c, {}, 14, bytes::slice (prog, 158, 91))); break;
-                case 4: reply (dataReply (command, a, b, c, {}, 13, bytes::slice (prog, 108, 33))); break;
-                case 6: reply (dataReply (command, a, b, c, {}, 12, channelArps[channel])); break;
+                case 0: reply (dataReply (command, a, b, c, rawName (prog), bytes::slice (prog, program::COMMON_START, program::COMMON_SIZE))); break;
+                case 1: reply (dataReply (command, a, b, c, {}, bytes::slice (prog, program::layerOffset (c), program::LAYER_SIZE))); break;
+                case 2: reply (dataReply (command, a, b, c, {}, furtherSettings (prog))); break;
+                case 4:
+                {
+                    const long tail = program::nameListOffset (prog);
+                    reply (dataReply (command, a, b, c, {}, bytes::slice (prog, tail, (long) prog.size() - tail)));
+                    break;
+                }
+                case 6: reply (dataReply (command, a, b, c, {}, channelArps[channel])); break;
                 default: break;
             }
             break;
         case protocol::CMD_GLOBAL:
             if (b <= 3)
-                reply (dataReply (command, a, b, c, {}, 12, masterParts[b]));
+                reply (dataReply (command, a, b, c, {}, masterParts[b]));
             break;
         case protocol::CMD_BLOCK5:
-            reply (dataReply (command, a, b, c, Bytes (28, 0x10), 40, {}));
+            reply (dataReply (command, a, b, c, {}, Bytes (BLOCK5_SIZE, 0x10)));
             break;
         case protocol::CMD_MULTI:
             if (b == 0)
-                reply (dataReply (command, a, b, c, bytes::slice (multiBuffer, 0, 20), 32, bytes::slice (multiBuffer, multi::NAME_PART_START, multi::NAME_PART_SIZE)));
+                reply (dataReply (command, a, b, c, rawName (multiBuffer), bytes::slice (multiBuffer, multi::NAME_PART_START, multi::NAME_PART_SIZE)));
             else if (b == 1)
-                reply (dataReply (command, a, b, c, {}, 12, bytes::slice (multiBuffer, multi::MAIN_PART_START, multi::MAIN_PART_SIZE)));
+                reply (dataReply (command, a, b, c, {}, bytes::slice (multiBuffer, multi::MAIN_PART_START, multi::MAIN_PART_SIZE)));
             else if (b == 2 && c < bytes::u8 (multiBuffer, multi::ZONE_COUNT))
             {
                 const long s = multi::param::zoneStart (multiBuffer, c);
                 const auto end = multi::walkZone (multiBuffer, s).end;
-                reply (dataReply (command, a, b, c, {}, 12, bytes::slice (multiBuffer, s, end - s)));
+                reply (dataReply (command, a, b, c, {}, bytes::slice (multiBuffer, s, end - s)));
             }
             break;
         case protocol::CMD_BLOCK12:
         case protocol::CMD_BLOCK13:
-            reply (dataReply (command, a, b, c, {}, a == 0 ? 32 : 12, Bytes (40, 0)));
+            reply (dataReply (command, a, b, c, {}, Bytes (40, 0)));
             break;
         default:
             break;
     }
 }
 
-void VirtualInstrument::storeWithName (const protocol::Bytes& m)
+void VirtualInstrument::storeWithName (const protocol::EditBufferMessage& m)
 {
-    const int id = byteAt (m, 6) << 7 | byteAt (m, 7);
-    std::string name;
-    for (size_t i = 12; i < 28; ++i)
-        name += (char) (byteAt (m, i) == protocol::SYSEX_END ? ' ' : byteAt (m, i));
+    std::string name = m.name;
     name.resize (20, ' ');
 
-    const bool isProgram = byteAt (m, 5) == protocol::CMD_PROGRAM;
+    const bool isProgram = m.command == protocol::CMD_PROGRAM;
     auto* bank = bankOf (isProgram ? typeProgram : typeMulti);
     // A store takes the edit buffer as edited; a rename only the name of what is stored.
-    Bytes record = byteAt (m, 11) == protocol::RENAME_STORED ? bank->getRecord (id)
-                 : isProgram ? channelBuffers[byteAt (m, 8) & 15] : multiBuffer;
-    if (record.size() < 20 || ! bank->hasRecord (id))
+    Bytes record = m.d == protocol::RENAME_STORED ? bank->getRecord (m.id)
+                 : isProgram ? channelBuffers[m.a & 15] : multiBuffer;
+    if (record.size() < 20 || ! bank->hasRecord (m.id))
         return;
     std::copy (name.begin(), name.end(), record.begin());
-    bank->replaceRecord (id, record);
+    bank->replaceRecord (m.id, record);
     markMemoryChanged();
 }
 
-void VirtualInstrument::takeDataBlock (int command, int channel, int block, int c, const Bytes& data)
+void VirtualInstrument::takeDataBlock (const protocol::EditBufferMessage& m)
 {
-    if (command == protocol::CMD_PROGRAM)
-        editbuffer::applyProgramBlock (channelBuffers[channel], block, c, data);
+    if (m.command == protocol::CMD_PROGRAM)
+        editbuffer::applyProgramBlock (channelBuffers[m.a & 15], m);
     else
-        editbuffer::applyMultiBlock (multiBuffer, block, c, data);
+        editbuffer::applyMultiBlock (multiBuffer, m);
 }
 
-void VirtualInstrument::handleObjectRequest (const protocol::Bytes& m)
+void VirtualInstrument::handleObjectRequest (const protocol::ObjectMessage& m)
 {
-    const int sub = byteAt (m, 6);
-    const int type = protocol::lowFirst (m, 8, 2);
-    const int id = protocol::lowFirst (m, 10, 2);
-    auto* bank = bankOf (type);
-    const bool exists = bank != nullptr && bank->exists (id);
+    if (m.sub != protocol::SUB_INFO_REQUEST && m.sub != protocol::SUB_READ)
+        return;
+    auto* bank = bankOf (m.type);
+    const bool exists = bank != nullptr && bank->exists (m.id);
     const bool refuse = fault == Fault::negativeReply && faultCount > 0;
 
-    auto header = [&] (uint8_t replySub)
-    {
-        protocol::Bytes r { 0xF0, protocol::MANUFACTURER_ID, protocol::PRODUCT_CODE, protocol::HEADER_FIXED, 0, protocol::CMD_OBJECT, replySub, 0 };
-        protocol::putLowFirst (r, type, 2);
-        protocol::putLowFirst (r, id, 2);
-        return r;
-    };
-
-    if (sub != protocol::SUB_INFO_REQUEST && sub != protocol::SUB_READ)
-        return;
+    protocol::ObjectMessage answer;
+    answer.type = m.type;
+    answer.id = m.id;
     if (! exists || refuse)
     {
         if (refuse)
             --faultCount;
-        auto negative = header (protocol::SUB_NEGATIVE);
+        answer.sub = protocol::SUB_NEGATIVE;
+        answer.reason = NACK_BAD_TYPE_OR_ID;
         if (bareNegatives)
-            negative.resize (7);
-        negative.push_back (0x03);
-        negative.push_back (protocol::SYSEX_END);
-        reply (negative);
-        return;
+            answer.type = answer.id = -1;
+        return reply (protocol::objectMessage (answer));
     }
 
-    const auto record = bank->getRecord (id);
-    if (sub == protocol::SUB_INFO_REQUEST)
+    const auto record = bank->getRecord (m.id);
+    if (m.sub == protocol::SUB_INFO_REQUEST)
     {
-        auto info = header (protocol::SUB_INFO);
-        protocol::putLowFirst (info, (int) record.size(), 3);
-        info.push_back (0);
-        info.insert (info.end(), record.begin(), record.begin() + 20);
-        info.push_back (protocol::SYSEX_END);
-        reply (info);
-        return;
+        answer.sub = protocol::SUB_INFO;
+        answer.length = (int) record.size();
+        answer.name = bytes::printable (record, 0, 20);
+        return reply (protocol::objectMessage (answer));
     }
 
-    const int offset = protocol::lowFirst (m, 12, 3);
-    const int length = std::min ({ protocol::lowFirst (m, 15, 3), sliceSize, std::max (0, (int) record.size() - offset) });
-    auto slice = header (protocol::SUB_DATA);
-    protocol::putLowFirst (slice, offset, 3);
-    protocol::putLowFirst (slice, length, 3);
-    const auto packed = protocol::pack (bytes::slice (record, offset, length));
-    slice.insert (slice.end(), packed.begin(), packed.end() - 1);
-    for (const uint8_t trailer : { 0, 0 })
-        slice.push_back (trailer);
-    slice.push_back (protocol::SYSEX_END);
-    reply (slice);
+    const int length = std::min ({ m.length, sliceSize, std::max (0, (int) record.size() - m.offset) });
+    answer.sub = protocol::SUB_DATA;
+    answer.offset = m.offset;
+    answer.data = bytes::slice (record, m.offset, length);
+    reply (protocol::objectMessage (answer));
 }
 
 //==============================================================================
-protocol::Bytes VirtualInstrument::dataReply (int command, int a, int b, int c, const Bytes& prefix, size_t packedStart, const Bytes& data) const
+protocol::Bytes VirtualInstrument::dataReply (int command, int a, int b, int c, const std::string& name, const Bytes& data)
 {
-    protocol::Bytes m { 0xF0, protocol::MANUFACTURER_ID, protocol::PRODUCT_CODE, protocol::HEADER_FIXED, 0, (uint8_t) command, 0, 0,
-                        (uint8_t) a, (uint8_t) b, (uint8_t) c, 1 };
-    for (const auto byte : prefix)
-        m.push_back (byte & 0x7F);
-    m.resize (packedStart, 0);
-    if (data.empty())
-        m.push_back (protocol::SYSEX_END);
-    else
-    {
-        const auto packed = protocol::pack (data);
-        m.insert (m.end(), packed.begin(), packed.end());
-    }
-    return m;
+    protocol::EditBufferMessage m;
+    m.command = command;
+    m.a = a;
+    m.b = b;
+    m.c = c;
+    m.d = protocol::D_DATA;
+    m.name = name;
+    m.data = data;
+    return protocol::editBufferMessage (m);
 }
 
 void VirtualInstrument::reply (protocol::Bytes message)

@@ -105,14 +105,15 @@ private:
     void handleSysEx (const protocol::Bytes& m);
     void handleController (int channel, int controller, int value);
     void handleEditBufferRequest (int command, int a, int b, int c);
-    void handleObjectRequest (const protocol::Bytes& m);
+    void handleEditBuffer (const protocol::EditBufferMessage& m);
+    void handleObjectRequest (const protocol::ObjectMessage& m);
     void chooseProgram (int channel, int program);
     void chooseMulti (int multi);
     void loadBanks();
     void markMemoryChanged();
     void writeMemory();
-    void storeWithName (const protocol::Bytes& m);
-    void takeDataBlock (int command, int channel, int block, int c, const Bytes& data);
+    void storeWithName (const protocol::EditBufferMessage& m);
+    void takeDataBlock (const protocol::EditBufferMessage& m);
     void sendProgramBlocks (int channel, int a);
     void applyArpeggiatorChange (int channel, const protocol::ParamAddress& address, int value);
     void applyZoneArpeggiatorChange (int zone, int param, int step, int value);
@@ -122,7 +123,8 @@ private:
 
     void reply (protocol::Bytes message);
     void record (const protocol::Bytes& message);
-    protocol::Bytes dataReply (int command, int a, int b, int c, const Bytes& prefix, size_t packedStart, const Bytes& data) const;
+    void writeLog (const juce::String& line);
+    static protocol::Bytes dataReply (int command, int a, int b, int c, const std::string& name, const Bytes& data);
     BankIndex* bankOf (int typeCode);
 
     std::mutex mutex;                    // guards everything below
@@ -153,9 +155,7 @@ private:
     int multi = 1;
     int selectedChannel = 0;
     Bytes masterParts[4];
-    int pendingAddress[16][5] {};
-    int pendingHigh[16] {};
-    bool zoneCommandPending[16] {};
+    protocol::ControllerRunReader runReaders[16];
     std::map<std::array<int, 6>, int> parameters;
     std::vector<protocol::Bytes> received;
     int64_t bytesSent = 0;

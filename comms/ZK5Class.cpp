@@ -138,89 +138,66 @@ void ZK5Class::receiveTransfer (const protocol::Bytes& message)
 }
 
 //==============================================================================
-namespace
-{
-/** The packed payload of a message (without 0xF0) from a byte on, its 0xF7 not included. */
-Bytes unpackFrom (const protocol::Bytes& m, size_t start)
-{
-    return start < m.size() ? protocol::unpack (m.data() + start, m.size() - start) : Bytes();
-}
-}
-
 void ZK5Class::receiveEditBuffer (const protocol::Bytes& m)
 {
-    // Requests, replies to the transfer engine and data not from the instrument's buffer are not ours.
-    const int command = byteAt (m, 4), a = byteAt (m, 7), block = byteAt (m, 8), c = byteAt (m, 9);
-    if (command == protocol::CMD_OBJECT)
+    if (protocol::parseObjectMessage (m))
     {
         transfer.handleInboxMessage (m);   // object transfers always go to the engine
         return;
     }
-    if (command == protocol::CMD_OBJECT_ALT || m.size() == protocol::REQUEST_SIZE - 1 || byteAt (m, 10) != 1 || a == 32)
+    // Requests, replies in the transfer's alternative form (A = 0x20) and data not from the
+    // instrument's buffer are not ours.
+    const auto block = protocol::parseEditBuffer (m);
+    if (! block || block->d != protocol::D_DATA || block->data.empty() || block->a == 0x20)
         return;
 
-    switch (command)
+    switch (block->command)
     {
         case protocol::CMD_PROGRAM:
-            if (a < 16)
-                decodeProgramBlock (m, a, block, c);
+            if (block->a < 16)
+                decodeProgramBlock (*block);
             break;
-
         case protocol::CMD_GLOBAL:
-            if (block <= 3)
-                master.setPart (block + 1, unpackFrom (m, 11));
+            if (block->b <= 3)
+                master.setPart (block->b + 1, block->data);
             break;
-
         case protocol::CMD_MULTI:
-            decodeMultiBlock (m, block, c);
+            decodeMultiBlock (*block);
             break;
-
         default:
             break;
     }
 }
 
-void ZK5Class::decodeProgramBlock (const protocol::Bytes& m, int channel, int block, int layer)
+void ZK5Class::decodeProgramBlock (const protocol::EditBufferMessage& m)
 {
-    auto& edit = *programEdits[(size_t) channel];
-    switch (block)
+    auto& edit = *programEdits[(size_t) m.a];
+    switch (m.b)
     {
-        case 1:
-            if (m.size() == 376 && layer < program::MAX_LAYERS)
+        case editbuffer::PROGRAM_LAYER_BLOCK:
+            if (m.c < program::MAX_LAYERS)
             {
-                auto data = unpackFrom (m, 12);
+                auto data = m.data;
                 data.resize (program::LAYER_SIZE, 0);
-                edit.setLayer (layer, data);
+                edit.setLayer (m.c, data);
             }
             break;
-        case 0:
-            if (m.size() == 184)
-                edit.setCommonPart (bytes::slice (m, 11, program::NAME_SIZE), unpackFrom (m, 32));
-            break;
-        case 2: if (m.size() == 118) edit.block2Received(); break;
-        case 4: edit.setFxPart (unpackFrom (m, 12)); break;
-        case 6: edit.setExtraBlock (unpackFrom (m, 11)); break;
+        case editbuffer::PROGRAM_COMMON_BLOCK: edit.setCommonPart (Bytes (m.name.begin(), m.name.end()), m.data); break;
+        case editbuffer::PROGRAM_SETTINGS_BLOCK: edit.block2Received(); break;
+        case editbuffer::PROGRAM_TAIL_BLOCK: edit.setTailPart (m.data); break;
+        case 6: edit.setExtraBlock (m.data); break;
         default: break;
     }
 }
 
-void ZK5Class::decodeMultiBlock (const protocol::Bytes& m, int block, int zone)
+void ZK5Class::decodeMultiBlock (const protocol::EditBufferMessage& m)
 {
-    switch (block)
+    switch (m.b)
     {
-        case 0:
-            if (m.size() == 84)
-                multiEdit.setNamePart (bytes::slice (m, 11, 20), unpackFrom (m, 31));
-            break;
-        case 1:
-            if (m.size() == 463)
-                multiEdit.setMainPart (unpackFrom (m, 11));
-            break;
-        case 2:
-            multiEdit.setZone (zone, unpackFrom (m, 11));
-            break;
-        default:
-            break;
+        case editbuffer::MULTI_NAME_BLOCK: multiEdit.setNamePart (Bytes (m.name.begin(), m.name.end()), m.data); break;
+        case editbuffer::MULTI_MAIN_BLOCK: multiEdit.setMainPart (m.data); break;
+        case editbuffer::MULTI_ZONE_BLOCK: multiEdit.setZone (m.c, m.data); break;
+        default: break;
     }
 }
 

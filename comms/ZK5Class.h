@@ -74,8 +74,8 @@ public:
     static Bytes startupBank (int typeCode, const juce::File& folder);
 
 private:
-    void decodeProgramBlock (const protocol::Bytes& m, int channel, int block, int layer);
-    void decodeMultiBlock (const protocol::Bytes& m, int block, int zone);
+    void decodeProgramBlock (const protocol::EditBufferMessage& m);
+    void decodeMultiBlock (const protocol::EditBufferMessage& m);
     void loadControllerModel (ObjProgramEditClass& edit);
 
     void send (const protocol::Bytes& message) const;

@@ -73,13 +73,17 @@ void ObjProgramEditClass::putBytes (int start, const Bytes& part, int limit)
 void ObjProgramEditClass::setCommonPart (const Bytes& name, const Bytes& part)
 {
     putBytes (0, name, program::NAME_SIZE);
-    putBytes (program::COMMON_START, part, COMMON_PART_SIZE);
+    putBytes (program::COMMON_START, part, program::COMMON_SIZE);
     announce (COMMON_RECEIVED);
 }
 
-void ObjProgramEditClass::setFxPart (const Bytes& part)
+void ObjProgramEditClass::setTailPart (const Bytes& part)
 {
-    putBytes (FX_PART_START, part, FX_PART_SIZE);
+    const long start = program::nameListOffset (programBlock);
+    if (start <= 0 || (size_t) start > programBlock.size())
+        return;
+    programBlock.resize ((size_t) start);
+    programBlock.insert (programBlock.end(), part.begin(), part.end());
     announce (BLOCK4_RECEIVED);
 }
 

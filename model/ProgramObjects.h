@@ -43,9 +43,6 @@ public:
     /** changeStatus 0..31 names the layer that was replaced. */
     enum Status { BLOCK4_RECEIVED = 33, COMMON_RECEIVED = 34, BLOCK2_RECEIVED = 35, EXTRA_BLOCK_RECEIVED = 36 };
 
-    static constexpr int COMMON_PART_SIZE = 132;   // record bytes 25..156, as block 0 carries them
-    static constexpr int FX_PART_START = 108, FX_PART_SIZE = 33;
-
     ObjProgramEditClass();
 
     void loadRecord (const Bytes& record);
@@ -78,8 +75,8 @@ public:
     void setLayer (int layer, const Bytes& block);
     /** Block 0 from the instrument: the name and the common part (flags, FX routing, layer count). */
     void setCommonPart (const Bytes& name, const Bytes& part);
-    /** Block 4 from the instrument: the FX routing bytes. */
-    void setFxPart (const Bytes& part);
+    /** Block 4 from the instrument: everything after the layer list (the controller lists first). */
+    void setTailPart (const Bytes& part);
     void block2Received();
     void setExtraBlock (const Bytes& block);
 

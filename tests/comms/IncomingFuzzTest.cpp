@@ -104,5 +104,5 @@ TEST (InputHandOver, NothingLostOrDoubledAcrossThreads)
 
     ASSERT_EQ ((int) log->editBuffers.size(), count);
     for (int i = 0; i < count; ++i)
-        ASSERT_EQ (log->editBuffers[(size_t) i][11] << 7 | log->editBuffers[(size_t) i][12], i);
+        ASSERT_EQ (log->editBuffers[(size_t) i][12] << 7 | log->editBuffers[(size_t) i][13], i);
 }

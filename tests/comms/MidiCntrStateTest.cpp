@@ -127,10 +127,10 @@ TEST_F (IncomingMidiTest, IdentityReplies)
 
 TEST_F (IncomingMidiTest, InstrumentMessagesGoToTheDecoderOrTheTransfer)
 {
-    const Bytes block0 { 0xF0, 0x07, 0x46, 0x01, 0x00, 0x04, 0, 0, 0, 0, 0, 1, 0x10, 0xF7 };
+    const Bytes block0 { 0xF0, 0x07, 0x46, 0x01, 0x00, 0x04, 0, 0, 0, 0, 0, 1, 0x10, 0x00, 0xF7 };
     receiveSysEx (block0);
     ASSERT_EQ (store->editBuffers.size(), 1u);
-    EXPECT_EQ (store->editBuffers[0], Bytes (block0.begin() + 1, block0.end()));
+    EXPECT_EQ (store->editBuffers[0], block0);
 
     midi().transferRouting = true;
     receiveSysEx (block0);
@@ -148,7 +148,7 @@ TEST_F (IncomingMidiTest, GlobalBlockThreeSetsTheChannelsPrograms)
     for (int ch = 0; ch < 16; ++ch)
         store->globalPrograms[(size_t) ch] = ch == 4 ? 1 : 100 + ch;
 
-    receiveSysEx ({ 0xF0, 0x07, 0x46, 0x01, 0x00, 0x04, 0, 0, 0, 3, 0, 1, 0x10, 0xF7 });
+    receiveSysEx ({ 0xF0, 0x07, 0x46, 0x01, 0x00, 0x04, 0, 0, 0, 3, 0, 1, 0x10, 0x00, 0xF7 });
 
     EXPECT_EQ (midi().getChannelProgram (0), 100);
     EXPECT_EQ (midi().getChannelProgram (4), 1);

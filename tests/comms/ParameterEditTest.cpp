@@ -174,14 +174,15 @@ TEST_F (ParameterEditTest, HostileEditBufferBlocksAreDroppedOrCut)
     auto& edit = mirror (5);
     const auto before = edit.getProgramBlock();
     // A block 0 of the wrong length changes nothing.
-    protocol::Bytes shortBlock { 0x07, 0x46, 0x01, 0x00, 2, 0, 0, 5, 0, 0, 1, 0x41, 0x42 };
+    protocol::Bytes shortBlock { 0xF0, 0x07, 0x46, 0x01, 0x00, 2, 0, 0, 5, 0, 0, 1, 0x41, 0x42, 0xF7 };
     store().receiveEditBuffer (shortBlock);
     EXPECT_EQ (edit.getProgramBlock(), before);
     // Oversized parts are cut to their size; an empty mirror grows to hold them.
     ObjProgramEditClass empty;
     empty.setCommonPart (Bytes (500, 'A'), Bytes (1000, 7));
-    EXPECT_EQ (empty.getProgramBlock().size(), (size_t) (program::COMMON_START + ObjProgramEditClass::COMMON_PART_SIZE));
+    EXPECT_EQ (empty.getProgramBlock().size(), (size_t) (program::COMMON_START + program::COMMON_SIZE));
     EXPECT_EQ (empty.getName(), std::string (20, 'A'));
-    empty.setFxPart (Bytes (1000, 9));
-    EXPECT_EQ (bytes::u8 (empty.getProgramBlock(), ObjProgramEditClass::FX_PART_START + ObjProgramEditClass::FX_PART_SIZE), 7);
+    // The lists after the layers cannot be placed before the layers are there.
+    empty.setTailPart (Bytes (1000, 9));
+    EXPECT_EQ (empty.getProgramBlock().size(), (size_t) (program::COMMON_START + program::COMMON_SIZE));
 }

@@ -21,11 +21,12 @@ Bytes applyAll (Bytes buffer, const std::vector<protocol::Bytes>& messages, bool
 {
     for (const auto& m : messages)
     {
-        const auto data = protocol::unpack (m.data() + 12, m.size() - 12);
-        if (isProgram)
-            editbuffer::applyProgramBlock (buffer, m[9], m[10], data);
-        else
-            editbuffer::applyMultiBlock (buffer, m[9], m[10], data);
+        const auto block = protocol::parseEditBuffer (m);
+        EXPECT_TRUE (block.has_value()) << m.size();
+        if (block && isProgram)
+            editbuffer::applyProgramBlock (buffer, *block);
+        else if (block)
+            editbuffer::applyMultiBlock (buffer, *block);
     }
     return buffer;
 }
@@ -43,7 +44,7 @@ TEST (EditBufferImage, AProgramSentBlockByBlockIsTheProgramTheBufferThenHolds)
     }
     // 32 layers: no end marker before the lists.
     const auto source = programs.getRecord (40);
-    Bytes full (source.begin(), source.begin() + editbuffer::PROGRAM_PREFIX);
+    Bytes full (source.begin(), source.begin() + program::LAYERS_START);
     full[program::LAYER_COUNT] = program::MAX_LAYERS;
     for (int layer = 0; layer < program::MAX_LAYERS; ++layer)
         full.insert (full.end(), source.begin() + program::layerOffset (0), source.begin() + program::layerOffset (1));
@@ -63,26 +64,37 @@ TEST (EditBufferImage, AMultiSentBlockByBlockIsTheMultiTheBufferThenHolds)
     }
 }
 
+protocol::EditBufferMessage block (int b, int c, const Bytes& data)
+{
+    protocol::EditBufferMessage m;
+    m.command = protocol::CMD_PROGRAM;
+    m.b = b;
+    m.c = c;
+    m.d = protocol::D_DATA;
+    m.data = data;
+    return m;
+}
+
 TEST (EditBufferImage, HostileBlocksLeaveAWellFormedBuffer)
 {
     const auto programs = factory (typeProgram);
     const auto original = programs.getRecord (40);
     struct Case { int block, layer; Bytes data; };
-    Bytes hugeCount (editbuffer::PROGRAM_PREFIX, 0);
-    hugeCount[program::LAYER_COUNT] = 250;
+    Bytes hugeCount (program::COMMON_SIZE, 0);
+    hugeCount[program::LAYER_COUNT - program::COMMON_START] = 250;
     const Case cases[] = { { 0, 0, {} }, { 0, 0, { 1 } }, { 0, 0, hugeCount }, { 1, 40, Bytes (318, 1) }, { 1, -1, Bytes (5, 1) },
                            { 1, 0, Bytes (1000, 7) }, { 9, 0, Bytes (10, 1) }, { 4, 0, {} } };
     for (const auto& c : cases)
     {
         Bytes buffer = original;
-        editbuffer::applyProgramBlock (buffer, c.block, c.layer, c.data);
+        editbuffer::applyProgramBlock (buffer, block (c.block, c.layer, c.data));
         const int layers = program::layerCount (buffer);
         EXPECT_LE (layers, program::MAX_LAYERS);
-        EXPECT_GE ((long) buffer.size(), (long) editbuffer::PROGRAM_PREFIX + (long) program::LAYER_SIZE * layers) << c.block;
+        EXPECT_GE ((long) buffer.size(), (long) program::LAYERS_START + (long) program::LAYER_SIZE * layers) << c.block;
     }
     Bytes multi = factory (typeMulti).getRecord (1);
     for (const auto& c : cases)
-        editbuffer::applyMultiBlock (multi, c.block % 4, c.layer, c.data);
+        editbuffer::applyMultiBlock (multi, block (c.block % 4, c.layer, c.data));
     EXPECT_LE (bytes::u8 (multi, multi::ZONE_COUNT), 255);
 }
 

@@ -160,7 +160,7 @@ TEST (TransferChain, AFullRangeOfAllObjectsGoesOnWithTheClampedNumbers)
     EXPECT_EQ (transfer.getLastId(), 8191);
     const auto refuse = [&transfer]
     {
-        protocol::Bytes negative { 0x07, 0x46, 0x01, 0x00, protocol::CMD_OBJECT, protocol::SUB_NEGATIVE, 0 };
+        protocol::Bytes negative { 0xF0, 0x07, 0x46, 0x01, 0x00, protocol::CMD_OBJECT, protocol::SUB_NEGATIVE, 0 };
         protocol::putLowFirst (negative, transfer.getType(), 2);
         protocol::putLowFirst (negative, transfer.getCurrentId(), 2);
         negative.push_back (protocol::SYSEX_END);

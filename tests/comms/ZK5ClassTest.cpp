@@ -15,10 +15,10 @@ Bytes namedPayload (const std::string& name, size_t size)
 }
 
 /** An instrument message without its 0xF0, as the decoder receives it. */
-protocol::Bytes fromInstrument (int command, int a, int b, int c, const Bytes& data, size_t packedAt)
+/** A data reply as the instrument sends it: the header, the selectors, D = 1, the packed data from byte 12. */
+protocol::Bytes fromInstrument (int command, int a, int b, int c, const Bytes& data)
 {
-    protocol::Bytes m { 0x07, 0x46, 0x01, 0x00, (uint8_t) command, 0, 0, (uint8_t) a, (uint8_t) b, (uint8_t) c, 1 };
-    m.resize (packedAt, 0x20);
+    protocol::Bytes m { 0xF0, 0x07, 0x46, 0x01, 0x00, (uint8_t) command, 0, 0, (uint8_t) a, (uint8_t) b, (uint8_t) c, 1 };
     const auto packed = protocol::pack (data);
     m.insert (m.end(), packed.begin(), packed.end());
     return m;
@@ -96,29 +96,33 @@ TEST_F (ObjectStoreTest, DecodesEditBufferMessages)
     Bytes layer (program::LAYER_SIZE, 0);
     layer[0] = 0x09;
     layer[program::layer::KEYMAP1 + 1] = 42;
-    // 376 bytes carry 317 packed layer bytes; the last byte of the block reads 0.
-    const auto layerMessage = fromInstrument (2, 2, 1, 5, Bytes (layer.begin(), layer.end() - 1), 12);
-    ASSERT_EQ (layerMessage.size(), 376u);
+    layer[program::LAYER_SIZE - 1] = 0x5A;
+    // A 377-byte message carries the whole 318-byte layer, its last byte included.
+    const auto layerMessage = fromInstrument (2, 2, 1, 5, layer);
+    ASSERT_EQ (layerMessage.size(), 377u);
     store->receiveEditBuffer (layerMessage);
     EXPECT_EQ (store->programEdits[2]->getLayer (5).getKeymap1(), 42);
+    EXPECT_EQ (store->programEdits[2]->getLayer (5).getBlock(), layer);
     EXPECT_EQ (store->programEdits[2]->changeStatus, 5);
 
-    // Layer 32 and requests and replies for the transfer engine are not taken.
-    store->receiveEditBuffer (fromInstrument (2, 2, 1, 32, Bytes (layer.begin(), layer.end() - 1), 12));
+    // Layer 32, a layer message of another length and replies for the transfer engine are not taken.
+    store->receiveEditBuffer (fromInstrument (2, 2, 1, 32, layer));
     EXPECT_EQ (store->programEdits[2]->changeStatus, 5);
-    store->receiveEditBuffer (fromInstrument (2, 32, 1, 5, Bytes (program::LAYER_SIZE - 1, 0), 12));
+    store->receiveEditBuffer (fromInstrument (2, 2, 1, 6, Bytes (layer.begin(), layer.end() - 1)));
+    EXPECT_EQ (store->programEdits[2]->changeStatus, 5);
+    store->receiveEditBuffer (fromInstrument (2, 32, 1, 5, Bytes (program::LAYER_SIZE, 0)));
     EXPECT_EQ (store->programEdits[2]->getLayer (5).getKeymap1(), 42);
 
     // Global block 3 tells each channel's program.
     Bytes part4 (200, 0);
     for (int ch = 0; ch < 16; ++ch)
         bytes::put16 (part4, 8 * ch + 2, 100 + ch);
-    store->receiveEditBuffer (fromInstrument (4, 0, 3, 0, part4, 11));
+    store->receiveEditBuffer (fromInstrument (4, 0, 3, 0, part4));
     EXPECT_EQ (store->channelProgramsOfGlobalBlock()[15], 115);
 
     // A multi zone.
     store->multis.loadMulti (1, store->multiEdit);
-    store->receiveEditBuffer (fromInstrument (11, 0, 2, 1, Bytes (600, 3), 11));
+    store->receiveEditBuffer (fromInstrument (11, 0, 2, 1, Bytes (600, 3)));
     EXPECT_EQ (store->multiEdit.getZoneBlock (1), Bytes (600, 3));
 }
 

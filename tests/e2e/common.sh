@@ -24,20 +24,13 @@ received() { grep -c "^$1" "$log" 2>/dev/null || true; }
 # Waits until the instrument has received a message (at least a count of them),
 # polling every 0.2 s for a number of tries: a loaded machine may answer a click late.
 wait_for() { local i; for i in $(seq 1 "$2"); do [ "$(received "$1")" -ge "${3:-1}" ] && return 0; sleep 0.2; done; return 1; }
-# The value of the last parameter-change run on channel 1 for an address (five numbers in hex).
+# The value of the last parameter-change run on channel 1 for an address (five numbers in hex),
+# as the instrument decoded and logged it.
 last_run() {
-    local high low
-    read -r high low <<< "$(awk -v a="b0 6e $1|b0 6f $2|b0 70 $3|b0 71 $4|b0 72 $5" '
-        { line[NR] = $0 }
-        END {
-            split (a, want, "|")
-            for (i = 1; i + 6 <= NR; ++i)
-                if (line[i] == want[1] && line[i+1] == want[2] && line[i+2] == want[3] && line[i+3] == want[4] && line[i+4] == want[5])
-                    found = i
-            if (found) { split (line[found+5], h, " "); split (line[found+6], l, " "); print h[3], l[3] }
-        }' "$log")"
-    [ -n "$high" ] || { echo none; return; }
-    echo $(( 0x$high * 128 + 0x$low - 8192 ))
+    local address value
+    address=$(printf '%d/%d/%d/%d/%d' "0x$1" "0x$2" "0x$3" "0x$4" "0x$5")
+    value=$(grep "^param ch1 $address = " "$log" 2>/dev/null | tail -n 1 | awk '{ print $NF }')
+    echo "${value:-none}"
 }
 # The instrument plays what the keys file holds (one message in hex per line).
 play() { printf '%s\n' "$@" > "$keys.new"; mv "$keys.new" "$keys"; }

@@ -68,13 +68,22 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
         case 4:
         {
             // Edit-buffer blocks as the instrument takes them: the first bytes choose block and place.
-            const Bytes block (input.begin() + std::min<size_t> (2, input.size()), input.end());
-            Bytes program (editbuffer::PROGRAM_PREFIX + program::LAYER_SIZE + 40, 0);
+            protocol::EditBufferMessage block;
+            block.data.assign (input.begin() + std::min<size_t> (2, input.size()), input.end());
+            block.name.assign (block.data.begin(), block.data.begin() + (long) std::min<size_t> (30, block.data.size()));
+            Bytes program (program::LAYERS_START + program::LAYER_SIZE + 40, 0);
             program[program::LAYER_COUNT] = 1;
             Bytes multi = input;
             const int which = input.empty() ? 0 : input[0], place = input.size() < 2 ? 0 : input[1];
-            editbuffer::applyProgramBlock (program, which % 6, place % 40, block);
-            editbuffer::applyMultiBlock (multi, which % 5, place % 20, block);
+            block.b = which % 6;
+            block.c = place % 40;
+            editbuffer::applyProgramBlock (program, block);
+            block.b = which % 5;
+            block.c = place % 20;
+            editbuffer::applyMultiBlock (multi, block);
+            // The same bytes as messages from the instrument.
+            sink += protocol::parseEditBuffer (input) ? 1 : 0;
+            sink += protocol::parseObjectMessage (input) ? 1 : 0;
             sink += program.size() + multi.size() + editbuffer::programMessages (0, program).size() + editbuffer::multiMessages (multi).size();
             break;
         }
