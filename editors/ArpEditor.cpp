@@ -223,6 +223,9 @@ Arp_Cont::Arp_Cont (MidiCntrState& s, MidiCntrState::ArpContext arpContext) : Ed
         {
             c.setSelectorLook();
             c.setValueSilently (1);   // "Edited Arp": the program's own until a preset is chosen
+            // Every choice is sent, also of the preset shown (or of preset 1, which looks like the edited
+            // arpeggiator): the instrument copies the preset over the edits made since.
+            c.reportsUnchanged = true;
         }
     }
     if (isZoneContext())

@@ -53,6 +53,30 @@ protected:
         return (int) std::count (received.begin(), received.end(), request);
     }
 
+    /** Picks a preset in the preset list, as the player does. */
+    void pickPreset (int id)
+    {
+        editor->getArpeggiator()->showPresetChooser();
+        auto& grid = editor->getArpeggiator()->getPresetChooser()->getGrid();
+        const int row = grid.getIds().indexOf (id);
+        ASSERT_GE (row, 0);
+        grid.scrollTo (row);
+        grid.mouseDown (press (grid, 80, (float) ((row - grid.getTopRow()) * grid.rowHeight + 5)));
+        settle();
+    }
+
+    /** How often the instrument received the preset parameter with this preset. */
+    int presetRuns (int id)
+    {
+        instrument->waitUntilIdle();
+        const auto received = instrument->getReceived();
+        const auto run = parameterRun (CHANNEL + 1, { 1, 0, 0, 0, arp::PRESET }, id);
+        int count = 0;
+        for (auto at = received.begin(); (at = std::search (at, received.end(), run.begin(), run.end())) != received.end(); ++at)
+            ++count;
+        return count;
+    }
+
     /** The instrument's arpeggiator in the step-sequencer mode, as the page shows it. */
     void stepMode()
     {
@@ -143,6 +167,17 @@ TEST_F (ArpEditorTest, APresetFromTheListBecomesTheArpeggiator)
     EXPECT_EQ (instrumentArp(), Bytes (record.begin() + 20, record.end()));
     EXPECT_EQ (control (F::MODE).getValue(), id > 100 ? 1 : 0);   // reloaded from the instrument's reply
     EXPECT_EQ (panel().getSequencer().getSteps(), arp::shownSteps (instrumentArp()));
+}
+
+TEST_F (ArpEditorTest, EveryPresetChoiceIsSentAlsoOfTheOneShown)
+{
+    // Preset 1 first (the field shows 1 as "Edited Arp"), then one preset twice.
+    struct Case { int preset, timesReceived; };
+    for (const auto& c : { Case { 1, 1 }, Case { 120, 1 }, Case { 120, 2 } })
+    {
+        pickPreset (c.preset);
+        EXPECT_EQ (presetRuns (c.preset), c.timesReceived) << c.preset;
+    }
 }
 
 TEST_F (ArpEditorTest, TheKeyRangeBarMovesBothKeyZones)
