@@ -44,7 +44,8 @@ const B commonBindings[Setp_Common::COUNT] = {
     { "AUX FX Channel", 22, 0, 15, 324, 3, multi::param::GLOBAL, 0, 0, 9, 0, F, 130, 36, 120, 40 },
     { "TW3 Channel", 24, 0, 15, 324, 3, multi::param::GLOBAL, 0, 0, 10, 0, F, 260, 36, 120, 40 },
     { "Tempo", 100, 20, 400, 359, 4, Z, 5, 0, 24, 0, KNOB_KIND, 150, 116, 60, 80 },
-    { "Clock Source", 101, 0, 1, 368, 4, Z, 5, 0, 24, 1, F, 16, 120, 120, 40 },
+    // The clock source is the tempo's parameter, not one of its own: the page sends it (level 0 here).
+    { "Clock Source", 101, 0, 1, 368, 4, 0, 5, 0, 24, 0, F, 16, 120, 120, 40 },
     { "Fraction", 102, 0, 99, 99, 4, Z, 5, 0, 25, 0, F, 224, 120, 70, 40 },
 };
 
@@ -272,6 +273,26 @@ void Setp_Mix::paintOverChildren (juce::Graphics& g)
 Setp_Common::Setp_Common (MidiCntrState& s) : MultiPage (s, COMMON, false, "Common")
 {
     addControls (commonBindings, COUNT);
+}
+
+void Setp_Common::loadControls()
+{
+    MultiPage::loadControls();
+    // A multi on an outside clock keeps no tempo: back on its own clock it plays the default one.
+    if (controls[CLOCK_SOURCE]->getValue() != 0)
+        controls[TEMPO]->setValueSilently (MidiCntrState::DEFAULT_TEMPO);
+}
+
+void Setp_Common::valueChanged (VlmCont& control)
+{
+    if (&control == controls[CLOCK_SOURCE])
+    {
+        // The instrument holds one parameter for both: the tempo shown while the multi keeps its own
+        // clock, 0 while it follows an outside one.
+        const auto& tempo = *controls[TEMPO];
+        state.sendParameterEdit (0, tempo.getAddress(), tempo.getChannel(), control.getValue() == 0 ? tempo.getValue() : 0);
+    }
+    MultiPage::valueChanged (control);
 }
 
 void Setp_Common::applyRules()

@@ -106,6 +106,8 @@ public:
     explicit Setp_Common (MidiCntrState& state);
 
 private:
+    void loadControls() override;
+    void valueChanged (VlmCont& control) override;
     void applyRules() override;
 };
 

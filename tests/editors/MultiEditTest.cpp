@@ -311,19 +311,31 @@ TEST_F (MultiEditorTest, KeyRangeEndsFollowEachOtherOnScreenOnly)
     EXPECT_EQ (page.getKeyBar().getLow(), 70);
 }
 
-TEST_F (MultiEditorTest, ClockSourceSendsZeroOrTheTempoOnTheSharedParameter)
+TEST_F (MultiEditorTest, ClockSourceSendsZeroOrTheTempoShownOnTheSharedParameter)
 {
     auto& page = show<Setp_Common> (MultiPage::COMMON, 0);
     auto& clock = *page.getControl (Setp_Common::CLOCK_SOURCE);
+    auto& tempo = *page.getControl (Setp_Common::TEMPO);
     ASSERT_EQ (clock.getValue(), 0);
-    const int tempo = page.getControl (Setp_Common::TEMPO)->getValue();
+    userSets (tempo, tempo.getValue() + 1);   // the player's tempo, no longer the stored multi's
+    const int shown = tempo.getValue();
     userSets (clock, 1);
     EXPECT_EQ (sent (5, 0, 5, 0, 24), 0);
-    EXPECT_FALSE (page.getControl (Setp_Common::TEMPO)->isVisible());
+    EXPECT_FALSE (tempo.isVisible());
     EXPECT_FALSE (page.getControl (Setp_Common::FRACTION)->isVisible());
     userSets (clock, 0);
-    EXPECT_EQ (sent (5, 0, 5, 0, 24), tempo);
-    EXPECT_TRUE (page.getControl (Setp_Common::TEMPO)->isVisible());
+    EXPECT_EQ (sent (5, 0, 5, 0, 24), shown);
+    EXPECT_TRUE (tempo.isVisible());
+
+    // A multi on an outside clock holds no tempo: back on its own clock it plays 120.
+    userSets (clock, 1);
+    store().requestMultiBlock (2, 0);
+    settle();
+    page.reload();
+    ASSERT_EQ (clock.getValue(), 1);
+    userSets (clock, 0);
+    EXPECT_EQ (sent (5, 0, 5, 0, 24), 120);
+    EXPECT_EQ (tempo.getValue(), 120);
 }
 
 TEST_F (MultiEditorTest, TheMixPageHasAColumnPerZone)
