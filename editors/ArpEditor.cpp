@@ -373,6 +373,7 @@ void Arp_Cont::valueChanged (VlmCont& c)
             askForData();   // the instrument lays its lanes out anew
             break;
         case F::KEY_LOW: case F::KEY_HIGH:
+            coupleRange (c, *control (F::KEY_LOW), *control (F::KEY_HIGH));
             keyBar.setRange (control (F::KEY_LOW)->getValue(), control (F::KEY_HIGH)->getValue());
             break;
         default:

@@ -103,6 +103,11 @@ void MultiPage::addControls (const Binding* bindings, int count)
     }
 }
 
+void MultiPage::addRange (int lowFieldId, int highFieldId)
+{
+    ranges.emplace_back (controlForField (lowFieldId), controlForField (highFieldId));
+}
+
 VlmCont* MultiPage::controlForField (int fieldId) const
 {
     for (auto* control : controls)
@@ -136,6 +141,9 @@ void MultiPage::loadControls()
 void MultiPage::valueChanged (VlmCont& control)
 {
     control.writeToMulti (control.getAddress().unit);   // the mirror follows what was sent
+    for (const auto& [low, high] : ranges)
+        if (auto* partner = coupleRange (control, *low, *high))
+            partner->writeToMulti (partner->getAddress().unit);
     applyRules();
     repaint();   // the names of the controls shown
 }
@@ -160,6 +168,8 @@ void MultiPage::paintOverChildren (juce::Graphics& g)
 Setp_Zone::Setp_Zone (MidiCntrState& s) : MultiPage (s, ZONE, true, "Zone")
 {
     addControls (zoneBindings, COUNT);
+    addRange (zoneBindings[KEY_LOW].fieldId, zoneBindings[KEY_HIGH].fieldId);
+    addRange (zoneBindings[VELOCITY_LOW].fieldId, zoneBindings[VELOCITY_HIGH].fieldId);
     keyBar.setTopLeftPosition (100, 184);
     keyBar.draggable = true;
     keyBar.addChangeListener (this);
@@ -188,12 +198,6 @@ void Setp_Zone::showBars()
 {
     keyBar.setRange (controls[KEY_LOW]->getValue(), controls[KEY_HIGH]->getValue());
     velocityBar.setRange (controls[VELOCITY_LOW]->getValue(), controls[VELOCITY_HIGH]->getValue());
-}
-
-void Setp_Zone::valueChanged (VlmCont& control)
-{
-    coupleRange (control, *controls[KEY_LOW], *controls[KEY_HIGH]);
-    MultiPage::valueChanged (control);
 }
 
 void Setp_Zone::changeListenerCallback (juce::ChangeBroadcaster* source)
@@ -358,6 +362,8 @@ void Setp_FX::paintBackground (juce::Graphics& g)
 Setp_Riff::Setp_Riff (MidiCntrState& s) : MultiPage (s, RIFF, true, "Riff")
 {
     addControls (riffBindings, (int) std::size (riffBindings));
+    addRange (266, 267);   // trigger keys
+    addRange (268, 269);   // release keys
 }
 
 Setp_DrumPads::Setp_DrumPads (MidiCntrState& s) : MultiPage (s, DRUM_PADS, true, "Drum Pads")

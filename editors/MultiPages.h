@@ -4,6 +4,7 @@
 #include "widgets/Displays.h"
 
 #include <memory>
+#include <vector>
 
 class ObjMultiClass;
 
@@ -37,6 +38,8 @@ protected:
 
     /** Adds controls that draw their own labels above their fields. */
     void addControls (const Binding* bindings, int count);
+    /** A low and a high end (fields of the page) that keep their order on screen and on the instrument. */
+    void addRange (int lowFieldId, int highFieldId);
     /** The page's visibility rules, after loading and after a change. */
     virtual void applyRules() {}
     /** The controls' zone: the page's, or a column's own on the mix page. */
@@ -49,6 +52,9 @@ protected:
     const int pageId;
     const bool followsZone;
     const juce::String title;
+
+private:
+    std::vector<std::pair<VlmCont*, VlmCont*>> ranges;
 };
 
 /** The zone: its status, channel, program, key and velocity ranges, volume and pan.
@@ -69,7 +75,6 @@ public:
 
 private:
     void applyRules() override;
-    void valueChanged (VlmCont& control) override;
     void changeListenerCallback (juce::ChangeBroadcaster* source) override;
     void paintOverChildren (juce::Graphics& g) override;
     void showBars();

@@ -152,7 +152,7 @@ void ZonesArray::controlWord (VlmCont& control, int zone, juce::int64 word)
         case command::VALUE_CHANGED:
             control.writeToMulti (zone);   // the local mirror follows what was sent
             if (&control == &row.low || &control == &row.high)
-                rangeMoved (row, control);
+                rangeMoved (row, control, zone);
             break;
         case command::OPEN_SELECTOR:
             currentControl = &control;
@@ -164,9 +164,10 @@ void ZonesArray::controlWord (VlmCont& control, int zone, juce::int64 word)
     }
 }
 
-void ZonesArray::rangeMoved (Row& row, VlmCont& moved)
+void ZonesArray::rangeMoved (Row& row, VlmCont& moved, int zone)
 {
-    coupleRange (moved, row.low, row.high);
+    if (auto* partner = coupleRange (moved, row.low, row.high))
+        partner->writeToMulti (zone);
     row.bar.setRange (row.low.getValue(), row.high.getValue());
 }
 

@@ -215,12 +215,16 @@ void VlmCont::listValues (juce::StringArray& texts, juce::Array<int>& values) co
     }
 }
 
-void coupleRange (const VlmCont& moved, VlmCont& low, VlmCont& high)
+VlmCont* coupleRange (const VlmCont& moved, VlmCont& low, VlmCont& high)
 {
-    if (&moved == &low && low.getValue() >= high.getValue())
-        high.setValueSilently (low.getValue());
-    else if (&moved == &high && high.getValue() <= low.getValue())
-        low.setValueSilently (high.getValue());
+    VlmCont* partner = nullptr;
+    if (&moved == &low && low.getValue() > high.getValue())
+        partner = &high;
+    else if (&moved == &high && high.getValue() < low.getValue())
+        partner = &low;
+    if (partner != nullptr)
+        partner->setValue (moved.getValue(), false, true);
+    return partner;
 }
 
 void VlmCont::readFromMulti (int zone)

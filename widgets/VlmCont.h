@@ -114,9 +114,10 @@ private:
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (VlmCont)
 };
 
-/** A low / high pair (a key or velocity range): when the end that moved reaches or passes the
-    other, the other follows on screen only, without a message; the instrument keeps its own rule. */
-void coupleRange (const VlmCont& moved, VlmCont& low, VlmCont& high);
+/** A low / high pair (a key or velocity range): when the end that moved passes the other, the
+    other follows and is sent as well, so the instrument never holds a low end above its high end
+    (a range that plays nothing). Returns the end that followed, or nullptr. */
+VlmCont* coupleRange (const VlmCont& moved, VlmCont& low, VlmCont& high);
 
 /** The number keypads of the browsers and the value selector, from the computer keyboard. */
 namespace keypad

@@ -142,15 +142,16 @@ TEST_F (MultiBrowserTest, ZoneKeyRangeIsCoupledSentAndMirrored)
     auto& high = zones.getControl (0, ZonesArray::KEY_HIGH);
     high.setValue (60, true, true);
     juce::MessageManager::getInstance()->runDispatchLoopUntil (30);
-    low.setValue (72, true, true);   // low passes high: high follows on screen
+    low.setValue (72, true, true);   // low passes high: high follows, on the instrument too
     juce::MessageManager::getInstance()->runDispatchLoopUntil (30);
 
     EXPECT_EQ (high.getValue(), 72);
     EXPECT_EQ (zones.getBar (0).getLow(), 72);
     EXPECT_EQ (zones.getBar (0).getHigh(), 72);
     EXPECT_EQ (store().multiEdit.getValue (ZonesArray::GROUP, ZonesArray::KEY_LOW, 0), 72);
+    EXPECT_EQ (store().multiEdit.getValue (ZonesArray::GROUP, ZonesArray::KEY_HIGH, 0), 72);
     EXPECT_TRUE (instrumentHolds (0, 15, 72));
-    EXPECT_TRUE (instrumentHolds (0, 16, 60));   // the partner was only moved on screen
+    EXPECT_TRUE (instrumentHolds (0, 16, 72));
 
     // Dragging the bar slides both ends and sends both.
     auto& bar = zones.getBar (0);

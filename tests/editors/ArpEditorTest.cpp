@@ -198,6 +198,19 @@ TEST_F (ArpEditorTest, TheKeyRangeBarMovesBothKeyZones)
     EXPECT_EQ (arp::readParameter (instrumentArp(), arp::KEY_HIGH), high);
 }
 
+TEST_F (ArpEditorTest, AKeyZoneMovedPastTheOtherTakesItAlongOnTheInstrument)
+{
+    control (F::MODE).setValue (0, true, true);
+    control (F::KEY_HIGH).setValue (60, true, true);
+    settle();
+    control (F::KEY_LOW).setValue (70, true, true);
+    settle();
+    EXPECT_EQ (control (F::KEY_HIGH).getValue(), 70);
+    EXPECT_EQ (arp::readParameter (instrumentArp(), arp::KEY_LOW), 70);
+    EXPECT_EQ (arp::readParameter (instrumentArp(), arp::KEY_HIGH), 70);
+    EXPECT_EQ (panel().getKeyBar().getHigh(), 70);
+}
+
 TEST_F (ArpEditorTest, EscapeClosesThePresetListThenThePopup)
 {
     editor->getArpeggiator()->showPresetChooser();

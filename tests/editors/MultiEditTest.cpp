@@ -298,17 +298,27 @@ TEST_F (MultiEditorTest, TransposeOfZoneTwoReachesTheInstrumentAndComesBack)
     EXPECT_EQ (page.getControl (Setp_Zone::TRANSPOSE)->getValue(), -5);
 }
 
-TEST_F (MultiEditorTest, KeyRangeEndsFollowEachOtherOnScreenOnly)
+TEST_F (MultiEditorTest, ARangeEndMovedPastTheOtherTakesItAlongOnTheInstrument)
 {
-    auto& page = show<Setp_Zone> (MultiPage::ZONE, 0);
-    auto& low = *page.getControl (Setp_Zone::KEY_LOW);
-    auto& high = *page.getControl (Setp_Zone::KEY_HIGH);
-    userSets (high, 50);
-    userSets (low, 70);
-    EXPECT_EQ (high.getValue(), 70);
-    EXPECT_EQ (sent (5, 0, 0, 0, 15), 70);
-    EXPECT_EQ (held (43, 18, 0), 50);   // the partner was not sent
-    EXPECT_EQ (page.getKeyBar().getLow(), 70);
+    // Key and velocity range of the zone, trigger and release keys of its riff.
+    struct Case { int pageId, element, lowField, highField; };
+    for (const auto& c : { Case { MultiPage::ZONE, 43, 17, 18 }, Case { MultiPage::ZONE, 43, 34, 35 },
+                           Case { MultiPage::RIFF, 35, 266, 267 }, Case { MultiPage::RIFF, 35, 268, 269 } })
+    {
+        editor->showEditorPage (0, c.pageId);
+        auto& low = *editor->getPage()->controlForField (c.lowField);
+        auto& high = *editor->getPage()->controlForField (c.highField);
+        userSets (high, 50);
+        userSets (low, 70);
+        EXPECT_EQ (high.getValue(), 70) << c.lowField;
+        EXPECT_EQ (held (c.element, c.lowField, 0), 70) << c.lowField;
+        EXPECT_EQ (held (c.element, c.highField, 0), 70) << c.lowField;
+        userSets (high, 40);
+        EXPECT_EQ (low.getValue(), 40) << c.lowField;
+        EXPECT_EQ (held (c.element, c.lowField, 0), 40) << c.lowField;
+        EXPECT_EQ (held (c.element, c.highField, 0), 40) << c.lowField;
+    }
+    EXPECT_EQ (show<Setp_Zone> (MultiPage::ZONE, 0).getKeyBar().getLow(), 40);
 }
 
 TEST_F (MultiEditorTest, ClockSourceSendsZeroOrTheTempoShownOnTheSharedParameter)

@@ -121,16 +121,21 @@ TEST_F (ProgramEditTest, SendKnobsFollowTheirAuxType)
     EXPECT_EQ (bytes::u8 (buffer(), 0x6C) & 0x06, 0x00);
 }
 
-TEST_F (ProgramEditTest, KeyRangeEndsKeepTheirOrderOnScreenOnly)
+TEST_F (ProgramEditTest, AKeyRangeEndMovedPastTheOtherTakesItAlongOnTheInstrument)
 {
-    const int high = strip (0, Strip::ZONE_HIGH).getValue();
-    const int highInInstrument = bytes::u8 (buffer(), program::layerOffset (0) + program::layer::ZONE_HIGH);
-    userSets (strip (0, Strip::ZONE_LOW), juce::jmin (127, high + 5));
-
-    EXPECT_EQ (strip (0, Strip::ZONE_HIGH).getValue(), strip (0, Strip::ZONE_LOW).getValue());
-    const auto b = buffer();
-    EXPECT_EQ (bytes::u8 (b, program::layerOffset (0) + program::layer::ZONE_LOW), juce::jmin (127, high + 5));
-    EXPECT_EQ (bytes::u8 (b, program::layerOffset (0) + program::layer::ZONE_HIGH), highInInstrument);   // no message for the partner
+    const long low = program::layerOffset (0) + program::layer::ZONE_LOW, high = program::layerOffset (0) + program::layer::ZONE_HIGH;
+    // One end is set, then the other moved past it: both ends hold the moved one's key.
+    struct Case { int set, setTo, moved, movedTo; };
+    for (const auto& c : { Case { Strip::ZONE_HIGH, 60, Strip::ZONE_LOW, 70 }, Case { Strip::ZONE_LOW, 50, Strip::ZONE_HIGH, 40 } })
+    {
+        userSets (strip (0, c.set), c.setTo);
+        userSets (strip (0, c.moved), c.movedTo);
+        EXPECT_EQ (strip (0, Strip::ZONE_LOW).getValue(), c.movedTo);
+        EXPECT_EQ (strip (0, Strip::ZONE_HIGH).getValue(), c.movedTo);
+        const auto b = buffer();
+        EXPECT_EQ (bytes::u8 (b, low), c.movedTo);
+        EXPECT_EQ (bytes::u8 (b, high), c.movedTo);
+    }
 }
 
 TEST_F (ProgramEditTest, ALayerWithoutANameShowsKeyMapOnesName)
