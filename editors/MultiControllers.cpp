@@ -1,10 +1,13 @@
 #include "editors/MultiControllers.h"
+#include "comms/ZK5Class.h"
 #include "model/MultiParams.h"
 
 namespace
 {
 using Column = MultiControllerRow::Column;
 constexpr int GAP = 3, FIELD_TOP = 3, FIELD_HEIGHT = 40;
+/** Shown in place of the fields of a controller the zone has no entry for. */
+const char* const ABSENT = "---";
 
 // Label, field, range, display code, parameter, width, shown in.
 const std::vector<Column> sliderColumns {
@@ -93,13 +96,30 @@ MultiControllerRow::MultiControllerRow (MidiCntrState& s, const juce::String& ro
     applyMode (-1);
 }
 
+bool MultiControllerRow::zoneHoldsEntry() const
+{
+    const auto* multiObject = ZK5Class::multiEditOf (state.getObjectStore());
+    const auto& modeField = *controls[0];
+    return multiObject != nullptr && multiObject->holdsField (modeField.getGroupCode(), modeField.getFieldId(), zone);
+}
+
 void MultiControllerRow::showZone (int newZone)
 {
     zone = newZone;
-    setChannelOfControls (0, zone);
+    if (const bool nowHeld = zoneHoldsEntry(); nowHeld != held)
+    {
+        held = nowHeld;
+        refreshBackground();
+    }
     for (auto* control : controls)
+    {
+        // The instrument cannot hold a value for an entry the zone does not have: such fields send nothing.
+        const auto a = control->getAddress();
+        control->setAddress (held ? multi::param::ZONE : 0, control->getGroupCode(), 0, zone, a.block, a.sub, a.param);
         control->readFromMulti (zone);
-    applyMode (controls[0]->getValue());
+    }
+    mode = controls[0]->getValue();
+    showFields();
 }
 
 void MultiControllerRow::applyMode (int newMode)
@@ -107,12 +127,22 @@ void MultiControllerRow::applyMode (int newMode)
     if (newMode == mode)
         return;
     mode = newMode;
+    showFields();
+}
+
+void MultiControllerRow::showFields()
+{
     for (size_t i = 0; i < shownIn.size(); ++i)
-        controls[(int) i]->setVisible (shownInMode (shownIn[i], mode));
+        controls[(int) i]->setVisible (held && shownInMode (shownIn[i], mode));
 }
 
 void MultiControllerRow::valueChanged (VlmCont& control)
 {
+    if (! held)
+    {
+        control.readFromMulti (zone);   // refused: nothing was sent, the field shows the zone's nothing again
+        return;
+    }
     control.writeToMulti (zone);   // the mirror follows what was sent
     if (control.getDisplayCode() == MODE_DISPLAY_CODE)
         applyMode (control.getValue());
@@ -122,9 +152,11 @@ void MultiControllerRow::paintBackground (juce::Graphics& g)
 {
     g.setColour (juce::Colour (0xFF1E2124));
     g.fillRoundedRectangle (0.0f, 1.0f, (float) getWidth(), (float) getHeight() - 2.0f, 4.0f);
-    g.setColour (juce::Colour (0xFFD8D8D8));
+    g.setColour (juce::Colour (held ? 0xFFD8D8D8 : 0xFF6E6E6E));
     g.setFont (juce::Font ("Arial", 13.0f, juce::Font::bold));
     g.drawText (name, 8, 0, LABEL_WIDTH - 12, getHeight(), juce::Justification::centredLeft, true);
+    if (! held)
+        g.drawText (ABSENT, LABEL_WIDTH, 0, 60, getHeight(), juce::Justification::centredLeft, false);
 }
 
 //==============================================================================

@@ -41,12 +41,17 @@ private:
     void paintBackground (juce::Graphics& g) override;
     void resized() override { refreshBackground(); }
     void applyMode (int newMode);
+    void showFields();
+    bool zoneHoldsEntry() const;
 
     const juce::String name;
     const int index;
     std::vector<Shown> shownIn;
     int zone = 0;
     int mode = -1;
+    /** Whether the shown zone's controller list has an entry for this controller. A row without
+        one shows "---" instead of its fields, and nothing set on its fields is sent or kept. */
+    bool held = true;
 };
 
 /** A continuous controller: wheel, slider, knob, controller pedal or pressure (modes -1 and 0). */

@@ -192,6 +192,15 @@ int ObjMultiClass::getValue (int element, int number, int zone) const
     return readZoneValue (*zones[(size_t) zone], element, number);
 }
 
+bool ObjMultiClass::holdsField (int element, int number, int zone) const
+{
+    if (! multi::isZoneElement (element) || ! juce::isPositiveAndBelow (zone, multi::MAX_ZONES))
+        return false;
+    const auto& z = *zones[(size_t) zone];
+    const auto place = multi::zonePlace (z.block, z.getLayout(), z.fullLayout, element, number);
+    return place.position >= 0 && place.position + place.width / 8 <= (long) z.block.size();
+}
+
 int ObjMultiClass::readZoneValue (const subObjZone& zone, int element, int number) const
 {
     const auto& layout = zone.getLayout();

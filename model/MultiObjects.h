@@ -68,6 +68,9 @@ public:
 
     int getValue (int element, int number, int zone) const;
     void setValue (int element, int number, int zone, int value);
+    /** Whether the zone has a place for a field: a controller's fields only where the zone's
+        controller list has an entry for it. What it has no place for reads 0 and is not written. */
+    bool holdsField (int element, int number, int zone) const;
 
     /** The zone count the common part says (the one the editor follows). */
     int getEditedZoneCount() const { return common.getZoneCount(); }

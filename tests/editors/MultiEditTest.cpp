@@ -385,6 +385,29 @@ TEST_F (MultiEditorTest, ControllerRowsReadTheirFieldsAndSendTheirIndex)
     EXPECT_TRUE (keys.getScrollBar().isVisible());
 }
 
+TEST_F (MultiEditorTest, AControllerTheZoneHasNoEntryForShowsNoFieldsAndRefusesEdits)
+{
+    // Zone 3 of multi 1 lists 27 continuous controllers: knob 8 (controller 26) is the last, knob 9 (27) has none.
+    ASSERT_EQ (multi::walkZone (mirror().getZoneBlock (2), 0).list1Count, 27);
+    auto& knobs = show<Setp_Knobs> (MultiPage::KNOB, 2);
+    auto& knob8 = *knobs.rowOfController (26);
+    auto& knob9 = *knobs.rowOfController (27);
+    EXPECT_TRUE (knob8.getField (0)->isVisible());
+    for (int i = 0; i < knob9.getControlCount(); ++i)
+        EXPECT_FALSE (knob9.getField (i)->isVisible()) << i;
+
+    const auto received = instrument->getReceived().size();
+    userSets (*knob9.getField (0), -1);
+    EXPECT_EQ (instrument->getReceived().size(), received);
+    EXPECT_EQ (knob9.getField (0)->getValue(), 0);
+    EXPECT_FALSE (knob9.getField (1)->isVisible());
+
+    // The zone's own controllers still edit.
+    const int mode = knob8.getField (0)->getValue() == 0 ? -1 : 0;
+    userSets (*knob8.getField (0), mode);
+    EXPECT_EQ (held (37, 7 + 10 * 26, 2), mode);
+}
+
 TEST_F (MultiEditorTest, ASwitchShowsTheFieldsOfItsMode)
 {
     auto& switches = show<Setp_Switches> (MultiPage::SWITCH, 0);
@@ -451,7 +474,10 @@ TEST_F (MultiEditorTest, EveryControlSendsOnTheAddressOfItsField)
             const int element = c->getGroupCode() == 111 ? 39 : c->getGroupCode();   // both read the same list
             if (element == 4 || (element == 35 && c->getFieldId() == 292))
                 continue;   // the multi's tempo is zone 1's arpeggiator's; the riff tempo is read from its source
-            const auto field = multi::param::fieldOf (c->getAddress());
+            auto address = c->getAddress();
+            if (address.level == 0)
+                address.level = multi::param::ZONE;   // a controller the zone has no entry for sends nothing
+            const auto field = multi::param::fieldOf (address);
             ASSERT_TRUE (field.has_value()) << pageId << " " << c->getLabel();
             EXPECT_EQ (field->element, element) << pageId << " " << c->getLabel();
             EXPECT_EQ (field->number, c->getFieldId()) << pageId << " " << c->getLabel();
