@@ -36,9 +36,9 @@ const Entry entries[] = {
     { 1, 5, 0, 2, { -1, AUX1_SEND, 8, false, true } },
     { 1, 5, 0, 3, { -1, AUX2_SEND, 8, false, true } },
     { 1, 5, 0, 6, { -1, 0x73, 8, false } },          // aux 1 mod
-    { 1, 5, 1, 0, { -1, 0x78, 8, false } },          // aux 1 output
+    { 1, 5, 1, 0, { -1, 0x78, 8, false, false, 0, 1 } },   // aux 1 output: bit 0 of its byte
     { 1, 5, 1, 1, { -1, 0x79, 16, false } },         // aux 1 FX chain
-    { 1, 5, 2, 0, { -1, 0x84, 8, false } },          // aux 2 output
+    { 1, 5, 2, 0, { -1, 0x84, 8, false, false, 0, 1 } },   // aux 2 output: bit 0 of its byte
     { 1, 5, 2, 1, { -1, 0x85, 16, false } },         // aux 2 FX chain
     { 2, 1, 0, 3, { 0, layer::ZONE_LOW, 8, false } },
     { 2, 1, 0, 4, { 0, layer::ZONE_HIGH, 8, false } },
@@ -116,6 +116,8 @@ long recordOffset (const Place& place)
 
 int read (const Bytes& block, long offset, const Place& place)
 {
+    if (place.bitCount > 0)
+        return (bytes::u8 (block, offset) >> place.bitFirst) & ((1 << place.bitCount) - 1);
     if (place.width == 16)
         return place.isSigned ? bytes::s16 (block, offset) : bytes::u16 (block, offset);
     return place.isSigned ? bytes::s8 (block, offset) : bytes::u8 (block, offset);
@@ -123,6 +125,12 @@ int read (const Bytes& block, long offset, const Place& place)
 
 void write (Bytes& block, long offset, const Place& place, int value)
 {
+    if (place.bitCount > 0)
+    {
+        const int mask = ((1 << place.bitCount) - 1) << place.bitFirst;
+        bytes::put8 (block, offset, (bytes::u8 (block, offset) & ~mask) | ((value << place.bitFirst) & mask));
+        return;
+    }
     if (place.width == 16)
         bytes::put16 (block, offset, value);
     else

@@ -22,6 +22,8 @@ struct Place
     int width = 8;
     bool isSigned = false;
     bool packed = false;   // flags or fields share the byte; a change sends the whole byte
+    /** A field of some bits of the byte, sent as its plain value: only these bits change (0: the whole width). */
+    int bitFirst = 0, bitCount = 0;
 };
 
 /** The two category bytes of a program's edit buffer, changed by the write dialog. */
