@@ -69,15 +69,19 @@ Bytes identityRequest()
 
 Bytes editBufferRequest (int command, int a, int b, int c)
 {
-    return frame ((uint8_t) command, { 0, 0, (uint8_t) a, (uint8_t) b, (uint8_t) c, 0, SYSEX_END });
+    return editBufferData (command, a, b, c, D_REQUEST, {});
 }
 
 Bytes editBufferData (int command, int a, int b, int c, int d, const Bytes& objectBytes)
 {
-    Bytes message = frame ((uint8_t) command, { 0, 0, (uint8_t) a, (uint8_t) b, (uint8_t) c, (uint8_t) d });
-    const Bytes packed = pack (objectBytes);
-    message.insert (message.end(), packed.begin(), packed.end());
-    return message;
+    EditBufferMessage m;
+    m.command = command;
+    m.a = a;
+    m.b = b;
+    m.c = c;
+    m.d = d;
+    m.data = objectBytes;
+    return editBufferMessage (m);
 }
 
 Bytes channelValue (int channel, int value)
@@ -164,13 +168,13 @@ Bytes renameStored (int command, int id, const std::string& name)
 
 Bytes namedStore (int command, int id, int a, int direction, const std::string& name)
 {
-    Bytes message = frame ((uint8_t) command, { high7 (id), low7 (id), (uint8_t) a, 0, 0, (uint8_t) direction });
-    std::string padded = name.substr (0, 16);
-    padded.resize (16, ' ');
-    for (const char c : padded)
-        message.push_back ((uint8_t) (c & 0x7F));
-    message.push_back (SYSEX_END);
-    return message;
+    EditBufferMessage m;
+    m.command = command;
+    m.id = id;
+    m.a = a;
+    m.d = direction;
+    m.name = name;
+    return editBufferMessage (m);
 }
 }
 
@@ -308,6 +312,22 @@ std::optional<EditBufferMessage> parseEditBuffer (const Bytes& m)
         start = AT_NAMED_PAYLOAD;
     }
     e.data = layout.packed ? unpackRange (m, start, m.size()) : Bytes (m.begin() + (long) start, m.end() - 1);
+    return e;
+}
+
+std::optional<EditBufferMessage> parseEarlierFileBlock (const Bytes& m)
+{
+    constexpr size_t PROGRAM_SIZE = 298, MULTI_SIZE = 91;   // 249 and 68 bytes packed from byte 12
+    if (! isInstrumentMessage (m) || ! isWhole (m) || byteAt (m, AT_B) != 0 || byteAt (m, AT_D) != D_DATA)
+        return std::nullopt;
+    const int command = m[AT_COMMAND];
+    if (! (command == CMD_PROGRAM && m.size() == PROGRAM_SIZE) && ! (command == CMD_MULTI && m.size() == MULTI_SIZE))
+        return std::nullopt;
+    EditBufferMessage e;
+    e.command = command;
+    e.a = m[AT_A];
+    e.d = D_DATA;
+    e.data = unpackRange (m, AT_PAYLOAD, m.size());
     return e;
 }
 

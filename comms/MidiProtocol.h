@@ -154,6 +154,11 @@ Bytes editBufferMessage (const EditBufferMessage& message);
     with 0xF7, or is a data block whose length is not the one its layout fixes. */
 std::optional<EditBufferMessage> parseEditBuffer (const Bytes& m);
 
+/** Block 0 of a program or multi as the previous release wrote it into .syx files: the record's
+    first bytes (program 0..248, multi 0..67) packed from byte 12, without a raw name. Nothing for
+    any other message. Only the .syx reader takes it, so that files exported then still import. */
+std::optional<EditBufferMessage> parseEarlierFileBlock (const Bytes& m);
+
 /** An object transfer message (command 0x5A or 0x5B): every sub-command shares the positions of type and ID. */
 struct ObjectMessage
 {

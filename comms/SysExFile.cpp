@@ -1,6 +1,8 @@
 #include "comms/SysExFile.h"
 #include "comms/EditBufferImage.h"
+#include "model/MultiRecord.h"
 #include "model/ObjectType.h"
+#include "model/ProgramRecord.h"
 
 namespace syxfile
 {
@@ -65,6 +67,8 @@ private:
             return fail ("the file holds messages for another instrument");
         if (const auto transfer = protocol::parseObjectMessage (m))
             return takeTransfer (*transfer);
+        if (const auto earlier = protocol::parseEarlierFileBlock (m))
+            return takeEarlierFirstBlock (*earlier);
         const auto block = protocol::parseEditBuffer (m);
         if (! block)
         {
@@ -107,6 +111,23 @@ private:
             return fail ("block " + std::to_string (m.b) + " (" + std::to_string (m.c) + ") does not fit the object it belongs to");
         pending = true;
         return true;
+    }
+
+    /** The first block of an object as files of the previous release hold it: the record's first
+        bytes in one piece, taken as the blocks that carry them now. */
+    bool takeEarlierFirstBlock (const protocol::EditBufferMessage& m)
+    {
+        const bool isProgram = m.command == protocol::CMD_PROGRAM;
+        const auto piece = [&m] (int start, int size) { return bytes::slice (m.data, start, size); };
+        protocol::EditBufferMessage first = m;
+        first.name = bytes::printable (m.data, 0, 20);
+        first.data = isProgram ? piece (program::COMMON_START, program::COMMON_SIZE) : piece (multi::NAME_PART_START, multi::NAME_PART_SIZE);
+        if (! isProgram)
+            return takeEditBuffer (first, typeMulti, multi, multiPending);
+        protocol::EditBufferMessage settings = m;
+        settings.b = editbuffer::PROGRAM_SETTINGS_BLOCK;
+        settings.data = piece (program::COMMON_START + program::COMMON_SIZE, program::LAYERS_START - program::COMMON_START - program::COMMON_SIZE);
+        return takeEditBuffer (first, typeProgram, program, programPending) && takeEditBuffer (settings, typeProgram, program, programPending);
     }
 
     /** The instrument's replies to an object read: the info, then the data slice by slice. */

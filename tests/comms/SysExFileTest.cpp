@@ -222,3 +222,28 @@ TEST_F (SysExLibraryTest, ABrokenFileLeavesTheLibraryAsItWas)
     EXPECT_NE (syxlibrary::exportRange (*source, typeFxChain, 1, 3, file).error, "") << "FX chains are not written as .syx";
     EXPECT_NE (syxlibrary::exportRange (*source, typeProgram, 8000, 8001, file).error, "") << "nothing in the range";
 }
+
+TEST (SysExFile, FilesOfThePreviousReleaseStillImport)
+{
+    // The previous release wrote block 0 as the record's first bytes packed from byte 12, with no name
+    // before them (program: bytes 0..248; multi: bytes 0..67); every later block as today.
+    for (const int type : { typeProgram, typeMulti })
+    {
+        const auto object = objectsOf (type, 40, 40).front();
+        const bool isProgram = type == typeProgram;
+        const uint8_t command = isProgram ? 0x02 : 0x0B;
+        Bytes file { 0xF0, 0x07, 0x46, 0x01, 0x00, command, 0, 0, 0, 0, 0, 0x01 };
+        bytes::append (file, protocol::pack (bytes::slice (object.record, 0, isProgram ? 249 : 68)));
+        const auto today = isProgram ? editbuffer::programMessages (0, object.record) : editbuffer::multiMessages (object.record);
+        // Today's messages after block 0 (and the program's block 2, which the earlier block 0 held).
+        for (size_t i = isProgram ? 2 : 1; i < today.size(); ++i)
+            bytes::append (file, today[i]);
+        bytes::append (file, protocol::storeWithName (command, 4100, 0, "Old Export"));
+
+        const auto parsed = syxfile::parse (file);
+        ASSERT_EQ (parsed.error, "") << type;
+        ASSERT_EQ (parsed.objects.size(), 1u);
+        EXPECT_EQ (parsed.objects[0].id, 4100);
+        EXPECT_EQ (parsed.objects[0].record, object.record) << type;
+    }
+}
