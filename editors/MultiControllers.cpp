@@ -144,8 +144,12 @@ void MultiControllerRow::valueChanged (VlmCont& control)
         return;
     }
     control.writeToMulti (zone);   // the mirror follows what was sent
-    if (control.getDisplayCode() == MODE_DISPLAY_CODE)
-        applyMode (control.getValue());
+    if (control.getDisplayCode() != MODE_DISPLAY_CODE)
+        return;
+    // Switched on or off, the entry changes size on the instrument: its zone block tells the new shape.
+    if ((mode == -1) != (control.getValue() == -1))
+        state.sendSysEx (protocol::editBufferRequest (protocol::CMD_MULTI, 0, 2, zone));
+    applyMode (control.getValue());
 }
 
 void MultiControllerRow::paintBackground (juce::Graphics& g)

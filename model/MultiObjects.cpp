@@ -230,5 +230,8 @@ void ObjMultiClass::setValue (int element, int number, int zone, int value)
         return;
 
     auto& target = *zones[(size_t) zone];
+    // A controller switched on or off changes the zone's structure: the instrument's zone block brings it.
+    if (multi::switchesEntry (target.block, target.fullLayout, element, number, value))
+        return;
     multi::writePlace (target.block, multi::zonePlace (target.block, target.getLayout(), target.fullLayout, element, number), value);
 }

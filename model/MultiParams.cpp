@@ -134,6 +134,15 @@ bool applyToRecord (Bytes& record, const protocol::ParamAddress& address, int va
         return false;
     const long start = zoneStart (record, *zone);
     auto block = zoneBlock (record, start);
+    if (switchesEntry (block, true, f->element, f->number, value))
+    {
+        // A controller switched on or off: the entry grows or shrinks, and every later byte moves.
+        const auto oldSize = (long) block.size();
+        switchEntry (block, true, f->element, f->number, value);
+        record.erase (record.begin() + start, record.begin() + start + oldSize);
+        record.insert (record.begin() + start, block.begin(), block.end());
+        return true;
+    }
     auto place = zonePlace (block, walkZone (block, 0), true, f->element, f->number);
     place.readOnly = false;   // the instrument keeps what the editor can only show
     writePlace (block, place, value);

@@ -340,3 +340,60 @@ FieldPlace zonePlace (const Bytes& d, const ZoneLayout& z, bool full, int elemen
     }
 }
 }
+
+namespace multi
+{
+namespace
+{
+/** The entry a marker field belongs to: where it starts, where its marker is, and its two sizes. */
+struct EntryShape
+{
+    long entry = -1;
+    int marker = 0;
+    long emptySize = 0, fullSize = 0;
+};
+
+EntryShape entryShape (const Bytes& zone, bool fullLayout, int element, int number)
+{
+    const bool firstList = element == 37 || element == 7 || element == 70 || element == 441;
+    const bool secondList = element == 39 || element == 41 || element == 111;
+    const int step = firstList ? 10 : 100;
+    if ((! firstList && ! secondList) || number % step != 7)
+        return {};
+    const auto layout = walkZone (zone, 0);
+    EntryShape shape;
+    shape.marker = firstList ? 3 : 4;
+    shape.emptySize = firstList ? 3 : 4;
+    shape.fullSize = firstList ? 53 : (fullLayout ? 157 : 153);
+    const long index = number / step;
+    if (index >= (firstList ? layout.list1Count : layout.list2Count))
+        return {};
+    long p = firstList ? layout.list1First : layout.list2First;
+    for (long i = 0; i < index && p < (long) zone.size(); ++i)
+        p += u8 (zone, p + shape.marker) == 0xFF ? shape.emptySize : shape.fullSize;
+    if (p + shape.marker >= (long) zone.size())
+        return {};
+    shape.entry = p;
+    return shape;
+}
+}
+
+bool switchesEntry (const Bytes& zone, bool fullLayout, int element, int number, int value)
+{
+    const auto shape = entryShape (zone, fullLayout, element, number);
+    return shape.entry >= 0 && (u8 (zone, shape.entry + shape.marker) == 0xFF) != (value == -1);
+}
+
+void switchEntry (Bytes& zone, bool fullLayout, int element, int number, int value)
+{
+    if (! switchesEntry (zone, fullLayout, element, number, value))
+        return;
+    const auto shape = entryShape (zone, fullLayout, element, number);
+    const auto at = zone.begin() + shape.entry + shape.emptySize;
+    if (value == -1)
+        zone.erase (at, zone.begin() + std::min<long> ((long) zone.size(), shape.entry + shape.fullSize));
+    else
+        zone.insert (at, (size_t) (shape.fullSize - shape.emptySize), 0);
+    zone[(size_t) (shape.entry + shape.marker)] = (uint8_t) (value & 0xFF);
+}
+}

@@ -57,4 +57,11 @@ bool isZoneElement (int element);
 
 /** A zone field. */
 FieldPlace zonePlace (const Bytes& zone, const ZoneLayout& layout, bool fullLayout, int element, int number);
+
+/** True when a value written to a zone field changes the zone's structure: the field is the byte
+    that marks a controller entry empty (0xFF) and the value switches the entry on or off. */
+bool switchesEntry (const Bytes& zone, bool fullLayout, int element, int number, int value);
+/** Switches the entry as the instrument does: an entry switched on grows to its full size (the new
+    bytes 0) with the value as its mode; one switched off keeps only its empty marker's bytes. */
+void switchEntry (Bytes& zone, bool fullLayout, int element, int number, int value);
 }

@@ -164,3 +164,33 @@ TEST (MultiObject, DuplicateAndDeleteStayWithinSixteenZones)
     EXPECT_TRUE (m.getZoneBlock (15).empty());
     EXPECT_EQ (m.getValue (43, 21, 15), 0);
 }
+
+TEST (MultiParams, AControllerSwitchedOnOrOffChangesItsEntryNotTheEntriesAfterIt)
+{
+    // The pitch wheel's Mode (first controller list, entry 0) is the byte that marks the entry empty.
+    const protocol::ParamAddress wheelMode { 5, 0, 2, 0, 14 };
+    const auto original = factoryMulti (3);
+    ObjMultiClass before;
+    before.loadRecord (original);
+    ASSERT_EQ (before.getValue (37, 7, 0), -1) << "the wheel's entry is empty";
+    const int laterEntry = before.getValue (37, 27, 0);
+    const auto zone1 = before.getZoneBlock (1);
+
+    auto record = original;
+    ASSERT_TRUE (multi::param::applyToRecord (record, wheelMode, 0));
+    EXPECT_EQ (record.size(), original.size() + 50) << "a full entry takes 53 bytes instead of 3";
+    ObjMultiClass on;
+    on.loadRecord (record);
+    EXPECT_EQ (on.getValue (37, 7, 0), 0);
+    EXPECT_EQ (on.getValue (37, 27, 0), laterEntry);
+    EXPECT_EQ (on.getZoneBlock (1), zone1);
+    EXPECT_EQ (on.getEditedZoneCount(), before.getEditedZoneCount());
+
+    ASSERT_TRUE (multi::param::applyToRecord (record, wheelMode, -1));
+    EXPECT_EQ (record, original);
+
+    // The editor's copy does not reshape itself by guess: the instrument's zone block brings the change.
+    const auto zone0 = before.getZoneBlock (0);
+    before.setValue (37, 7, 0, 0);
+    EXPECT_EQ (before.getZoneBlock (0), zone0);
+}
