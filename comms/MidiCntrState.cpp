@@ -162,14 +162,7 @@ void MidiCntrState::sendZoneCommand (int operation, int zone)
 void MidiCntrState::sendParameterEdit (int bitRole, const protocol::ParamAddress& address, int channel, int value)
 {
     namespace param = program::param;
-    const bool clockSource = bitRole == 1 && address.level == 5 && address.block == 5 && address.sub == 0 && address.param == 24;
-    if (clockSource)
-    {
-        // Clock source and tempo share one parameter: internal sends the tempo, external 0.
-        const int tempo = objectStore != nullptr ? objectStore->multiTempo() : 0;
-        value = value == 0 ? (tempo > 0 ? tempo : DEFAULT_TEMPO) : 0;
-    }
-    else if (bitRole == param::NEGATED)
+    if (bitRole == param::NEGATED)
         value = -value;
 
     auto* mirror = objectStore != nullptr ? objectStore->programEdit (channel) : nullptr;

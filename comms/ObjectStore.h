@@ -40,6 +40,4 @@ public:
 
     /** The mirror of a channel's program edit buffer; nullptr when the store keeps none. */
     virtual ObjProgramEditClass* programEdit (int /*channel*/) { return nullptr; }
-    /** The tempo the multi being edited stores, in beats per minute; 0 when it stores none. */
-    virtual int multiTempo() const { return 0; }
 };

@@ -105,12 +105,6 @@ ObjProgramEditClass* ZK5Class::programEdit (int channel)
     return juce::isPositiveAndBelow (channel, 16) ? programEdits[(size_t) channel].get() : nullptr;
 }
 
-int ZK5Class::multiTempo() const
-{
-    const int tempo = multiEdit.getValue (multi::TEMPO_GROUP, multi::TEMPO_FIELD, 0);
-    return tempo >= 20 ? tempo : 0;   // below 20 the multi follows an outside clock
-}
-
 void ZK5Class::setSender (std::function<void (const protocol::Bytes&)> newSender)
 {
     sender = std::move (newSender);

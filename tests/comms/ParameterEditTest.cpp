@@ -114,24 +114,6 @@ TEST_F (ParameterEditTest, PitchBendDownGoesOutNegated)
     EXPECT_EQ (mirror (0).getField (program::Field::pitchBendDown), 5);
 }
 
-TEST_F (ParameterEditTest, ClockSourceSendsTheMultisTempoOrNothing)
-{
-    const ParamAddress clock { 5, 0, 5, 0, 24 };
-    store().multis.loadMulti (1, store().multiEdit);
-    const int stored = store().multiTempo();
-
-    midi().sendParameterEdit (1, clock, 0, 0);
-    settle();
-    EXPECT_EQ (lastValueOnWire (0, clock), stored > 0 ? stored : MidiCntrState::DEFAULT_TEMPO);
-    midi().sendParameterEdit (1, clock, 0, 1);
-    settle();
-    EXPECT_EQ (lastValueOnWire (0, clock), 0);
-    // The tempo itself (role 0 on the same address) goes out as it is.
-    midi().sendParameterEdit (0, clock, 0, 87);
-    settle();
-    EXPECT_EQ (lastValueOnWire (0, clock), 87);
-}
-
 TEST_F (ParameterEditTest, TheMirrorComesBackFromTheInstrumentWhenAsked)
 {
     midi().setChannelProgram (1, 3, true);

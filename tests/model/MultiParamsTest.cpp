@@ -55,7 +55,7 @@ INSTANTIATE_TEST_SUITE_P (Pages, MultiParamsApply, testing::Values (
     SentField { "zone pitch bend up", { 5, 0, 0, 0, 3 }, 43, 5, 0, 12 },
     SentField { "velocity scale", { 5, 3, 1, 0, 0 }, 43, 31, 3, -250 },
     SentField { "knob 3 destination", { 5, 1, 2, 21, 0 }, 37, 210, 1, 0 },
-    SentField { "pitch wheel mode", { 5, 0, 2, 0, 14 }, 37, 7, 0, 0 },
+    SentField { "controller 3 mode", { 5, 0, 2, 2, 14 }, 37, 27, 0, 1 },   // another mode: the entry keeps its size
     SentField { "switch 1 key 3", { 5, 0, 3, 8, 23 }, 39, 812, 0, 64 },
     SentField { "pedal switch mode", { 5, 1, 3, 5, 17 }, 39, 507, 1, 1 },
     SentField { "riff sync type", { 5, 2, 6, 0, 13 }, 35, 273, 2, 7 },
