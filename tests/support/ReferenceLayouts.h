@@ -1,17 +1,17 @@
 // ReferenceLayouts.h
 //
 // Reference data for the tests: the instrument's messages, records, editor
-// bindings and display texts, typed by hand from the instrument's and the
-// editor's documentation; never generated from the program's own tables.
+// bindings and display texts, typed by hand from the instrument's published
+// tables; never generated from the program's own tables.
 // The tests compare the program's tables against these rows, so a value here
-// is only changed after re-reading the documentation, never to make a test pass.
+// is only changed after re-reading those tables, never to make a test pass.
 //
 // Conventions used below:
-//  - Numbers are written as the documentation writes them (hex where it uses
+//  - Numbers are written as the tables write them (hex where it uses
 //    hex, decimal where it uses decimal).
-//  - kNotGiven (-1) marks a column for which the documentation gives no value
+//  - kNotGiven (-1) marks a column for which the tables give no value
 //    (lengths, byte positions, kinds). It is never used for value ranges.
-//  - Lines starting "// note:" describe places where the documentation is
+//  - Lines starting "// note:" describe places where the tables are
 //    ambiguous or disagrees with itself; the rows keep what it writes.
 
 #pragma once
@@ -227,7 +227,7 @@ inline const std::vector<ParameterChangeExample> kParameterChangeExamples = {
     // instrument mode (send method 5): level 12, unit 0, block 0, sub 0, param 11, value 2, channel 1
     {0, {true, 12, 0, 0, 0, 11}, 2, 1, 0xB0,
      {{{110, 12}, {111, 0}, {112, 0}, {113, 0}, {114, 11}, {118, 64}, {119, 2}}}},
-    // pan slot with value -64 (the parameter part; controller 10 is sent as well, see section 9)
+    // pan slot with value -64 (the parameter part; controller 10 is sent as well, see the value slots below)
     {0, {true, 1, 0, 1, 0, 22}, -64, 1, 0xB0,
      {{{110, 1}, {111, 0}, {112, 1}, {113, 0}, {114, 22}, {118, 63}, {119, 64}}}},
 };
@@ -651,12 +651,12 @@ struct EditorControl {
     int kind;
     int x, y, w, h;
     FieldSource source;
-    const char* loadedFrom;  // as the documentation writes it
+    const char* loadedFrom;  // as the table writes it
 };
 
 // Common panel: 14 controls, array order.
 // "flags" = byte 0x3D of the record (from the edit-buffer field table).
-// note: Mono Sample Xfade's source is deferred to an open question that says its loader reads flags bit 3 (the same bit as Attack); it also carries fieldId 103 and bit role 5, both the same as Legato Play.
+// note: Mono Sample Xfade's loader reads flags bit 3 (the same bit as Attack), and which bit it should show is not settled; it also carries fieldId 103 and bit role 5, both the same as Legato Play.
 inline const std::vector<EditorControl> kProgramCommonPanel = {
     {0, "", "Pitch Bend Range Up", 37, -123, 123, 104, 122, {true, 1, 0, 1, 0, 3}, 0, 0, 810, 27, 60, 20,
      {0x3E, 8, true, -1, 0, false}, "byte 0x3E"},
@@ -689,9 +689,9 @@ inline const std::vector<EditorControl> kProgramCommonPanel = {
      {0x41, 8, false, -1, 0, false}, "byte 0x41"},
     {12, "", "Song", 8, 1, 8191, 2300, 122, {true, 1, 0, 0, 0, 2}, 0, 54, 570, 10, 170, 38,
      {0x20, 16, true, -1, 0, false}, "16-bit at 0x20"},
-    // resolved from the open question: flags bit 3 -> byte 0x3D bit 3
+    // as its loader reads it: flags bit 3 -> byte 0x3D bit 3
     {13, "", "Mono Sample Xfade", 103, 0, 1, 778, 110, {true, 1, 0, 1, 0, 28}, 5, 1, 564, 31, 140, 20,
-     {0x3D, 8, false, 3, 1, false}, "see Left to the implementer (loader reads flags bit 3)"},
+     {0x3D, 8, false, 3, 1, false}, "flags bit 3, as its loader reads it (not settled)"},
 };
 
 // Controls whose labels the panel draws (the others draw their own label).
@@ -2028,7 +2028,7 @@ constexpr std::array<int, 2> kChannelProgramFxChainOffsets = {0x60, 0x6C};
 
 // --- Bit roles -----------------------------------------------------------------
 // The parameter-send operation receives each control's bit role. The
-// documentation gives no per-role rule table; it states what role 6 and the
+// tables give no per-role rule; it states what role 6 and the
 // Clock Source's role 1 send, and otherwise that a non-zero role marks a packed
 // flag or field whose whole byte is sent after updating the channel's program
 // object. The rows below are each documented role with the control, address and
