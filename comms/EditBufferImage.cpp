@@ -38,13 +38,8 @@ ProgramParts splitProgram (const Bytes& record)
     ProgramParts parts;
     parts.prefix = bytes::slice (record, 0, program::LAYERS_START);
     const int count = program::layerCount (record);
-    for (int layer = 0; layer < count; ++layer)
-    {
-        auto block = bytes::slice (record, program::layerOffset (layer), program::LAYER_SIZE);
-        if (block.empty())
-            break;
-        parts.layers.push_back (std::move (block));
-    }
+    for (int layer = 0; layer < count && program::layerOffset (layer) < (long) record.size(); ++layer)
+        parts.layers.push_back (bytes::slice (record, program::layerOffset (layer), program::LAYER_SIZE));
     const long tailStart = afterLayers (count);
     if ((size_t) tailStart < record.size())
         parts.tail = bytes::slice (record, tailStart, (long) record.size() - tailStart);
@@ -110,6 +105,24 @@ void putText (Bytes& part, size_t start, const std::string& name)
     std::copy (text.begin(), text.begin() + program::NAME_SIZE, part.begin() + (long) start);
 }
 
+/** The first bytes of a record's first part: the name and the fixed mark after it. */
+void putNameAndMark (Bytes& part, size_t partSize, const std::string& name, const Bytes& mark)
+{
+    part.resize (std::max (part.size(), partSize), 0);
+    putText (part, 0, name);
+    std::copy (mark.begin(), mark.end(), part.begin() + program::NAME_SIZE);
+}
+
+protocol::Bytes block (int command, int a, int b, int c, int d, const std::string& name, const Bytes& data)
+{
+    return protocol::editBufferMessage ({ command, 0, a, b, c, d, name, data });
+}
+
+std::string nameOf (const Bytes& record)
+{
+    return bytes::printable (record, 0, protocol::RAW_NAME_SIZE);
+}
+
 /** Replaces bytes [start, start + size of data) of a part, growing it to hold them. */
 void putInto (Bytes& part, size_t start, const Bytes& data)
 {
@@ -119,42 +132,28 @@ void putInto (Bytes& part, size_t start, const Bytes& data)
 }
 }
 
-static protocol::Bytes block (int command, int a, int b, int c, int d, const Bytes& record, long nameStart, const Bytes& data)
-{
-    protocol::EditBufferMessage m;
-    m.command = command;
-    m.a = a;
-    m.b = b;
-    m.c = c;
-    m.d = d;
-    if (nameStart >= 0)
-        m.name = bytes::printable (record, nameStart, protocol::RAW_NAME_SIZE);
-    m.data = data;
-    return protocol::editBufferMessage (m);
-}
-
 std::vector<protocol::Bytes> programMessages (int channel, const Bytes& record)
 {
     using namespace protocol;
     const auto parts = splitProgram (record);
     std::vector<Bytes> messages;
-    messages.push_back (block (CMD_PROGRAM, channel, PROGRAM_COMMON_BLOCK, 0, D_DATA, record, 0,
+    messages.push_back (block (CMD_PROGRAM, channel, PROGRAM_COMMON_BLOCK, 0, D_DATA, nameOf (record),
                                bytes::slice (parts.prefix, program::COMMON_START, program::COMMON_SIZE)));
-    messages.push_back (block (CMD_PROGRAM, channel, PROGRAM_SETTINGS_BLOCK, 0, D_DATA, record, -1, settingsBlock (parts.prefix)));
+    messages.push_back (block (CMD_PROGRAM, channel, PROGRAM_SETTINGS_BLOCK, 0, D_DATA, {}, settingsBlock (parts.prefix)));
     for (size_t layer = 0; layer < parts.layers.size(); ++layer)
-        messages.push_back (block (CMD_PROGRAM, channel, PROGRAM_LAYER_BLOCK, (int) layer, D_DATA, record, -1, parts.layers[layer]));
+        messages.push_back (block (CMD_PROGRAM, channel, PROGRAM_LAYER_BLOCK, (int) layer, D_DATA, {}, parts.layers[layer]));
     messages.push_back (programTailMessage (channel, parts.tail));
     return messages;
 }
 
 protocol::Bytes programTailMessage (int channel, const Bytes& tail)
 {
-    return block (protocol::CMD_PROGRAM, channel, PROGRAM_TAIL_BLOCK, 0, protocol::D_WRITTEN, {}, -1, tail);
+    return block (protocol::CMD_PROGRAM, channel, PROGRAM_TAIL_BLOCK, 0, protocol::D_WRITTEN, {}, tail);
 }
 
 protocol::Bytes zoneMessage (int zone, const Bytes& zoneBlock)
 {
-    return block (protocol::CMD_MULTI, 0, MULTI_ZONE_BLOCK, zone, protocol::D_DATA, {}, -1, zoneBlock);
+    return block (protocol::CMD_MULTI, 0, MULTI_ZONE_BLOCK, zone, protocol::D_DATA, {}, zoneBlock);
 }
 
 std::vector<protocol::Bytes> multiMessages (const Bytes& record)
@@ -162,13 +161,13 @@ std::vector<protocol::Bytes> multiMessages (const Bytes& record)
     using namespace protocol;
     const auto parts = splitMulti (record);
     std::vector<Bytes> messages;
-    messages.push_back (block (CMD_MULTI, 0, MULTI_NAME_BLOCK, 0, D_DATA, record, 0,
+    messages.push_back (block (CMD_MULTI, 0, MULTI_NAME_BLOCK, 0, D_DATA, nameOf (record),
                                bytes::slice (parts.common, multi::NAME_PART_START, multi::NAME_PART_SIZE)));
-    messages.push_back (block (CMD_MULTI, 0, MULTI_MAIN_BLOCK, 0, D_DATA, record, -1,
+    messages.push_back (block (CMD_MULTI, 0, MULTI_MAIN_BLOCK, 0, D_DATA, {},
                                bytes::slice (parts.common, multi::MAIN_PART_START, multi::MAIN_PART_SIZE)));
     for (size_t zone = 0; zone < parts.zones.size(); ++zone)
         messages.push_back (zoneMessage ((int) zone, parts.zones[zone]));
-    messages.push_back (block (CMD_MULTI, 0, MULTI_TAIL_BLOCK, 0, D_DATA, record, -1, parts.tail));
+    messages.push_back (block (CMD_MULTI, 0, MULTI_TAIL_BLOCK, 0, D_DATA, {}, parts.tail));
     return messages;
 }
 
@@ -181,9 +180,7 @@ bool applyProgramBlock (Bytes& record, const protocol::EditBufferMessage& m)
         {
             // The name, the record's fixed mark and the common block; the layer count in it
             // grows the layer list with blank layers or cuts it.
-            parts.prefix.resize (program::LAYERS_START, 0);
-            putText (parts.prefix, 0, m.name);
-            std::copy (PROGRAM_MARK.begin(), PROGRAM_MARK.end(), parts.prefix.begin() + program::NAME_SIZE);
+            putNameAndMark (parts.prefix, program::LAYERS_START, m.name, PROGRAM_MARK);
             putInto (parts.prefix, program::COMMON_START, bytes::slice (m.data, 0, program::COMMON_SIZE));
             const int count = std::clamp (bytes::u8 (parts.prefix, program::LAYER_COUNT), 0, program::MAX_LAYERS);
             Bytes blank (program::LAYER_SIZE, 0);
@@ -217,9 +214,7 @@ bool applyMultiBlock (Bytes& record, const protocol::EditBufferMessage& m)
     {
         case MULTI_NAME_BLOCK:
         {
-            parts.common.resize (multi::COMMON_SIZE, 0);
-            putText (parts.common, 0, m.name);
-            std::copy (MULTI_MARK.begin(), MULTI_MARK.end(), parts.common.begin() + program::NAME_SIZE);
+            putNameAndMark (parts.common, multi::COMMON_SIZE, m.name, MULTI_MARK);
             putInto (parts.common, multi::NAME_PART_START, bytes::slice (m.data, 0, multi::NAME_PART_SIZE));
             // Zones past the new count go; missing ones arrive as zone blocks.
             const int count = std::min (bytes::u8 (parts.common, multi::ZONE_COUNT), multi::MAX_ZONES);

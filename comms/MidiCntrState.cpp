@@ -378,8 +378,7 @@ void MidiCntrState::handleIncomingMidiMessage (juce::MidiInput*, const juce::Mid
 
     // The hold-off keeps the instrument's echo of a mode switch out; an answer
     // to our own identity request is no echo and must not be lost.
-    const bool identityReply = message.isSysEx()
-                               && protocol::parseIdentityReply (protocol::Bytes (message.getRawData(), message.getRawData() + message.getRawDataSize()));
+    const bool identityReply = message.isSysEx() && protocol::isIdentityReply (message.getRawData(), (size_t) message.getRawDataSize());
     if (holdOff.load() && ! identityReply)
         return;
 

@@ -74,14 +74,7 @@ Bytes editBufferRequest (int command, int a, int b, int c)
 
 Bytes editBufferData (int command, int a, int b, int c, int d, const Bytes& objectBytes)
 {
-    EditBufferMessage m;
-    m.command = command;
-    m.a = a;
-    m.b = b;
-    m.c = c;
-    m.d = d;
-    m.data = objectBytes;
-    return editBufferMessage (m);
+    return editBufferMessage ({ command, 0, a, b, c, d, {}, objectBytes });
 }
 
 Bytes channelValue (int channel, int value)
@@ -168,13 +161,7 @@ Bytes renameStored (int command, int id, const std::string& name)
 
 Bytes namedStore (int command, int id, int a, int direction, const std::string& name)
 {
-    EditBufferMessage m;
-    m.command = command;
-    m.id = id;
-    m.a = a;
-    m.d = direction;
-    m.name = name;
-    return editBufferMessage (m);
+    return editBufferMessage ({ command, id, a, 0, 0, direction, name, {} });
 }
 }
 
@@ -447,10 +434,16 @@ Bytes identityReply (const Identity& i)
              (uint8_t) i.member, (uint8_t) i.memberHigh, 0x01, 0x00, 0x00, 0x00, SYSEX_END };
 }
 
+bool isIdentityReply (const uint8_t* m, size_t size)
+{
+    // Only bytes 1 and 3 are checked (byte 4 = 1 is the request): a device that answers with
+    // byte 4 other than 2 still names itself.
+    return size > 4 && m[0] == SYSEX_START && m[1] == 0x7E && m[3] == 0x06 && m[4] != 0x01;
+}
+
 std::optional<Identity> parseIdentityReply (const Bytes& m)
 {
-    // Only bytes 1 and 3 are checked: a device that answers with byte 4 other than 2 still names itself.
-    if (byteAt (m, 0) != SYSEX_START || byteAt (m, 1) != 0x7E || byteAt (m, 3) != 0x06 || isIdentityRequest (m))
+    if (! isIdentityReply (m.data(), m.size()))
         return std::nullopt;
     return Identity { byteAt (m, 5), byteAt (m, 6), byteAt (m, 7), byteAt (m, 8), byteAt (m, 9) };
 }

@@ -185,6 +185,8 @@ std::optional<int> parseSelectChannel (const Bytes& m);
 struct Identity { int manufacturer = 0, family = 0, familyHigh = 0, member = 0, memberHigh = 0; };
 bool isIdentityRequest (const Bytes& m);
 Bytes identityReply (const Identity& identity);
+/** Checks the bytes in place, for the MIDI thread's quick look at every message. */
+bool isIdentityReply (const uint8_t* m, size_t size);
 std::optional<Identity> parseIdentityReply (const Bytes& m);
 
 /** What a completed controller run carries: a parameter change, or a zone command. */

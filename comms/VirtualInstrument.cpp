@@ -679,15 +679,7 @@ void VirtualInstrument::handleObjectRequest (const protocol::ObjectMessage& m)
 //==============================================================================
 protocol::Bytes VirtualInstrument::dataReply (int command, int a, int b, int c, const std::string& name, const Bytes& data)
 {
-    protocol::EditBufferMessage m;
-    m.command = command;
-    m.a = a;
-    m.b = b;
-    m.c = c;
-    m.d = protocol::D_DATA;
-    m.name = name;
-    m.data = data;
-    return protocol::editBufferMessage (m);
+    return protocol::editBufferMessage ({ command, 0, a, b, c, protocol::D_DATA, name, data });
 }
 
 void VirtualInstrument::reply (protocol::Bytes message)

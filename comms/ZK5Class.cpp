@@ -3,7 +3,6 @@
 #include "comms/LibraryFiles.h"
 #include "resources/FactoryBanks.h"
 
-using protocol::byteAt;
 
 ZK5Class::ZK5Class (juce::File libraryFolder)
     : transfer ([this] (const protocol::Bytes& m) { send (m); }, [this] (int type) { return bankOf (type); }),

@@ -66,13 +66,7 @@ TEST (EditBufferImage, AMultiSentBlockByBlockIsTheMultiTheBufferThenHolds)
 
 protocol::EditBufferMessage block (int b, int c, const Bytes& data)
 {
-    protocol::EditBufferMessage m;
-    m.command = protocol::CMD_PROGRAM;
-    m.b = b;
-    m.c = c;
-    m.d = protocol::D_DATA;
-    m.data = data;
-    return m;
+    return { protocol::CMD_PROGRAM, 0, 0, b, c, protocol::D_DATA, {}, data };
 }
 
 TEST (EditBufferImage, HostileBlocksLeaveAWellFormedBuffer)
