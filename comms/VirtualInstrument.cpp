@@ -458,6 +458,8 @@ void VirtualInstrument::applyZoneArpeggiatorChange (int zone, int param, int ste
     const auto layout = multi::walkZone (multiBuffer, multi::param::zoneStart (multiBuffer, zone));
     // A zone keeps its arpeggiator in its text block; a change that would resize it is not taken.
     auto data = bytes::slice (multiBuffer, layout.text, layout.block44 - layout.text);
+    if (arp::isStepParameter (param) && ! multi::textHoldsSteps (data))
+        return;   // its texts follow the fixed fields: there are no steps to change
     const auto size = data.size();
     if (size > 0 && param != arp::NUMBER_STEPS && arp::applyParameter (data, param, step, value) && data.size() == size)
         std::copy (data.begin(), data.end(), multiBuffer.begin() + layout.text);

@@ -276,6 +276,7 @@ void Arp_Cont::load (const Bytes& data)
         if (c->getFieldId() != F::PRESET)
             c->setValueSilently (arp::readParameter (data, c->getAddress().param));
     loadedMode = control (F::MODE)->getValue();
+    stepsHeld = arp::holdsSteps (data);
     keyBar.setRange (control (F::KEY_LOW)->getValue(), control (F::KEY_HIGH)->getValue());
 
     const int n = arp::shownSteps (data);
@@ -340,10 +341,12 @@ void Arp_Cont::applyVisibility()
             shown = false;   // "System" tempo has no fraction
         if (isZoneContext() && (c->getFieldId() == F::TEMPO || c->getFieldId() == F::FRACTION))
             shown = false;
+        if (c->getFieldId() == F::NUMBER_STEPS && ! stepsHeld)
+            shown = false;
         c->setVisible (shown);
     }
     keyBar.setVisible (mode >= 0);
-    const bool sequencerShown = mode == 1;
+    const bool sequencerShown = mode == 1 && stepsHeld;
     sequencerWindow.setVisible (sequencerShown);
     scrollBar.setVisible (sequencerShown);
     repaint();

@@ -142,6 +142,8 @@ private:
     StsBut closeButton { "CLOSE", CLOSE_ID, false, 12.0f, 32 };
     juce::Label message;
     int loadedMode = 0;
+    /** Whether the data shown holds a step sequence; without one, steps are neither shown nor sent. */
+    bool stepsHeld = true;
 };
 
 /** The list of arpeggiator presets (type 168) to choose one from. */

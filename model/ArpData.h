@@ -41,6 +41,13 @@ const LaneInfo& laneInfo (int lane);
 /** A lane's first byte for n steps. */
 long laneStart (int lane, int steps);
 
+/** The fields before the step count: all a block holds when it keeps no steps. */
+constexpr long FIXED_SIZE = 51;
+/** Whether a block holds a step sequence (a step count and lanes) after its fixed fields. */
+inline bool holdsSteps (const Bytes& data) { return (long) data.size() > FIXED_SIZE; }
+/** Parameters that change the step sequence: the step count and the four lanes. */
+inline bool isStepParameter (int param) { return param >= NUMBER_STEPS && param <= BEAT_LANE; }
+
 /** The step count byte 51 says (0..255, not limited). */
 int storedSteps (const Bytes& data);
 /** The steps an editor shows: the stored count, at most 48. */

@@ -1,4 +1,5 @@
 #include "model/MultiObjects.h"
+#include "model/ArpData.h"
 
 int subObjMltCommon::getZoneCount() const
 {
@@ -121,7 +122,9 @@ Bytes ObjMultiClass::getZoneArpData (int zone) const
         return {};
     const auto& z = *zones[(size_t) zone];
     const auto& layout = z.getLayout();
-    return bytes::slice (z.getBlock(), layout.text, layout.block44 - layout.text);
+    const auto text = bytes::slice (z.getBlock(), layout.text, layout.block44 - layout.text);
+    // Texts follow the fixed fields of some zones: those zones keep no steps to show or edit.
+    return multi::textHoldsSteps (text) ? text : bytes::slice (text, 0, arp::FIXED_SIZE);
 }
 
 void ObjMultiClass::duplicateZone (int zone)

@@ -63,7 +63,8 @@ public:
     void setMainPart (const Bytes& part);
     void setZone (int zone, const Bytes& block);
     Bytes getZoneBlock (int zone) const;
-    /** The zone's arpeggiator settings: its text block, read as the arpeggiator editor reads a program's. */
+    /** The zone's arpeggiator settings: its text block, read as the arpeggiator editor reads a program's;
+        only the fixed fields when texts follow them (the zone keeps no steps then). */
     Bytes getZoneArpData (int zone) const;
 
     int getValue (int element, int number, int zone) const;

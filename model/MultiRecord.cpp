@@ -12,7 +12,7 @@ namespace
 {
 long textBlockEnd (const Bytes& d, long t)
 {
-    if (u8 (d, t + 42) == 1)
+    if (u8 (d, t + TEXT_FIELDS_FLAG) == 1)
     {
         long p = t + 52;
         p += 6 + u8 (d, p);

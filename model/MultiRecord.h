@@ -24,6 +24,11 @@ struct ZoneLayout
     long text = 0, block44 = 0, block8 = 0, entryList = 0;
 };
 
+/** A zone's text block (its arpeggiator data) holds length-prefixed texts after its fixed fields
+    when this byte is 1, and no step sequence then. */
+constexpr int TEXT_FIELDS_FLAG = 42;
+inline bool textHoldsSteps (const Bytes& textBlock) { return bytes::u8 (textBlock, TEXT_FIELDS_FLAG) != 1; }
+
 /** Walks a zone that begins at start; positions may lie past the data when
     its counts say so (reads there give 0). Huge counts stop at the data's end. */
 ZoneLayout walkZone (const Bytes& data, long start);

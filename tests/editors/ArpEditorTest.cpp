@@ -352,3 +352,37 @@ TEST_F (ArpPanelTest, AZoneEditsItsOwnAddressesButNeverItsMode)
     settle();
     EXPECT_EQ (instrument->getParameter (0, 5, 2, 5, 1, arp::BEAT_LANE), 2);   // step 2 of zone 3's beat lane, one up
 }
+
+TEST_F (ArpPanelTest, AZoneWhoseTextsFollowItsFieldsShowsAndChangesNoSteps)
+{
+    // Multi 1 (the instrument plays it from the start): zone 1's text block says texts follow its
+    // fixed fields (its byte 42 is 1), zone 4's is laid out for a step sequence.
+    const auto multi = instrument->getMultiBuffer();
+    ObjMultiClass mirror;
+    mirror.loadRecord (multi);
+    const auto texts = mirror.getZoneArpData (0);
+    ASSERT_EQ ((long) texts.size(), arp::FIXED_SIZE);
+    ASSERT_GT ((long) mirror.getZoneArpData (3).size(), arp::FIXED_SIZE);
+
+    auto panel = make (MidiCntrState::ARP_ZONE, 0);
+    auto withTexts = texts;
+    arp::applyParameter (withTexts, arp::MODE, 0, 1);   // a step sequencer, as far as its mode says
+    panel->load (withTexts);
+    EXPECT_FALSE (panel->getSequencer().getParentComponent()->isVisible());
+    EXPECT_FALSE (panel->control (F::NUMBER_STEPS)->isVisible());
+    EXPECT_EQ (arp::readParameter (withTexts, arp::KEY_LOW), bytes::u8 (texts, 4)) << "its fields still read";
+
+    // The instrument takes no step change into such a zone: its texts stay as they are.
+    for (const int param : { arp::NOTE_LANE, arp::NUMBER_STEPS })
+    {
+        midi().sendParameterEdit (0, { 5, 0, 5, 2, param }, 0, 7);
+        settle();
+        EXPECT_EQ (instrument->getMultiBuffer(), multi) << param;
+    }
+    // Its fields still take a change.
+    midi().sendParameterEdit (0, { 5, 0, 5, 0, arp::LATCH }, 0, 3);
+    settle();
+    ObjMultiClass after;
+    after.loadRecord (instrument->getMultiBuffer());
+    EXPECT_EQ (arp::readParameter (after.getZoneArpData (0), arp::LATCH), 3);
+}

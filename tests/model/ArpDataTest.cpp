@@ -185,7 +185,7 @@ TEST (ArpData, AZonesArpeggiatorReadsAsTheMultisOwnFieldsSay)
     for (int zone = 0; zone < multi.getZoneCount(); ++zone)
     {
         const auto data = multi.getZoneArpData (zone);
-        ASSERT_GE (data.size(), 52u) << zone;
+        ASSERT_GE ((long) data.size(), arp::FIXED_SIZE) << zone;   // the fixed fields at least
         for (const auto& [field, param] : fieldsAndParams)
             EXPECT_EQ (arp::readParameter (data, param), multi.getValue (470, field, zone)) << "zone " << zone << " field " << field;
         EXPECT_EQ (arp::readParameter (data, arp::TEMPO), multi.getValue (470, 17, zone) / 100);
