@@ -102,6 +102,18 @@ void SetupEdit::open (juce::Rectangle<int> bounds)
 void SetupEdit::close()
 {
     closeArpeggiator();
+    // The instrument is already duplicating or deleting: the copy follows it now, not never.
+    if (pendingZoneCommand != 0)
+        finishZoneCommand (pendingZoneCommand);
+    if (receiving)
+    {
+        // Nobody watches the progress once the page is closed: the zones that moved are asked for at once.
+        for (int zone = currentZone + 1; zone < zoneCount(); ++zone)
+            store()->requestMultiBlock (2, zone);
+        receiving = false;
+        progressBar->removeChangeListener (this);
+        progressBar.reset();
+    }
     closeMessageBox();
     openFlag = false;
     setVisible (false);
@@ -311,6 +323,7 @@ void SetupEdit::messageConfirmed (Message_Box* box, int code)
     box->hideButtons();
     box->startTimer (duplicate ? DUPLICATE_WAIT_MS : DELETE_WAIT_MS);
     midi.sendZoneCommand (duplicate ? protocol::ZONE_DUPLICATE : protocol::ZONE_DELETE, currentZone);
+    pendingZoneCommand = code;
 }
 
 void SetupEdit::messageCancelled (Message_Box*, int)
@@ -320,10 +333,25 @@ void SetupEdit::messageCancelled (Message_Box*, int)
 
 void SetupEdit::messageTimedOut (Message_Box* box, int code)
 {
-    auto* zk5 = store();
-    if (zk5 == nullptr || code == WAIT_CODE)
+    if (store() == nullptr || code == WAIT_CODE)
         return closeMessageBox();
+    finishZoneCommand (code);
+    if (code == DUPLICATE_CODE)
+    {
+        box->setCode (WAIT_CODE);
+        box->setText ("Receiving...");
+        box->startTimer (RECEIVING_MS);
+        return;
+    }
+    closeMessageBox();
+}
 
+void SetupEdit::finishZoneCommand (int code)
+{
+    pendingZoneCommand = 0;
+    auto* zk5 = store();
+    if (zk5 == nullptr)
+        return;
     auto& multiObject = zk5->multiEdit;
     const int count = zoneCount();
     if (code == DUPLICATE_CODE)
@@ -332,13 +360,9 @@ void SetupEdit::messageTimedOut (Message_Box* box, int code)
         updateTabs (count + 1, currentZone);
         zk5->requestMultiBlock (0, 0);
         zk5->requestMultiBlock (2, currentZone);
-        box->setCode (WAIT_CODE);
-        box->setText ("Receiving...");
-        box->startTimer (RECEIVING_MS);
         return;
     }
 
-    closeMessageBox();
     multiObject.deleteZone (currentZone);
     const int newCount = zoneCount();
     currentZone = juce::jmin (currentZone, newCount - 1);   // the last zone went: the one before is current

@@ -65,6 +65,8 @@ public:
     void messageConfirmed (Message_Box* box, int code) override;
     void messageCancelled (Message_Box* box, int code) override;
     void messageTimedOut (Message_Box* box, int code) override;
+    /** Makes the copy follow a duplicate or delete the instrument has done. */
+    void finishZoneCommand (int code);
 
     void paint (juce::Graphics& g) override;
     void resized() override;
@@ -99,6 +101,8 @@ private:
     std::unique_ptr<Message_Box> messageBox;
     std::unique_ptr<progBarSM> progressBar;
     bool receiving = false;
+    /** The zone command sent to the instrument whose local half is still to come (0: none). */
+    int pendingZoneCommand = 0;
     int currentZone = 0;
     int pageId = MultiPage::ZONE;
     /** The page shown before the arpeggiator, shown again when it closes. */

@@ -238,6 +238,29 @@ TEST_F (MultiEditorTest, DeletingTheLastZoneReloadsWhatTheInstrumentHolds)
     EXPECT_EQ (instrument->getReceived().size(), received);
 }
 
+TEST_F (MultiEditorTest, LeavingWhileTheInstrumentDuplicatesOrDeletesKeepsTheCopyInStep)
+{
+    struct Case { int button, zonesAfter; };
+    for (const auto c : { Case { SetupEdit::DUPLICATE_ID, 5 }, Case { SetupEdit::DELETE_ZONE_ID, 4 } })
+    {
+        editor->open ({ 0, 0, 992, 684 });
+        editor->selectZone (1);
+        editor->getButton (c.button)->click();
+        ASSERT_NE (editor->getMessageBox(), nullptr);
+        editor->getMessageBox()->getOkButton().click();
+        editor->close();   // while "Duplicating..." or "Deleting..." is shown
+
+        ASSERT_TRUE (pumpUntil ([&] { return mirror().getEditedZoneCount() == c.zonesAfter; }, 3000)) << c.button;
+        settle();
+        ObjMultiClass instrumentHolds;
+        instrumentHolds.loadRecord (instrument->getMultiBuffer());
+        ASSERT_EQ (bytes::u8 (instrument->getMultiBuffer(), multi::ZONE_COUNT), c.zonesAfter);
+        ASSERT_TRUE (pumpUntil ([&] { return ! editor->isReceiving(); }, 3000));
+        for (int zone = 0; zone < c.zonesAfter; ++zone)
+            EXPECT_EQ (mirror().getZoneBlock (zone), instrumentHolds.getZoneBlock (zone)) << c.button << " zone " << zone;
+    }
+}
+
 TEST_F (MultiEditorTest, TheCurrentZoneIsClampedWhenTheCommonBlockBringsFewerZones)
 {
     midi().sendZoneCommand (protocol::ZONE_DUPLICATE, 0);
