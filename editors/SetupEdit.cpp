@@ -166,6 +166,9 @@ void SetupEdit::requestPageData()
     }
     else if (pageId == MultiPage::MULTI_FX)
         zk5->requestMultiBlock (1, 0);
+    else if (pageId == MultiPage::MIX)
+        for (int zone = 0; zone < zoneCount(); ++zone)   // the mix shows every zone
+            zk5->requestMultiBlock (2, zone);
     else
         zk5->requestMultiBlock (2, currentZone);
 }
@@ -191,8 +194,8 @@ void SetupEdit::showEditorPage (int zone, int newPageId)
             page->addChangeListener (this);
             addAndMakeVisible (*page);
             page->showZone (zone);
-            if (newPageId == MultiPage::COMMON && store() != nullptr)
-                store()->requestMultiBlock (0, 0);
+            if (openFlag)
+                requestPageData();   // a page shows what the instrument holds, not what it last happened to send
         }
     }
     lightPageButton();

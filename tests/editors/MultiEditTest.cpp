@@ -261,6 +261,28 @@ TEST_F (MultiEditorTest, LeavingWhileTheInstrumentDuplicatesOrDeletesKeepsTheCop
     }
 }
 
+TEST_F (MultiEditorTest, APageAsksTheInstrumentForWhatItShowsWhenShown)
+{
+    struct Case { int pageId; std::vector<protocol::Bytes> requests; };
+    const Case cases[] = {
+        { MultiPage::MULTI_FX, { { 0xF0, 0x07, 0x46, 0x01, 0x00, 0x0B, 0x00, 0x00, 0x00, 0x01, 0x00, 0x00, 0xF7 } } },
+        { MultiPage::MIX, { { 0xF0, 0x07, 0x46, 0x01, 0x00, 0x0B, 0x00, 0x00, 0x00, 0x02, 0x00, 0x00, 0xF7 },
+                            { 0xF0, 0x07, 0x46, 0x01, 0x00, 0x0B, 0x00, 0x00, 0x00, 0x02, 0x01, 0x00, 0xF7 },
+                            { 0xF0, 0x07, 0x46, 0x01, 0x00, 0x0B, 0x00, 0x00, 0x00, 0x02, 0x02, 0x00, 0xF7 },
+                            { 0xF0, 0x07, 0x46, 0x01, 0x00, 0x0B, 0x00, 0x00, 0x00, 0x02, 0x03, 0x00, 0xF7 } } },
+    };
+    for (const auto& c : cases)
+    {
+        settle();
+        const auto before = instrument->getReceived().size();
+        editor->showEditorPage (0, c.pageId);
+        settle();
+        const auto received = instrument->getReceived();
+        for (const auto& request : c.requests)
+            EXPECT_NE (std::find (received.begin() + (long) before, received.end(), request), received.end()) << c.pageId;
+    }
+}
+
 TEST_F (MultiEditorTest, TheCurrentZoneIsClampedWhenTheCommonBlockBringsFewerZones)
 {
     midi().sendZoneCommand (protocol::ZONE_DUPLICATE, 0);
@@ -329,6 +351,7 @@ TEST_F (MultiEditorTest, ARangeEndMovedPastTheOtherTakesItAlongOnTheInstrument)
                            Case { MultiPage::RIFF, 35, 266, 267 }, Case { MultiPage::RIFF, 35, 268, 269 } })
     {
         editor->showEditorPage (0, c.pageId);
+        settle();   // the page has what it asked the instrument for
         auto& low = *editor->getPage()->controlForField (c.lowField);
         auto& high = *editor->getPage()->controlForField (c.highField);
         userSets (high, 50);
