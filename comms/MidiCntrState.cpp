@@ -123,6 +123,18 @@ void MidiCntrState::applyChannelProgram (int channel, int program)
         valueSlots.set (slot, chains[i]);
         postParameter (slot, chains[i]);
     }
+
+    // A program chosen plays its own organ registration: the drawbar slots start from it (not sent).
+    if (const auto* edit = objectStore->programEdit (channel); edit != nullptr && edit->isOrganProgram())
+    {
+        const auto registration = program::drawbarRegistration (edit->getProgramBlock());
+        for (size_t d = 0; d < registration.size(); ++d)
+        {
+            const int slot = slots::controllerSlot (channel, program::DRAWBAR_CONTROLLERS[d]);
+            valueSlots.set (slot, registration[d]);
+            postParameter (slot, registration[d]);
+        }
+    }
 }
 
 namespace

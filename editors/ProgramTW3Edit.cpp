@@ -40,33 +40,14 @@ void B3drawers::bind (int newChannel)
     }
 }
 
-std::array<int, B3drawers::COUNT> B3drawers::registrationOf (const Bytes& programRecord)
-{
-    std::array<int, COUNT> values {};
-    std::array<bool, COUNT> found {};
-    for (const auto& entry : program::assignments (programRecord))
-    {
-        // Controller and value are unsigned bytes; 0 and numbers above 127 name no controller.
-        const int controller = entry.controller & 0xFF, value = juce::jmin (127, entry.value & 0xFF);
-        for (int d = 0; d < COUNT; ++d)
-            if (controller == controllers[d] && ! found[(size_t) d])
-            {
-                found[(size_t) d] = true;   // the first entry for a controller wins
-                values[(size_t) d] = value;
-            }
-    }
-    return values;
-}
-
 void B3drawers::loadFromProgram (int newChannel)
 {
+    // The slots hold what the instrument plays: the program's registration from the moment it was
+    // chosen, then every drawbar moved since, on the page or on the instrument.
     bind (newChannel);
-    const auto* edit = programEditOf (midi, channel);
-    const auto values = registrationOf (edit != nullptr ? edit->getProgramBlock() : Bytes());
     for (int d = 0; d < COUNT; ++d)
     {
-        const int value = values[(size_t) d];
-        midi.getSlots().set (slots::controllerSlot (channel, controllers[d]), value);   // not sent, not announced
+        const int value = midi.getValue (slots::controllerSlot (channel, controllers[d]));
         drawbars[d]->setValue (value, juce::String (value));
     }
 }

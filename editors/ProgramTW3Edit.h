@@ -1,5 +1,7 @@
 #pragma once
 
+#include "model/ProgramRecord.h"
+
 #include "editors/ProgramPage.h"
 
 /** The nine drawbars of an organ program. Each is one MIDI controller of the
@@ -10,21 +12,19 @@ class B3drawers : public juce::Component,
                   public juce::ChangeBroadcaster
 {
 public:
-    static constexpr int COUNT = 9;
+    static constexpr int COUNT = program::DRAWBAR_COUNT;
     /** The controller each drawbar sends, 16' to 1'. */
-    static constexpr int controllers[COUNT] = { 12, 13, 22, 23, 24, 25, 26, 27, 28 };
+    static constexpr const auto& controllers = program::DRAWBAR_CONTROLLERS;
 
     explicit B3drawers (DaduRAAudioProcessor& processor);
 
-    /** Binds the drawbars to the channel's slots and sets them from the program's assignment list. */
+    /** Binds the drawbars to the channel's slots and shows what they hold. */
     void loadFromProgram (int channel);
     /** A slot changed: the drawbars bound to it follow, when it is on the panel's channel. */
     void showSlotValue (int slot, int value);
 
     int getChannel() const { return channel; }
     StsCont& getDrawbar (int index) { return *drawbars[index]; }
-    /** The registration a program's assignment list gives: the first entry of each drawbar's controller, 0 without one. */
-    static std::array<int, COUNT> registrationOf (const Bytes& programRecord);
 
     void paint (juce::Graphics& g) override;
 

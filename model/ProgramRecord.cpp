@@ -1,5 +1,7 @@
 #include "model/ProgramRecord.h"
 
+#include <algorithm>
+
 namespace program
 {
 namespace
@@ -143,6 +145,24 @@ std::vector<Assignment> assignments (const Bytes& record)
     for (int i = 0, p = b + 4; i < count && bytes::inside (record, p, 4); ++i, p += 4)
         list.push_back ({ bytes::s8 (record, p), bytes::s8 (record, p + 1), bytes::s8 (record, p + 2), bytes::s8 (record, p + 3) });
     return list;
+}
+
+std::array<int, DRAWBAR_COUNT> drawbarRegistration (const Bytes& record)
+{
+    std::array<int, DRAWBAR_COUNT> values {};
+    std::array<bool, DRAWBAR_COUNT> found {};
+    for (const auto& entry : assignments (record))
+    {
+        // Controller and value are unsigned bytes; 0 and numbers above 127 name no controller.
+        const int controller = entry.controller & 0xFF, value = std::min (127, entry.value & 0xFF);
+        for (size_t d = 0; d < DRAWBAR_COUNT; ++d)
+            if (controller == DRAWBAR_CONTROLLERS[d] && ! found[d])
+            {
+                found[d] = true;   // the first entry for a controller wins
+                values[d] = value;
+            }
+    }
+    return values;
 }
 
 std::string layer::ownName (const Bytes& block)

@@ -2,6 +2,8 @@
 
 #include "model/Bytes.h"
 
+#include <array>
+
 #include <string>
 #include <vector>
 
@@ -71,6 +73,12 @@ struct Assignment
 /** The entries of the two lists, as far as they lie inside the record. */
 std::vector<ControllerName> controllerNames (const Bytes& record);
 std::vector<Assignment> assignments (const Bytes& record);
+
+/** An organ program's nine drawbars, 16' to 1': each one MIDI controller of the channel. */
+constexpr int DRAWBAR_COUNT = 9;
+constexpr int DRAWBAR_CONTROLLERS[DRAWBAR_COUNT] = { 12, 13, 22, 23, 24, 25, 26, 27, 28 };
+/** The registration a program's assignment list gives: the first entry of each drawbar's controller, 0 without one. */
+std::array<int, DRAWBAR_COUNT> drawbarRegistration (const Bytes& record);
 
 /** Layer block fields (offsets inside the 318-byte block). */
 namespace layer

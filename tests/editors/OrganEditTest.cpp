@@ -19,13 +19,13 @@ Bytes recordWithAssignments (const std::vector<std::pair<int, int>>& entries)
 }
 }
 
-TEST (B3drawersRegistration, TheFirstUsableEntryOfEachDrawbarsControllerWins)
+TEST (DrawbarRegistration, TheFirstUsableEntryOfEachDrawbarsControllerWins)
 {
     struct Case
     {
         const char* what;
         std::vector<std::pair<int, int>> entries;
-        std::array<int, B3drawers::COUNT> expected;
+        std::array<int, program::DRAWBAR_COUNT> expected;
     };
     const Case cases[] = {
         { "one entry each", { { 12, 8 }, { 13, 7 }, { 22, 6 }, { 23, 5 }, { 24, 4 }, { 25, 3 }, { 26, 2 }, { 27, 1 }, { 28, 127 } },
@@ -36,8 +36,8 @@ TEST (B3drawersRegistration, TheFirstUsableEntryOfEachDrawbarsControllerWins)
         { "no entries: all at 0", {}, {} },
     };
     for (const auto& c : cases)
-        EXPECT_EQ (B3drawers::registrationOf (recordWithAssignments (c.entries)), c.expected) << c.what;
-    EXPECT_EQ (B3drawers::registrationOf ({}), (std::array<int, B3drawers::COUNT> {}));   // a record cut short
+        EXPECT_EQ (program::drawbarRegistration (recordWithAssignments (c.entries)), c.expected) << c.what;
+    EXPECT_EQ (program::drawbarRegistration ({}), (std::array<int, program::DRAWBAR_COUNT> {}));   // a record cut short
 }
 
 /** The organ editor opened from the main component on MIDI channel 5, playing a factory organ. */
@@ -83,7 +83,7 @@ TEST_F (OrganEditTest, OpensOnlyForOrganProgramsAndShowsTheProgramsRegistration)
 {
     EXPECT_EQ (midi().activePage, (int) page::ORGAN_EDITOR);
     EXPECT_EQ (organ->getNameDisplay().getName(), juce::String (store().programs.getName (ORGAN)));
-    const auto registration = B3drawers::registrationOf (store().programEdits[CHANNEL]->getProgramBlock());
+    const auto registration = program::drawbarRegistration (store().programEdits[CHANNEL]->getProgramBlock());
     for (int d = 0; d < B3drawers::COUNT; ++d)
     {
         EXPECT_EQ (drawbar (d).getValue(), registration[(size_t) d]) << d;
@@ -131,6 +131,32 @@ TEST_F (OrganEditTest, DrawbarsMovedOnTheInstrumentMoveOnThePageOnlyOnTheirChann
     // Another program's layers arriving leave the drawbars where the player put them.
     store().programEdits[CHANNEL]->setLayer (0, store().programEdits[CHANNEL]->getLayer (0).getBlock());
     EXPECT_EQ (drawbar (TWO_THIRDS).getValue(), 99);
+}
+
+TEST_F (OrganEditTest, ReopenedThePageShowsTheDrawbarsTheInstrumentPlays)
+{
+    const auto registration = program::drawbarRegistration (store().programEdits[CHANNEL]->getProgramBlock());
+    auto& eight = drawbar (EIGHT);
+    eight.mouseDown (press (eight, 17, 30));
+    eight.mouseDrag (mouseAt (eight, { 17.0f, 150.0f }, { 17.0f, 30.0f }));
+    const int pulled = eight.getValue();
+    ASSERT_NE (pulled, registration[EIGHT]);
+    instrumentMoves (CHANNEL, 27, 33);   // and one moved on the instrument
+    instrument->waitUntilIdle();
+    ASSERT_EQ (instrument->getController (CHANNEL, 22), pulled);
+
+    organ->closeEditor();
+    ASSERT_TRUE (organ->openForChannel (CHANNEL, { 0, 0, 984, 680 }));
+    settle();
+    EXPECT_EQ (drawbar (EIGHT).getValue(), instrument->getController (CHANNEL, 22));
+    EXPECT_EQ (drawbar (ONE_THIRD).getValue(), 33);
+
+    // Another program and back: the organ plays its own registration again.
+    midi().setChannelProgram (CHANNEL, PIANO, true);
+    midi().setChannelProgram (CHANNEL, ORGAN, true);
+    settle();
+    ASSERT_TRUE (organ->openForChannel (CHANNEL, { 0, 0, 984, 680 }));
+    EXPECT_EQ (drawbar (EIGHT).getValue(), registration[EIGHT]);
 }
 
 TEST_F (OrganEditTest, ArpOpensTheArpeggiatorAndClosingThePageRemovesIt)
