@@ -7,10 +7,9 @@
 // row of the tables.
 //
 // A row the program reads differently on purpose is listed under `decisions`
-// with its reason. Rows where the program and the tables disagree and nothing
-// has been decided yet are listed in `knownDifferences`; every other row must
-// agree, and a listed row that agrees again makes the test fail, so the list
-// stays true.
+// with its reason (a whole row skipped) or under `knownDifferences` (one aspect
+// of a row that must keep disagreeing: a listed row that agrees again makes the
+// test fail, so the list stays true). Every other row must agree.
 #include "support/FactoryFiles.h"
 #include "support/ReferenceLayouts.h"
 #include "model/ArpData.h"
@@ -57,16 +56,16 @@ bool decided (const std::string& table, const std::string& row)
                         [&] (const Decision& d) { return table == d.table && row == d.row; });
 }
 
-/** Rows where the program and the tables disagree and no reading has been chosen. */
+/** Aspects of rows where the program departs from the tables: chosen readings (docs/protocol.md)
+    and the one conversion not done. */
 struct KnownDifference
 {
     const char* key;
     const char* what;
 };
-// open: to be settled
 const KnownDifference knownDifferences[] = {
-    // Fields read as 16 bits that the tables write as one byte (their low 8 bits at the field's first
-    // byte); the program writes all 16 bits, so that the field reads back as written.
+    // Chosen (docs/protocol.md, widths): fields read as 16 bits that the tables write as one byte (their
+    // low 8 bits at the field's first byte); the program writes all 16 bits, so that a field reads back as written.
     { "common element 272, or number 3162: write", "aux 1 FX chain: written as 16 bits, the tables write one byte" },
     { "common element 312, or number 3164: write", "aux 2 FX chain: written as 16 bits, the tables write one byte" },
     { "common number 3300 + i: write", "a channel's aux 1 send: written as 16 bits, the tables write one byte" },
@@ -85,7 +84,8 @@ const KnownDifference knownDifferences[] = {
     { "second list f 0 (clear layout): write", "a switch's Destination: written as 16 bits, the tables write one byte" },
     { "second list f 2 (set layout): write", "a switch's ON Value: written as 16 bits, the tables write one byte" },
     { "second list f 3 (set layout): write", "a switch's OFF Value: written as 16 bits, the tables write one byte" },
-    // The zone's entry list marked 1 is kept as received; the tables rotate its twelve bytes from byte 2 left by four.
+    // Open: the zone's entry list marked 1 is kept as received; the tables rotate its twelve bytes from byte 2
+    // left by four, for a purpose they do not give.
     { "entry list conversion", "not converted" },
 };
 
