@@ -32,6 +32,20 @@ last_run() {
     value=$(grep "^param ch1 $address = " "$log" 2>/dev/null | tail -n 1 | awk '{ print $NF }')
     echo "${value:-none}"
 }
+# Waits until the last run for an address (five numbers in hex) carried a value.
+wait_run() { local i; for i in $(seq 1 25); do [ "$(last_run "$1" "$2" "$3" "$4" "$5")" = "$6" ] && return 0; sleep 0.2; done; return 1; }
+# How many runs for an address (decimal, "1/0/0/0/37") with a value the instrument decoded on channel 1.
+runs_of() { grep -c "^param ch1 $1 = $2\$" "$log" 2>/dev/null || true; }
+# Waits until the instrument decoded at least a count of such runs.
+wait_runs() { local i; for i in $(seq 1 25); do [ "$(runs_of "$1" "$2")" -ge "$3" ] && return 0; sleep 0.2; done; return 1; }
+# The value the instrument's multi holds for an address (five decimal numbers), asked for through its keys file.
+multi_value() {
+    local before i
+    before=$(grep -c "^multi $* " "$log" 2>/dev/null || true)
+    play "dump-multi $*"
+    for i in $(seq 1 25); do [ "$(grep -c "^multi $* " "$log" 2>/dev/null || true)" -gt "$before" ] && break; sleep 0.2; done
+    grep "^multi $* " "$log" | tail -n 1 | awk '{ print $7 }'
+}
 # The instrument plays what the keys file holds (one message in hex per line).
 play() { printf '%s\n' "$@" > "$keys.new"; mv "$keys.new" "$keys"; }
 

@@ -9,7 +9,9 @@
 # five tabs after the wait) and the last zone deleted (four tabs again); IMPORT
 # ZONE copies zone 2 of multi 3 into zone 1 (the zone block on the wire);
 # zone 1's Program Assign is chosen in the program chooser (on the wire and
-# in the instrument's multi).
+# in the instrument's multi); Knob 1 switched on grows its entry on the
+# instrument without moving the zone after it; Key Zone High moved below Key
+# Zone Low takes the low end along on the instrument.
 # Screenshots of every page go to <folder>.
 # Usage: run_multi_editor.sh <editor binary> <folder for screenshots>
 set -euo pipefail
@@ -43,6 +45,7 @@ sleep 1.8
 MULTI_BUTTON=(219 38); MULTI_EDIT=(921 142)
 DUPLICATE=(760 103); DELETE_ZONE=(870 103); BOX_OK=(466 458); CLOSE=(975 726)
 TRANSPOSE=(581 348); STATUS=(187 292); KNOB3_DESTINATION=(368 389); CLOCK_SOURCE=(204 376)
+KNOB1_MODE=(270 294); KEY_ZONE_HIGH=(784 428)
 PROGRAM_ASSIGN=(234 353); PROGRAM_603=(134 366); CHOOSER_OK=(925 626); IMPORT_ZONE=(650 103); COPY_SOURCE_MULTI_3=(171 217); COPY_SOURCE_ZONE_2=(457 193); COPY_CLOSE=(910 688)
 
 click "${ABOUT[@]}"
@@ -73,6 +76,17 @@ click $(page_button 10) 1
 shot 06-knobs
 wheel "${KNOB3_DESTINATION[@]}" 5 2
 [ "$(last_run 05 01 02 15 00)" != none ] || fail "knob 3's destination was not sent with sub number 21"
+
+# Knob 1 switched on: its entry grows on the instrument, the editor asks for the zone again,
+# and what follows the entry (the zone after it) stays as it was.
+zone3_program=$(multi_value 5 2 0 0 14)
+asked=$(received "f0 07 46 01 00 0b 00 00 00 02 01 00 f7")
+wheel "${KNOB1_MODE[@]}" 4 1
+shot 06a-knob1-on
+wait_run 05 01 02 13 0e 0 || fail "knob 1's mode did not go out as 0 (5/1/2/19/14)"
+wait_for "f0 07 46 01 00 0b 00 00 00 02 01 00 f7" 25 $(( asked + 1 )) || fail "the editor did not ask for zone 2 after knob 1 was switched on"
+[ "$(multi_value 5 1 2 19 14)" = 0 ] || fail "zone 2 of the instrument does not hold knob 1 switched on"
+[ "$(multi_value 5 2 0 0 14)" = "$zone3_program" ] || fail "zone 3 of the instrument moved when knob 1 of zone 2 was switched on"
 
 click $(page_button 2) 1
 shot 07-common
@@ -121,10 +135,19 @@ shot 17a-program-chooser
 click "${PROGRAM_603[@]}" 1
 click "${CHOOSER_OK[@]}" 1
 shot 17b-program-assigned
-[ "$(last_run 05 00 00 00 0e)" -eq 603 ] || fail "program 603 did not go out as zone 1's Program Assign"
-play "dump-multi 5 0 0 0 14"
-sleep 0.5
-[ "$(grep "^multi 5 0 0 0 14 " "$log" | tail -n 1 | awk '{ print $7 }')" = 603 ] || fail "zone 1 of the instrument's multi does not hold program 603"
+wait_run 05 00 00 00 0e 603 || fail "program 603 did not go out as zone 1's Program Assign"
+[ "$(multi_value 5 0 0 0 14)" = 603 ] || fail "zone 1 of the instrument's multi does not hold program 603"
+
+# Key Zone High wheeled down past Key Zone Low: the low end goes along, on the wire and on the instrument.
+low_before=$(multi_value 5 0 0 0 15)
+high_before=$(multi_value 5 0 0 0 16)
+wheel "${KEY_ZONE_HIGH[@]}" 5 $(( high_before - low_before + 5 ))
+shot 17c-key-range-crossed
+high=$(last_run 05 00 00 00 10)
+[ "$high" != none ] && (( high < low_before )) || fail "Key Zone High did not go below Key Zone Low ($low_before)"
+wait_run 05 00 00 00 0f "$high" || fail "Key Zone Low did not go out along with Key Zone High ($high)"
+[ "$(multi_value 5 0 0 0 15)" = "$high" ] && [ "$(multi_value 5 0 0 0 16)" = "$high" ] \
+    || fail "zone 1 of the instrument does not hold the range $high..$high"
 
 click "${CLOSE[@]}" 1
 shot 18-closed-to-browser

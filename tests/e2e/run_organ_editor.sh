@@ -42,7 +42,7 @@ sleep 1.8
 
 KEY_1=(725 165); KEY_9=(849 257); KEY_ENTER=(849 303); EDIT=(487 685)
 DRAWBAR_8=361; DRAWBAR_2_THIRDS=481; ARP=(510 100)
-MONITOR_BUTTON=(300 455); MODE=(435 144); PRESET=(245 144); NOTE_STEP_1_X=147; THIRD_PRESET=(400 320); PAGE_CLOSE=(960 696)
+MONITOR_BUTTON=(300 455); MODE=(435 144); PRESET=(245 144); NOTE_STEP_1_X=147; THIRD_PRESET=(400 320); FIRST_PRESET=(400 267); PAGE_CLOSE=(960 696)
 
 click "${ABOUT[@]}"
 click "${MIDI[@]}"
@@ -111,6 +111,14 @@ shot 09-preset-chosen
 [ "$(last_run 01 00 00 00 25)" -eq 3 ] || fail "preset 3 did not reach the instrument"
 [ "$(requests 06)" -gt "$asked" ] || fail "choosing a preset did not ask for the arpeggiator again"
 [ "$(arp_byte 41)" -eq 0 ] || fail "the instrument's arpeggiator is not preset 3's classic one"
+
+# Preset 1, then preset 1 again (the one shown): each choice goes out.
+for k in 1 2; do
+    click "${PRESET[@]}" 1
+    click "${FIRST_PRESET[@]}" 1.2
+    wait_runs 1/0/0/0/37 1 "$k" || fail "choice $k of preset 1 did not reach the instrument"
+done
+shot 09a-preset-1-twice
 
 # Escape closes the arpeggiator: the drawbars under it take the mouse again.
 xdotool key Escape
