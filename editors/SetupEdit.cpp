@@ -102,7 +102,7 @@ void SetupEdit::open (juce::Rectangle<int> bounds)
 void SetupEdit::close()
 {
     closeArpeggiator();
-    // The instrument is already duplicating or deleting: the copy follows it now, not never.
+    // The instrument is already duplicating or deleting: the copy follows it now instead of staying behind.
     if (pendingZoneCommand != 0)
         finishZoneCommand (pendingZoneCommand);
     if (receiving)
