@@ -124,8 +124,11 @@ void MidiCntrState::applyChannelProgram (int channel, int program)
         postParameter (slot, chains[i]);
     }
 
+    const auto* edit = objectStore->programEdit (channel);
+    if (edit != nullptr)
+        loadProgramSlots (channel, *edit);
     // A program chosen plays its own organ registration: the drawbar slots start from it (not sent).
-    if (const auto* edit = objectStore->programEdit (channel); edit != nullptr && edit->isOrganProgram())
+    if (edit != nullptr && edit->isOrganProgram())
     {
         const auto registration = program::drawbarRegistration (edit->getProgramBlock());
         for (size_t d = 0; d < registration.size(); ++d)
@@ -173,10 +176,14 @@ void MidiCntrState::sendZoneCommand (int operation, int zone)
 
 void MidiCntrState::sendParameterEdit (int bitRole, const protocol::ParamAddress& address, int channel, int value)
 {
-    namespace param = program::param;
-    if (bitRole == param::NEGATED)
+    if (bitRole == program::param::NEGATED)
         value = -value;
+    sendParameterChange (address, channel, editMirror (bitRole, address, channel, value));
+}
 
+int MidiCntrState::editMirror (int bitRole, const protocol::ParamAddress& address, int channel, int value)
+{
+    namespace param = program::param;
     auto* mirror = objectStore != nullptr ? objectStore->programEdit (channel) : nullptr;
     if (const auto place = param::placeOf (address); place && mirror != nullptr)
     {
@@ -186,7 +193,35 @@ void MidiCntrState::sendParameterEdit (int bitRole, const protocol::ParamAddress
     }
     else if (mirror != nullptr)
         mirror->writeAssignment (address, value);
-    sendParameterChange (address, channel, value);
+    return value;
+}
+
+namespace
+{
+/** The bit role of a channel slot's value at its program address: the aux send levels are the low
+    seven bits of their byte (pre/post above them); the others are whole values or bit 0. */
+int programRoleOf (int index)
+{
+    return index == slots::AUX1_LEVEL || index == slots::AUX2_LEVEL ? 1 : 0;
+}
+}
+
+void MidiCntrState::loadProgramSlots (int channel, const ObjProgramEditClass& edit)
+{
+    // The mixer's program values (pan, level, aux sends, insert output) are the program's own.
+    namespace param = program::param;
+    for (int index = 0; index < slots::CHANNEL_BLOCK_SIZE; ++index)
+    {
+        const int slot = slots::channelSlot (channel, index);
+        const auto& info = valueSlots.info (slot);
+        const auto place = info.hasAddress && info.sendMethod == slots::SEND_PARAMETER ? param::placeOf (info.address) : std::nullopt;
+        if (! place)
+            continue;
+        const int stored = edit.readPlace (*place);
+        const int value = place->packed ? param::unpackedValue (stored, info.address, programRoleOf (index)) : stored;
+        valueSlots.set (slot, value);
+        postParameter (slot, value);
+    }
 }
 
 juce::String MidiCntrState::formatValue (int value, int displayCode) const
@@ -212,6 +247,12 @@ void MidiCntrState::sendParameter (int slot, int value)
         if (info.index == slots::FX_ALLOC || info.index == slots::AUX1_OUT || info.index == slots::AUX2_OUT)
             return;
     }
+
+    // A channel value that is a field of the channel's program goes through the program's copy, as an
+    // edit on the program editor does: one source for both pages, and a packed byte sent whole.
+    if (info.kind == slots::KIND_CHANNEL_BLOCK && info.sendMethod == slots::SEND_PARAMETER && info.hasAddress
+        && program::param::placeOf (info.address))
+        value = editMirror (programRoleOf (info.index), info.address, info.channel, value);
 
     switch (info.sendMethod)
     {

@@ -210,6 +210,11 @@ private:
     void routeSysEx (const protocol::Bytes& message);
     void routeInstrumentMessage (const protocol::Bytes& message);
     void applyChannelProgram (int channel, int program);
+    /** Sets the channel slots that are fields of the channel's program from its copy (not sent). */
+    void loadProgramSlots (int channel, const ObjProgramEditClass& edit);
+    /** Keeps the channel's program copy current after a parameter is sent; returns the value to send
+        (the whole byte of a packed field). */
+    int editMirror (int bitRole, const protocol::ParamAddress& address, int channel, int value);
 
     std::unique_ptr<MidiPortDriver> portDriver;
     std::unique_ptr<MIDI_PORTS_Control> ports;

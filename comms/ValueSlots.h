@@ -39,7 +39,8 @@ enum SendMethod
     SEND_AUX2_CHAIN = 14, SEND_CHANNEL_CONTROLLER = 18
 };
 
-constexpr int channelSlot (int channel, int k) { return 16 * channel + k; }
+constexpr int CHANNEL_BLOCK_SIZE = 16;
+constexpr int channelSlot (int channel, int k) { return CHANNEL_BLOCK_SIZE * channel + k; }
 constexpr int programSlot (int channel) { return channelSlot (channel, PROGRAM); }
 constexpr int controllerSlot (int channel, int controller) { return CONTROLLER_BASE + 128 * channel + controller; }
 

@@ -168,3 +168,35 @@ TEST_F (ParameterEditTest, HostileEditBufferBlocksAreDroppedOrCut)
     empty.setTailPart (Bytes (1000, 9));
     EXPECT_EQ (empty.getProgramBlock().size(), (size_t) (program::COMMON_START + program::COMMON_SIZE));
 }
+
+TEST_F (ParameterEditTest, TheMixersProgramValuesAndTheProgramEditorShareOneSource)
+{
+    constexpr int CHANNEL = 2;
+    const auto slot = [] (int k) { return slots::channelSlot (CHANNEL, k); };
+    // A program chosen: the mixer's pan, level and aux sends are the program's own.
+    midi().setChannelProgram (CHANNEL, 40, true);
+    settle();
+    const auto& edit = mirror (CHANNEL);
+    EXPECT_EQ (midi().getValue (slot (slots::PAN)), edit.getField (program::Field::outPan));
+    EXPECT_EQ (midi().getValue (slot (slots::LEVEL)), edit.getField (program::Field::outGain));
+    EXPECT_EQ (midi().getValue (slot (slots::AUX1_LEVEL)), edit.getField (program::Field::aux1Send));
+
+    // Pan from the mixer reaches the instrument and the program's copy alike.
+    midi().setValue (slot (slots::PAN), 17, true);
+    settle();
+    EXPECT_EQ (bytes::s8 (instrument->getEditBuffer (CHANNEL), 0x53), 17);
+    EXPECT_EQ (edit.getField (program::Field::outPan), 17);
+
+    // An aux send level from the mixer keeps the pre/post bit above it (the byte goes out whole).
+    midi().sendParameterEdit (2, { 1, 0, 5, 0, 2 }, CHANNEL, 1);
+    midi().setValue (slot (slots::AUX1_LEVEL), 50, true);
+    settle();
+    EXPECT_EQ (bytes::u8 (instrument->getEditBuffer (CHANNEL), 0x6F), 0x80 | 50);
+    EXPECT_EQ (bytes::u8 (edit.getProgramBlock(), 0x6F), 0x80 | 50);
+
+    // Another program (as an arrangement recall chooses one): the mixer follows it.
+    midi().setChannelProgram (CHANNEL, 3, true);
+    settle();
+    EXPECT_EQ (midi().getValue (slot (slots::PAN)), edit.getField (program::Field::outPan));
+    EXPECT_EQ (midi().getValue (slot (slots::PAN)), bytes::s8 (instrument->getEditBuffer (CHANNEL), 0x53));
+}
