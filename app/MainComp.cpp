@@ -1090,7 +1090,7 @@ void MainComp::changeListenerCallback (juce::ChangeBroadcaster* source)
     }
     else if (source == &keyboard->getPitchWheel() && midi.keyboardOpen)
     {
-        midi.sendPitchWheel (midi.currentChannel, juce::jlimit (0, 16383, (int) keyboard->getPitchWheel().getValue() * 128));
+        midi.sendPitchWheel (midi.currentChannel, keyboard->getPitchWheel().getPitchBend());
         if (controlsShown())
             controls->refresh();
     }

@@ -171,13 +171,12 @@ bool KeyPlayClass::pressCharacter (juce::juce_wchar c)
         sounding[note] = true;
         noteOfKey[offset] = note;
         midi.sendNoteOn (midi.currentChannel, note, velocity);
-        status = "Play Chn: " + juce::String (midi.currentChannel) + " Key: " + juce::String (pardes::noteName (note)).retainCharacters ("CDEFGAB#")
-               + juce::String (note / 12) + " Vel: " + juce::String (velocity);
+        status = "Play Chn: " + juce::String (midi.currentChannel) + " Key: " + juce::String (pardes::noteName (note)) + " Vel: " + juce::String (velocity);
     }
     else if (c == 'o' || c == 'p')
     {
         midi.octave = juce::jlimit (0, MidiCntrState::HIGHEST_OCTAVE, midi.octave + (c == 'o' ? -1 : 1));
-        status = "Octave " + juce::String (midi.octave);
+        status = "Octave " + juce::String (pardes::octaveOf (getBaseNote()));
     }
     else if (c == 'u' || c == 'i')
     {
@@ -203,7 +202,7 @@ bool KeyPlayClass::pressCharacter (juce::juce_wchar c)
     return true;
 }
 
-void KeyPlayClass::releaseKeysThatAreUp (const std::function<bool (juce::juce_wchar)>& isDown)
+void KeyPlayClass::releaseKeysThatAreUp (const KeyTest& isDown)
 {
     static const juce::String keys ("zsxdcvgbhnjm");
     for (int offset = 0; offset < 12; ++offset)
@@ -219,8 +218,15 @@ void KeyPlayClass::releaseKeysThatAreUp (const std::function<bool (juce::juce_wc
 
 bool KeyPlayClass::keyStateChanged (bool)
 {
-    releaseKeysThatAreUp ([] (juce::juce_wchar c) { return juce::KeyPress::isKeyCurrentlyDown (c); });
+    // The release is looked at again after the grace: by then an auto-repeated key is down again.
+    startTimer (RELEASE_GRACE_MS);
     return false;
+}
+
+void KeyPlayClass::timerCallback()
+{
+    stopTimer();
+    releaseKeysThatAreUp (isKeyDown);
 }
 
 void KeyPlayClass::paint (juce::Graphics& g)

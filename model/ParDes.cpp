@@ -224,11 +224,16 @@ std::string objectReference (int v, int code, const NameLookup& names)
 }
 }
 
+int octaveOf (int note)
+{
+    return (note >= 0 ? note / 12 : (note - 11) / 12) - 1;
+}
+
 std::string noteName (int note)
 {
     static const char* const names[12] = { "C", "C#", "D", "D#", "E", "F", "F#", "G", "G#", "A", "A#", "B" };
-    const int octave = note >= 0 ? note / 12 : (note - 11) / 12;
-    return std::string (names[note - octave * 12]) + num (octave - 1);
+    const int octave = octaveOf (note);
+    return std::string (names[note - (octave + 1) * 12]) + num (octave);
 }
 
 std::string destinationName (int v)

@@ -12,8 +12,10 @@ using NameLookup = std::function<std::string (int typeCode, int id)>;
 /** The one formatter for every value shown; names are only looked up for object references. */
 std::string formatValue (int value, int code, const NameLookup& names = {});
 
-/** Note name: 60 is "C4", 0 is "C-1". */
+/** Note name: 60 is "C4", 0 is "C-1". Every page names notes through this. */
 std::string noteName (int note);
+/** The octave number a note's name carries: 60 is in octave 4, 0 in octave -1. */
+int octaveOf (int note);
 
 /** Names of controller destinations (-1 "NONE", 0..127 MIDI controllers, 128..181 special). */
 std::string destinationName (int value);

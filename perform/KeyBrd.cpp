@@ -1,4 +1,5 @@
 #include "perform/KeyBrd.h"
+#include "model/ParDes.h"
 #include "widgets/Pictures.h"
 #include "widgets/ValueMenu.h"
 
@@ -89,12 +90,17 @@ void PianoKey::paint (juce::Graphics& g)
     }
     const bool white = kind == WHITE;
     pictures::drawAt (g, white ? (isDrawnDown() ? Id::whiteKeyDown : Id::whiteKeyUp) : (isDrawnDown() ? Id::blackKeyDown : Id::blackKeyUp), 0, 0);
-    if (white && getNote() % 12 == 0)
+    if (getLabel().isNotEmpty())
     {
         g.setColour (juce::Colour (0xFF606060));
         g.setFont (juce::Font ("Arial", 13.0f, juce::Font::plain));
-        g.drawText ("C" + juce::String (getNote() / 12), 0, getHeight() - 30, getWidth(), 20, juce::Justification::centred);
+        g.drawText (getLabel(), 0, getHeight() - 30, getWidth(), 20, juce::Justification::centred);
     }
+}
+
+juce::String PianoKey::getLabel() const
+{
+    return kind == WHITE && getNote() % 12 == 0 ? juce::String (pardes::noteName (getNote())) : juce::String();
 }
 
 //==============================================================================
@@ -165,6 +171,11 @@ void KeyBrd::setOctave (int octave)
     for (auto* key : keys)
         key->repaint();
     repaint();
+}
+
+juce::String KeyBrd::getOctaveText() const
+{
+    return "Octave " + juce::String (pardes::octaveOf (midi.octave * 12));
 }
 
 void KeyBrd::setTouchMode (bool on)
@@ -247,7 +258,7 @@ void KeyBrd::paint (juce::Graphics& g)
 
     g.setColour (juce::Colour (0xFFDADADA));
     g.setFont (juce::Font ("Arial", 14.0f, juce::Font::plain));
-    g.drawText ("Octave " + juce::String (midi.octave), OCTAVE_X + 40, 12, OCTAVE_WIDTH - 80, 30, juce::Justification::centred);
+    g.drawText (getOctaveText(), OCTAVE_X + 40, 12, OCTAVE_WIDTH - 80, 30, juce::Justification::centred);
     g.setFont (juce::Font ("Arial", 11.0f, juce::Font::plain));
     g.drawText ("PITCH", 22, 214, 50, 14, juce::Justification::centred);
     g.drawText ("MOD", 67, 214, 50, 14, juce::Justification::centred);

@@ -19,6 +19,8 @@ public:
     static int velocityAt (int kind, int y);
 
     int getNote() const { return midi.octave * 12 + noteOffset; }
+    /** The name a white key shows under it: each C's note name, nothing on the others. */
+    juce::String getLabel() const;
     bool isSounding() const { return sounding; }
     int getVelocity() const { return velocity; }
     void startNote (int y);
@@ -59,6 +61,8 @@ public:
 
     void setChannelLabel (int channel1);
     void setOctave (int octave);
+    /** The octave selector's text: the octave number of its lowest C, as every page names notes. */
+    juce::String getOctaveText() const;
     void setTouchMode (bool on);
     void chooseChannel (int channel1);
     void allNotesOff();
@@ -82,7 +86,7 @@ private:
 
     MidiCntrState& midi;
     juce::OwnedArray<PianoKey> keys;
-    WheelCnt pitchWheel { 64.0f, true }, modWheel { 0.0f, false };
+    WheelCnt pitchWheel { WheelCnt::CENTRE, true }, modWheel { 0.0f, false };
     StsBut channelButton, touchButton, octaveDown, octaveUp;
     bool dragging = false;
     int pressY = 0;

@@ -502,7 +502,7 @@ void WheelCnt::mouseDrag (const juce::MouseEvent& e) { setValue (dragStartValue 
 void WheelCnt::mouseUp (const juce::MouseEvent&)
 {
     if (springs)
-        setValue (127.0f * 0.5f, true);
+        setValue (CENTRE, true);
 }
 
 void WheelCnt::mouseWheelMove (const juce::MouseEvent&, const juce::MouseWheelDetails& wheel)
@@ -644,7 +644,7 @@ void kontrols::changeListenerCallback (juce::ChangeBroadcaster* source)
     if (source == &modWheel)
         midi.sendController (channel1, 1, (int) modWheel.getValue());
     else if (source == &pitchWheel)
-        midi.sendPitchWheel (channel1, juce::jlimit (0, 16383, (int) (pitchWheel.getValue() * 128.0f)));
+        midi.sendPitchWheel (channel1, pitchWheel.getPitchBend());
     else if (source == &channelSelector)
         refresh();
     sendChangeMessage();

@@ -172,14 +172,18 @@ private:
     int direction = 1;
 };
 
-/** A pitch or modulation wheel, 0..127; a springing wheel returns to the middle. */
+/** A pitch or modulation wheel, 0..127; a springing wheel returns to the centre, 64. */
 class WheelCnt : public juce::Component,
                  public juce::ChangeBroadcaster
 {
 public:
+    static constexpr float CENTRE = 64.0f;
+
     WheelCnt (float initialValue, bool springs);
     void setValue (float v, bool byUser);
     float getValue() const { return value; }
+    /** The pitch-bend position the wheel sends: its place times 128, so the centre is exactly 8192. */
+    int getPitchBend() const { return juce::jlimit (0, 16383, (int) value * 128); }
     int getFrame() const { return juce::roundToInt (value * 0.26771653f); }
 
     void paint (juce::Graphics& g) override;
@@ -253,7 +257,7 @@ private:
     void changeListenerCallback (juce::ChangeBroadcaster* source) override;
 
     MidiCntrState& midi;
-    WheelCnt pitchWheel { 64.0f, true }, modWheel { 0.0f, false };
+    WheelCnt pitchWheel { WheelCnt::CENTRE, true }, modWheel { 0.0f, false };
     juce::OwnedArray<StsCont> faders;
     ChannelCntrClass channelSelector;
     pictures::PaintCache background;

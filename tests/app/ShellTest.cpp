@@ -162,9 +162,9 @@ TEST_F (KeyPlayerTest, LetterKeysPlayAndTellWhatTheyDid)
     midi().currentChannel = 2;
     EXPECT_TRUE (player.pressCharacter ('z'));
     EXPECT_TRUE (player.pressCharacter ('z'));   // held: no second note on
-    EXPECT_EQ (player.getStatus(), "Play Chn: 2 Key: C3 Vel: 100");
+    EXPECT_EQ (player.getStatus(), "Play Chn: 2 Key: C2 Vel: 100");   // 60 is C4 on every page
     player.pressCharacter ('s');
-    EXPECT_EQ (player.getStatus(), "Play Chn: 2 Key: C#3 Vel: 100");
+    EXPECT_EQ (player.getStatus(), "Play Chn: 2 Key: C#2 Vel: 100");
     EXPECT_EQ (wire->take(), (std::vector<protocol::Bytes> { { 0x91, 36, 100 }, { 0x91, 37, 100 } }));
 
     player.releaseKeysThatAreUp ([] (juce::juce_wchar c) { return c == 's'; });
@@ -172,8 +172,8 @@ TEST_F (KeyPlayerTest, LetterKeysPlayAndTellWhatTheyDid)
     EXPECT_TRUE (player.isSounding (37));
 
     struct Case { juce::juce_wchar key; const char* status; };
-    // The letter keys play in the drawer's octave (3 at first) and name it as the drawer does.
-    for (const auto& c : { Case { 'p', "Octave 4" }, Case { 'o', "Octave 3" }, Case { 'u', "Note Velocity: 95" },
+    // The letter keys play in the drawer's octave (from note 36 at first) and name it as the drawer does.
+    for (const auto& c : { Case { 'p', "Octave 3" }, Case { 'o', "Octave 2" }, Case { 'u', "Note Velocity: 95" },
                            Case { 'i', "Note Velocity: 100" }, Case { '@', "All Notes OFF" } })
     {
         player.pressCharacter (c.key);
@@ -181,6 +181,58 @@ TEST_F (KeyPlayerTest, LetterKeysPlayAndTellWhatTheyDid)
     }
     EXPECT_EQ (wire->take().size(), 128u);
     EXPECT_FALSE (player.pressCharacter ('q'));
+}
+
+TEST_F (KeyPlayerTest, AHeldKeyUnderAutoRepeatSoundsOneNoteUntilReleased)
+{
+    KeyPlayClass player (midi());
+    bool zDown = true;
+    player.setKeyTest ([&] (juce::juce_wchar c) { return c == 'z' && zDown; });
+    player.pressCharacter ('z');
+    for (int repeat = 0; repeat < 25; ++repeat)
+    {
+        // The desktop lifts the held key for an instant before each repeated press.
+        zDown = false;
+        player.keyStateChanged (false);
+        zDown = true;
+        player.keyPressed (juce::KeyPress ('z', 0, 'z'));
+        player.keyStateChanged (true);
+        player.timerCallback();
+    }
+    EXPECT_EQ (wire->take(), (std::vector<protocol::Bytes> { { 0x90, 36, 100 } }));
+
+    zDown = false;
+    player.keyStateChanged (false);
+    EXPECT_TRUE (wire->take().empty()) << "the note ends only after the grace";
+    player.timerCallback();
+    EXPECT_EQ (wire->take(), (std::vector<protocol::Bytes> { { 0x80, 36, 0 } }));
+}
+
+TEST_F (KeyPlayerTest, TheDrawerNamesItsKeysAsEveryPageNamesNotes)
+{
+    KeyBrd keys (midi());
+    keys.setOctave (5);
+    EXPECT_EQ (keys.getKey (0).getNote(), 60);
+    EXPECT_EQ (keys.getKey (0).getLabel(), "C4");
+    EXPECT_EQ (keys.getKey (12).getLabel(), "C5");
+    EXPECT_EQ (keys.getKey (1).getLabel(), "");
+    EXPECT_EQ (keys.getOctaveText(), "Octave 4");
+    keys.setOctave (0);
+    EXPECT_EQ (keys.getKey (0).getLabel(), "C-1");
+    EXPECT_EQ (keys.getOctaveText(), "Octave -1");
+}
+
+TEST_F (KeyPlayerTest, TheReleasedPitchWheelSendsTheExactCentre)
+{
+    KeyBrd keys (midi());
+    auto& wheel = keys.getPitchWheel();
+    wheel.mouseDown (press (wheel, 10, 60));
+    wheel.mouseDrag (mouseAt (wheel, { 10, 20 }, { 10, 60 }));
+    EXPECT_GT (wheel.getPitchBend(), 8192);
+    wheel.mouseUp (mouseAt (wheel, { 10, 20 }, { 10, 60 }));
+    EXPECT_EQ (wheel.getPitchBend(), 8192);
+    midi().sendPitchWheel (1, wheel.getPitchBend());
+    EXPECT_EQ (wire->take().back(), (protocol::Bytes { 0xE0, 0x00, 0x40 }));
 }
 
 TEST_F (KeyPlayerTest, OctaveAndVelocityLimits)

@@ -150,7 +150,7 @@ shot 08-keyboard-drawer
 wait_for "90 " 25 || fail "no note on reached the virtual instrument"
 wait_for "80 " 25 || fail "no note off reached the virtual instrument"
 
-# The computer keyboard plays too: "z" is C3 at velocity 100 (0x64) on channel 1.
+# The computer keyboard plays too: "z" is C2 (note 36) at velocity 100 (0x64) on channel 1.
 click "${KEYS[@]}"
 xdotool key z
 sleep 0.5
