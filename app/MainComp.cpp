@@ -424,6 +424,7 @@ void MainComp::showFxSelector (int channel, int slot, int chain, bool fromEditor
     fxSelector = std::make_unique<FxcSelClass> (processor);
     fxSelector->addChangeListener (this);
     fxSelector->openedByEditor = fromEditor;
+    fxSelector->onStatus = statusTeller();
     addAndMakeVisible (*fxSelector);
     fxSelector->setBounds (fxSelectorArea());
     fxSelector->showFor (channel, slot, chain);
@@ -502,6 +503,8 @@ void MainComp::closeFxEditPage()
 
 bool MainComp::keyPressed (const juce::KeyPress& key)
 {
+    if (key == juce::KeyPress::escapeKey && closeTopOverlay())
+        return true;
     if (programEditor != nullptr && programEditor->isOpen() && programEditor->handleUndoKey (key))
         return true;
     if (parameterSelector != nullptr && parameterSelector->isOpen() && parameterSelector->handleKey (key))
@@ -521,6 +524,17 @@ bool MainComp::keyPressed (const juce::KeyPress& key)
     if (midi.octave != octave)
         keyboard->repaint();   // the drawer shows the octave the letter keys moved to
     return played;
+}
+
+bool MainComp::closeTopOverlay()
+{
+    if (writeDialog != nullptr)
+        writeDialog->escape();
+    else if (midiSetup != nullptr)
+        showMidiSetup (false);
+    else
+        return false;
+    return true;
 }
 
 ObjBrowser* MainComp::shownBrowser() const
@@ -569,12 +583,18 @@ void MainComp::setMode (int mode)
         showPage (page::MULTI_BROWSER, true, page::KIND_MULTI, 0, midi.getMulti());
 }
 
+std::function<void (const juce::String&)> MainComp::statusTeller()
+{
+    return [this] (const juce::String& text) { footer->setStatus (text); };
+}
+
 void MainComp::showProgramBrowser (int channel, int program)
 {
     if (programBrowser == nullptr)
     {
         programBrowser = std::make_unique<iPrgSelClass> (processor);
         programBrowser->addListener (this);
+        programBrowser->onStatus = statusTeller();
         addChildComponent (*programBrowser);
     }
     programBrowser->setBounds (programBrowserArea());
@@ -601,6 +621,7 @@ void MainComp::showProgramList (int channel, int program)
     {
         programList = std::make_unique<PrgSelClass> (processor);
         programList->addListener (this);
+        programList->getChooser().onStatus = statusTeller();
         addChildComponent (*programList);
     }
     programList->setBounds (programBrowserArea());
@@ -632,6 +653,7 @@ void MainComp::showMultiBrowser()
     {
         multiBrowser = std::make_unique<StpSelClass> (processor);
         multiBrowser->addListener (this);
+        multiBrowser->onStatus = statusTeller();
         addChildComponent (*multiBrowser);
     }
     multiBrowser->setBounds (pageArea());
@@ -703,6 +725,7 @@ void MainComp::openSelectorFor (VlmCont& control)
     if (slot == nullptr && (slot = makeObjectSelector (processor, type)) != nullptr)
     {
         slot->addChangeListener (this);
+        slot->onStatus = statusTeller();
         addChildComponent (*slot);
     }
     if (slot == nullptr)

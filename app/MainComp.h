@@ -151,6 +151,10 @@ private:
     void showStatusOnLine();
     void showAbout (bool show, bool startUp);
     void showMidiSetup (bool show);
+    /** Escape on the write dialog or the MIDI panel closes it; false when neither is open. */
+    bool closeTopOverlay();
+    /** What a page calls to say something in the status line. */
+    std::function<void (const juce::String&)> statusTeller();
     void setKeyboardOpen (bool open);
     void keyboardReleased();
     void lightModeButtons();

@@ -110,6 +110,14 @@ void ObjBrowser::relist()
     repaint();
 }
 
+juce::String ObjBrowser::singularNoun() const
+{
+    if (bank.getTypeCode() == typeFxChain)
+        return "FX chain";
+    const auto* info = objectTypeInfo (bank.getTypeCode());
+    return info != nullptr ? juce::String (info->cliName).dropLastCharacters (1) : "object";
+}
+
 juce::String ObjBrowser::emptyListText() const
 {
     if (grid->getRowCount() > 0)
@@ -153,8 +161,17 @@ void ObjBrowser::pressKey (int value)
         case ENTER:
         {
             const int wanted = typed.getIntValue();
-            setListMode (ALL, false);
-            grid->selectId (wanted, true);
+            if (bank.exists (wanted))
+            {
+                setListMode (ALL, false);
+                grid->selectId (wanted, true);
+            }
+            else
+            {
+                typed.clear();
+                if (onStatus)
+                    onStatus ("No " + singularNoun() + " " + juce::String (wanted));
+            }
             break;
         }
         case CLEAR:

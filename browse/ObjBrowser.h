@@ -40,7 +40,11 @@ public:
     void paintOverChildren (juce::Graphics& g) override;
     /** Only objects whose names contain the text (case-insensitive), within the bank or category. */
     void setSearchText (const juce::String& text);
+    /** A keypad key: digits build a number, Enter chooses that ID when it holds an object
+        and says in the status line when it does not ("No program 9999"). */
     void pressKey (int value);
+    /** Where the browser tells the player something (the window's status line). */
+    std::function<void (const juce::String&)> onStatus;
     /** Selects the ID in the grid and scrolls to it, without choosing it. */
     void reveal (int id);
 
@@ -94,6 +98,7 @@ private:
     void textEditorTextChanged (juce::TextEditor&) override;
     void textEditorEscapeKeyPressed (juce::TextEditor&) override;
     void relist();
+    juce::String singularNoun() const;
     void stepSelection (int delta);
     void favouriteEvent (juce::int64 word);
     void gridWord (juce::int64 word);

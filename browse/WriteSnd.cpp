@@ -225,6 +225,14 @@ void WriteSnd::openNameEditor()
     nameEditor.getEditor().grabKeyboardFocus();
 }
 
+void WriteSnd::escape()
+{
+    if (isEditingName())
+        keyPadKey ("Cancel");
+    else
+        post (command::CLOSE, mode, 0);
+}
+
 void WriteSnd::closeNameEditor()
 {
     nameEditor.setVisible (false);

@@ -85,6 +85,8 @@ public:
     KeyPad& getKeyPad() { return keypad; }
     /** A key of the keypad, as if pressed. */
     void keyPadKey (const juce::String& key);
+    /** Escape: closes the name editor when it is open, otherwise the dialog, as CANCEL does. */
+    void escape();
 
     /** Sets the edit buffer's category (main) or sub-category byte on the instrument. */
     void chooseCategory (int category);

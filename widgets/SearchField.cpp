@@ -11,6 +11,21 @@ SearchField::SearchField()
     setColour (focusedOutlineColourId, typingFrame);
     setFont (juce::Font ("Arial", 15.0f, juce::Font::plain));
     showTyping (false);
+    juce::Desktop::getInstance().addGlobalMouseListener (&clickWatcher);
+}
+
+SearchField::~SearchField()
+{
+    juce::Desktop::getInstance().removeGlobalMouseListener (&clickWatcher);
+}
+
+void SearchField::ClickWatcher::mouseDown (const juce::MouseEvent& e)
+{
+    // A click on a control that takes no keys leaves them with the field (its page holds it):
+    // the player means to play again.
+    auto* clicked = e.originalComponent;
+    if (field.hasKeys() && clicked != &field && ! field.isParentOf (clicked))
+        field.handBackKeys();
 }
 
 void SearchField::showTyping (bool nowTyping)

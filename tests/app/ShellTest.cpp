@@ -72,6 +72,11 @@ TEST_F (ShellTest, AnOpenMidiSetupPanelOnlyClosesOnTheFirstClick)
     EXPECT_NE (main->getModeShown(), 2);
     main->appBarCommand (AppBar::MULTI);
     EXPECT_EQ (main->getModeShown(), 2);
+
+    main->appBarCommand (AppBar::MIDI);
+    ASSERT_NE (main->getMidiSetup(), nullptr);
+    EXPECT_TRUE (main->keyPressed (juce::KeyPress (juce::KeyPress::escapeKey)));
+    EXPECT_EQ (main->getMidiSetup(), nullptr);
 }
 
 TEST_F (ShellTest, ChoosingPortsInTheSetupPanelSavesThemAndAsksWhoIsThere)

@@ -99,8 +99,12 @@ TEST_F (ProgramBrowserTest, TypingANumberAndEnter)
     for (const int key : { 1, 2, 3, 4, 5 })
         browser->pressKey (key);
     EXPECT_EQ (browser->getTypedNumber(), "1234");
-    browser->pressKey (iPrgSelClass::ENTER);   // no program 1234: the list changes, nothing is chosen
-    EXPECT_EQ (listed().size(), 1141u);
+    browser->setListMode (1, true);   // pianos
+    const auto pianos = listed();
+    browser->pressKey (iPrgSelClass::ENTER);   // no program 1234: refused with a word, the list stays
+    EXPECT_EQ (main->getFooter().getStatus(), "No program 1234");
+    EXPECT_EQ (browser->getTypedNumber(), "");
+    EXPECT_EQ (listed(), pianos);
     settle();
     EXPECT_EQ (instrument->getChannelProgram (0), 1);
 

@@ -183,4 +183,17 @@ TEST_F (WriteDialogTest, TheEditorsWriteOpensItAndCancelClosesIt)
     juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
     EXPECT_EQ (main->getWriteDialog(), nullptr);
     EXPECT_TRUE (main->getProgramEditor()->isOpen());
+
+    // Escape closes the name editor first, then the dialog, and leaves the editor open under it.
+    main->getProgramEditor()->getButton (ProgramEdit::WRITE_ID)->click();
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
+    ASSERT_NE (main->getWriteDialog(), nullptr);
+    main->getWriteDialog()->openNameEditor();
+    EXPECT_TRUE (main->keyPressed (juce::KeyPress (juce::KeyPress::escapeKey)));
+    ASSERT_NE (main->getWriteDialog(), nullptr);
+    EXPECT_FALSE (main->getWriteDialog()->isEditingName());
+    EXPECT_TRUE (main->keyPressed (juce::KeyPress (juce::KeyPress::escapeKey)));
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
+    EXPECT_EQ (main->getWriteDialog(), nullptr);
+    EXPECT_TRUE (main->getProgramEditor()->isOpen());
 }

@@ -418,6 +418,42 @@ TEST (SearchFieldTest, ShowsPlainlyWhileItHasTheKeys)
     EXPECT_EQ (field.findColour (juce::TextEditor::backgroundColourId), idle);
 }
 
+TEST (SearchFieldTest, AClickAnywhereElseGivesTheKeysBack)
+{
+    // A page that takes the keys when the field gives them back, with the field and a button on it.
+    juce::Component page;
+    page.setWantsKeyboardFocus (true);
+    SearchField field;
+    juce::TextButton button ("LIST");
+    button.setWantsKeyboardFocus (false);   // as the window's own buttons: a click does not move the keys
+    page.addAndMakeVisible (field);
+    page.addAndMakeVisible (button);
+    field.setBounds (10, 10, 200, 30);
+    button.setBounds (10, 60, 100, 30);
+    page.setBounds (0, 0, 300, 120);
+    page.addToDesktop (0);
+    page.setVisible (true);
+    auto* peer = page.getPeer();
+    ASSERT_NE (peer, nullptr);
+
+    const auto click = [peer] (juce::Point<float> at)
+    {
+        const auto now = juce::Time::currentTimeMillis();
+        peer->handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, at, juce::ModifierKeys::leftButtonModifier,
+                                juce::MouseInputSource::defaultPressure, 0.0f, now);
+        peer->handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, at, {}, juce::MouseInputSource::defaultPressure,
+                                0.0f, now + 1);
+    };
+    click ({ 50.0f, 25.0f });
+    EXPECT_TRUE (field.hasKeys());
+    click ({ 120.0f, 25.0f });   // inside the field again
+    EXPECT_TRUE (field.hasKeys());
+    click ({ 50.0f, 75.0f });    // the button
+    EXPECT_FALSE (field.hasKeys());
+    EXPECT_TRUE (page.hasKeyboardFocus (false));
+    page.removeFromDesktop();
+}
+
 TEST (ScaledViewTest, TheContentScalesUniformlyCentredAndKeepsItsOwnCoordinates)
 {
     auto content = std::make_unique<juce::Component>();
