@@ -96,7 +96,8 @@ void ProgBar::prepare (int typeCode, int newDirection)
     fromField.setText (juce::String (first), false);
     toField.setText (juce::String (last), false);
     title = (direction == RECEIVE ? "Receive " : "Transmit ") + (allObjects ? juce::String ("All Objects") : typeName (type));
-    status = direction == RECEIVE ? "Checking...  ID#: " + juce::String (first)
+    // Nothing is checked before START: the panel says what START will do.
+    status = direction == RECEIVE ? "Reads the instrument's objects into the library."
                                   : "Writes the library's user objects into the instrument.";
     result.clear();
     barWidth = 1;

@@ -3,6 +3,7 @@
 #include "widgets/Pictures.h"
 #include "model/ObjectType.h"
 #include "model/ParDes.h"
+#include "model/ProgramRecord.h"
 
 using pictures::Id;
 
@@ -546,19 +547,20 @@ void Vu_Meter::paint (juce::Graphics& g)
 }
 
 //==============================================================================
-void ChannelCntrClass::setChannel (int channel1)
+void ChannelCntrClass::setChannel (int channel1, bool byUser)
 {
     channel1 = channel1 > 16 ? 1 : channel1 < 1 ? 16 : channel1;
     if (channel1 == channel)
         return;
     channel = channel1;
-    sendChangeMessage();
+    if (byUser)
+        sendSynchronousChangeMessage();   // the page follows before anything shows it the old channel
     repaint();
 }
 
 void ChannelCntrClass::mouseDown (const juce::MouseEvent& e)
 {
-    setChannel (channel + (e.x < getWidth() / 2 ? -1 : 1));
+    setChannel (channel + (e.x < getWidth() / 2 ? -1 : 1), true);
 }
 
 void ChannelCntrClass::paint (juce::Graphics& g)
@@ -575,7 +577,6 @@ void ChannelCntrClass::paint (juce::Graphics& g)
 //==============================================================================
 namespace
 {
-const int drawbarControllers[9] = { 12, 13, 22, 23, 24, 25, 26, 27, 28 };
 const char* const footages[9] = { "16'", "5 1/3'", "8'", "4'", "2 2/3'", "2'", "1 3/5'", "1 1/3'", "1'" };
 }
 
@@ -622,10 +623,11 @@ void kontrols::paint (juce::Graphics& g)
 
 void kontrols::refresh()
 {
+    channelSelector.setChannel (midi.currentChannel, false);
     const int channel = getChannel() - 1;
     for (int i = 0; i < 9; ++i)
     {
-        const int v = midi.getValue (slots::controllerSlot (channel, drawbarControllers[i]));
+        const int v = midi.getValue (slots::controllerSlot (channel, program::DRAWBAR_CONTROLLERS[i]));
         faders[i]->setValue (v, juce::String (v));
     }
     modWheel.setValue ((float) midi.getValue (slots::controllerSlot (channel, 1)), false);
@@ -635,7 +637,7 @@ void kontrols::valueReported (StsCont* control, juce::int64 message)
 {
     const int i = faders.indexOf (control);
     if (i >= 0 && command::code (message) == StsCont::DRAGGED)
-        midi.setValue (slots::controllerSlot (getChannel() - 1, drawbarControllers[i]), command::value (message), true);
+        midi.setValue (slots::controllerSlot (getChannel() - 1, program::DRAWBAR_CONTROLLERS[i]), command::value (message), true);
 }
 
 void kontrols::changeListenerCallback (juce::ChangeBroadcaster* source)
@@ -646,6 +648,9 @@ void kontrols::changeListenerCallback (juce::ChangeBroadcaster* source)
     else if (source == &pitchWheel)
         midi.sendPitchWheel (channel1, pitchWheel.getPitchBend());
     else if (source == &channelSelector)
+    {
+        midi.currentChannel = channelSelector.getChannel();   // the page shows and plays the current channel
         refresh();
+    }
     sendChangeMessage();
 }

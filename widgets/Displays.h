@@ -216,12 +216,12 @@ private:
     int level = 0;
 };
 
-/** The channel selector: arrows either side of "Channels: n". */
+/** The channel selector: arrows either side of "Channels: n"; a click broadcasts at once. */
 class ChannelCntrClass : public juce::Component,
                          public juce::ChangeBroadcaster
 {
 public:
-    void setChannel (int channel1);
+    void setChannel (int channel1, bool byUser);
     int getChannel() const { return channel; }
     void paint (juce::Graphics& g) override;
     void mouseDown (const juce::MouseEvent& e) override;
@@ -231,7 +231,8 @@ private:
 };
 
 /** The controls page: pitch and modulation wheels, nine drawbar faders on
-    the knob controllers of the chosen channel, and the channel selector. */
+    the drawbar controllers of the current channel, and the channel selector,
+    which shows the current channel and changes it. */
 class kontrols : public juce::Component,
                  private StsContListener,
                  private juce::ChangeListener,
@@ -240,9 +241,10 @@ class kontrols : public juce::Component,
 public:
     explicit kontrols (MidiCntrState& state);
 
-    /** Shows the channel's controller values and wheels. */
+    /** Shows the current channel's controller values and wheels. */
     void refresh();
     int getChannel() const { return channelSelector.getChannel(); }
+    ChannelCntrClass& getChannelSelector() { return channelSelector; }
     StsCont& getFader (int i) { return *faders[i]; }
     WheelCnt& getPitchWheel() { return pitchWheel; }
     WheelCnt& getModWheel() { return modWheel; }

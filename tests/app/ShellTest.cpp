@@ -2,6 +2,7 @@
 #include "support/VirtualRig.h"
 #include "app/MainComp.h"
 #include "app/PageCodes.h"
+#include "model/ProgramRecord.h"
 
 class ShellTest : public VirtualRigTest
 {
@@ -323,6 +324,29 @@ TEST_F (ShellTest, ClosingTheProgramBrowserShowsThePageBeforeNeverAnEmptyWindow)
     close();
     EXPECT_TRUE (main->getControlsPage()->isVisible());
     EXPECT_FALSE (main->getMixer()->isShownAsPage());
+}
+
+TEST_F (ShellTest, TheControlsPageShowsAndChangesTheCurrentChannel)
+{
+    makeMain (false);
+    ASSERT_TRUE (store().programs.isOrganProgram (119));
+    midi().setChannelProgram (3, 119, true);
+    settle();
+    midi().currentChannel = 4;
+    main->appBarCommand (AppBar::CONTROLS);
+    auto& controls = *main->getControlsPage();
+    EXPECT_EQ (controls.getChannel(), 4);
+    const auto registration = program::drawbarRegistration (store().programs.bank.getRecord (119));
+    for (int d = 0; d < program::DRAWBAR_COUNT; ++d)
+        EXPECT_EQ (controls.getFader (d).getValue(), registration[(size_t) d]) << d;
+
+    auto& selector = controls.getChannelSelector();
+    selector.mouseDown (press (selector, (float) selector.getWidth() - 5.0f, 5.0f));
+    EXPECT_EQ (midi().currentChannel, 5);
+    EXPECT_EQ (controls.getChannel(), 5);
+    midi().setValue (slots::controllerSlot (4, 12), 99, false);
+    controls.refresh();
+    EXPECT_EQ (controls.getFader (0).getValue(), 99);   // channel 5's own 16' drawbar
 }
 
 TEST_F (ShellTest, AWebLinkWithoutABrowserSaysSoInTheStatusLine)

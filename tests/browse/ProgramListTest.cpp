@@ -1,6 +1,7 @@
 #include "support/EditorRig.h"
 #include "support/Mouse.h"
 #include "app/PageCodes.h"
+#include "model/ProgramRecord.h"
 
 class ProgramListTest : public EditorRigTest
 {
@@ -104,6 +105,31 @@ TEST_F (ProgramListTest, OrganProgramsGetTheDrawbarsAndSwitchesOnTheChannelsCont
     playOnChannel (2, 1);   // back to a piano: the standard set
     EXPECT_FALSE (list->showsOrganLayout());
     EXPECT_EQ (list->controlFor (drawbarSlot), nullptr);
+}
+
+TEST_F (ProgramListTest, TheDrawbarsShowTheRegistrationOfTheOrganChosenNow)
+{
+    std::vector<int> organs;
+    for (const int id : store().programs.bank.listIds (BankIndex::LIST_CATEGORY, 4))
+        if (store().programs.bank.exists (id) && store().programs.isOrganProgram (id))
+            organs.push_back (id);
+    ASSERT_GE (organs.size(), 2u);
+
+    auto* list = openList();
+    for (const int organ : { organs[0], organs[1], organs[0] })
+    {
+        playOnChannel (2, organ);
+        ASSERT_TRUE (list->showsOrganLayout());
+        const auto registration = program::drawbarRegistration (store().programs.bank.getRecord (organ));
+        for (int d = 0; d < program::DRAWBAR_COUNT; ++d)
+            EXPECT_EQ (list->controlFor (slots::organSlot (2, d))->getValue(), registration[(size_t) d]) << organ << " drawbar " << d;
+    }
+    // Opened afresh over an organ already playing: the same registration.
+    list->hide();
+    list = openList();
+    const auto registration = program::drawbarRegistration (store().programs.bank.getRecord (organs[0]));
+    for (int d = 0; d < program::DRAWBAR_COUNT; ++d)
+        EXPECT_EQ (list->controlFor (slots::organSlot (2, d))->getValue(), registration[(size_t) d]) << d;
 }
 
 TEST_F (ProgramListTest, TheCompactChooserPlaysProgramsAndCloseReturnsToTheBrowser)

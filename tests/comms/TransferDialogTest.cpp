@@ -36,6 +36,7 @@ TEST_F (TransferDialogTest, ARangeIsReceivedWithProgressAndThePanelClosesAtTheEn
     EXPECT_EQ (panel.getTitle(), "Receive Programs");
     EXPECT_EQ (panel.getFromField().getText(), "4096");
     EXPECT_EQ (panel.getToField().getText(), "8191");
+    EXPECT_EQ (panel.getStatus(), "Reads the instrument's objects into the library.");   // nothing is checked before START
 
     // The instrument changes program 30 on its own, so a receive has something new to bring.
     instrument->changeOnBoard (0, { 1, 0, 1, 0, 20 }, 0);
