@@ -52,6 +52,28 @@ juce::MemoryBlock readWhole (const juce::File& source)
     return data;
 }
 
+std::string whyUnreadable (const juce::File& file)
+{
+    if (! file.exists())
+        return {};
+    if (file.isDirectory())
+        return "it is a folder";
+    if (! file.hasReadAccess())
+        return "permission denied";
+    juce::FileInputStream in (file);
+    if (in.failedToOpen())
+        return in.getStatus().getErrorMessage().toStdString();
+    return {};
+}
+
+bool keepAside (const juce::File& file)
+{
+    const auto stamp = juce::Time::getCurrentTime().formatted ("%Y-%m-%d %H%M%S");
+    const auto aside = file.getSiblingFile (file.getFileNameWithoutExtension() + " (unreadable " + stamp + ")" + file.getFileExtension())
+                           .getNonexistentSibling();
+    return file.moveFileTo (aside);
+}
+
 namespace
 {
 /** Per library folder: the process's lock on it, the editor that owns it, and the others in the order they opened. */

@@ -27,6 +27,14 @@ bool writeAtomically (const juce::File& target, const juce::MemoryBlock& data);
 /** Reads a whole file; an empty block when it is missing or unreadable. */
 juce::MemoryBlock readWhole (const juce::File& source);
 
+/** Why a file that is there cannot be read ("permission denied", "it is a folder");
+    empty when it can be read or is not there at all. */
+std::string whyUnreadable (const juce::File& file);
+
+/** Moves a file that cannot be read out of the way of a new one, beside it under a
+    name that says so; false when it stays where it is. Nothing is deleted. */
+bool keepAside (const juce::File& file);
+
 /** Who writes a library folder back when several editors use it at once (the
     standalone program, plug-in instances in one host or in several): the first
     to take it, while it lives; the others only read it. When the owner closes,

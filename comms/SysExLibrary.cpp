@@ -66,9 +66,9 @@ std::string Imported::summary() const
 Imported importFile (const juce::File& source, ZK5Class& store)
 {
     Imported result;
-    if (! source.existsAsFile())
+    if (const auto why = library::whyUnreadable (source); ! why.empty() || ! source.existsAsFile())
     {
-        result.error = "cannot read " + source.getFullPathName().toStdString();
+        result.error = "cannot read " + source.getFullPathName().toStdString() + " (" + (why.empty() ? "no such file" : why) + ")";
         return result;
     }
     if ((size_t) source.getSize() > syxfile::MAX_FILE_SIZE)

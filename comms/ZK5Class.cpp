@@ -33,7 +33,8 @@ BankIndex* ZK5Class::bankOf (int typeCode)
 
 Bytes ZK5Class::startupBank (int typeCode, const juce::File& libraryFolder)
 {
-    const auto data = library::readWhole (libraryFolder.getChildFile (objectTypeInfo (typeCode)->fileName));
+    const auto file = libraryFolder.getChildFile (objectTypeInfo (typeCode)->fileName);
+    const auto data = library::whyUnreadable (file).empty() ? library::readWhole (file) : juce::MemoryBlock();
     if (data.getSize() > 0)
         return Bytes (static_cast<const uint8_t*> (data.getData()), static_cast<const uint8_t*> (data.getData()) + data.getSize());
 
@@ -41,10 +42,27 @@ Bytes ZK5Class::startupBank (int typeCode, const juce::File& libraryFolder)
     return Bytes (factory.data, factory.data + factory.size);
 }
 
+juce::File ZK5Class::bankFile (int typeCode) const
+{
+    return folder.getChildFile (objectTypeInfo (typeCode)->fileName);
+}
+
 void ZK5Class::loadBanks()
 {
+    fileTroubles.clear();
     for (const int type : loadedTypes)
-        bankOf (type)->build (type, startupBank (type, folder), objectTypeInfo (type)->maxId);
+    {
+        auto& bank = *bankOf (type);
+        bank.build (type, startupBank (type, folder), objectTypeInfo (type)->maxId);
+        const auto file = bankFile (type);
+        if (const auto why = library::whyUnreadable (file); ! why.empty())
+            fileTroubles[type] = { why, true };
+        else if (file.getSize() > 0 && ! bank.endsWithCloser())
+        {
+            fileTroubles[type] = { bank.hasRecord (1) ? "it is cut short" : "it is not a bank of this kind", false };
+            bank.build (type, bank.wholeRecordsStream(), objectTypeInfo (type)->maxId);   // what was whole, in a whole bank
+        }
+    }
 }
 
 void ZK5Class::saveBanks()
@@ -52,7 +70,17 @@ void ZK5Class::saveBanks()
     for (const int type : savedTypes)
     {
         const auto& stream = bankOf (type)->getStream();
-        library::writeAtomically (folder.getChildFile (objectTypeInfo (type)->fileName), stream.data(), stream.size());
+        const auto file = bankFile (type);
+        if (stream.empty() && file.getSize() > 0)
+            continue;   // a bank never loaded has nothing to write over a file that holds something
+        if (fileTroubles.count (type) > 0)
+        {
+            // What could not be read may still hold the player's work: it goes aside, never under.
+            if (file.exists() && ! library::keepAside (file))
+                continue;
+            fileTroubles.erase (type);
+        }
+        library::writeAtomically (file, stream.data(), stream.size());
     }
 }
 

@@ -8,6 +8,8 @@
 
 #include <juce_core/juce_core.h>
 
+#include <map>
+
 /** The object store: every bank, the sixteen channels' program edit
     objects, the multi and master objects, and the decoder that turns the
     instrument's edit-buffer messages into them. Message thread only. */
@@ -69,8 +71,19 @@ public:
     static const BankIndex& typeBankOf (const ObjectStore* store, int typeCode);
 
     /** The bank a type starts from: its library file, or the factory bank
-        when the file is missing or empty. */
+        when the file is missing, empty or cannot be read. */
     static Bytes startupBank (int typeCode, const juce::File& folder);
+
+    /** What was wrong with a bank's library file when the banks were loaded. */
+    struct FileTrouble
+    {
+        std::string why;            // "permission denied", "it is cut short", ...
+        bool factoryInstead = false;   // the factory bank was loaded in its place
+    };
+    /** The banks whose file was there but could not be read whole. Their file is
+        kept aside, never overwritten, before a new one is written in its place. */
+    const std::map<int, FileTrouble>& getFileTroubles() const { return fileTroubles; }
+    juce::File bankFile (int typeCode) const;
 
 private:
     void decodeProgramBlock (const protocol::EditBufferMessage& m);
@@ -80,5 +93,6 @@ private:
     void send (const protocol::Bytes& message) const;
 
     juce::File folder;
+    std::map<int, FileTrouble> fileTroubles;
     std::function<void (const protocol::Bytes&)> sender;
 };

@@ -1,4 +1,7 @@
 #include "model/BankIndex.h"
+#include "model/BankStream.h"
+
+#include <cstdio>
 #include "model/ObjectType.h"
 
 #include <cstring>
@@ -37,6 +40,41 @@ void BankIndex::build (int code, Bytes&& bankStream, int maxId)
 
     stream = std::move (bankStream);
     index();
+}
+
+std::string BankIndex::closer() const
+{
+    const auto* info = objectTypeInfo (typeCode);
+    return info != nullptr ? std::string ("<") + info->bankTag + "Bank" : std::string();
+}
+
+bool BankIndex::endsWithCloser() const
+{
+    const auto tail = closer();
+    return ! tail.empty() && stream.size() >= tail.size()
+        && std::memcmp (stream.data() + stream.size() - tail.size(), tail.data(), tail.size()) == 0;
+}
+
+bool BankIndex::recordIsWhole (int id) const
+{
+    const auto* info = objectTypeInfo (typeCode);
+    if (info == nullptr || ! hasRecord (id))
+        return false;
+    char digits[8];
+    std::snprintf (digits, sizeof (digits), "%04d", id);
+    const auto recordCloser = std::string ("<") + info->bankTag + info->recordWord + digits;
+    const long next = id < slotCount && hasRecord (id + 1) ? openerPosition (id + 1) : (long) stream.size() - (long) closer().size();
+    const long start = next - (long) recordCloser.size();
+    return start >= 0 && std::memcmp (stream.data() + start, recordCloser.data(), recordCloser.size()) == 0;
+}
+
+Bytes BankIndex::wholeRecordsStream() const
+{
+    std::map<int, Bytes> whole;
+    for (int id = 1; id <= slotCount; ++id)
+        if (exists (id) && recordIsWhole (id))
+            whole[id] = getRecord (id);
+    return BankWriter::makeBank (typeCode, slotCount, whole);
 }
 
 bool BankIndex::openerAt (size_t position) const

@@ -19,6 +19,15 @@ public:
     int getTypeCode() const { return typeCode; }
     int getSlotCount() const { return slotCount; }
     const Bytes& getStream() const { return stream; }
+    /** The stream ends with its bank closer; a stream cut short does not. */
+    bool endsWithCloser() const;
+    /** The bank closer of this type, as it ends a whole stream. */
+    std::string closer() const;
+    /** The record's closer stands right before the next record, or before the bank closer. */
+    bool recordIsWhole (int id) const;
+    /** The bank's whole records in a whole stream of IDs 1 .. the slot count: what is
+        left of a stream cut short. */
+    Bytes wholeRecordsStream() const;
 
     /** The record's opener was found (it may still be empty). */
     bool hasRecord (int id) const { return offsetOf (id) != 0; }

@@ -1,5 +1,6 @@
 #include "support/Fixtures.h"
 #include "support/FactoryFiles.h"
+#include "comms/LibraryFiles.h"
 #include "comms/ZK5Class.h"
 #include "model/BankStream.h"
 
@@ -14,7 +15,6 @@ Bytes namedPayload (const std::string& name, size_t size)
     return b;
 }
 
-/** An instrument message without its 0xF0, as the decoder receives it. */
 /** A data reply as the instrument sends it: the header, the selectors, D = 1, the packed data from byte 12. */
 protocol::Bytes fromInstrument (int command, int a, int b, int c, const Bytes& data)
 {
@@ -76,6 +76,73 @@ TEST_F (ObjectStoreTest, SavedBanksComeBackByteForByte)
     EXPECT_EQ (again.programs.bank.getRecord (1137), replacement);
     EXPECT_EQ (again.programs.bank.getRecord (1136), store->programs.bank.getRecord (1136));
     EXPECT_EQ (again.fxChains.bank.getStream(), factoryBankFile (typeFxChain));
+}
+
+/** The files beside a bank file that were kept aside under its name. */
+juce::Array<juce::File> keptAside (const juce::String& bankName)
+{
+    return library::folder().findChildFiles (juce::File::findFilesAndDirectories, false,
+                                              juce::File (bankName).getFileNameWithoutExtension() + " (unreadable *");
+}
+
+TEST_F (ObjectStoreTest, ABankFileThatCannotBeReadIsKeptAsideNeverWrittenOver)
+{
+    // As root every file is readable: a folder in the file's place stands for one that cannot be read.
+    const auto file = library::file ("ZK7_ProgramData.dat");
+    ASSERT_TRUE (file.createDirectory());
+    ASSERT_TRUE (file.getChildFile ("player's work").replaceWithText ("keep me"));
+
+    store->loadBanks();
+    EXPECT_EQ (store->programs.bank.getStream(), factoryBankFile (typeProgram));
+    ASSERT_EQ (store->getFileTroubles().count (typeProgram), 1u);
+    EXPECT_EQ (store->getFileTroubles().at (typeProgram).why, "it is a folder");
+    EXPECT_TRUE (store->getFileTroubles().at (typeProgram).factoryInstead);
+
+    store->saveBanks();
+    EXPECT_TRUE (file.existsAsFile());
+    const auto aside = keptAside ("ZK7_ProgramData.dat");
+    ASSERT_EQ (aside.size(), 1);
+    EXPECT_EQ (aside[0].getChildFile ("player's work").loadFileAsString(), "keep me");
+    EXPECT_TRUE (store->getFileTroubles().empty());
+}
+
+TEST_F (ObjectStoreTest, ACutBankKeepsItsWholeRecordsAndItsFileGoesAsideAsItWas)
+{
+    const auto factory = factoryBankFile (typeProgram);
+    const Bytes cut (factory.begin(), factory.begin() + 100000);
+    const auto file = library::file ("ZK7_ProgramData.dat");
+    ASSERT_TRUE (library::writeAtomically (file, cut.data(), cut.size()));
+
+    store->loadBanks();
+    ASSERT_EQ (store->getFileTroubles().count (typeProgram), 1u);
+    EXPECT_EQ (store->getFileTroubles().at (typeProgram).why, "it is cut short");
+    EXPECT_FALSE (store->getFileTroubles().at (typeProgram).factoryInstead);
+    EXPECT_TRUE (store->programs.bank.exists (1));
+    BankIndex whole;
+    whole.build (typeProgram, factory, objectTypeInfo (typeProgram)->maxId);
+    EXPECT_EQ (store->programs.bank.getRecord (1), whole.getRecord (1));
+    EXPECT_FALSE (store->programs.bank.exists (1000));
+
+    store->saveBanks();
+    const auto aside = keptAside ("ZK7_ProgramData.dat");
+    ASSERT_EQ (aside.size(), 1);
+    juce::MemoryBlock kept;
+    aside[0].loadFileAsData (kept);
+    EXPECT_EQ (Bytes (static_cast<const uint8_t*> (kept.getData()), static_cast<const uint8_t*> (kept.getData()) + kept.getSize()), cut);
+    ZK5Class again (library::folder());
+    again.loadBanks();
+    EXPECT_TRUE (again.programs.bank.endsWithCloser());
+    EXPECT_TRUE (again.getFileTroubles().empty());
+}
+
+TEST_F (ObjectStoreTest, ABankNeverLoadedDoesNotEmptyAFileThatHoldsSomething)
+{
+    const auto songs = library::file ("ZK7_Song_Data.dat");
+    ASSERT_TRUE (library::folder().createDirectory());
+    ASSERT_TRUE (songs.replaceWithText ("Song*Bank>songs written by another program"));
+    store->loadBanks();
+    store->saveBanks();
+    EXPECT_EQ (songs.loadFileAsString(), "Song*Bank>songs written by another program");
 }
 
 TEST_F (ObjectStoreTest, ChoosingAProgramLoadsTheChannelsEditObject)

@@ -77,7 +77,37 @@ grep -q "holds no programs in 4096 to 4100" <<< "$("$zk7" transmit programs 4096
 "$zk7" list programs --category 99 > "$HOME/none.txt" 2> "$HOME/none.err" && fail "an empty category listing succeeded"
 grep -q "no programs in category 99" "$HOME/none.err" || fail "empty category said: $(cat "$HOME/none.err")"
 : > "$HOME/empty.dat"
-"$zk7" check "$HOME/empty.dat" > /dev/null || fail "an empty bank file does not check clean"
+grep -q "factory bank in its place" <<< "$("$zk7" check "$HOME/empty.dat")" || fail "an empty bank file does not check clean as the factory bank"
+
+# A bank file cut short or unreadable is listed with a word on stderr, never silently.
+cutlib=$HOME/cutlib
+mkdir -p "$cutlib"
+cp "$HOME/cut.bank" "$cutlib/ZK7_ProgramData.dat"
+"$zk7" list programs --library "$cutlib" > "$HOME/list.txt" 2> "$HOME/list.err" || fail "a cut bank lists nothing"
+grep -q "cut short" "$HOME/list.err" || fail "a cut bank listed without a warning: $(cat "$HOME/list.err")"
+[ "$(wc -l < "$HOME/list.txt")" -lt 1141 ] || fail "a cut bank listed the whole factory bank"
+badlib=$HOME/badlib
+mkdir -p "$badlib/ZK7_ProgramData.dat"
+"$zk7" list programs --library "$badlib" > /dev/null 2> "$HOME/list.err" || fail "an unreadable bank lists nothing"
+grep -q "cannot read .*ZK7_ProgramData.dat (it is a folder); these are the factory programs" "$HOME/list.err" \
+    || fail "an unreadable bank said: $(cat "$HOME/list.err")"
+"$zk7" check "$badlib/ZK7_ProgramData.dat" > /dev/null 2> "$HOME/check.err" && fail "check of a folder succeeded"
+grep -q "cannot read .* (it is a folder)" "$HOME/check.err" || fail "check of a folder said: $(cat "$HOME/check.err")"
+mkdir -p "$HOME/folder.syx" "$HOME/folder.zk7arrlib"
+"$zk7" import "$HOME/folder.syx" --library "$HOME/none" > /dev/null 2> "$HOME/import.err" && fail "import of a folder succeeded"
+grep -q "cannot read .*folder.syx (it is a folder)" "$HOME/import.err" || fail "import of a folder said: $(cat "$HOME/import.err")"
+"$zk7" arrangements list "$HOME/folder.zk7arrlib" > /dev/null 2> "$HOME/arr.err" && fail "listing a folder as arrangements succeeded"
+grep -q "cannot read .*folder.zk7arrlib (it is a folder)" "$HOME/arr.err" || fail "a folder as arrangements said: $(cat "$HOME/arr.err")"
+
+# The files the program writes besides the banks check by their own formats.
+head -c 96 /dev/zero > "$HOME/Favorites.dat"
+grep -q "^Favourites: 0 of 32$" <<< "$("$zk7" check "$HOME/Favorites.dat")" || fail "favourites do not check"
+mkdir -p "$HOME/short"
+head -c 50 /dev/zero > "$HOME/short/Favorites.dat"
+"$zk7" check "$HOME/short/Favorites.dat" > "$HOME/check.txt" && fail "short favourites checked clean"
+grep -q "^Malformed: " "$HOME/check.txt" || fail "short favourites said: $(cat "$HOME/check.txt")"
+printf '^|100|^^|0|^^|1|^' > "$HOME/velmipzk7.dat"
+grep -q "^Entries: 3 of 55$" <<< "$("$zk7" check "$HOME/velmipzk7.dat")" || fail "settings do not check"
 
 # Arrangements: a preset bank whose first arrangement is "Test Set" with program 7 on channel 1,
 # converted to a library, then to a VST bank, and listed from each.
@@ -86,6 +116,7 @@ bank=$HOME/bank.arrbank
 arrangements=$("$zk7" arrangements list "$bank") || fail "arrangements list exited $?"
 grep -q "^1  Test Set .* programs 7 0 " <<< "$(first_line "$arrangements")" || fail "arrangements list: $(first_line "$arrangements")"
 [ "$(echo "$arrangements" | wc -l)" -eq 64 ] || fail "the preset bank does not list 64 arrangements"
+grep -q "^Arrangements: 64$" <<< "$("$zk7" check "$bank")" || fail "the preset bank does not check"
 "$zk7" arrangements export "$bank" "$HOME/all.zk7arrlib" > /dev/null || fail "export to a library"
 [ "$(stat -c %s "$HOME/all.zk7arrlib")" -eq $((10 + 64 * 637)) ] || fail "library size"
 "$zk7" arrangements export "$HOME/all.zk7arrlib" "$HOME/all.fxb" > /dev/null || fail "export to a VST bank"

@@ -312,7 +312,8 @@ TEST (Wheels, SpringBackToTheMiddle)
     pitch.mouseDrag (mouseAt (pitch, { 10, 20 }, { 10, 60 }));
     EXPECT_FLOAT_EQ (pitch.getValue(), 104.0f);
     pitch.mouseUp (press (pitch, 10, 20));
-    EXPECT_FLOAT_EQ (pitch.getValue(), 63.5f);
+    EXPECT_FLOAT_EQ (pitch.getValue(), 64.0f);   // the centre: 64 × 128 is pitch bend 8192 exactly
+    EXPECT_EQ (pitch.getPitchBend(), 8192);
 
     WheelCnt modulation (0.0f, false);
     modulation.mouseWheelMove (press (modulation, 1, 1), wheel (-1.0f));

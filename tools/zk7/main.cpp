@@ -1,7 +1,7 @@
 // zk7: the library from the command line.
 //   zk7 list <type> [--category N] [--library DIR]
 //   zk7 show <type> <id> [--library DIR]
-//   zk7 check <bank-file>
+//   zk7 check <file the program writes>
 //   zk7 receive <type> <from> <to> [--library DIR] [--port-in NAME --port-out NAME | --virtual]
 //   zk7 transmit <type> <from> <to> [--library DIR] [--port-in NAME --port-out NAME | --virtual]
 //   zk7 arrangements list <file>
@@ -9,6 +9,8 @@
 
 #include "arrange/ArrangementFiles.h"
 #include "comms/LibraryFiles.h"
+#include "comms/MidiSettings.h"
+#include "model/Favourites.h"
 #include "comms/MidiCntrState.h"
 #include "comms/ObjectSender.h"
 #include "comms/SysExLibrary.h"
@@ -132,8 +134,23 @@ std::string describe (ZK5Class& store, int type, int id)
     }
 }
 
+/** A bank file the store could not read whole, said on stderr before its listing. */
+void warnAboutBankFile (const ZK5Class& store, int type)
+{
+    const auto trouble = store.getFileTroubles().find (type);
+    if (trouble == store.getFileTroubles().end())
+        return;
+    const auto path = store.bankFile (type).getFullPathName();
+    if (trouble->second.factoryInstead)
+        std::cerr << "zk7: cannot read " << path << " (" << trouble->second.why << "); these are the factory "
+                  << objectTypeInfo (type)->cliName << "\n";
+    else
+        std::cerr << "zk7: " << path << ": " << trouble->second.why << "; only the records it holds whole are listed\n";
+}
+
 int list (ZK5Class& store, int type, std::optional<int> category)
 {
+    warnAboutBankFile (store, type);
     const auto& bank = *store.bankOf (type);
     const auto ids = category ? bank.listIds (BankIndex::LIST_CATEGORY, *category) : bank.listIds (BankIndex::LIST_EXISTING, 0);
     int listed = 0;
@@ -447,18 +464,84 @@ int transmit (const Options& o, int type)
 /** Record IDs are four digits in a bank stream. */
 constexpr int LARGEST_FILE_ID = 9999;
 
+/** Favourites: 32 entries of 3 bytes; a shorter file is read with the rest empty. */
+int checkFavourites (const juce::MemoryBlock& data)
+{
+    const auto* begin = static_cast<const uint8_t*> (data.getData());
+    Favourites favourites;
+    favourites.load (Bytes (begin, begin + data.getSize()));
+    int set = 0;
+    for (int i = 0; i < Favourites::COUNT; ++i)
+        set += favourites.isEmpty (i) ? 0 : 1;
+    std::cout << "favourites, " << data.getSize() << " bytes\n"
+              << "Favourites: " << set << " of " << Favourites::COUNT << "\n";
+    if (data.getSize() == (size_t) Favourites::TABLE_SIZE)
+        return 0;
+    std::cout << "Malformed: a favourites file holds " << Favourites::TABLE_SIZE << " bytes; "
+              << (data.getSize() < (size_t) Favourites::TABLE_SIZE ? "the missing entries read as empty" : "the bytes after them are ignored") << "\n";
+    return 1;
+}
+
+/** Settings: "^|entry|^" texts; fewer than three make the program start from its defaults. */
+int checkSettings (const juce::MemoryBlock& data)
+{
+    const auto entries = MidiSettings::parse (data.toString());
+    std::cout << "settings, " << data.getSize() << " bytes\n"
+              << "Entries: " << entries.size() << " of " << MidiSettings::ENTRY_COUNT << "\n";
+    if (entries.size() <= 2)
+    {
+        std::cout << "Malformed: too few entries; the program starts from its default settings\n";
+        return 1;
+    }
+    if (entries.size() > MidiSettings::ENTRY_COUNT)
+    {
+        std::cout << "Malformed: the entries after the " << MidiSettings::ENTRY_COUNT << "th are ignored\n";
+        return 1;
+    }
+    return 0;
+}
+
+/** The preset bank and the other arrangement files: what the program reads from them. */
+int checkArrangements (const juce::File& file, const juce::MemoryBlock& data)
+{
+    const auto arrangements = arrfiles::readArrangements (data, file.getFileExtension());
+    if (! arrangements)
+    {
+        std::cerr << "zk7: " << file.getFileName() << " is not an arrangement file of its kind\n";
+        return 1;
+    }
+    std::cout << "arrangements, " << data.getSize() << " bytes\n"
+              << "Arrangements: " << arrangements->size() << "\n";
+    return 0;
+}
+
+bool isArrangementFile (const juce::File& file)
+{
+    const auto presetBank = juce::File (library::PRESET_BANK_FILE).getFileExtension();
+    for (const auto& extension : { presetBank, arrfiles::libraryExtension(), arrfiles::bankExtension(), arrfiles::programExtension() })
+        if (file.hasFileExtension (extension))
+            return true;
+    return false;
+}
+
 int check (const std::string& path)
 {
     const juce::File file = juce::File::getCurrentWorkingDirectory().getChildFile (path);
-    juce::MemoryBlock data;
-    if (! file.existsAsFile() || ! file.loadFileAsData (data))
+    if (const auto why = library::whyUnreadable (file); ! why.empty() || ! file.existsAsFile())
     {
-        std::cerr << "zk7: cannot read " << path << "\n";
+        std::cerr << "zk7: cannot read " << path << " (" << (why.empty() ? "no such file" : why) << ")\n";
         return 1;
     }
+    const auto data = library::readWhole (file);
+    if (file.getFileName() == library::FAVORITES_FILE)
+        return checkFavourites (data);
+    if (file.getFileName() == library::SETTINGS_FILE)
+        return checkSettings (data);
+    if (isArrangementFile (file))
+        return checkArrangements (file, data);
     if (data.isEmpty())
     {
-        std::cout << "Empty file: read as an empty bank\n";
+        std::cout << "Empty file: the program reads the factory bank in its place\n";
         return 0;
     }
     const Bytes stream (static_cast<const uint8_t*> (data.getData()), static_cast<const uint8_t*> (data.getData()) + data.getSize());
@@ -481,12 +564,6 @@ int check (const std::string& path)
 
     int records = 0, objects = 0;
     std::vector<std::string> problems;
-    auto textAt = [&stream] (long position, size_t length)
-    {
-        return position < 0 || (size_t) position + length > stream.size() ? std::string()
-                                                                           : std::string (stream.begin() + position, stream.begin() + position + (long) length);
-    };
-
     for (int id = 1; id <= bank.getSlotCount(); ++id)
     {
         if (! bank.hasRecord (id))
@@ -494,21 +571,15 @@ int check (const std::string& path)
         ++records;
         objects += bank.exists (id) ? 1 : 0;
 
-        // Each record ends with its closer, right before the next record or the bank closer.
-        char digits[8];
-        std::snprintf (digits, sizeof (digits), "%04d", id);
-        const std::string closer = std::string ("<") + info->bankTag + info->recordWord + digits;
-        const long next = id < bank.getSlotCount() && bank.hasRecord (id + 1) ? bank.openerPosition (id + 1) : (long) stream.size() - 10;
-        if (textAt (next - (long) closer.size(), closer.size()) != closer)
-            problems.push_back ("record " + std::to_string (id) + " does not end with " + closer);
+        if (! bank.recordIsWhole (id))
+            problems.push_back ("record " + std::to_string (id) + " does not end with its closer");
     }
     for (int id = 1; id < bank.getSlotCount(); ++id)
         if (! bank.hasRecord (id) && bank.hasRecord (id + 1))
             problems.push_back ("record " + std::to_string (id) + " is missing or out of order");
 
-    const std::string bankCloser = std::string ("<") + info->bankTag + "Bank";
-    if (textAt ((long) stream.size() - 10, 10) != bankCloser)
-        problems.push_back ("the bank closer " + bankCloser + " is missing at the end");
+    if (! bank.endsWithCloser())
+        problems.push_back ("the bank closer " + bank.closer() + " is missing at the end (the file is cut short)");
 
     std::cout << info->cliName << " bank, " << stream.size() << " bytes\n"
               << "Records: " << records << "\n"
@@ -525,10 +596,11 @@ int check (const std::string& path)
 /** The arrangements of a file of any arrangement form, or an error on stderr. */
 std::optional<std::vector<arrfiles::NamedArrangement>> readArrangements (const juce::File& file)
 {
-    const auto content = arrfiles::readFile (file);
+    const auto why = library::whyUnreadable (file);
+    const auto content = why.empty() ? arrfiles::readFile (file) : std::nullopt;
     if (! content)
     {
-        std::cerr << "zk7: no such file: " << file.getFullPathName() << "\n";
+        std::cerr << "zk7: cannot read " << file.getFullPathName() << " (" << (why.empty() ? "no such file" : why) << ")\n";
         return std::nullopt;
     }
     auto arrangements = arrfiles::readArrangements (*content, file.getFileExtension());
@@ -724,6 +796,7 @@ int main (int argc, char** argv)
             std::cerr << "zk7: not an ID: " << options.positional[1] << "\n";
             return 2;
         }
+        warnAboutBankFile (*store, *type);
         return show (*store, *type, *id);
     }
     return usage();
