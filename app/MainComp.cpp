@@ -406,9 +406,13 @@ void MainComp::writeDialogCommand (juce::int64 word)
     writeDialog.reset();
     if (command::code (word) == WriteSnd::CODE_READ_BACK)
     {
+        const int stored = command::value (word);
+        const bool arrived = command::arg (word) == 1;
+        if (arrived)
+            playStored (kind, channel, stored);
         // Shown again over the refreshed bank, with what was stored selected.
         showWriteDialog (mode, kind, channel);
-        writeDialog->showStored (command::value (word), command::arg (word) == 1);
+        writeDialog->showStored (stored, arrived);
     }
     else if (isShowing())
         grabKeyboardFocus();
@@ -524,6 +528,17 @@ bool MainComp::keyPressed (const juce::KeyPress& key)
     if (midi.octave != octave)
         keyboard->repaint();   // the drawer shows the octave the letter keys moved to
     return played;
+}
+
+void MainComp::playStored (int kind, int channel, int id)
+{
+    // The channel (or the multi) plays what was stored, so an arrangement saved now points at it;
+    // what the instrument loads is what it just stored, so the sound stays as it was.
+    if (kind == WriteSnd::MULTI)
+        midi.setValue (slots::MULTI, id, true);
+    else
+        midi.setChannelProgram (channel, id, true);
+    mixer->refresh();   // names follow a rename
 }
 
 bool MainComp::closeTopOverlay()

@@ -198,6 +198,7 @@ private:
     void showTransferDialog (int direction);
     /** The write dialog's words: 13 close, 26 written and read back (shown again with the stored object). */
     void writeDialogCommand (juce::int64 word);
+    void playStored (int kind, int channel, int id);
     juce::Rectangle<int> fxSelectorArea() const;
     /** The browser whose keypad typed digits work: the FX chain selector, the program list's
         chooser, the program or the multi browser, the first of them shown. */

@@ -16,6 +16,7 @@ DaduRAAudioProcessor::DaduRAAudioProcessor (std::unique_ptr<MidiPortDriver> driv
       midi (std::move (driver), std::move (store), library::folder()),
       presetBankFile (library::file (library::PRESET_BANK_FILE))
 {
+    midi.setLibraryWriter ([this] { return ownership.ownsLibrary(); });
     loadPresetBank();
     midi.createPorts();
 }
@@ -23,7 +24,6 @@ DaduRAAudioProcessor::DaduRAAudioProcessor (std::unique_ptr<MidiPortDriver> driv
 DaduRAAudioProcessor::~DaduRAAudioProcessor()
 {
     // Whether it writes is decided now: an editor may have taken the library over since it opened.
-    midi.setSavesBanksOnClose (ownsLibrary());
     if (ownsLibrary())
         savePresetBank();
 }
@@ -35,6 +35,12 @@ void DaduRAAudioProcessor::loadPresetBank()
 
     // A missing, foreign or short file still leaves all 64 arrangements.
     bank.fillDefaults();
+}
+
+void DaduRAAudioProcessor::presetBankChanged()
+{
+    if (ownsLibrary())
+        savePresetBank();
 }
 
 void DaduRAAudioProcessor::savePresetBank()

@@ -30,6 +30,8 @@ public:
     MidiCntrState& getMidi() { return midi; }
     /** False for a second editor on the same library: it reads the library and writes nothing back at its end. */
     bool ownsLibrary() const { return ownership.ownsLibrary(); }
+    /** The 64 arrangements changed: the preset bank file follows at once, when this editor writes the library. */
+    void presetBankChanged();
     PlugBank& getBank() { return bank; }
     const juce::File& getPresetBankFile() const { return presetBankFile; }
 

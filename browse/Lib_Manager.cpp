@@ -19,6 +19,7 @@ bool StsFile::load (const juce::File& source)
         return false;
     entries = *loaded;
     modified = false;
+    ownFileHoldsList = false;
     showNames();
     return true;
 }
@@ -33,10 +34,31 @@ bool StsFile::save (const juce::File& target)
     return true;
 }
 
+bool StsFile::loadOwn()
+{
+    const bool loaded = load (ownFile);
+    ownFileUnreadable = ! loaded && ownFile.exists();
+    ownFileHoldsList = loaded;
+    return loaded;
+}
+
+bool StsFile::saveOwn()
+{
+    if (ownFileHoldsList || entries.isEmpty())
+        return true;   // an empty list writes nothing: the file keeps what it had
+    if (ownFileUnreadable && ownFile.exists() && ! library::keepAside (ownFile))
+        return false;
+    ownFileUnreadable = false;
+    // Not a save the player chose: "Save changes?" still asks before the list is replaced.
+    ownFileHoldsList = library::writeAtomically (ownFile, arrfiles::encodeLibrary (entries));
+    return ownFileHoldsList;
+}
+
 void StsFile::add (const juce::MemoryBlock& entry)
 {
     entries.add (entry);
     modified = true;
+    ownFileHoldsList = false;
     showNames();
     rows.selectRow (entries.size() - 1, false);
 }
@@ -47,6 +69,7 @@ void StsFile::rename (int row, const juce::String& name)
         return;
     arrfiles::renameEntry (entries.getReference (row), name);
     modified = true;
+    ownFileHoldsList = false;
     showNames();
 }
 
@@ -56,6 +79,7 @@ void StsFile::remove (int row)
         return;
     entries.remove (row);
     modified = true;
+    ownFileHoldsList = false;
     showNames();
 }
 
@@ -63,6 +87,7 @@ void StsFile::clear()
 {
     entries.clear();
     modified = true;
+    ownFileHoldsList = false;
     showNames();
 }
 
@@ -145,12 +170,19 @@ LibClass::LibClass (DaduRAAudioProcessor& p, const juce::File& defaultLibrary)
     file.getRows().addListener (this);
     addButtons ({ { "APPLY", APPLY }, { "ADD CURRENT", ADD_CURRENT }, { "RENAME", RENAME }, { "DELETE", DELETE },
                   { "LOAD", LOAD }, { "SAVE", SAVE }, { "CLEAR ALL", CLEAR_ALL } });
-    file.load (defaultLibrary);   // a missing library leaves the list empty
+    file.loadOwn();   // a missing library leaves the list empty
 }
 
 LibClass::~LibClass()
 {
-    file.save (file.getOwnFile());
+    keepOwnFile();
+}
+
+void LibClass::keepOwnFile()
+{
+    // Only the editor that writes the library writes its list; every change reaches the file at once.
+    if (processor.ownsLibrary())
+        file.saveOwn();
 }
 
 void LibClass::showSelected()
@@ -204,6 +236,7 @@ void LibClass::libButClicked (juce::Component*, int id)
             break;
         default: break;
     }
+    keepOwnFile();
 }
 
 void LibClass::textMessageAnswered (int buttonId, int purpose)
@@ -245,6 +278,7 @@ void LibClass::textMessageAnswered (int buttonId, int purpose)
             break;
         default: break;
     }
+    keepOwnFile();
 }
 
 void LibClass::chooseAndLoad()
@@ -319,6 +353,7 @@ void Plugin_Bank::libButClicked (juce::Component*, int id)
                 slotAction (id, slot);
             break;
     }
+    processor.presetBankChanged();
     file.refresh();
     showSelected();
 }
@@ -400,6 +435,7 @@ void Plugin_Bank::textMessageAnswered (int buttonId, int purpose)
     {
         if (buttonId != TextInputCont::CANCEL && (buttonId != TextInputCont::OK || saveBank()))
             loadBank();
+        processor.presetBankChanged();
         file.refresh();
         showSelected();
         return;
@@ -413,6 +449,7 @@ void Plugin_Bank::textMessageAnswered (int buttonId, int purpose)
                                                   text.isEmpty() ? juce::String ("Untitled") : text));
     else if (purpose == RENAME && text.isNotEmpty())
         bank.setRecordName (slot, text);
+    processor.presetBankChanged();
     file.refresh();
     showSelected();
 }
@@ -475,7 +512,7 @@ void SysExPage::importFile()
     reportRead (source, taken, "a whole .syx file of the instrument (" + juce::String (result.error.empty() ? result.summary() : result.error) + ")");
     if (! taken)
         return;
-    store->saveBanks();   // what came in is on disk at once
+    processor.getMidi().saveLibraryNow();   // what came in is on disk at once
     addLine ("Imported " + source.getFileName() + ": " + juce::String (result.summary()) + ".");
 }
 

@@ -17,6 +17,11 @@ public:
     bool load (const juce::File& file);
     /** Writes the entries; an empty list writes nothing. */
     bool save (const juce::File& file);
+    /** Loads the list's own file; one that is there but not a library is kept aside
+        (never written over) before the list is first written to it. */
+    bool loadOwn();
+    /** Writes the list to its own file when that does not hold it yet. */
+    bool saveOwn();
 
     void add (const juce::MemoryBlock& entry);
     void rename (int row, const juce::String& name);
@@ -37,6 +42,8 @@ private:
     arrfiles::Library entries;
     juce::File ownFile;
     bool modified = false;
+    bool ownFileUnreadable = false;
+    bool ownFileHoldsList = false;
     ArrangementRows rows;
 };
 
@@ -88,7 +95,7 @@ class LibClass : public LibPage
 {
 public:
     LibClass (DaduRAAudioProcessor& processor, const juce::File& defaultLibrary);
-    /** Saves the list to its own file. */
+    /** Saves the list to its own file, as every change does. */
     ~LibClass() override;
 
     StsFile& getList() { return file; }
@@ -100,6 +107,7 @@ private:
     void showSelected();
     void chooseAndLoad();
     bool chooseAndSave();
+    void keepOwnFile();
 
     StsFile file;
 };

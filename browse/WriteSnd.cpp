@@ -170,7 +170,7 @@ void WriteSnd::show (int x, int width, int newMode)
 
 void WriteSnd::showStored (int id, bool arrived)
 {
-    showBank (ALL_USER_ID);
+    showBank (id < BankIndex::UPPER_HALF ? FACTORY_ID : ALL_USER_ID);
     setDestination (id);   // WRITE again stores the next version in the same place
     const auto* b = bank();
     if (arrived && b != nullptr)
@@ -227,7 +227,9 @@ void WriteSnd::openNameEditor()
 
 void WriteSnd::escape()
 {
-    if (isEditingName())
+    if (replaceQuestion != nullptr)
+        replaceQuestion->getCancelButton().click();
+    else if (isEditingName())
         keyPadKey ("Cancel");
     else
         post (command::CLOSE, mode, 0);
@@ -302,10 +304,45 @@ void WriteSnd::showCategoryMenu (bool main)
 }
 
 //==============================================================================
+juce::String WriteSnd::replaceQuestionText() const
+{
+    const auto* b = bank();
+    if (mode == RENAME || b == nullptr || ! b->exists (destination))
+        return {};
+    const juce::String noun = kind == MULTI ? "multi" : "program";
+    const juce::String question = "Replace " + juce::String (destination) + " " + juce::String (b->getName (destination)).trimEnd() + "?";
+    if (destination >= BankIndex::UPPER_HALF)
+        return question;
+    return question + " It is a factory " + noun + ": only a reset of the instrument brings it back.";
+}
+
 void WriteSnd::write()
 {
-    if (isTimerRunning() || readBack != nullptr)
+    if (isTimerRunning() || readBack != nullptr || replaceQuestion != nullptr)
         return;
+    const auto question = replaceQuestionText();
+    if (question.isEmpty())
+        return sendStore();
+    replaceQuestion = std::make_unique<Message_Box> (question, 1, 0, 0, getWidth(), getHeight());
+    replaceQuestion->addListener (this);
+    addAndMakeVisible (*replaceQuestion);
+}
+
+void WriteSnd::messageConfirmed (Message_Box*, int)
+{
+    replaceQuestion.reset();
+    sendStore();
+}
+
+void WriteSnd::messageCancelled (Message_Box*, int)
+{
+    replaceQuestion.reset();
+    status = "Nothing was written.";
+    repaint();
+}
+
+void WriteSnd::sendStore()
+{
     const bool isProgram = kind == PROGRAM;
     const int command = isProgram ? protocol::CMD_PROGRAM : protocol::CMD_MULTI;
     const auto text = name.toStdString();
@@ -413,4 +450,6 @@ void WriteSnd::resized()
     getButton (CANCEL_ID)->setBounds (getWidth() - 140, getHeight() - 70, 100, 44);
     if (readBack != nullptr)
         readBack->setBounds (getLocalBounds().withTrimmedTop (64));
+    if (replaceQuestion != nullptr)
+        replaceQuestion->setBounds (getLocalBounds());
 }

@@ -45,6 +45,7 @@ class WriteSnd : public juce::Component,
                  public juce::ChangeBroadcaster,
                  private juce::ChangeListener,
                  private stsbutListener,
+                 private MSGBListener,
                  private juce::TextEditor::Listener,
                  private juce::Timer
 {
@@ -91,8 +92,13 @@ public:
     /** Sets the edit buffer's category (main) or sub-category byte on the instrument. */
     void chooseCategory (int category);
     void chooseSubCategory (int sub);
-    /** WRITE: stores (or renames), then reads the object back after 200 ms. */
+    /** WRITE: stores (or renames), then reads the object back after 200 ms. A write over an
+        ID that holds an object asks first ("Replace 4096 Evening Bass?"). */
     void write();
+    /** The question WRITE asked before replacing a stored object; nullptr when none is open. */
+    Message_Box* getReplaceQuestion() const { return replaceQuestion.get(); }
+    /** The question asked before storing over the destination's object; empty when it holds none. */
+    juce::String replaceQuestionText() const;
 
     StsBut* getButton (int id) const;
     StsGrid& getGrid() { return grid; }
@@ -108,6 +114,10 @@ private:
     void textEditorReturnKeyPressed (juce::TextEditor&) override { keyPadKey ("Enter"); }
     void textEditorEscapeKeyPressed (juce::TextEditor&) override { keyPadKey ("Cancel"); }
     void timerCallback() override;
+    void messageConfirmed (Message_Box*, int) override;
+    void messageCancelled (Message_Box*, int) override;
+    void messageTimedOut (Message_Box*, int) override {}
+    void sendStore();
     void closeNameEditor();
     void showCategoryMenu (bool main);
     void showBank (int buttonId);
@@ -129,6 +139,7 @@ private:
     RenameCnt nameEditor;
     KeyPad keypad;
     std::unique_ptr<ProgBar> readBack;
+    std::unique_ptr<Message_Box> replaceQuestion;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (WriteSnd)
 };

@@ -28,12 +28,17 @@ MidiCntrState::~MidiCntrState()
     saveSettings();
     saveFavourites();
 
-    if (objectStore != nullptr && savesBanksOnClose)
-        objectStore->saveBanks();
+    saveLibraryNow();
 
     if (ports != nullptr)
         ports->openInput (0);   // no more callbacks from here on
     ports.reset();
+}
+
+void MidiCntrState::saveLibraryNow()
+{
+    if (objectStore != nullptr && writesLibrary())
+        objectStore->saveBanks();
 }
 
 //==============================================================================

@@ -72,9 +72,14 @@ public:
                    juce::File libraryFolder);
     ~MidiCntrState() override;
 
-    /** Whether closing writes every bank to the library folder (the default).
+    /** Whether closing writes the changed banks to the library folder (the default).
         A tool that writes the banks only when it has something new turns it off. */
-    void setSavesBanksOnClose (bool shouldSave) { savesBanksOnClose = shouldSave; }
+    void setSavesBanksOnClose (bool shouldSave) { writesLibrary = [shouldSave] { return shouldSave; }; }
+    /** Asked before every write of the banks: whether this editor writes the library now. */
+    void setLibraryWriter (std::function<bool()> mayWrite) { writesLibrary = std::move (mayWrite); }
+    /** Writes what changed in the banks now, when this editor writes the library: what
+        arrived or was stored must not wait for a clean exit. */
+    void saveLibraryNow();
 
     //==============================================================================
     // Value slots
@@ -220,7 +225,7 @@ private:
     std::unique_ptr<MIDI_PORTS_Control> ports;
     std::unique_ptr<ObjectStore> objectStore;
     juce::File libraryFolder;
-    bool savesBanksOnClose = true;
+    std::function<bool()> writesLibrary = [] { return true; };
     MidiSettings settings;
     ValueSlots valueSlots;
 

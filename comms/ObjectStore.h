@@ -20,7 +20,8 @@ public:
 
     /** Loads the banks from the library folder, or the factory banks. */
     virtual void loadBanks() = 0;
-    /** Writes every bank (and the favourites) to the library folder. */
+    /** Writes every bank changed since it was read or written (and every bank whose
+        file is missing) to the library folder, each file atomically. */
     virtual void saveBanks() = 0;
 
     /** Loads a program from the program bank into the channel's program edit

@@ -199,6 +199,7 @@ void ProgBar::stop()
     {
         if (auto* transfer = transferOf (midi))
             transfer->cancel();
+        midi.saveLibraryNow();   // what arrived before the cancel is kept
         result = "Cancelled. " + receiveResult();
     }
     else
@@ -251,6 +252,7 @@ juce::String ProgBar::receiveResult() const
 
 void ProgBar::finish (const juce::String& resultLine)
 {
+    midi.saveLibraryNow();   // on disk before the player is told it arrived
     running = false;
     result = resultLine;
     showProgress (result, 1.0);

@@ -62,6 +62,8 @@ void ZK5Class::loadBanks()
             fileTroubles[type] = { bank.hasRecord (1) ? "it is cut short" : "it is not a bank of this kind", false };
             bank.build (type, bank.wholeRecordsStream(), objectTypeInfo (type)->maxId);   // what was whole, in a whole bank
         }
+        if (fileTroubles.count (type) == 0)
+            savedGenerations[type] = bank.getGeneration();
     }
 }
 
@@ -69,10 +71,14 @@ void ZK5Class::saveBanks()
 {
     for (const int type : savedTypes)
     {
-        const auto& stream = bankOf (type)->getStream();
+        const auto& bank = *bankOf (type);
+        const auto& stream = bank.getStream();
         const auto file = bankFile (type);
         if (stream.empty() && file.getSize() > 0)
             continue;   // a bank never loaded has nothing to write over a file that holds something
+        const auto saved = savedGenerations.find (type);
+        if (saved != savedGenerations.end() && saved->second == bank.getGeneration() && file.existsAsFile())
+            continue;   // the file holds this bank already
         if (fileTroubles.count (type) > 0)
         {
             // What could not be read may still hold the player's work: it goes aside, never under.
@@ -80,7 +86,8 @@ void ZK5Class::saveBanks()
                 continue;
             fileTroubles.erase (type);
         }
-        library::writeAtomically (file, stream.data(), stream.size());
+        if (library::writeAtomically (file, stream.data(), stream.size()))
+            savedGenerations[type] = bank.getGeneration();
     }
 }
 

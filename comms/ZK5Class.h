@@ -94,5 +94,6 @@ private:
 
     juce::File folder;
     std::map<int, FileTrouble> fileTroubles;
+    std::map<int, unsigned> savedGenerations;   // per type: the bank as its file holds it
     std::function<void (const protocol::Bytes&)> sender;
 };

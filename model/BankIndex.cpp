@@ -23,6 +23,7 @@ void BankIndex::build (int code, const Bytes& bankStream, int maxId)
 void BankIndex::build (int code, Bytes&& bankStream, int maxId)
 {
     stream.clear();
+    ++generation;
     offsets.assign ((size_t) std::max (0, maxId + 2), 0);
     slotCount = maxId + 1;
     typeCode = code;
@@ -157,6 +158,7 @@ void BankIndex::replaceRecord (int id, const Bytes& payload)
 
     stream.erase (stream.begin() + start, stream.begin() + start + old);
     stream.insert (stream.begin() + start, payload.begin(), payload.end());
+    ++generation;
 
     for (size_t later = (size_t) id + 1; later < offsets.size(); ++later)
         if (offsets[later] != 0)

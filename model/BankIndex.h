@@ -19,6 +19,9 @@ public:
     int getTypeCode() const { return typeCode; }
     int getSlotCount() const { return slotCount; }
     const Bytes& getStream() const { return stream; }
+    /** Counts every change of the stream (built or a record replaced): a bank whose
+        count moved since it was written has something to write. */
+    unsigned getGeneration() const { return generation; }
     /** The stream ends with its bank closer; a stream cut short does not. */
     bool endsWithCloser() const;
     /** The bank closer of this type, as it ends a whole stream. */
@@ -72,6 +75,7 @@ private:
     bool openerBetween (size_t from, size_t to) const;
 
     Bytes stream;
+    unsigned generation = 0;
     int typeCode = 0;
     std::vector<int> offsets;
     int slotCount = 0;

@@ -112,6 +112,58 @@ TEST_F (WriteDialogTest, AnEditedProgramIsStoredUnderItsNameAndReadBackIntoTheLi
     EXPECT_EQ (open (WriteSnd::WRITE).getDestination(), 4097);
 }
 
+TEST_F (WriteDialogTest, WritingOverAStoredProgramAsksFirstAndCancelSendsNothing)
+{
+    midi().sendSysEx (protocol::storeWithName (protocol::CMD_PROGRAM, 4300, 0, "Evening Bass"));
+    settle();
+    store().programs.bank.replaceRecord (4300, instrument->getRecord (typeProgram, 4300));
+    const protocol::Bytes storeAt4300 { 0xF0, 0x07, 0x46, 0x01, 0x00, protocol::CMD_PROGRAM, 4300 >> 7, 4300 & 127, 0, 0, 0, 0x11 };
+
+    auto& dialog = open (WriteSnd::WRITE);
+    dialog.setDestination (4300);
+    dialog.setName ("Night Bass");
+    dialog.getButton (WriteSnd::WRITE_ID)->click();
+    ASSERT_NE (dialog.getReplaceQuestion(), nullptr);
+    EXPECT_EQ (dialog.getReplaceQuestion()->getText(), "Replace 4300 Evening Bass?");
+    dialog.getReplaceQuestion()->getCancelButton().click();
+    EXPECT_EQ (dialog.getReplaceQuestion(), nullptr);
+    EXPECT_EQ (dialog.getStatus(), "Nothing was written.");
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (400);   // past the store's read-back delay
+    EXPECT_EQ (receivedStarting (storeAt4300).size(), 1u);   // only the set-up's own store
+    EXPECT_EQ (dialog.getReadBack(), nullptr);
+
+    juce::Component::SafePointer<WriteSnd> first (&dialog);
+    dialog.getButton (WriteSnd::WRITE_ID)->click();
+    ASSERT_NE (dialog.getReplaceQuestion(), nullptr);
+    dialog.getReplaceQuestion()->getOkButton().click();
+    ASSERT_TRUE (pumpUntil ([this, first] { return first == nullptr && main->getWriteDialog() != nullptr; }, 10000));
+    EXPECT_EQ (bytes::printable (instrument->getRecord (typeProgram, 4300), 0, 16), "Night Bass      ");
+    // The channel now plays what was stored, on the instrument too.
+    settle();
+    EXPECT_EQ (midi().getChannelProgram (0), 4300);
+    EXPECT_EQ (instrument->getChannelProgram (0), 4300);
+}
+
+TEST_F (WriteDialogTest, AFactoryDestinationIsNamedInTheQuestionAndKeptAfterTheReadBack)
+{
+    auto& dialog = open (WriteSnd::WRITE);
+    dialog.getButton (WriteSnd::FACTORY_ID)->click();
+    dialog.setDestination (40);
+    dialog.getButton (WriteSnd::WRITE_ID)->click();
+    ASSERT_NE (dialog.getReplaceQuestion(), nullptr);
+    EXPECT_EQ (dialog.getReplaceQuestion()->getText(),
+               "Replace 40 " + juce::String (store().programs.getName (40)).trimEnd()
+                   + "? It is a factory program: only a reset of the instrument brings it back.");
+    juce::Component::SafePointer<WriteSnd> first (&dialog);
+    dialog.getReplaceQuestion()->getOkButton().click();
+    ASSERT_TRUE (pumpUntil ([this, first] { return first == nullptr && main->getWriteDialog() != nullptr; }, 10000));
+    auto& again = *main->getWriteDialog();
+    EXPECT_EQ (again.getDestination(), 40);
+    EXPECT_EQ (again.getGrid().getSelectedId(), 40);
+    EXPECT_TRUE (again.getButton (WriteSnd::FACTORY_ID)->isLit());
+    EXPECT_TRUE (again.getStatus().startsWith ("Stored as ID# 40 "));
+}
+
 TEST_F (WriteDialogTest, AReadBackThatNeverArrivesIsSaidAndNotCalledStored)
 {
     auto& dialog = open (WriteSnd::WRITE);
