@@ -158,6 +158,17 @@ std::optional<Library> decodeLibrary (const juce::MemoryBlock& content)
     return entries;
 }
 
+bool libraryIsWhole (const juce::MemoryBlock& content)
+{
+    const auto entries = decodeLibrary (content);
+    if (! entries || decodeLength (content, 0) != (juce::uint64) entries->size())
+        return false;
+    size_t size = LENGTH_BYTES;
+    for (const auto& entry : *entries)
+        size += LENGTH_BYTES + entry.getSize();
+    return size == content.getSize();
+}
+
 //==============================================================================
 juce::MemoryBlock encodeBank (const juce::MemoryBlock& bankBlock)
 {

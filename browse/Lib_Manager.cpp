@@ -37,7 +37,8 @@ bool StsFile::save (const juce::File& target)
 bool StsFile::loadOwn()
 {
     const bool loaded = load (ownFile);
-    ownFileUnreadable = ! loaded && ownFile.exists();
+    // A list taken from a damaged file is only what was whole in it: the file itself goes aside.
+    ownFileUnreadable = ownFile.exists() && ! arrfiles::libraryIsWhole (library::readWhole (ownFile));
     ownFileHoldsList = loaded;
     return loaded;
 }

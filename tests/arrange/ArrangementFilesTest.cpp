@@ -127,17 +127,28 @@ TEST (ArrangementLibrary, HostileFilesStopAtTheLastWholeEntry)
 {
     const auto good = arrfiles::encodeLibrary (threeEntries());
 
+    EXPECT_TRUE (arrfiles::libraryIsWhole (good));
+
+    // Each damaged form is read as far as it is whole, and known not to be whole (so it is kept aside).
     auto truncated = good;
     truncated.setSize (1921 - 100);   // the third entry is cut short
     EXPECT_EQ (arrfiles::decodeLibrary (truncated)->size(), 2);
+    EXPECT_FALSE (arrfiles::libraryIsWhole (truncated));
 
     auto hugeCount = good;
     hugeCount.copyFrom (arrfiles::encodeLength (1u << 30).getData(), 0, 10);
     EXPECT_EQ (arrfiles::decodeLibrary (hugeCount)->size(), 3);
+    EXPECT_FALSE (arrfiles::libraryIsWhole (hugeCount));
 
     auto hugeLength = good;
     hugeLength.copyFrom (bytesOf ({ 0x7F, 0x7F, 0x7F, 0x7F, 0x7F, 0x7F, 0x7F, 0x7F, 0x7F, 0x7F }).getData(), 10, 10);
     EXPECT_EQ (arrfiles::decodeLibrary (hugeLength)->size(), 0);
+    EXPECT_FALSE (arrfiles::libraryIsWhole (hugeLength));
+
+    auto trailing = good;
+    trailing.append ("tail", 4);
+    EXPECT_EQ (arrfiles::decodeLibrary (trailing)->size(), 3);
+    EXPECT_FALSE (arrfiles::libraryIsWhole (trailing));
 
     auto zeroLengths = arrfiles::encodeLength (4);
     for (int i = 0; i < 4; ++i)

@@ -273,6 +273,41 @@ TEST_F (LibraryManagerTest, RenameSetCurrentAndLibraryEntrySurviveARestart)
     EXPECT_EQ (arrfiles::entryName (entries->getLast(), {}), "Kept Entry");
 }
 
+TEST_F (LibraryManagerTest, EveryChangeReachesItsFileAtOnce)
+{
+    auto& bankPage = *manager->getBankPage();
+    bankPage.getList().getRows().selectRow (2, true);
+    bankPage.press (LibPage::RENAME);
+    answer (bankPage, TextInputCont::OK, "Rock Night");
+    const auto presetBank = arrfiles::readArrangements (library::readWhole (library::file (library::PRESET_BANK_FILE)), ".arrbank");
+    ASSERT_TRUE (presetBank.has_value());
+    EXPECT_EQ ((*presetBank)[2].name.trimEnd(), "Rock Night");
+
+    auto& page = libraryPage();
+    page.press (LibPage::ADD_CURRENT);
+    answer (page, TextInputCont::OK, "Kept Entry");
+    const auto entries = arrfiles::decodeLibrary (library::readWhole (libraryFile()));
+    ASSERT_TRUE (entries.has_value());
+    EXPECT_EQ (arrfiles::entryName (entries->getLast(), {}), "Kept Entry");
+}
+
+TEST_F (LibraryManagerTest, ADamagedLibraryIsKeptAsideBeforeTheListIsWritten)
+{
+    const juce::String damage ("not an arrangement library, but maybe the player's last copy");
+    ASSERT_TRUE (libraryFile().replaceWithText (damage));
+    auto& page = libraryPage();
+    EXPECT_TRUE (page.getList().getEntries().isEmpty());
+    page.press (LibPage::APPLY);   // nothing changes: nothing is written
+    EXPECT_EQ (libraryFile().loadFileAsString(), damage);
+
+    page.press (LibPage::ADD_CURRENT);
+    answer (page, TextInputCont::OK, "New Entry");
+    ASSERT_TRUE (arrfiles::decodeLibrary (library::readWhole (libraryFile())).has_value());
+    const auto aside = library::folder().findChildFiles (juce::File::findFiles, false, "Lib (unreadable *");
+    ASSERT_EQ (aside.size(), 1);
+    EXPECT_EQ (aside[0].loadFileAsString(), damage);
+}
+
 TEST_F (LibraryManagerTest, LetterKeysPlayTheInstrumentInTheManagerToo)
 {
     EXPECT_TRUE (manager->keyPressed (juce::KeyPress ('z', juce::ModifierKeys(), 'z')));

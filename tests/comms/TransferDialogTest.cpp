@@ -1,5 +1,6 @@
 #include "support/EditorRig.h"
 #include "model/ObjectType.h"
+#include "comms/LibraryFiles.h"
 
 /** The receive / transmit dialog opened from the MIDI panel, over the virtual instrument. */
 class TransferDialogTest : public EditorRigTest
@@ -61,6 +62,12 @@ TEST_F (TransferDialogTest, ARangeIsReceivedWithProgressAndThePanelClosesAtTheEn
     EXPECT_TRUE (dialog.getButton (RecTrn::CLOSE_ID)->isVisible());
     EXPECT_EQ (store().programs.getName (30), "Received Back       ");
     EXPECT_EQ (dialog.getResult(), "Received 10 objects.");
+    // On disk before the player was told: a crash now loses nothing.
+    const auto file = library::readWhole (library::file ("ZK7_ProgramData.dat"));
+    BankIndex onDisk;
+    onDisk.build (typeProgram, Bytes (static_cast<const uint8_t*> (file.getData()), static_cast<const uint8_t*> (file.getData()) + file.getSize()),
+                  objectTypeInfo (typeProgram)->maxId);
+    EXPECT_EQ (onDisk.getName (30), "Received Back       ");
 
     dialog.getButton (RecTrn::CLOSE_ID)->click();
     juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
