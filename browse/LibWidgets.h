@@ -50,6 +50,7 @@ public:
                    textmsgListener& listener);
 
     juce::String getText() const { return field.getText(); }
+    const juce::String& getMessage() const { return message; }
     juce::TextEditor& getField() { return field; }
     /** Presses a button as the player would. */
     void press (int buttonId) { libButClicked (nullptr, buttonId); }

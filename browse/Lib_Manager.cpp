@@ -507,14 +507,39 @@ void SysExPage::importFile()
     FileMan chooser;
     if (store == nullptr || ! chooser.run (FileMan::OPEN, FileMan::LOAD_SYX, {}))
         return;
-    const auto source = chooser.getChosenFile();
-    const auto result = syxlibrary::importFile (source, *store);
+    pendingSource = chooser.getChosenFile();
+    pendingImport = syxlibrary::readFile (pendingSource);
+    const auto replaced = syxlibrary::replacedBy (pendingImport, *store);
+    if (! pendingImport.error.empty() || replaced.empty())
+        return takeImport();
+    ask (IMPORT_SYX, "Replace " + juce::String ((int) replaced.size()) + (replaced.size() == 1 ? " object" : " objects")
+                         + " the library holds (" + juce::String (syxlibrary::describe (replaced)) + ")?", false, {});
+}
+
+void SysExPage::textMessageAnswered (int buttonId, int purpose)
+{
+    closeDialog();
+    if (purpose != IMPORT_SYX)
+        return;
+    if (buttonId == TextInputCont::OK)
+        takeImport();
+    else
+        addLine ("Nothing was imported from " + pendingSource.getFileName() + ".");
+    pendingImport = {};
+}
+
+void SysExPage::takeImport()
+{
+    auto* store = dynamic_cast<ZK5Class*> (processor.getMidi().getObjectStore());
+    if (store == nullptr)
+        return;
+    const auto result = syxlibrary::take (pendingImport, *store);
     const bool taken = result.error.empty() && result.total() > 0;
-    reportRead (source, taken, "a whole .syx file of the instrument (" + juce::String (result.error.empty() ? result.summary() : result.error) + ")");
+    reportRead (pendingSource, taken, "a whole .syx file of the instrument (" + juce::String (result.error.empty() ? result.summary() : result.error) + ")");
     if (! taken)
         return;
     processor.getMidi().saveLibraryNow();   // what came in is on disk at once
-    addLine ("Imported " + source.getFileName() + ": " + juce::String (result.summary()) + ".");
+    addLine ("Imported " + pendingSource.getFileName() + ": " + juce::String (result.summary()) + ".");
 }
 
 void SysExPage::addLine (const juce::String& line)

@@ -3,6 +3,7 @@
 #include "app/Shell.h"
 #include "arrange/ArrangementFiles.h"
 #include "arrange/DaduRAAudioProcessor.h"
+#include "comms/SysExFile.h"
 #include "browse/LibWidgets.h"
 #include "widgets/ScaledView.h"
 
@@ -167,13 +168,17 @@ public:
 
 private:
     void libButClicked (juce::Component* source, int id) override;
-    void textMessageAnswered (int, int) override {}
+    void textMessageAnswered (int buttonId, int purpose) override;
     juce::Component& list() override { return log; }
     void exportBank (int typeCode);
+    /** Reads the chosen file; one that would replace objects the library holds asks first. */
     void importFile();
+    void takeImport();
     void addLine (const juce::String& line);
 
     juce::TextEditor log;
+    syxfile::Parsed pendingImport;
+    juce::File pendingSource;
 };
 
 /** The manager's content: header, PRESET BANK / LIBRARY / SYSEX tabs, the page, DONE

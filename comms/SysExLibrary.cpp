@@ -63,29 +63,53 @@ std::string Imported::summary() const
     return text;
 }
 
-Imported importFile (const juce::File& source, ZK5Class& store)
+syxfile::Parsed readFile (const juce::File& source)
+{
+    syxfile::Parsed reading;
+    if (const auto why = library::whyUnreadable (source); ! why.empty() || ! source.existsAsFile())
+        reading.error = "cannot read " + source.getFullPathName().toStdString() + " (" + (why.empty() ? "no such file" : why) + ")";
+    else if ((size_t) source.getSize() > syxfile::MAX_FILE_SIZE)
+        reading.error = "the file is larger than any bank of the instrument";
+    else
+    {
+        const auto data = library::readWhole (source);
+        const auto* begin = static_cast<const uint8_t*> (data.getData());
+        reading = syxfile::parse (Bytes (begin, begin + data.getSize()));
+    }
+    return reading;
+}
+
+std::vector<std::pair<int, int>> replacedBy (const syxfile::Parsed& reading, const ZK5Class& store)
+{
+    std::vector<std::pair<int, int>> replaced;
+    for (const auto& object : reading.objects)
+        if (const auto* bank = store.bankOf (object.type); bank != nullptr && bank->exists (object.id) && bank->getRecord (object.id) != object.record)
+            replaced.push_back ({ object.type, object.id });
+    return replaced;
+}
+
+std::string describe (const std::vector<std::pair<int, int>>& objects, size_t shown)
+{
+    std::string text;
+    int lastType = -1;
+    for (size_t i = 0; i < std::min (shown, objects.size()); ++i)
+    {
+        const auto [type, id] = objects[i];
+        text += (i == 0 ? "" : ", ") + (type != lastType ? std::string (objectTypeInfo (type)->cliName) + " " : std::string()) + std::to_string (id);
+        lastType = type;
+    }
+    if (objects.size() > shown)
+        text += " and " + std::to_string (objects.size() - shown) + " more";
+    return text;
+}
+
+Imported take (const syxfile::Parsed& reading, ZK5Class& store)
 {
     Imported result;
-    if (const auto why = library::whyUnreadable (source); ! why.empty() || ! source.existsAsFile())
-    {
-        result.error = "cannot read " + source.getFullPathName().toStdString() + " (" + (why.empty() ? "no such file" : why) + ")";
+    result.error = reading.error;
+    if (! result.error.empty())
         return result;
-    }
-    if ((size_t) source.getSize() > syxfile::MAX_FILE_SIZE)
-    {
-        result.error = "the file is larger than any bank of the instrument";
-        return result;
-    }
-    juce::MemoryBlock data;
-    source.loadFileAsData (data);
-    const auto* begin = static_cast<const uint8_t*> (data.getData());
-    const auto parsed = syxfile::parse (Bytes (begin, begin + data.getSize()));
-    if (! parsed.error.empty())
-    {
-        result.error = parsed.error;
-        return result;
-    }
-    for (const auto& object : parsed.objects)
+    for (const auto& object : reading.objects)
     {
         auto* bank = store.bankOf (object.type);
         if (bank == nullptr || ! bank->hasRecord (object.id))
@@ -97,5 +121,10 @@ Imported importFile (const juce::File& source, ZK5Class& store)
         ++result.taken[object.type];
     }
     return result;
+}
+
+Imported importFile (const juce::File& source, ZK5Class& store)
+{
+    return take (readFile (source), store);
 }
 }

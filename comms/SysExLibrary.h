@@ -32,6 +32,16 @@ struct Imported
     std::string summary() const;
 };
 
-/** Reads a file into the store's banks, all or nothing; the banks are not saved here. */
+/** A .syx file read whole (or the reason it was not), before anything is taken. */
+syxfile::Parsed readFile (const juce::File& source);
+
+/** The objects of a reading that would replace another object the banks hold there (type, ID), in file order. */
+std::vector<std::pair<int, int>> replacedBy (const syxfile::Parsed& reading, const ZK5Class& store);
+/** "programs 4096, 4097, 4098 and 9 more": the first few of a list of (type, ID). */
+std::string describe (const std::vector<std::pair<int, int>>& objects, size_t shown = 3);
+
+/** Takes a reading into the store's banks, all of it; the banks are not saved here. */
+Imported take (const syxfile::Parsed& reading, ZK5Class& store);
+/** Reads a file and takes it, all or nothing. */
 Imported importFile (const juce::File& source, ZK5Class& store);
 }

@@ -345,7 +345,7 @@ TEST_F (LibraryManagerTest, SysExFilesGoOutAndComeInThroughTheSysExPage)
     ASSERT_TRUE (file.existsAsFile());
     EXPECT_TRUE (page.getLog().getText().contains ("Exported 54 multis to Mine.syx."));
 
-    // Multi 2 changed in the library, then the file read back: multi 2 as it was, and on disk at once.
+    // Multi 2 changed in the library, then the file read back: it asks first, and CANCEL takes nothing.
     auto& multis = store().multis.bank;
     const auto original = multis.getRecord (2);
     auto changed = original;
@@ -353,6 +353,16 @@ TEST_F (LibraryManagerTest, SysExFilesGoOutAndComeInThroughTheSysExPage)
     multis.replaceRecord (2, changed);
     answers.add (file);
     page.press (SysExPage::IMPORT_SYX);
+    ASSERT_NE (page.getDialog(), nullptr);
+    EXPECT_EQ (page.getDialog()->getMessage(), "Replace 1 object the library holds (multis 2)?");
+    answer (page, TextInputCont::CANCEL);
+    EXPECT_EQ (multis.getRecord (2), changed);
+    EXPECT_TRUE (page.getLog().getText().contains ("Nothing was imported from Mine.syx."));
+
+    // OK: multi 2 as it was, and on disk at once.
+    answers.add (file);
+    page.press (SysExPage::IMPORT_SYX);
+    answer (page, TextInputCont::OK);
     EXPECT_EQ (multis.getRecord (2), original);
     EXPECT_TRUE (page.getLog().getText().contains ("Imported Mine.syx: 54 multis taken."));
     EXPECT_EQ (ZK5Class::startupBank (typeMulti, library::folder()), multis.getStream());

@@ -36,7 +36,7 @@ int usage()
                  "       zk7 receive <type> <from> <to> [--library DIR] [--port-in NAME --port-out NAME | --virtual]\n"
                  "       zk7 transmit programs|multis <from> <to> [--library DIR] [--port-in NAME --port-out NAME | --virtual]\n"
                  "       zk7 export programs|multis <from> <to> <out.syx> [--library DIR]\n"
-                 "       zk7 import <in.syx> [--library DIR]\n"
+                 "       zk7 import <in.syx> [--replace] [--library DIR]\n"
                  "       zk7 arrangements list <file>\n"
                  "       zk7 arrangements export <file> <out.fxb|out.zk7arrlib|out.fxp>\n"
                  "types: programs multis fxchains keymaps intonations shiftpatterns velocitypatterns arps\n";
@@ -72,6 +72,7 @@ struct Options
     juce::File library = library::folder();
     juce::String portIn, portOut;
     bool useVirtual = false;
+    bool replace = false;
     std::string error;
 };
 
@@ -83,6 +84,8 @@ Options parse (int argc, char** argv)
         const std::string arg = argv[i];
         if (arg == "--virtual")
             o.useVirtual = true;
+        else if (arg == "--replace")
+            o.replace = true;
         else if ((arg == "--category" || arg == "--library" || arg == "--port-in" || arg == "--port-out") && i + 1 < argc)
         {
             const std::string value = argv[++i];
@@ -722,7 +725,14 @@ int importSyx (const Options& o)
         return usage();
     const auto source = juce::File::getCurrentWorkingDirectory().getChildFile (o.positional[0]);
     const auto store = openStore (o.library);
-    const auto result = syxlibrary::importFile (source, *store);
+    const auto reading = syxlibrary::readFile (source);
+    if (const auto replaced = syxlibrary::replacedBy (reading, *store); ! replaced.empty() && ! o.replace)
+    {
+        std::cerr << "zk7: " << o.positional[0] << " would replace " << replaced.size() << (replaced.size() == 1 ? " object" : " objects")
+                  << " the library holds (" << syxlibrary::describe (replaced) << "). Nothing was changed; add --replace to replace them.\n";
+        return 1;
+    }
+    const auto result = syxlibrary::take (reading, *store);
     if (! result.error.empty())
     {
         std::cerr << "zk7: " << o.positional[0] << ": " << result.error << ". Nothing was changed.\n";
