@@ -16,7 +16,7 @@ HelloWorldWindow::HelloWorldWindow()
         std::make_unique<ZK5Class> (folder));
 
     auto mainComp = std::make_unique<MainComp> (processor.get());
-    auto* main = mainComp.get();
+    main = mainComp.get();
     main->setWindow (this);
     // The interface is laid out at its design size and scales uniformly with the window, never below it.
     setDesignContent (std::move (mainComp), DESIGN_WIDTH, DESIGN_HEIGHT);
@@ -36,7 +36,12 @@ HelloWorldWindow::~HelloWorldWindow()
 
 void HelloWorldWindow::closeButtonPressed()
 {
-    juce::JUCEApplication::getInstance()->systemRequestedQuit();
+    askToQuit();
+}
+
+void HelloWorldWindow::askToQuit()
+{
+    main->askBeforeQuit ([] { juce::JUCEApplicationBase::quit(); });
 }
 
 //==============================================================================
@@ -49,8 +54,8 @@ extern "C" void onQuitSignal (int)
     quitSignalled = true;
 }
 
-/** A terminal's Ctrl-C or the session's SIGTERM quits like the quit button,
-    so the library and the arrangements are saved on the way out. */
+/** A terminal's Ctrl-C or the session's SIGTERM quits at once (nobody is there to
+    answer a question), and the library and the arrangements are saved on the way out. */
 class QuitSignalWatcher final : public juce::Timer
 {
 public:
@@ -64,7 +69,7 @@ public:
     void timerCallback() override
     {
         if (quitSignalled.exchange (false))
-            juce::JUCEApplication::getInstance()->systemRequestedQuit();
+            juce::JUCEApplicationBase::quit();
     }
 };
 }
@@ -74,6 +79,14 @@ void JUCEHelloWorldApplication::initialise (const juce::String&)
     quitSignalWatcher = std::make_unique<QuitSignalWatcher>();
     look = std::make_unique<ScopedDefaultLook>();
     window = std::make_unique<HelloWorldWindow>();
+}
+
+void JUCEHelloWorldApplication::systemRequestedQuit()
+{
+    if (window != nullptr)
+        window->askToQuit();
+    else
+        quit();
 }
 
 void JUCEHelloWorldApplication::shutdown()

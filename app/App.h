@@ -15,10 +15,13 @@ public:
     ~HelloWorldWindow() override;
 
     DaduRAAudioProcessor& getProcessor() { return *processor; }
+    /** Quits, after asking when a program or the multi has unsaved edits. */
+    void askToQuit();
     void closeButtonPressed() override;
 
 private:
     std::unique_ptr<DaduRAAudioProcessor> processor;
+    MainComp* main = nullptr;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (HelloWorldWindow)
 };
@@ -32,6 +35,7 @@ public:
 
     void initialise (const juce::String& commandLine) override;
     void shutdown() override;
+    void systemRequestedQuit() override;
     void anotherInstanceStarted (const juce::String&) override {}
     void suspended() override {}
     void resumed() override {}

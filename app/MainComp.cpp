@@ -244,6 +244,7 @@ void MainComp::openProgramEditor (int channel)
     // Organ programs have an editor of their own.
     ProgramPage& editor = edit->isOrganProgram() ? (ProgramPage&) programPage (organEditor) : programPage (programEditor);
     editor.openForChannel (channel, pageArea());   // above the footer, which keeps the status line
+    editor.getNameDisplay().setEdited (midi.hasUnsavedEdits (channel));
     bringEditorToFront (editor);
 }
 
@@ -339,6 +340,7 @@ void MainComp::openMultiEditor()
         addChildComponent (*multiEditor);
     }
     multiEditor->open (pageArea());
+    multiEditor->getNameDisplay().setEdited (midi.hasUnsavedEdits (MidiCntrState::MULTI_EDITS));
     bringEditorToFront (*multiEditor);
 }
 
@@ -530,6 +532,59 @@ bool MainComp::keyPressed (const juce::KeyPress& key)
     return played;
 }
 
+void MainComp::showEditMarks()
+{
+    mixer->refresh();
+    if (auto* page = openProgramPage())
+        page->getNameDisplay().setEdited (midi.hasUnsavedEdits (page->getChannel()));
+    if (multiEditor != nullptr && multiEditor->isOpen())
+        multiEditor->getNameDisplay().setEdited (midi.hasUnsavedEdits (MidiCntrState::MULTI_EDITS));
+}
+
+juce::String MainComp::unsavedEditsText (int which) const
+{
+    if (which == MidiCntrState::MULTI_EDITS)
+        return "Multi " + juce::String (midi.getMulti()) + ": " + juce::String (ZK5Class::multiBankOf (midi.getObjectStore()).getName (midi.getMulti())).trimEnd()
+             + " has unsaved edits";
+    const int program = midi.getChannelProgram (which);
+    return "Channel " + juce::String (which + 1) + ": " + juce::String (ZK5Class::programBankOf (midi.getObjectStore()).getName (program)).trimEnd()
+         + " has unsaved edits";
+}
+
+void MainComp::askBeforeEditsGo (int which, std::function<void()> proceed, std::function<void()> cancelled)
+{
+    if (! midi.hasUnsavedEdits (which))
+        return proceed();
+    question = std::make_unique<Question> (unsavedEditsText (which), juce::StringArray (juce::String::fromUTF8 ("WRITE\xe2\x80\xa6"), "DISCARD", "CANCEL"),
+                                           [this, which, proceed, cancelled] (int answer)
+                                           {
+                                               // Gone after this click is over, unless another question took its place.
+                                               juce::MessageManager::callAsync ([safe = juce::Component::SafePointer<MainComp> (this), asked = question.get()] {
+                                                   if (safe != nullptr && safe->question.get() == asked)
+                                                       safe->question.reset();
+                                               });
+                                               question->setVisible (false);
+                                               if (answer == DISCARD)
+                                                   return proceed();
+                                               if (cancelled)
+                                                   cancelled();
+                                               if (answer == WRITE_FIRST)
+                                                   showWriteDialog (WriteSnd::WRITE, which == MidiCntrState::MULTI_EDITS ? WriteSnd::MULTI : WriteSnd::PROGRAM,
+                                                                    which == MidiCntrState::MULTI_EDITS ? 0 : which);
+                                           });
+    addAndMakeVisible (*question);
+    question->setBounds (getLocalBounds());
+    question->toFront (false);
+}
+
+void MainComp::askBeforeQuit (std::function<void()> quit)
+{
+    for (int which = 0; which <= MidiCntrState::MULTI_EDITS; ++which)
+        if (midi.hasUnsavedEdits (which))
+            return askBeforeEditsGo (which, std::move (quit));
+    quit();
+}
+
 void MainComp::playStored (int kind, int channel, int id)
 {
     // The channel (or the multi) plays what was stored, so an arrangement saved now points at it;
@@ -538,12 +593,15 @@ void MainComp::playStored (int kind, int channel, int id)
         midi.setValue (slots::MULTI, id, true);
     else
         midi.setChannelProgram (channel, id, true);
+    midi.editsWritten (kind == WriteSnd::MULTI ? MidiCntrState::MULTI_EDITS : channel);
     mixer->refresh();   // names follow a rename
 }
 
 bool MainComp::closeTopOverlay()
 {
-    if (writeDialog != nullptr)
+    if (question != nullptr && question->isVisible())
+        question->getAnswer (CANCEL_QUESTION).click();
+    else if (writeDialog != nullptr)
         writeDialog->escape();
     else if (midiSetup != nullptr)
         showMidiSetup (false);
@@ -791,7 +849,10 @@ void MainComp::iPrgSelCommand (juce::int64 word)
     {
         case command::SELECTED:
         case command::SELECTED_BY_PROGRAM:
-            if (kind == page::KIND_PROGRAM)
+            if (kind == page::KIND_PROGRAM && arg == slots::PROGRAM && value != midi.getChannelProgram (channel))
+                askBeforeEditsGo (channel, [this, channel, value, code] { chooseProgram (channel, value, code == command::SELECTED); },
+                                  [this, channel] { revealProgram (channel, midi.getChannelProgram (channel)); });
+            else if (kind == page::KIND_PROGRAM)
             {
                 midi.setValue (slots::channelSlot (channel, arg), value, code == command::SELECTED);
                 if (programBrowser != nullptr)
@@ -830,6 +891,24 @@ void MainComp::iPrgSelCommand (juce::int64 word)
     }
 }
 
+void MainComp::chooseProgram (int channel, int program, bool send)
+{
+    midi.setValue (slots::programSlot (channel), program, send);
+    if (programBrowser != nullptr)
+        programBrowser->refreshLcd (channel, program);
+}
+
+void MainComp::revealProgram (int channel, int program)
+{
+    if (programBrowser != nullptr && programBrowser->isOpen())
+    {
+        programBrowser->refreshLcd (channel, program);
+        programBrowser->reveal (program);
+    }
+    if (programListOpen())
+        programList->getChooser().reveal (program);
+}
+
 void MainComp::stpSelCommand (juce::int64 word)
 {
     const int code = command::code (word), value = command::value (word);
@@ -837,7 +916,11 @@ void MainComp::stpSelCommand (juce::int64 word)
     {
         case command::SELECTED:
         case command::SELECTED_BY_PROGRAM:
-            midi.setMulti (value, code == command::SELECTED);   // its parameter message shows the multi
+            if (value == midi.getMulti())
+                break;
+            // Its parameter message shows the multi.
+            askBeforeEditsGo (MidiCntrState::MULTI_EDITS, [this, value, code] { midi.setMulti (value, code == command::SELECTED); },
+                              [this] { if (multiBrowser != nullptr) multiBrowser->reveal (midi.getMulti()); });
             break;
         case command::OTHER_KIND_FAVOURITE:
         {
@@ -1041,7 +1124,7 @@ void MainComp::winToolCommand (int code)
             break;
         case WinMovCan::QUIT:
             if (juce::JUCEApplicationBase::isStandaloneApp())   // inside a host the host decides when to end
-                juce::JUCEApplicationBase::quit();
+                askBeforeQuit ([] { juce::JUCEApplicationBase::quit(); });
             break;
         case WinMovCan::MOVE:
             if (window != nullptr)
@@ -1263,6 +1346,9 @@ void MainComp::stateMessage (int word)
         case state::NOTE_ON:
             if (mixer->isShown())
                 mixer->meter (channel, data2);
+            break;
+        case state::EDITS:
+            showEditMarks();
             break;
         case state::REFRESH:
             lightModeButtons();

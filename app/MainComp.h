@@ -143,6 +143,16 @@ public:
     bool keyPressed (const juce::KeyPress& key) override;
     bool keyStateChanged (bool isKeyDown) override { return footer->getPlayer().keyStateChanged (isKeyDown); }
 
+    /** The answers of the question asked before unsaved edits go. */
+    enum EditsAnswer { WRITE_FIRST = 0, DISCARD = 1, CANCEL_QUESTION = 2 };
+    /** When the channel's program (or, for MidiCntrState::MULTI_EDITS, the multi) has unsaved edits, asks
+        "Channel 4: Night Bass has unsaved edits" (WRITE… / DISCARD / CANCEL) and goes on only on DISCARD;
+        WRITE… opens the write dialog instead. Without unsaved edits it goes on at once. */
+    void askBeforeEditsGo (int which, std::function<void()> proceed, std::function<void()> cancelled = {});
+    Question* getQuestion() const { return question.get(); }
+    /** Quits, after the question when anything has unsaved edits (DISCARD quits). */
+    void askBeforeQuit (std::function<void()> quit);
+
 private:
     void timerCallback() override;
     void handleAsyncUpdate() override { drainPendingQueues(); }
@@ -151,7 +161,7 @@ private:
     void showStatusOnLine();
     void showAbout (bool show, bool startUp);
     void showMidiSetup (bool show);
-    /** Escape on the write dialog or the MIDI panel closes it; false when neither is open. */
+    /** Escape on the question, the write dialog or the MIDI panel closes it; false when none is open. */
     bool closeTopOverlay();
     /** What a page calls to say something in the status line. */
     std::function<void (const juce::String&)> statusTeller();
@@ -199,6 +209,11 @@ private:
     /** The write dialog's words: 13 close, 26 written and read back (shown again with the stored object). */
     void writeDialogCommand (juce::int64 word);
     void playStored (int kind, int channel, int id);
+    void showEditMarks();
+    void chooseProgram (int channel, int program, bool send);
+    /** The browsers show the channel's program again (a choice the player took back). */
+    void revealProgram (int channel, int program);
+    juce::String unsavedEditsText (int which) const;
     juce::Rectangle<int> fxSelectorArea() const;
     /** The browser whose keypad typed digits work: the FX chain selector, the program list's
         chooser, the program or the multi browser, the first of them shown. */
@@ -235,6 +250,7 @@ private:
     std::unique_ptr<FxEditClass> fxEditPage;
     std::unique_ptr<RecTrn> transferDialog;
     std::unique_ptr<WriteSnd> writeDialog;
+    std::unique_ptr<Question> question;
     std::unique_ptr<MidiMonitorPage> midiMonitor;
     /** Shows the full text of controls that cut it, such as long FX chain names. */
     juce::TooltipWindow tooltips { this, 500 };

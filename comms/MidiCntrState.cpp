@@ -85,6 +85,11 @@ void MidiCntrState::setValue (int slot, int value, bool send)
     {
         applyChannelProgram (info.channel, value);
     }
+    else if (slot == slots::MULTI && value != valueSlots.get (slot))
+    {
+        setUnsavedEdits (MULTI_EDITS, false);
+        valueSlots.set (slot, value);
+    }
     else
     {
         if (info.sendMethod >= slots::SEND_INSERT_CHAIN && info.sendMethod <= slots::SEND_AUX2_CHAIN
@@ -100,7 +105,14 @@ void MidiCntrState::setValue (int slot, int value, bool send)
     }
 
     if (send)
+    {
+        // A value the player sets at an object's address is an edit of that object.
+        const bool parameter = info.sendMethod == slots::SEND_PARAMETER
+                            || (info.sendMethod >= slots::SEND_INSERT_CHAIN && info.sendMethod <= slots::SEND_AUX2_CHAIN);
+        if (parameter && info.hasAddress)
+            noteEdit (info.address, info.channel);
         sendParameter (slot, value);
+    }
     postParameter (slot, value);
 }
 
@@ -115,6 +127,7 @@ void MidiCntrState::applyChannelProgram (int channel, int program)
         return;
 
     programInUse[channel] = program;
+    setUnsavedEdits (channel, false);   // another program: the edit buffer holds it as stored
 
     if (objectStore == nullptr)
         return;
@@ -160,8 +173,31 @@ void addParameterRun (juce::MidiBuffer& buffer, const protocol::ParamAddress& ad
 }
 }
 
+bool MidiCntrState::hasUnsavedEdits (int which) const
+{
+    return juce::isPositiveAndBelow (which, (int) unsavedEdits.size()) && unsavedEdits[(size_t) which];
+}
+
+void MidiCntrState::setUnsavedEdits (int which, bool edited)
+{
+    if (! juce::isPositiveAndBelow (which, (int) unsavedEdits.size()) || unsavedEdits[(size_t) which] == edited)
+        return;
+    unsavedEdits[(size_t) which] = edited;
+    postState (state::word (state::EDITS, which, 0, 0));
+}
+
+void MidiCntrState::noteEdit (const protocol::ParamAddress& address, int channel)
+{
+    // Levels 1 and 2 are the channel's program and its layers; 5 and 6 the multi and its FX.
+    if (address.level == 1 || address.level == 2)
+        setUnsavedEdits (channel, true);
+    else if (address.level == 5 || address.level == 6)
+        setUnsavedEdits (MULTI_EDITS, true);
+}
+
 void MidiCntrState::sendParameterChange (const protocol::ParamAddress& address, int channel, int value)
 {
+    noteEdit (address, channel);
     if (otherMember || ports == nullptr)
         return;
     juce::MidiBuffer buffer;
@@ -171,6 +207,7 @@ void MidiCntrState::sendParameterChange (const protocol::ParamAddress& address, 
 
 void MidiCntrState::sendZoneCommand (int operation, int zone)
 {
+    setUnsavedEdits (MULTI_EDITS, true);
     if (otherMember || ports == nullptr)
         return;
     juce::MidiBuffer buffer;

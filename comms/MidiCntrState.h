@@ -30,6 +30,8 @@ namespace state
 {
 constexpr int NOTE_ON = 0x90, NOTE_OFF = 0x80, CONTROLLER = 0xB0, PITCH_BEND = 0xE0;
 constexpr int ON_LINE = 3, OFF_LINE = 4, REFRESH = 11;
+/** A program or the multi got unsaved edits, or lost them (written, discarded): the channel, or 16 for the multi. */
+constexpr int EDITS = 12;
 
 constexpr int word (int status, int channel, int data1, int data2)
 {
@@ -93,6 +95,14 @@ public:
     void setMulti (int value, bool send) { setValue (slots::MULTI, value, send); }
     int getChannelProgram (int channel) const;
     int getMulti() const;
+
+    //==============================================================================
+    // Edits not yet written
+    static constexpr int MULTI_EDITS = slots::CHANNEL_COUNT;
+    /** Whether a channel's program (0..15), or the multi (MULTI_EDITS), was edited since it was chosen or written. */
+    bool hasUnsavedEdits (int which) const;
+    /** The object was stored as it is now: nothing is left to write. */
+    void editsWritten (int which) { setUnsavedEdits (which, false); }
 
     /** A value as text in a display code, with object names from the banks. */
     juce::String formatValue (int value, int displayCode) const;
@@ -220,6 +230,9 @@ private:
     /** Keeps the channel's program copy current after a parameter is sent; returns the value to send
         (the whole byte of a packed field). */
     int editMirror (int bitRole, const protocol::ParamAddress& address, int channel, int value);
+    /** An edit sent to the instrument's edit buffer: the program's or the multi's, by its address level. */
+    void noteEdit (const protocol::ParamAddress& address, int channel);
+    void setUnsavedEdits (int which, bool edited);
 
     std::unique_ptr<MidiPortDriver> portDriver;
     std::unique_ptr<MIDI_PORTS_Control> ports;
@@ -228,6 +241,7 @@ private:
     std::function<bool()> writesLibrary = [] { return true; };
     MidiSettings settings;
     ValueSlots valueSlots;
+    std::array<bool, slots::CHANNEL_COUNT + 1> unsavedEdits {};
 
     HandOverQueue<int> pendingStates;
     HandOverQueue<ParameterPair> pendingParameters;

@@ -180,7 +180,9 @@ void ChMixerComp::showProgram (int channel, int program)
 {
     const auto& bank = ZK5Class::programBankOf (midi.getObjectStore());
     header.slot (channel).setTexts (juce::String (program).paddedLeft ('0', 4), bank.getName (program));
+    header.slot (channel).setEdited (midi.hasUnsavedEdits (channel));
     strip (channel).category.setBankText (categoryName (bank.getListCategory (program)));
+    strip (channel).category.setEdited (midi.hasUnsavedEdits (channel));
     refreshStrip (channel);
 }
 

@@ -237,7 +237,7 @@ void Message_Box::paint (juce::Graphics& g)
     g.fillAll (juce::Colour (0xDD000000));
     g.setColour (juce::Colours::white);
     g.setFont (juce::Font ("Arial", 18.0f, juce::Font::plain));
-    g.drawText (text, 0, (getHeight() - 30) / 2, getWidth(), 30, juce::Justification::centred, true);
+    g.drawFittedText (text, 40, (getHeight() - 30) / 2 - 15, getWidth() - 80, 60, juce::Justification::centred, 2);
 }
 
 void Message_Box::buttonClicked (StsBut* button, int)
@@ -252,6 +252,41 @@ void Message_Box::timerCallback()
 {
     stopTimer();
     listeners.call ([this] (MSGBListener& l) { l.messageTimedOut (this, code); });
+}
+
+//==============================================================================
+Question::Question (const juce::String& t, const juce::StringArray& answers, std::function<void (int)> callback)
+    : text (t), onAnswer (std::move (callback))
+{
+    for (int i = 0; i < answers.size(); ++i)
+    {
+        auto* b = buttons.add (new StsBut (answers[i], i, false, 12.0f, 26));
+        b->textColour = juce::Colour (0xDDFFFFFF);
+        b->addListener (this);
+        addAndMakeVisible (b);
+    }
+}
+
+void Question::resized()
+{
+    constexpr int width = 100, gap = 20;
+    const int total = buttons.size() * width + (buttons.size() - 1) * gap;
+    for (int i = 0; i < buttons.size(); ++i)
+        buttons[i]->setBounds ((getWidth() - total) / 2 + i * (width + gap), getHeight() / 2 + 40, width, 30);
+}
+
+void Question::paint (juce::Graphics& g)
+{
+    g.fillAll (juce::Colour (0xDD000000));
+    g.setColour (juce::Colours::white);
+    g.setFont (juce::Font ("Arial", 18.0f, juce::Font::plain));
+    g.drawFittedText (text, getLocalBounds().withSizeKeepingCentre (getWidth() - 80, 60).translated (0, -10), juce::Justification::centred, 2);
+}
+
+void Question::buttonClicked (StsBut*, int id)
+{
+    if (onAnswer)
+        onAnswer (id);
 }
 
 //==============================================================================

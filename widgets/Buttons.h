@@ -151,6 +151,31 @@ private:
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Message_Box)
 };
 
+/** A question over a darkened area with a row of answers ("WRITE…", "DISCARD", "CANCEL"):
+    a click on one calls back with its index and leaves the owner to close the box. */
+class Question : public juce::Component,
+                 private stsbutListener
+{
+public:
+    Question (const juce::String& text, const juce::StringArray& answers, std::function<void (int)> onAnswer);
+
+    const juce::String& getText() const { return text; }
+    StsBut& getAnswer (int index) { return *buttons[index]; }
+    int getAnswerCount() const { return buttons.size(); }
+
+    void paint (juce::Graphics& g) override;
+    void resized() override;
+
+private:
+    void buttonClicked (StsBut* button, int id) override;
+
+    juce::String text;
+    juce::OwnedArray<StsBut> buttons;
+    std::function<void (int)> onAnswer;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Question)
+};
+
 /** A name field with Cancel, Keyboard and OK buttons. */
 class RenameCnt : public juce::Component
 {

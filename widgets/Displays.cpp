@@ -1,5 +1,6 @@
 #include "widgets/Displays.h"
 #include "widgets/FeelAndLook.h"
+#include "widgets/Look.h"
 #include "widgets/Pictures.h"
 #include "model/ObjectType.h"
 #include "model/ParDes.h"
@@ -316,6 +317,14 @@ juce::Point<int> LCD_Comp::tileFor (int c, int s)
     }
 }
 
+void LCD_Comp::setEdited (bool shouldShowEdited)
+{
+    if (edited == shouldShowEdited)
+        return;
+    edited = shouldShowEdited;
+    repaint();
+}
+
 void LCD_Comp::paint (juce::Graphics& g)
 {
     const auto display = mode == -1 ? getLocalBounds().withSizeKeepingCentre (216, 48).toFloat()
@@ -326,6 +335,12 @@ void LCD_Comp::paint (juce::Graphics& g)
     g.drawRoundedRectangle (display, 6.0f, 2.0f);
 
     auto area = display.reduced (8.0f, 5.0f).toNearestInt();
+    if (edited)
+    {
+        g.setColour (editedMarkColour);
+        g.setFont (juce::Font ("Arial", 10.0f * displayScale, juce::Font::bold));
+        g.drawText ("EDITED", area.withHeight (14), juce::Justification::centredRight);
+    }
     g.setFont (juce::Font ("Arial", 12.0f * displayScale, juce::Font::plain));
     g.setColour (juce::Colour (0xFFE0E0E0));
     const int shown = editedNumber >= 0 ? editedNumber : number;

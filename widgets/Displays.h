@@ -90,6 +90,9 @@ public:
     void setName (const juce::String& name);
     void setCategoryAndLine (int category, const juce::String& line);
     void setSubCategory (int sub);
+    /** Marks the object shown as edited and not yet written ("EDITED" in amber). */
+    void setEdited (bool edited);
+    bool isMarkedEdited() const { return edited; }
     void setPositionAndScale (int x, int y, float scale);
     void moveBy (int dx, int dy);
     void resetPosition() { setPositionAndScale (10, 10, displayScale); }
@@ -113,6 +116,7 @@ private:
     bool pressed = false;
     int mouseCode = 0;
     int number = 0, editedNumber = -1;
+    bool edited = false;
     int category = 0, subCategory = 0;
     juce::String name, line1, line2, line3;
 };

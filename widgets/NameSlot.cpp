@@ -1,4 +1,5 @@
 #include "widgets/NameSlot.h"
+#include "widgets/Look.h"
 
 NameSlot::NameSlot (int m, int i) : index (i), mode (m)
 {
@@ -52,11 +53,24 @@ void NameSlot::mouseUp (const juce::MouseEvent&)
     sendChangeMessage();
 }
 
+void NameSlot::setEdited (bool shouldShowEdited)
+{
+    if (edited == shouldShowEdited)
+        return;
+    edited = shouldShowEdited;
+    repaint();
+}
+
 void NameSlot::paint (juce::Graphics& g)
 {
     const auto area = getLocalBounds().toFloat();
     g.setGradientFill (juce::ColourGradient (juce::Colour (0xFF22262B), 0, 0, juce::Colour (0xFF121416), 0, area.getHeight(), false));
     g.fillRoundedRectangle (area, 3.0f);
+    if (edited)
+    {
+        g.setColour (editedMarkColour);
+        g.fillEllipse (area.getRight() - 9.0f, 3.0f, 6.0f, 6.0f);
+    }
 
     if (mode == SMALL)
     {

@@ -16,6 +16,9 @@ public:
 
     void setBankText (const juce::String& text);
     void setTexts (const juce::String& category, const juce::String& name);
+    /** Marks the program as edited and not yet written (an amber dot in the corner). */
+    void setEdited (bool edited);
+    bool isMarkedEdited() const { return edited; }
     const juce::String& getLine1() const { return line1; }
     const juce::String& getLine2() const { return line2; }
 
@@ -32,4 +35,5 @@ private:
     int index, mode;
     juce::String bankText { "BS1:0001" }, categoryText { "Piano" }, line1, line2;
     bool pressed = false;
+    bool edited = false;
 };

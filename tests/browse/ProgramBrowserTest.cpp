@@ -154,3 +154,63 @@ TEST_F (ProgramBrowserTest, TheListMarksTheCurrentChannelsProgramOrNone)
     EXPECT_EQ (browser->getGrid().getSelectedId(), 0);
     EXPECT_EQ (browser->getGrid().getSelectedRow(), -1);
 }
+
+TEST_F (ProgramBrowserTest, AnEditedProgramIsMarkedAndAsksBeforeAnotherIsChosen)
+{
+    const auto choose = [this] (int program)
+    {
+        main->iPrgSelCommand (command::make (command::SELECTED, slots::PROGRAM, page::KIND_PROGRAM << 4, program));
+        settle();
+    };
+    const auto answer = [this] (int index)
+    {
+        ASSERT_NE (main->getQuestion(), nullptr);
+        main->getQuestion()->getAnswer (index).click();
+        settle();
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
+    };
+    auto& headerSlot = main->getMixer()->getHeader().slot (0);
+
+    midi().sendParameterEdit (0, { 1, 0, 1, 0, 20 }, 0, -7);   // Out Gain
+    settle();
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
+    EXPECT_TRUE (headerSlot.isMarkedEdited());
+    EXPECT_TRUE (main->getMixer()->strip (0).category.isMarkedEdited());
+    main->iPrgSelCommand (command::make (command::OPEN_EDITOR, page::KIND_PROGRAM, page::KIND_PROGRAM << 4, 1));
+    settle();
+    ASSERT_NE (main->getProgramEditor(), nullptr);
+    EXPECT_TRUE (main->getProgramEditor()->getNameDisplay().isMarkedEdited());
+    main->showPage (page::PROGRAM_BROWSER, true, page::KIND_PROGRAM, 0, 1);
+
+    choose (40);
+    ASSERT_NE (main->getQuestion(), nullptr);
+    EXPECT_EQ (main->getQuestion()->getText(), "Channel 1: Dyn 9ft Grand has unsaved edits");
+    answer (MainComp::CANCEL_QUESTION);
+    EXPECT_EQ (instrument->getChannelProgram (0), 1);
+    EXPECT_EQ (browser->getGrid().getSelectedId(), 1);   // the list shows what plays
+    EXPECT_TRUE (midi().hasUnsavedEdits (0));
+
+    choose (40);
+    answer (MainComp::WRITE_FIRST);
+    ASSERT_NE (main->getWriteDialog(), nullptr);
+    EXPECT_EQ (main->getWriteDialog()->getChannel(), 0);
+    EXPECT_EQ (instrument->getChannelProgram (0), 1);
+    main->getWriteDialog()->getButton (WriteSnd::CANCEL_ID)->click();
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
+
+    choose (40);
+    answer (MainComp::DISCARD);
+    EXPECT_EQ (instrument->getChannelProgram (0), 40);
+    EXPECT_FALSE (midi().hasUnsavedEdits (0));
+    EXPECT_FALSE (headerSlot.isMarkedEdited());
+    choose (41);   // nothing edited: no question
+    EXPECT_EQ (instrument->getChannelProgram (0), 41);
+
+    // Quitting asks the same.
+    midi().sendParameterEdit (0, { 1, 0, 1, 0, 20 }, 0, -5);
+    bool quit = false;
+    main->askBeforeQuit ([&quit] { quit = true; });
+    EXPECT_FALSE (quit);
+    answer (MainComp::DISCARD);
+    EXPECT_TRUE (quit);
+}

@@ -71,6 +71,7 @@ TEST_F (ProgramListTest, MovingAControlSendsItsSlotAndOutsideValuesMoveIt)
     EXPECT_GT (moved, 0);
     EXPECT_EQ (pan.getValue(), moved);
     EXPECT_EQ (instrument->getParameter (2, 1, 0, 1, 0, 22), moved);
+    EXPECT_TRUE (midi().hasUnsavedEdits (2));   // the pan is the program's own: an edit to write
 
     midi().setValue (panSlot, -33, false);   // as if the instrument had changed it
     juce::MessageManager::getInstance()->runDispatchLoopUntil (30);

@@ -283,3 +283,62 @@ TEST (PortsReopen, StoredPortNamesAreOpenedAtStart)
     EXPECT_TRUE (second.getMidi().getPorts()->isOutputOpen());
     documents.deleteRecursively();
 }
+
+class UnsavedEditsTest : public ConnectedTest
+{
+protected:
+    std::vector<int> editWords()
+    {
+        std::vector<int> words;
+        for (const int w : midi().takePendingStates())
+            if (state::status (w) == state::EDITS)
+                words.push_back (w);
+        return words;
+    }
+};
+
+TEST_F (UnsavedEditsTest, AnEditMarksItsProgramOrTheMultiUntilAnotherIsChosenOrItIsWritten)
+{
+    struct Case
+    {
+        const char* what;
+        protocol::ParamAddress address;
+        int channel, marked;
+    };
+    const Case cases[] = {
+        { "a program's Out Gain", { 1, 0, 1, 0, 20 }, 3, 3 },
+        { "a layer's level", { 2, 1, 11, 0, 1 }, 5, 5 },
+        { "a zone's field", { 5, 2, 0, 0, 4 }, 0, MidiCntrState::MULTI_EDITS },
+        { "a multi FX field", { 6, 0, 0, 0, 1 }, 0, MidiCntrState::MULTI_EDITS },
+    };
+    for (const auto& c : cases)
+    {
+        midi().sendParameterEdit (0, c.address, c.channel, 7);
+        EXPECT_TRUE (midi().hasUnsavedEdits (c.marked)) << c.what;
+        EXPECT_EQ (editWords(), (std::vector<int> { state::word (state::EDITS, c.marked, 0, 0) })) << c.what;
+        midi().sendParameterEdit (0, c.address, c.channel, 8);
+        EXPECT_TRUE (editWords().empty()) << c.what << ": a second edit changes nothing";
+        if (c.marked == MidiCntrState::MULTI_EDITS)
+        {
+            midi().editsWritten (c.marked);
+            EXPECT_EQ (editWords(), (std::vector<int> { state::word (state::EDITS, c.marked, 0, 0) })) << c.what << ": written";
+        }
+    }
+    // A global setting is no object's edit.
+    midi().sendParameterEdit (0, { 4, 0, 0, 0, 3 }, 0, 1);
+    EXPECT_FALSE (midi().hasUnsavedEdits (0));
+
+    midi().setChannelProgram (3, 77, true);   // another program: its stored sound
+    EXPECT_FALSE (midi().hasUnsavedEdits (3));
+    midi().setChannelProgram (5, midi().getChannelProgram (5), true);   // the same one again: still edited
+    EXPECT_TRUE (midi().hasUnsavedEdits (5));
+    midi().editsWritten (5);
+    EXPECT_FALSE (midi().hasUnsavedEdits (5));
+    midi().setMulti (midi().getMulti() + 1, true);
+    EXPECT_FALSE (midi().hasUnsavedEdits (MidiCntrState::MULTI_EDITS));
+
+    midi().sendZoneCommand (protocol::ZONE_DUPLICATE, 0);
+    EXPECT_TRUE (midi().hasUnsavedEdits (MidiCntrState::MULTI_EDITS));
+    EXPECT_FALSE (midi().hasUnsavedEdits (-1));
+    EXPECT_FALSE (midi().hasUnsavedEdits (17));
+}
