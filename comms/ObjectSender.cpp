@@ -60,6 +60,8 @@ bool ObjectSender::start (int typeCode, int first, int last, int sendChannel)
         return false;
     type = typeCode;
     channel = sendChannel & 15;
+    const auto* edit = storeOf (midi) != nullptr ? storeOf (midi)->programEdit (channel) : nullptr;
+    channelSound = type == typeProgram && edit != nullptr ? edit->getRecord() : Bytes();
     next = verified = cutNames = 0;
     differing.clear();
     failure.clear();
@@ -91,7 +93,8 @@ void ObjectSender::sendNext()
         startTimer (objectPauseMs);
         return;
     }
-    // The channel's edit buffer served as the way in: the program it played comes back.
+    // The channel's edit buffer served as the way in: the program it played comes back (the
+    // instrument then sends that buffer); what it held before follows once the read-back is over.
     if (isProgram)
         midi.sendParameter (slots::programSlot (channel), midi.getChannelProgram (channel));
     phase = Phase::settling;
@@ -167,8 +170,22 @@ void ObjectSender::compare()
             differing.push_back (id);
     }
     scratch = BankIndex();
+    restoreChannelSound();
     phase = Phase::done;
     sendChangeMessage();
+}
+
+void ObjectSender::restoreChannelSound()
+{
+    // What the channel's edit buffer held (unsaved edits included) goes back into it, and its copy
+    // here follows: the instrument's own answer to the program change has come in by now.
+    if (channelSound.empty())
+        return;
+    for (const auto& message : editbuffer::programMessages (channel, channelSound))
+        midi.sendSysEx (message);
+    if (auto* edit = storeOf (midi) != nullptr ? storeOf (midi)->programEdit (channel) : nullptr)
+        edit->loadRecord (channelSound);
+    channelSound.clear();
 }
 
 void ObjectSender::cancel()
@@ -177,8 +194,11 @@ void ObjectSender::cancel()
     if (phase == Phase::verifying)
         if (auto* store = storeOf (midi))
             store->transfer.cancel();
+    if (phase == Phase::sending && type == typeProgram)
+        midi.sendParameter (slots::programSlot (channel), midi.getChannelProgram (channel));
     if (isBusy())
     {
+        restoreChannelSound();
         failure = "Cancelled.";
         phase = Phase::done;
         sendChangeMessage();

@@ -10,7 +10,8 @@
     block by block (programs through one channel's buffer) and is stored under
     its ID with its name; then the range is read back into a scratch bank and
     compared byte for byte with the library, which the read-back never
-    touches. Afterwards the channel plays its program again. Message thread. */
+    touches. Afterwards the channel plays its program again, its edit buffer
+    holding what it held before (unsaved edits included). Message thread. */
 class ObjectSender : public juce::ChangeBroadcaster,
                      private juce::ChangeListener,
                      private juce::Timer
@@ -57,6 +58,7 @@ private:
     void sendNext();
     void startVerifying();
     void compare();
+    void restoreChannelSound();
     BankIndex* libraryBank() const;
     static Bytes expectedRecord (const Bytes& record, bool& nameCut);
 
@@ -68,4 +70,5 @@ private:
     std::vector<int> differing;
     std::string failure;
     BankIndex scratch;
+    Bytes channelSound;   // the channel's edit buffer before the transmit used it
 };

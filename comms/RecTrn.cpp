@@ -168,8 +168,10 @@ void ProgBar::startTransmit()
         return;
     }
     // A transmit overwrites the instrument's memory: say exactly what, and let the player decline.
-    const juce::String question = "Write " + juce::String ((int) ids.size()) + " user " + noun + (ids.size() == 1 ? "" : "s") + " (ID# "
-                                + juce::String (ids.front()) + " to " + juce::String (ids.back()) + ") over what the instrument holds there?";
+    juce::String question = "Write " + juce::String ((int) ids.size()) + " user " + noun + (ids.size() == 1 ? "" : "s") + " (ID# "
+                          + juce::String (ids.front()) + " to " + juce::String (ids.back()) + ") over what the instrument holds there?";
+    if (type == typeProgram)
+        question << " Channel " << midi.currentChannel << " carries them and gets its sound back afterwards.";
     confirmation = std::make_unique<Message_Box> (question, 1, 0, 0, getWidth(), getHeight());
     confirmation->addListener (this);
     addAndMakeVisible (*confirmation);

@@ -13,6 +13,19 @@ void ObjProgramEditClass::loadRecord (const Bytes& record)
         layers[(size_t) l]->setBlock (bytes::slice (record, program::layerOffset (l), program::LAYER_SIZE));
 }
 
+Bytes ObjProgramEditClass::getRecord() const
+{
+    auto record = programBlock;
+    for (int l = 0; l < std::min (program::layerCount (record), program::MAX_LAYERS); ++l)
+    {
+        const auto& block = layers[(size_t) l]->getBlock();
+        const auto offset = (size_t) program::layerOffset (l);
+        if (block.size() == (size_t) program::LAYER_SIZE && offset + block.size() <= record.size())
+            std::copy (block.begin(), block.end(), record.begin() + (long) offset);
+    }
+    return record;
+}
+
 Bytes ObjProgramEditClass::getCommonBlock() const
 {
     Bytes block (program::COMMON_SIZE, 0);

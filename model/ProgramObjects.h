@@ -47,6 +47,8 @@ public:
 
     void loadRecord (const Bytes& record);
     const Bytes& getProgramBlock() const { return programBlock; }
+    /** The whole record as the edits left it: the program block with each layer's current block in place. */
+    Bytes getRecord() const;
 
     std::string getName() const { return bytes::printable (programBlock, 0, program::NAME_SIZE); }
     int getCategory() const { return getField (program::Field::category); }

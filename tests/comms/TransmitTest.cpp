@@ -137,6 +137,25 @@ TEST_F (TransmitTest, UserProgramsAreStoredInTheInstrumentAndVerified)
     EXPECT_EQ (instrument->getEditBuffer (0), instrument->getRecord (typeProgram, 12));
 }
 
+TEST_F (TransmitTest, TheCarryingChannelKeepsItsUnsavedEdits)
+{
+    // Out Gain of the common part and a layer's level, edited and not written.
+    midi().sendParameterEdit (0, { 1, 0, 1, 0, 20 }, 0, -9);
+    midi().sendParameterEdit (0, { 2, 0, 11, 0, 1 }, 0, -4);
+    settle();
+    const auto edited = instrument->getEditBuffer (0);
+    ASSERT_NE (edited, instrument->getRecord (typeProgram, 12));
+
+    ObjectSender sender (midi());
+    transmit (sender, 4096, 4098);
+    EXPECT_EQ (sender.getVerifiedCount(), 2);
+    settle();
+    EXPECT_EQ (instrument->getChannelProgram (0), 12);
+    EXPECT_EQ (instrument->getEditBuffer (0), edited);
+    EXPECT_EQ (store().programEdits[0]->getRecord(), edited);   // the page shows what the instrument holds
+    EXPECT_TRUE (midi().hasUnsavedEdits (0));
+}
+
 TEST_F (TransmitTest, AReadBackThatDiffersIsNamedAndTheLibraryIsLeftAlone)
 {
     const auto before = store().programs.bank.getStream();
