@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Writes, receives and transmits against the virtual instrument: program 40 on
 # channel 1 is edited (Out Gain) and written twice under new names typed on the
-# on-screen KeyPad and the computer keyboard; the browser's USER bank lists
+# on-screen KeyPad and the computer keyboard; a third WRITE over 4097 asks
+# first and CANCEL sends nothing; the editor is killed (kill -9) and the
+# library still holds both; started again, the browser's USER bank lists
 # them; RECEIVE DATA brings programs 1 to 60 with a moving progress bar, and a
 # second receive is cancelled midway; TRANSMIT DATA writes the two user
 # programs back after a confirmation and verifies them. After quitting, the
@@ -27,6 +29,7 @@ DIALOG_RENAME=(374 86); ROW_4097=(100 298); DIALOG_WRITE=(820 724); DIALOG_CANCE
 RECEIVE_DATA=(308 566); TRANSMIT_DATA=(468 566)
 TYPE_PROGRAMS=(346 238); DIALOG_CLOSE=(960 704)
 FROM_FIELD=(412 252); TO_FIELD=(632 252); START=(437 318); CANCEL=(587 318); CONFIRM_OK=(462 452)
+REPLACE_CANCEL=(566 434)
 
 HOME="$home" ZK7_VIRTUAL_INSTRUMENT_LOG="$log" ZK7_VIRTUAL_INSTRUMENT_KEYS="$keys" "$editor" 2>>"$shots/transfer.stderr" &
 pid=$!
@@ -72,8 +75,30 @@ wait_for "f0 07 46 01 00 02 20 01 00 00 00 11 $(hex "Stage Piano 3   ") f7" 10 |
 # CANCEL only once the read-back is over: until then the dialog's buttons lie under the read-back panel.
 wait_for "f0 07 46 01 00 5a 20 00 0a 01 01 20 f7" 25 || fail "the program at 4097 was not read back"
 sleep 1
-click "${DIALOG_CANCEL[@]}" 0.8
-click "${EDITOR_CLOSE[@]}" 1
+
+# WRITE again: 4097 holds Stage Piano 3 now, so the dialog asks first, and CANCEL sends nothing.
+store_4097="f0 07 46 01 00 02 20 01 00 00 00 11"
+click "${DIALOG_WRITE[@]}" 1
+shot 03b-replace-question
+click "${REPLACE_CANCEL[@]}" 1
+[ "$(received "$store_4097")" -eq 1 ] || fail "CANCEL on the replace question still stored over 4097"
+
+# Killed now, with nothing saved at an exit: the library holds both programs all the same.
+kill -KILL "$pid"
+timeout 20 tail --pid="$pid" -f /dev/null || fail "the editor did not die"
+listed=$(HOME="$home" "$zk7" list programs --library "$home/Documents/Library/VZK7")
+grep -q "^4096 Stage Piano 2 " <<< "$listed" || fail "after kill -9 the library lost 4096 Stage Piano 2"
+grep -q "^4097 Stage Piano 3 " <<< "$listed" || fail "after kill -9 the library lost 4097 Stage Piano 3"
+
+# Started again, the browser's USER bank lists them.
+HOME="$home" ZK7_VIRTUAL_INSTRUMENT_LOG="$log" ZK7_VIRTUAL_INSTRUMENT_KEYS="$keys" "$editor" 2>>"$shots/transfer.stderr" &
+pid=$!
+timeout 20 xdotool search --sync --name "^Velmoran ZK7$" > /dev/null || fail "no window appeared after the restart"
+sleep 1.8
+click "${ABOUT[@]}"
+click "${MIDI[@]}"
+choose_virtual_ports
+click "${SETUP_OK[@]}" 2.5
 click "${USER_BANK[@]}" 1
 shot 04-user-bank
 
