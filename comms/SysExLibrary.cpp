@@ -87,13 +87,11 @@ Imported importFile (const juce::File& source, ZK5Class& store)
     }
     for (const auto& object : parsed.objects)
     {
-        auto* bank = store.bankOf (object.type);
-        if (bank == nullptr || ! bank->hasRecord (object.id))
+        if (! store.replaceObject (object.type, object.id, object.record, history::Reason::imported))
         {
             result.skipped.push_back ({ object.type, object.id });
             continue;
         }
-        bank->replaceRecord (object.id, object.record);
         ++result.taken[object.type];
     }
     return result;
