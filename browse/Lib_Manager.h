@@ -168,6 +168,8 @@ private:
     juce::TextEditor log;
 };
 
+class ZK5Class;
+
 /** The HISTORY page: the versions the library kept of one object (a type and an ID,
     at first the program of the current channel), newest first, what the selected
     one differs in from the object now, and RESTORE, which puts it back into the
