@@ -51,7 +51,7 @@ TEST_F (HistoryDiffTest, ChangedProgramFieldsAreNamedAndShownAsTheEditorShowsThe
         EXPECT_EQ (change->before, pardes::formatValue (e.before, e.code)) << e.field;
         EXPECT_EQ (change->after, pardes::formatValue (e.after, e.code)) << e.field;
     }
-    EXPECT_EQ (find (diff, "Out Gain")->after, "-7.0 dB");
+    EXPECT_EQ (find (diff, "Out Gain")->after, "-7 dB");
     ASSERT_NE (find (diff, "Name"), nullptr);
     EXPECT_EQ (find (diff, "Name")->after.rfind ("Brighter", 0), 0u) << find (diff, "Name")->after;
     EXPECT_EQ (diff.fields.size(), 3u) << "nothing else changed";
@@ -62,15 +62,18 @@ TEST_F (HistoryDiffTest, ChangedProgramFieldsAreNamedAndShownAsTheEditorShowsThe
     EXPECT_EQ (versiondiff::lines (same), std::vector<std::string> { "No difference." });
 }
 
-TEST_F (HistoryDiffTest, AChangedMultiZoneIsNamedByItsZone)
+TEST_F (HistoryDiffTest, AChangedMultiFieldIsNamedByItsZone)
 {
     const auto before = multi (1);
     auto after = before;
-    ASSERT_TRUE (multi::param::applyToRecord (after, { multi::param::ZONE, 0, 0, 0, 23 }, 100));   // zone 1 Volume
+    const protocol::ParamAddress transpose { multi::param::ZONE, 1, 0, 0, 18 };
+    ASSERT_NE (multi::param::readFromRecord (before, transpose), 5);
+    ASSERT_TRUE (multi::param::applyToRecord (after, transpose, 5));
     const auto diff = versiondiff::compare (typeMulti, before, after);
-    ASSERT_EQ (diff.fields.size(), 1u);
-    EXPECT_EQ (diff.fields[0].field, "Zone 1 Volume");
-    EXPECT_EQ (diff.fields[0].after, pardes::formatValue (100, 330));
+    ASSERT_EQ (diff.fields.size(), 1u) << diff.bytes;
+    EXPECT_EQ (diff.fields[0].field, "Zone 2 Transpose");
+    EXPECT_EQ (diff.fields[0].before, pardes::formatValue (*multi::param::readFromRecord (before, transpose), 331));
+    EXPECT_EQ (diff.fields[0].after, pardes::formatValue (5, 331));
 }
 
 TEST (HistoryDiff, OtherTypesAndRecordsOfAnyShapeGetAByteSummary)
@@ -89,7 +92,10 @@ TEST (HistoryDiff, OtherTypesAndRecordsOfAnyShapeGetAByteSummary)
     for (const int type : { typeProgram, typeMulti, typeKeymap })
         for (const auto& r : { Bytes(), Bytes (30, 0xFF), Bytes (300, 0x20) })
             EXPECT_FALSE (versiondiff::lines (versiondiff::compare (type, r, b)).empty());
-    EXPECT_TRUE (versiondiff::compare (typeKeymap, a, b).fields.empty());
+    const auto keymap = versiondiff::compare (typeKeymap, Bytes (30, 'A'), Bytes (30, 'B'));
+    ASSERT_EQ (keymap.fields.size(), 1u) << "no field of a keymap has a name but its own";
+    EXPECT_EQ (keymap.fields[0].field, "Name");
+    EXPECT_EQ (keymap.bytes, "30 bytes differ: 0-29");
 }
 
 //==============================================================================
@@ -133,8 +139,8 @@ TEST_F (HistoryPageTest, ListsTheVersionsOfTheCurrentProgramAndTheDiffOfTheSelec
     const auto rows = p.getVersions().getNames();
     ASSERT_EQ (rows.size(), 2);
     EXPECT_TRUE (rows[0].startsWith ("1  ")) << rows[0];
-    EXPECT_TRUE (rows[0].contains ("  imported  ")) << rows[0];
-    EXPECT_TRUE (rows[1].contains ("  received  ")) << rows[1];
+    EXPECT_TRUE (rows[0].contains ("  received  ")) << rows[0];   // the newest replacement first
+    EXPECT_TRUE (rows[1].contains ("  imported  ")) << rows[1];
     EXPECT_TRUE (rows[1].endsWith (juce::String (store().programs.bank.getName (40)).trimEnd())) << rows[1];
 
     p.getVersions().selectRow (1, true);   // the original against now: Out Gain and what follows it changed
@@ -166,8 +172,10 @@ TEST_F (HistoryPageTest, RestorePutsTheSelectedVersionIntoTheLibraryAndKeepsWhat
     reread.loadBanks();
     EXPECT_EQ (reread.programs.bank.getRecord (40), original);
 
-    p.getVersions().selectRow (-1, false);
-    p.press (HistoryPage::RESTORE);   // nothing selected: nothing changes
+    const auto other = store().programs.bank.getRecord (41);
+    p.choose (typeProgram, 41);
+    p.press (HistoryPage::RESTORE);   // no version to restore: nothing changes
+    EXPECT_EQ (store().programs.bank.getRecord (41), other);
     EXPECT_EQ (store().programs.bank.getRecord (40), original);
 }
 
@@ -175,20 +183,24 @@ TEST_F (HistoryPageTest, ARenameThroughTheWriteDialogKeepsTheOldProgram)
 {
     main->setMode (1);
     ASSERT_TRUE (pumpUntil ([this] { return ! midi().isHoldingOff(); }, 5000));
-    // The library's program differs from the instrument's; the rename's read-back replaces it.
+    // A stored user program, which the library holds with other content: the rename's read-back replaces it.
+    midi().sendSysEx (protocol::storeWithName (protocol::CMD_PROGRAM, 4300, 0, "Old Name"));
+    settle();
     const auto mine = changed (40, 90);
-    store().programs.bank.replaceRecord (40, mine);
+    store().programs.bank.replaceRecord (4300, mine);
+    midi().setChannelProgram (0, 4300, false);
     main->showWriteDialog (WriteSnd::RENAME, WriteSnd::PROGRAM, 0);
     auto* dialog = main->getWriteDialog();
     ASSERT_NE (dialog, nullptr);
-    dialog->setName ("Renamed");
+    ASSERT_EQ (dialog->getDestination(), 4300);
+    dialog->setName ("New Name");
     juce::Component::SafePointer<WriteSnd> first (dialog);
     dialog->getButton (WriteSnd::WRITE_ID)->click();
     ASSERT_TRUE (pumpUntil ([this, first] { return first == nullptr && main->getWriteDialog() != nullptr; }, 10000));
 
-    const auto kept = store().history.versionsOf (typeProgram, 40);
+    EXPECT_EQ (store().programs.getName (4300), "New Name            ");
+    const auto kept = store().history.versionsOf (typeProgram, 4300);
     ASSERT_EQ (kept.size(), 1u);
     EXPECT_EQ (kept[0].record, mine);
     EXPECT_EQ (kept[0].reason, Reason::renamed);
-    EXPECT_EQ (store().programs.getName (40).substr (0, 7), "Renamed");
 }
