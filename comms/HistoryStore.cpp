@@ -32,12 +32,19 @@ juce::File HistoryStore::fileOf (int typeCode, int id) const
     return folder.getChildFile (juce::String (typeCode) + "_" + juce::String (id) + EXTENSION);
 }
 
-std::vector<history::Version> HistoryStore::versionsOf (int typeCode, int id) const
+history::Parsed HistoryStore::readFile (int typeCode, int id) const
 {
     const auto file = fileOf (typeCode, id);
-    if (! library::whyUnreadable (file).empty())
+    // Larger than any file the store writes: not loaded at all.
+    const auto largest = (int64_t) (history::HEADER_SIZE + limits.maxVersions * (history::ENTRY_HEADER_SIZE + history::MAX_RECORD_SIZE));
+    if (! library::whyUnreadable (file).empty() || file.getSize() > largest)
         return {};
-    return history::read (bytesOf (library::readWhole (file)), typeCode, id).versions;
+    return history::read (bytesOf (library::readWhole (file)), typeCode, id);
+}
+
+std::vector<history::Version> HistoryStore::versionsOf (int typeCode, int id) const
+{
+    return readFile (typeCode, id).versions;
 }
 
 bool HistoryStore::keep (int typeCode, int id, const Bytes& record, history::Reason reason)
@@ -57,8 +64,7 @@ bool HistoryStore::takeForRewrite (int typeCode, int id, std::vector<history::Ve
     const auto file = fileOf (typeCode, id);
     if (! file.exists())
         return true;
-    const bool readable = library::whyUnreadable (file).empty();
-    auto parsed = readable ? history::read (bytesOf (library::readWhole (file)), typeCode, id) : history::Parsed();
+    auto parsed = readFile (typeCode, id);
     // A damaged or foreign file may still be someone's only copy: it goes aside, never under.
     if (! parsed.whole)
     {

@@ -46,6 +46,8 @@ private:
         size_t count = 0;
     };
 
+    /** What can be read of an object's file; nothing when it cannot be read or is too large to be one. */
+    history::Parsed readFile (int typeCode, int id) const;
     /** The object's versions as far as its file is whole; a file that is not whole is
         kept aside first, so no write replaces it. False when it cannot be moved aside. */
     bool takeForRewrite (int typeCode, int id, std::vector<history::Version>& versions);

@@ -242,6 +242,18 @@ TEST_F (HistoryStoreTest, ADamagedOrForeignFileIsReadAsFarAsWholeAndKeptAsideBef
     }
 }
 
+TEST_F (HistoryStoreTest, AFileLargerThanAnyTheStoreWritesIsNotLoadedAndGoesAside)
+{
+    HistoryStore store (folder(), { 1, 64 * 1024 * 1024 });   // one version: no file beyond about 1 MiB
+    auto huge = history::write (typeProgram, 9, { { 1, Reason::received, record ("Old", 40, 1) } });
+    huge.resize (2 * 1024 * 1024, 0);
+    writeFile (store.fileOf (typeProgram, 9), huge);
+    EXPECT_TRUE (store.versionsOf (typeProgram, 9).empty());
+    EXPECT_TRUE (store.keep (typeProgram, 9, record ("New", 40, 2), Reason::received));
+    EXPECT_EQ (keptAside (folder()), 1);
+    EXPECT_EQ (store.versionsOf (typeProgram, 9).size(), 1u);
+}
+
 TEST_F (HistoryStoreTest, AFolderWhereAFileOrTheHistoryShouldBeLeavesTheStoreUsable)
 {
     {
