@@ -121,8 +121,11 @@ void BM_ReceiveEveryObjectChanged (benchmark::State& state)
 }
 BENCHMARK (BM_ReceiveEveryObjectChanged)
     ->Args ({ 0, 1136, 0 })->Args ({ 1, 1136, 0 })
-    ->Args ({ 0, 120, VirtualInstrument::USB_BYTES_PER_SECOND })->Args ({ 1, 120, VirtualInstrument::USB_BYTES_PER_SECOND })
-    ->Unit (benchmark::kMillisecond)->Iterations (2)->UseRealTime();
+    ->Unit (benchmark::kMillisecond)->Iterations (3)->UseRealTime();
+// The whole factory bank as a player receives it: about two minutes each.
+BENCHMARK (BM_ReceiveEveryObjectChanged)
+    ->Args ({ 0, 1136, VirtualInstrument::USB_BYTES_PER_SECOND })->Args ({ 1, 1136, VirtualInstrument::USB_BYTES_PER_SECOND })
+    ->Unit (benchmark::kSecond)->Iterations (1)->UseRealTime();
 
 /** A backup of a bank that has not changed: every record compared, none kept. */
 void BM_ReceiveUnchangedBank (benchmark::State& state)

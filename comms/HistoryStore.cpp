@@ -80,7 +80,8 @@ bool HistoryStore::store (int typeCode, int id, const std::vector<history::Versi
 {
     const auto file = fileOf (typeCode, id);
     const auto data = history::write (typeCode, id, versions);
-    if (! library::writeAtomically (file, data.data(), data.size()))
+    // A receive may replace hundreds of objects: waiting for the disk after each would dominate it.
+    if (! library::writeAtomically (file, data.data(), data.size(), library::Flush::toSystem))
         return false;
 
     auto& info = files[file.getFileName()];
