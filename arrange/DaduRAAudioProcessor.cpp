@@ -1,6 +1,7 @@
 #include "arrange/DaduRAAudioProcessor.h"
 #include "arrange/ArrangementFiles.h"
 #include "comms/LibraryFiles.h"
+#include "comms/ZK5Class.h"
 
 namespace
 {
@@ -17,6 +18,9 @@ DaduRAAudioProcessor::DaduRAAudioProcessor (std::unique_ptr<MidiPortDriver> driv
       presetBankFile (library::file (library::PRESET_BANK_FILE))
 {
     midi.setLibraryWriter ([this] { return ownership.ownsLibrary(); });
+    // The history is the library's: only the editor that owns the library now writes it.
+    if (auto* zk5 = dynamic_cast<ZK5Class*> (midi.getObjectStore()))
+        zk5->setWritesLibrary ([this] { return ownsLibrary(); });
     loadPresetBank();
     midi.createPorts();
 }

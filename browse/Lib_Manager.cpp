@@ -3,6 +3,7 @@
 #include "comms/LibraryFiles.h"
 #include "comms/SysExLibrary.h"
 #include "comms/ZK5Class.h"
+#include "editors/VersionDiff.h"
 #include "widgets/FeelAndLook.h"
 
 //==============================================================================
@@ -549,11 +550,115 @@ void SysExPage::addLine (const juce::String& line)
 }
 
 //==============================================================================
+namespace
+{
+/** The types whose banks the library keeps a history of, as the type box lists them. */
+const int historyTypes[] = { typeProgram, typeMulti, typeFxChain, typeKeymap, typeIntonation,
+                             typeShiftPattern, typeVelocityPattern, typeArp, typeSong, typeAlg };
+}
+
+HistoryPage::HistoryPage (DaduRAAudioProcessor& p) : LibPage (p)
+{
+    for (const int type : historyTypes)
+        typeBox.addItem (objectTypeInfo (type)->cliName, type);
+    idField.setInputRestrictions (5, "0123456789");
+    idField.onReturnKey = [this] { showVersions(); };
+    typeBox.onChange = [this] { showVersions(); };
+    versions.addListener (this);
+    diff.setMultiLine (true);
+    diff.setReadOnly (true);
+    diff.setFont (juce::Font ("Arial", 13.0f, juce::Font::plain));
+    diff.setColour (juce::TextEditor::backgroundColourId, juce::Colour (0xFF1C1C1C));
+    diff.setColour (juce::TextEditor::textColourId, juce::Colour (0xFFCCCCCC));
+    for (auto* c : std::initializer_list<juce::Component*> { &typeBox, &idField, &versions, &diff })
+        addAndMakeVisible (c);
+    addButtons ({ { "SHOW", SHOW_VERSIONS }, { "RESTORE", RESTORE } });
+    preview.setVisible (false);   // the diff takes its place
+    const auto& midi = processor.getMidi();
+    choose (typeProgram, midi.getChannelProgram (midi.currentChannel - 1));
+}
+
+ZK5Class* HistoryPage::store() const { return dynamic_cast<ZK5Class*> (processor.getMidi().getObjectStore()); }
+
+int HistoryPage::getType() const { return typeBox.getSelectedId(); }
+
+void HistoryPage::choose (int typeCode, int id)
+{
+    typeBox.setSelectedId (typeCode, juce::dontSendNotification);
+    idField.setText (juce::String (id), false);
+    showVersions();
+}
+
+void HistoryPage::showVersions()
+{
+    juce::StringArray rows;
+    if (const auto* s = store())
+    {
+        const auto kept = s->history.versionsOf (getType(), getId());
+        for (size_t k = 0; k < kept.size(); ++k)
+            rows.add (versiondiff::versionLine (k + 1, kept[k]));
+    }
+    versions.setNames (rows);
+    versions.selectRow (rows.isEmpty() ? -1 : 0, false);
+    showDiff();
+}
+
+void HistoryPage::showDiff()
+{
+    const auto* s = store();
+    const int row = versions.getSelectedRow();
+    const auto kept = s != nullptr ? s->history.versionsOf (getType(), getId()) : std::vector<history::Version>();
+    if (s == nullptr || ! juce::isPositiveAndBelow (row, (int) kept.size()))
+    {
+        diff.setText ("No earlier version of this object is kept.", false);
+        return;
+    }
+    const auto* bank = s->bankOf (getType());
+    const auto now = bank != nullptr ? bank->getRecord (getId()) : Bytes();
+    const auto names = [s] (int type, int id) { return s->objectName (type, id); };
+    juce::String text = "Version " + juce::String (row + 1) + " -> now:\n";
+    for (const auto& line : versiondiff::lines (versiondiff::compare (getType(), kept[(size_t) row].record, now, names)))
+        text += juce::String (line) + "\n";
+    diff.setText (text, false);
+}
+
+void HistoryPage::restore()
+{
+    auto* s = store();
+    const int row = versions.getSelectedRow();
+    if (s == nullptr || row < 0 || ! s->restoreVersion (getType(), getId(), (size_t) row))
+        return;
+    if (processor.ownsLibrary())
+        s->saveBanks();   // what was put back is on disk at once, as an import is
+    showVersions();
+}
+
+void HistoryPage::libButClicked (juce::Component*, int id)
+{
+    switch (id)
+    {
+        case SHOW_VERSIONS: showVersions(); break;
+        case RESTORE: restore(); break;
+        case ArrangementRows::SELECTION_CHANGED: showDiff(); break;
+        default: break;
+    }
+}
+
+void HistoryPage::resized()
+{
+    LibPage::resized();
+    typeBox.setBounds (10, 10, 190, 26);
+    idField.setBounds (210, 10, 100, 26);
+    versions.setBounds (10, 44, 300, 196);
+    diff.setBounds (10, 248, getWidth() - 20, getHeight() - 276);
+}
+
+//==============================================================================
 Lib_Manager_Comp::Lib_Manager_Comp (DaduRAAudioProcessor& p) : processor (p), player (p.getMidi())
 {
     addAndMakeVisible (player);
     setWantsKeyboardFocus (true);
-    for (auto* button : { &presetBankButton, &libraryButton, &sysexButton, &doneButton })
+    for (auto* button : { &presetBankButton, &libraryButton, &sysexButton, &historyButton, &doneButton })
     {
         button->addListener (this);
         addAndMakeVisible (button);
@@ -568,6 +673,7 @@ void Lib_Manager_Comp::showLibrary()
 {
     bank.reset();
     sysex.reset();
+    history.reset();
     if (library == nullptr)
     {
         library = std::make_unique<LibClass> (processor, library::file ("Lib" + arrfiles::libraryExtension()));
@@ -580,6 +686,7 @@ void Lib_Manager_Comp::showPresetBank()
 {
     library.reset();   // a closed LIBRARY page saves its list
     sysex.reset();
+    history.reset();
     if (bank == nullptr)
     {
         bank = std::make_unique<Plugin_Bank> (processor);
@@ -592,6 +699,7 @@ void Lib_Manager_Comp::showSysEx()
 {
     library.reset();
     bank.reset();
+    history.reset();
     if (sysex == nullptr)
     {
         sysex = std::make_unique<SysExPage> (processor);
@@ -600,10 +708,23 @@ void Lib_Manager_Comp::showSysEx()
     pageShown ("SYSEX", sysexButton);
 }
 
+void Lib_Manager_Comp::showHistory()
+{
+    library.reset();
+    bank.reset();
+    sysex.reset();
+    if (history == nullptr)
+    {
+        history = std::make_unique<HistoryPage> (processor);
+        addAndMakeVisible (*history);
+    }
+    pageShown ("HISTORY", historyButton);
+}
+
 void Lib_Manager_Comp::pageShown (const juce::String& name, LibBut& tab)
 {
     pageName = name;
-    for (auto* button : { &presetBankButton, &libraryButton, &sysexButton })
+    for (auto* button : { &presetBankButton, &libraryButton, &sysexButton, &historyButton })
         button->setLit (button == &tab);
     resized();
     repaint();
@@ -616,6 +737,7 @@ void Lib_Manager_Comp::libButClicked (juce::Component*, int id)
         case LIBRARY: showLibrary(); break;
         case PRESET_BANK: showPresetBank(); break;
         case SYSEX: showSysEx(); break;
+        case HISTORY: showHistory(); break;
         case DONE: post (CLOSE_WINDOW); break;
         default: break;
     }
@@ -666,8 +788,9 @@ void Lib_Manager_Comp::resized()
 {
     presetBankButton.setBounds (20, 22, 104, 26);
     libraryButton.setBounds (130, 22, 104, 26);
-    sysexButton.setBounds (240, 22, 80, 26);
-    player.setBounds (330, 25, 160, 20);
+    sysexButton.setBounds (240, 22, 64, 26);
+    historyButton.setBounds (310, 22, 76, 26);
+    player.setBounds (392, 25, 100, 20);
     doneButton.setBounds (getWidth() - 120, getHeight() - 40, 100, 30);
     tools.setTopLeftPosition (getWidth() - tools.getWidth() - 4, 0);
     const juce::Rectangle<int> pageArea (0, 50, getWidth(), getHeight() - 92);
@@ -677,6 +800,8 @@ void Lib_Manager_Comp::resized()
         bank->setBounds (pageArea);
     if (sysex != nullptr)
         sysex->setBounds (pageArea);
+    if (history != nullptr)
+        history->setBounds (pageArea);
 }
 
 //==============================================================================

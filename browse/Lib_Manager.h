@@ -181,7 +181,44 @@ private:
     juce::File pendingSource;
 };
 
-/** The manager's content: header, PRESET BANK / LIBRARY / SYSEX tabs, the page, DONE
+class ZK5Class;
+
+/** The HISTORY page: the versions the library kept of one object (a type and an ID,
+    at first the program of the current channel), newest first, what the selected
+    one differs in from the object now, and RESTORE, which puts it back into the
+    library (the object it replaces is kept in turn). */
+class HistoryPage : public LibPage
+{
+public:
+    enum HistoryId { SHOW_VERSIONS = 1240, RESTORE = 1241 };
+
+    explicit HistoryPage (DaduRAAudioProcessor& processor);
+
+    /** Shows the versions of an object, as choosing its type and typing its ID and SHOW do. */
+    void choose (int typeCode, int id);
+    int getType() const;
+    int getId() const { return idField.getText().getIntValue(); }
+    ArrangementRows& getVersions() { return versions; }
+    /** The selected version against the object now, a line per change. */
+    const juce::TextEditor& getDiff() const { return diff; }
+
+    void resized() override;
+
+private:
+    void libButClicked (juce::Component* source, int id) override;
+    void textMessageAnswered (int, int) override {}
+    juce::Component& list() override { return versions; }
+    ZK5Class* store() const;
+    void showVersions();
+    void showDiff();
+    void restore();
+
+    juce::ComboBox typeBox;
+    juce::TextEditor idField, diff;
+    ArrangementRows versions;
+};
+
+/** The manager's content: header, PRESET BANK / LIBRARY / SYSEX / HISTORY tabs, the page, DONE
     and the window tools. DONE and the close tool post 1113. */
 class Lib_Manager_Comp : public juce::Component,
                          private LibButListener,
@@ -189,15 +226,17 @@ class Lib_Manager_Comp : public juce::Component,
                          public winToolListener
 {
 public:
-    enum Id { DONE = 1201, LIBRARY = 1217, PRESET_BANK = 1218, SYSEX = 1219, CLOSE_WINDOW = 1113 };
+    enum Id { DONE = 1201, LIBRARY = 1217, PRESET_BANK = 1218, SYSEX = 1219, HISTORY = 1221, CLOSE_WINDOW = 1113 };
 
     explicit Lib_Manager_Comp (DaduRAAudioProcessor& processor);
 
     void showLibrary();
     void showPresetBank();
     void showSysEx();
+    void showHistory();
     LibClass* getLibraryPage() const { return library.get(); }
     SysExPage* getSysExPage() const { return sysex.get(); }
+    HistoryPage* getHistoryPage() const { return history.get(); }
     Plugin_Bank* getBankPage() const { return bank.get(); }
     const juce::String& getPageName() const { return pageName; }
 
@@ -223,7 +262,7 @@ private:
 
     DaduRAAudioProcessor& processor;
     LibBut presetBankButton { "PRESET BANK", PRESET_BANK }, libraryButton { "LIBRARY", LIBRARY }, sysexButton { "SYSEX", SYSEX },
-        doneButton { "DONE", DONE };
+        historyButton { "HISTORY", HISTORY }, doneButton { "DONE", DONE };
     WinMovCan tools;
     KeyPlayClass player;
     bool draggingWindow = false;
@@ -231,6 +270,7 @@ private:
     std::unique_ptr<LibClass> library;
     std::unique_ptr<Plugin_Bank> bank;
     std::unique_ptr<SysExPage> sysex;
+    std::unique_ptr<HistoryPage> history;
     juce::String pageName;
 };
 

@@ -361,7 +361,7 @@ void WriteSnd::timerCallback()
     readBack->getCancelButton().addListener (this);
     readBack->setBounds (getLocalBounds().withTrimmedTop (64));
     addAndMakeVisible (*readBack);
-    readBack->follow (typeCode(), destination);
+    readBack->follow (typeCode(), destination, mode == RENAME ? history::Reason::renamed : history::Reason::written);
 }
 
 void WriteSnd::post (int code, int arg, int value)

@@ -4,11 +4,12 @@
 const std::vector<int> FIFO_Class::typeChain = { typeProgram, typeAlg, typeFxChain, typeMulti, typeKeymap, typeSample,
                                                  typeIntonation, typeShiftPattern, typeVelocityPattern, typeSong };
 
-FIFO_Class::FIFO_Class (Sender s, BankLookup b) : sender (std::move (s)), banks (std::move (b)) {}
+FIFO_Class::FIFO_Class (Sender s, BankLookup b, LibraryReplace r) : sender (std::move (s)), banks (std::move (b)), replace (std::move (r)) {}
 
 void FIFO_Class::startRange (int typeCode, int first, int last, bool all, BankLookup into)
 {
     destination = std::move (into);
+    reason = history::Reason::received;
     allObjects = all;
     storedCount = 0;
     skippedIds.clear();
@@ -21,13 +22,14 @@ void FIFO_Class::startRange (int typeCode, int first, int last, bool all, BankLo
     requestedLast = lastId;
 }
 
-void FIFO_Class::receiveObject (int kind, int id)
+void FIFO_Class::receiveObject (int kind, int id, history::Reason why)
 {
     const int typeCode = kind == 2 ? typeProgram : kind == 11 ? typeMulti : 0;
     if (typeCode == 0 || id <= 0 || id > 0x3FFF)
         return;
     allObjects = false;
     destination = nullptr;
+    reason = why;
     storedCount = 0;
     skippedIds.clear();
     emptyIds.clear();
@@ -226,7 +228,10 @@ void FIFO_Class::storeObject()
         skippedIds.push_back (currentId);
         return;
     }
-    bank->replaceRecord (currentId, accumulation);
+    if (destination != nullptr)
+        bank->replaceRecord (currentId, accumulation);   // a scratch bank: no library object is replaced
+    else
+        replace (type, currentId, accumulation, reason);
     ++storedCount;
 }
 

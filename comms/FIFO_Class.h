@@ -2,6 +2,7 @@
 
 #include "comms/MidiProtocol.h"
 #include "model/BankIndex.h"
+#include "model/HistoryFile.h"
 
 #include <juce_events/juce_events.h>
 
@@ -21,11 +22,13 @@ public:
 
     using Sender = std::function<void (const protocol::Bytes&)>;
     using BankLookup = std::function<BankIndex* (int typeCode)>;
+    /** Puts a received record into the library (keeping the one it replaces); false when it has no place for it. */
+    using LibraryReplace = std::function<bool (int typeCode, int id, const Bytes& record, history::Reason reason)>;
 
     /** The types an "All Objects" receive walks through, in order. */
     static const std::vector<int> typeChain;
 
-    FIFO_Class (Sender sender, BankLookup banks);
+    FIFO_Class (Sender sender, BankLookup banks, LibraryReplace replace);
 
     /** The highest ID of a type a transfer asks the instrument for. */
     static int highestId (int typeCode);
@@ -38,8 +41,8 @@ public:
         destination, the objects go into its banks instead of the library's
         (a read-back that must not touch the library). */
     void startRange (int typeCode, int first, int last, bool allObjects, BankLookup destination = nullptr);
-    /** Fetches one program (kind 2) or multi (kind 11). */
-    void receiveObject (int kind, int id);
+    /** Fetches one program (kind 2) or multi (kind 11); the reason says why its library object is replaced. */
+    void receiveObject (int kind, int id, history::Reason reason = history::Reason::received);
     /** Stops a running transfer; what was stored stays stored. */
     void cancel();
 
@@ -85,6 +88,8 @@ private:
     Sender sender;
     BankLookup banks;
     BankLookup destination;
+    LibraryReplace replace;
+    history::Reason reason = history::Reason::received;
 
     bool busy = false;
     bool allObjects = false;

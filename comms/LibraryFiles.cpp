@@ -18,7 +18,7 @@ juce::File file (const juce::String& name)
     return folder().getChildFile (name);
 }
 
-bool writeAtomically (const juce::File& target, const void* data, size_t size)
+bool writeAtomically (const juce::File& target, const void* data, size_t size, Flush flush)
 {
     if (! target.getParentDirectory().createDirectory())
         return false;
@@ -27,11 +27,13 @@ bool writeAtomically (const juce::File& target, const void* data, size_t size)
     juce::TemporaryFile temporary (target, juce::TemporaryFile::useHiddenFile);
 
     {
-        juce::FileOutputStream out (temporary.getFile());
+        // Unbuffered: the one write goes straight to the system, and its failure shows at once.
+        juce::FileOutputStream out (temporary.getFile(), 0);
         // An empty file is written by writing nothing (no null pointer reaches the stream).
         if (! out.openedOk() || (size > 0 && ! out.write (data, size)))
             return false;
-        out.flush();
+        if (flush == Flush::toDisk)
+            out.flush();
         if (out.getStatus().failed())
             return false;
     }

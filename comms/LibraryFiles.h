@@ -17,11 +17,16 @@ juce::File folder();
 /** A file in the library folder. */
 juce::File file (const juce::String& name);
 
+/** How far a write goes before it returns: onto the disk (it survives a power cut),
+    or to the system (it survives the program being killed at any moment, and the
+    system writes it out soon; for files written by the hundred, such as the history). */
+enum class Flush { toDisk, toSystem };
+
 /** Writes the whole content to a temporary file beside the target and renames
     it over the target, so a crash never leaves a truncated or missing file.
     Creates the folder when needed. Returns false if anything failed; the old
     file is then left as it was. */
-bool writeAtomically (const juce::File& target, const void* data, size_t size);
+bool writeAtomically (const juce::File& target, const void* data, size_t size, Flush flush = Flush::toDisk);
 bool writeAtomically (const juce::File& target, const juce::MemoryBlock& data);
 
 /** Reads a whole file; an empty block when it is missing or unreadable. */

@@ -106,7 +106,7 @@ void ProgBar::prepare (int typeCode, int newDirection)
 
 bool ProgBar::isRunning() const { return running; }
 
-void ProgBar::follow (int typeCode, int id)
+void ProgBar::follow (int typeCode, int id, history::Reason reason)
 {
     prepare (typeCode, RECEIVE);
     fromField.setText (juce::String (id), false);
@@ -117,7 +117,7 @@ void ProgBar::follow (int typeCode, int id)
         return;
     running = true;
     showProgress ("Checking...  ID#: " + juce::String (id), 0.0);
-    transfer->receiveObject (typeCode == typeMulti ? 11 : 2, id);
+    transfer->receiveObject (typeCode == typeMulti ? 11 : 2, id, reason);
     if (! transfer->isBusy())
         finish ("Nothing to receive.");
 }

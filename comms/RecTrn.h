@@ -1,6 +1,7 @@
 #pragma once
 
 #include "comms/ObjectSender.h"
+#include "model/HistoryFile.h"
 #include "widgets/Buttons.h"
 
 /** The transfer panel: the ID range, START and CANCEL, the status line and a
@@ -31,7 +32,7 @@ public:
     static juce::String typeName (int typeCode);
 
     /** Receives one program or multi (the write dialog's read-back) and ends as a run does. */
-    void follow (int typeCode, int id);
+    void follow (int typeCode, int id, history::Reason reason);
     /** START: a receive begins at once; a transmit asks first. */
     void start();
     /** Stops what runs; what arrived or was stored stays. */

@@ -111,13 +111,11 @@ Imported take (const syxfile::Parsed& reading, ZK5Class& store)
         return result;
     for (const auto& object : reading.objects)
     {
-        auto* bank = store.bankOf (object.type);
-        if (bank == nullptr || ! bank->hasRecord (object.id))
+        if (! store.replaceObject (object.type, object.id, object.record, history::Reason::imported))
         {
             result.skipped.push_back ({ object.type, object.id });
             continue;
         }
-        bank->replaceRecord (object.id, object.record);
         ++result.taken[object.type];
     }
     return result;

@@ -5,7 +5,9 @@
 
 
 ZK5Class::ZK5Class (juce::File libraryFolder)
-    : transfer ([this] (const protocol::Bytes& m) { send (m); }, [this] (int type) { return bankOf (type); }),
+    : transfer ([this] (const protocol::Bytes& m) { send (m); }, [this] (int type) { return bankOf (type); },
+                [this] (int type, int id, const Bytes& record, history::Reason why) { return replaceObject (type, id, record, why); }),
+      history (libraryFolder.getChildFile (HistoryStore::FOLDER_NAME)),
       folder (std::move (libraryFolder))
 {
     for (auto& edit : programEdits)
@@ -29,6 +31,29 @@ BankIndex* ZK5Class::bankOf (int typeCode)
         case typeSample: return &samples.bank;
         default: return nullptr;
     }
+}
+
+bool ZK5Class::replaceObject (int typeCode, int id, const Bytes& record, history::Reason reason)
+{
+    auto* bank = bankOf (typeCode);
+    if (bank == nullptr || ! bank->hasRecord (id))
+        return false;
+    if (bank->exists (id) && (! writesLibrary || writesLibrary()))
+        if (auto previous = bank->getRecord (id); previous != record)
+            history.keep (typeCode, id, previous, reason);
+    bank->replaceRecord (id, record);
+    return true;
+}
+
+bool ZK5Class::restoreVersion (int typeCode, int id, size_t version)
+{
+    const auto versions = history.versionsOf (typeCode, id);
+    return version < versions.size() && replaceObject (typeCode, id, versions[version].record, history::Reason::restored);
+}
+
+void ZK5Class::setWritesLibrary (std::function<bool()> ownsLibrary)
+{
+    writesLibrary = std::move (ownsLibrary);
 }
 
 Bytes ZK5Class::startupBank (int typeCode, const juce::File& libraryFolder)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "comms/FIFO_Class.h"
+#include "comms/HistoryStore.h"
 #include "comms/ObjectStore.h"
 #include "model/MultiObjects.h"
 #include "model/OtherObjects.h"
@@ -41,6 +42,16 @@ public:
     /** The channel's controller name and assignment lists (and what follows them) to the instrument. */
     void writeProgramFx (int channel);
 
+    /** Replaces a record of a bank. The record it held goes into the history first when
+        there was one, it differs and this editor writes the library. False when the bank
+        has no place for the ID. Every replacement of a library object comes through here. */
+    bool replaceObject (int typeCode, int id, const Bytes& record, history::Reason reason);
+    /** Puts a version of the history back (0 is the newest); the object it replaces is kept as restored. */
+    bool restoreVersion (int typeCode, int id, size_t version);
+    /** Asked before each history write: an editor that does not own the library writes none.
+        Without it the store writes (the command-line tool, tests). */
+    void setWritesLibrary (std::function<bool()> ownsLibrary);
+
     /** The bank of a type; nullptr for a type the store does not keep. */
     BankIndex* bankOf (int typeCode);
     const BankIndex* bankOf (int typeCode) const { return const_cast<ZK5Class*> (this)->bankOf (typeCode); }
@@ -60,6 +71,7 @@ public:
     ObjFXChainClass fxChains;
     ObjMasterClass master;
     FIFO_Class transfer;
+    HistoryStore history;
 
     /** The program bank of a store; an empty bank when the store is not this kind. */
     static const BankIndex& programBankOf (const ObjectStore* store);
@@ -96,4 +108,5 @@ private:
     std::map<int, FileTrouble> fileTroubles;
     std::map<int, unsigned> savedGenerations;   // per type: the bank as its file holds it
     std::function<void (const protocol::Bytes&)> sender;
+    std::function<bool()> writesLibrary;
 };

@@ -1,4 +1,5 @@
 #include "editors/LayerList.h"
+#include "editors/FieldBindings.h"
 #include "editors/ProgramPanels.h"
 #include "widgets/Pictures.h"
 
@@ -181,3 +182,6 @@ void LayerSumCont::changeListenerCallback (juce::ChangeBroadcaster* source)
         if (source == strip)
             forwardFrom (*strip);
 }
+
+//==============================================================================
+fieldbindings::Table fieldbindings::programLayer() { return { std::begin (layerBindings), std::end (layerBindings) }; }

@@ -1,4 +1,5 @@
 #include "editors/MultiPages.h"
+#include "editors/FieldBindings.h"
 #include "comms/ZK5Class.h"
 #include "model/MultiParams.h"
 
@@ -511,3 +512,8 @@ std::unique_ptr<MultiPage> makeMultiPage (int pageId, MidiCntrState& state)
         default: return nullptr;
     }
 }
+
+//==============================================================================
+fieldbindings::Table fieldbindings::multiCommon() { return { std::begin (commonBindings), std::end (commonBindings) }; }
+fieldbindings::Table fieldbindings::multiZone() { return { std::begin (zoneBindings), std::end (zoneBindings) }; }
+fieldbindings::Table fieldbindings::multiRiff() { return { std::begin (riffBindings), std::end (riffBindings) }; }

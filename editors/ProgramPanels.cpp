@@ -1,4 +1,5 @@
 #include "editors/ProgramPanels.h"
+#include "editors/FieldBindings.h"
 #include "widgets/FeelAndLook.h"
 
 using F = program::Field;
@@ -214,3 +215,7 @@ void ProgComm_FXCont::valueChanged (VlmCont& control)
     else if (&control == controls[AUX2_TYPE])
         rangeSend (AUX2_SEND, control.getValue(), edit->getField (F::aux2Send));
 }
+
+//==============================================================================
+fieldbindings::Table fieldbindings::programCommon() { return { std::begin (commonBindings), std::end (commonBindings) }; }
+fieldbindings::Table fieldbindings::programFx() { return { std::begin (fxBindings), std::end (fxBindings) }; }

@@ -154,7 +154,7 @@ TEST (TransferChain, AFullRangeOfAllObjectsGoesOnWithTheClampedNumbers)
 {
     // No instrument: every request is answered here with a refusal, so the chain moves one step per answer.
     std::vector<protocol::Bytes> requests;
-    FIFO_Class transfer ([&requests] (const protocol::Bytes& r) { requests.push_back (r); }, [] (int) { return nullptr; });
+    FIFO_Class transfer ([&requests] (const protocol::Bytes& r) { requests.push_back (r); }, [] (int) { return nullptr; }, {});
     transfer.startRange (typeProgram, 9000, 9500, true);
     EXPECT_EQ (transfer.getFirstId(), 8190);
     EXPECT_EQ (transfer.getLastId(), 8191);

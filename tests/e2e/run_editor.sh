@@ -32,10 +32,12 @@ start_editor() {
 
 # On a loaded machine a click can land while the library manager's window is still closing:
 # the window's quit tool is pressed again until the editor has gone.
+# Program 12's pan was moved on the mixer and not written: each QUIT asks first, and DISCARD goes on quitting.
 quit_by_tool() {
     local attempt
     for attempt in 1 2 3; do
-        click "${QUIT[@]}" 0
+        click "${QUIT[@]}" 1
+        click "${QUESTION_DISCARD[@]}" 0
         if timeout 8 tail --pid="$pid" -f /dev/null; then
             wait "$pid" || fail "editor exited with an error"
             return 0
@@ -49,6 +51,7 @@ wait_for_exit() {
 }
 
 KEYS=(445 41); QUIT=(961 19); PROGRAM=(118 41); MULTI=(219 41)
+QUESTION_DISCARD=(516 443); QUESTION_CANCEL=(636 443)
 MULTI_ROW3=(160 186); FAVORITES=(918 185); FAVOURITE_2=(362 137); SELECTOR_MULTI_5=(800 229); SEARCH_FIELD=(514 207)
 PAN_KNOB_1=(54 428)
 LIBRARY_BUTTON=(46 38); LIB_ROW2=(100 96); LIB_ROW8=(100 240); LIB_SET_CURRENT=(405 108); LIB_RENAME=(405 141)
@@ -175,6 +178,11 @@ type_name "Kept Entry"
 shot 12-library-manager-library
 click "${LIB_DONE[@]}"
 
+# Quitting with program 12's pan moved asks first (its mixer strip is marked); CANCEL keeps the editor running.
+click "${QUIT[@]}" 1
+shot 12b-quit-question
+click "${QUESTION_CANCEL[@]}" 1
+kill -0 "$pid" 2>/dev/null || fail "CANCEL on the unsaved-edits question quit the editor"
 quit_by_tool
 grep -aq "Rock Night" "$library/ZK7 Preset bank.arrbank" || fail "the renamed arrangement was not kept"
 grep -aq "Stored Live" "$library/ZK7 Preset bank.arrbank" || fail "SET CURRENT was not kept"

@@ -6,6 +6,7 @@
 #include "model/ArpData.h"
 #include "model/BankIndex.h"
 #include "model/FxChainRecord.h"
+#include "model/HistoryFile.h"
 #include "model/MultiParams.h"
 #include "model/MultiRecord.h"
 #include "model/ObjectType.h"
@@ -19,7 +20,7 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
     const Bytes input (data + 1, data + size);
     volatile size_t sink = 0;
 
-    switch (data[0] % 8)
+    switch (data[0] % 9)
     {
         case 0:
         {
@@ -113,6 +114,17 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
             multi::param::duplicateZone (multiRecord, unit);
             multi::param::deleteZone (multiRecord, unit / 2);
             sink += multiRecord.size() + (size_t) multi::param::zoneStart (multiRecord, unit);
+            break;
+        }
+        case 7:
+        {
+            // A history file as the library finds it, then written back with one more version.
+            const auto parsed = history::read (input, typeProgram, 4096);
+            for (const auto& v : parsed.versions)
+                sink += v.record.size() + history::reasonName (v.reason).size();
+            auto versions = parsed.versions;
+            history::push (versions, { 0, history::Reason::restored, bytes::slice (input, 0, 64) }, 20);
+            sink += history::read (history::write (typeProgram, 4096, versions), typeProgram, 4096).versions.size();
             break;
         }
         default:

@@ -178,7 +178,38 @@ for bad in cut foreign huge; do
     [ -e "$HOME/syx-c" ] && fail "the $bad .syx file created a library"
 done
 
-for bad in "list nothing" "show programs 0" "show programs abc" "show programs 5000" "check /nonexistent" "check /etc/hostname" "list programs --category x" "receive programs 1" "receive programs a b --virtual" "arrangements list /nonexistent" "arrangements list /etc/hostname" "arrangements export /nonexistent x.fxb" "arrangements nothing x" "export fxchains 1 3 x.syx" "export programs 5 1 x.syx" "import /nonexistent.syx"; do
+# The history: an import that changes a program keeps the one it replaced; restore puts it back.
+hist=$HOME/hist
+"$zk7" export programs 40 40 "$HOME/p40.syx" > /dev/null || fail "export of program 40"
+grep -q "^No earlier version of programs 40 is kept.$" <<< "$("$zk7" history programs 40 --library "$hist")" || fail "history of an untouched program"
+# The same program 2 dB louder: byte 95 of its .syx file carries the lowest bit of its Out Gain.
+cp "$HOME/p40.syx" "$HOME/p40-louder.syx"
+printf '\x01' | dd of="$HOME/p40-louder.syx" bs=1 seek=95 conv=notrunc 2> /dev/null
+"$zk7" import "$HOME/p40-louder.syx" --library "$hist" > /dev/null || fail "import of the changed program"
+"$zk7" import "$HOME/p40-louder.syx" --library "$hist" > /dev/null || fail "second import of the changed program"
+out=$("$zk7" history programs 40 --library "$hist") || fail "history exited $?"
+[ "$(wc -l <<< "$out")" -eq 1 ] || fail "the same import twice kept more than one version: $out"
+grep -Eq "^1  [0-9]{4}-[0-9]{2}-[0-9]{2} [0-9:]{8}  imported  " <<< "$out" || fail "history listed: $out"
+out=$("$zk7" history programs 40 --diff 1 --library "$hist") || fail "history --diff exited $?"
+grep -q "^programs 40: version 1 -> now$" <<< "$out" || fail "diff header: $out"
+grep -q "^  Out Gain: .* dB -> .* dB$" <<< "$out" || fail "diff does not name Out Gain: $out"
+"$zk7" history programs 40 --diff 2 --library "$hist" > /dev/null 2>&1 && fail "a diff with a version that is not there succeeded"
+"$zk7" restore programs 40 --library "$hist" > /dev/null 2>&1 && fail "restore without --version succeeded"
+"$zk7" restore programs 40 --version 2 --library "$hist" > /dev/null 2>&1 && fail "restore of a version that is not there succeeded"
+out=$("$zk7" restore programs 40 --version 1 --library "$hist") || fail "restore exited $?"
+grep -q "^Restored version 1 of programs 40 " <<< "$out" || fail "restore said: $out"
+"$zk7" export programs 40 40 "$HOME/p40-back.syx" --library "$hist" > /dev/null || fail "export after restore"
+cmp -s "$HOME/p40.syx" "$HOME/p40-back.syx" || fail "the restored program is not the original byte for byte"
+out=$("$zk7" history programs 40 --library "$hist")
+[ "$(wc -l <<< "$out")" -eq 2 ] && grep -q "^1  .*  restored  " <<< "$out" || fail "the restore was not kept: $out"
+# A damaged history file is read as far as it is whole and kept aside before a new one is written.
+printf 'ZK7HIST1\x00\x8a\x00\x28\x00\x00' >> "$hist/History/138_40.hist"
+[ "$("$zk7" history programs 40 --library "$hist" | wc -l)" -eq 2 ] || fail "a damaged history lost its whole versions"
+"$zk7" import "$HOME/p40-louder.syx" --library "$hist" > /dev/null || fail "import over a damaged history"
+ls "$hist/History" | grep -q "unreadable" || fail "the damaged history file was not kept aside"
+[ "$("$zk7" history programs 40 --library "$hist" | wc -l)" -eq 3 ] || fail "the versions read from the damaged file were not carried on"
+
+for bad in "list nothing" "show programs 0" "show programs abc" "show programs 5000" "check /nonexistent" "check /etc/hostname" "list programs --category x" "receive programs 1" "receive programs a b --virtual" "arrangements list /nonexistent" "arrangements list /etc/hostname" "arrangements export /nonexistent x.fxb" "arrangements nothing x" "export fxchains 1 3 x.syx" "export programs 5 1 x.syx" "import /nonexistent.syx" "history programs 0" "history programs 40 --diff x" "restore programs 40 --version 0"; do
     # shellcheck disable=SC2086
     "$zk7" $bad > /dev/null 2>&1 && fail "zk7 $bad succeeded"
 done

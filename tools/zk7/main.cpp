@@ -4,6 +4,8 @@
 //   zk7 check <file the program writes>
 //   zk7 receive <type> <from> <to> [--library DIR] [--port-in NAME --port-out NAME | --virtual]
 //   zk7 transmit <type> <from> <to> [--library DIR] [--port-in NAME --port-out NAME | --virtual]
+//   zk7 history <type> <id> [--diff N [M]] [--library DIR]
+//   zk7 restore <type> <id> --version N [--library DIR]
 //   zk7 arrangements list <file>
 //   zk7 arrangements export <file> <out.fxb|out.zk7arrlib|out.fxp>
 
@@ -16,6 +18,7 @@
 #include "comms/SysExLibrary.h"
 #include "comms/VirtualInstrument.h"
 #include "comms/ZK5Class.h"
+#include "editors/VersionDiff.h"
 
 #include <cstdio>
 #include <unistd.h>
@@ -37,6 +40,8 @@ int usage()
                  "       zk7 transmit programs|multis <from> <to> [--library DIR] [--port-in NAME --port-out NAME | --virtual]\n"
                  "       zk7 export programs|multis <from> <to> <out.syx> [--library DIR]\n"
                  "       zk7 import <in.syx> [--replace] [--library DIR]\n"
+                 "       zk7 history <type> <id> [--diff N [M]] [--library DIR]\n"
+                 "       zk7 restore <type> <id> --version N [--library DIR]\n"
                  "       zk7 arrangements list <file>\n"
                  "       zk7 arrangements export <file> <out.fxb|out.zk7arrlib|out.fxp>\n"
                  "types: programs multis fxchains keymaps intonations shiftpatterns velocitypatterns arps\n";
@@ -73,6 +78,8 @@ struct Options
     juce::String portIn, portOut;
     bool useVirtual = false;
     bool replace = false;
+    std::optional<int> version;
+    std::vector<int> diff;   // one or two version numbers
     std::string error;
 };
 
@@ -86,6 +93,20 @@ Options parse (int argc, char** argv)
             o.useVirtual = true;
         else if (arg == "--replace")
             o.replace = true;
+        else if ((arg == "--version" || arg == "--diff") && i + 1 < argc)
+        {
+            const auto n = number (argv[++i]);
+            if (! n)
+                o.error = "not a version number: " + std::string (argv[i]);
+            else if (arg == "--version")
+                o.version = n;
+            else
+            {
+                o.diff = { *n };
+                if (i + 1 < argc && number (argv[i + 1]))
+                    o.diff.push_back (*number (argv[++i]));
+            }
+        }
         else if ((arg == "--category" || arg == "--library" || arg == "--port-in" || arg == "--port-out") && i + 1 < argc)
         {
             const std::string value = argv[++i];
@@ -753,6 +774,54 @@ int importSyx (const Options& o)
     return 0;
 }
 
+/** The object's versions, or what changed between two of them (or one and the object now). */
+int historyOf (ZK5Class& store, const Options& o, int type, int id)
+{
+    const auto versions = store.history.versionsOf (type, id);
+    const std::string object = std::string (objectTypeInfo (type)->cliName) + " " + std::to_string (id);
+    if (o.diff.empty())
+    {
+        if (versions.empty())
+            std::cout << "No earlier version of " << object << " is kept.\n";
+        for (size_t k = 0; k < versions.size(); ++k)
+            std::cout << versiondiff::versionLine (k + 1, versions[k]) << "\n";
+        return 0;
+    }
+    for (const int n : o.diff)
+        if (n < 1 || n > (int) versions.size())
+        {
+            std::cerr << "zk7: " << object << " has no version " << n << " (" << versions.size() << " kept)\n";
+            return 2;
+        }
+    const auto& before = versions[(size_t) o.diff[0] - 1].record;
+    const auto after = o.diff.size() > 1 ? versions[(size_t) o.diff[1] - 1].record : store.bankOf (type)->getRecord (id);
+    std::cout << object << ": version " << o.diff[0] << " -> " << (o.diff.size() > 1 ? "version " + std::to_string (o.diff[1]) : "now") << "\n";
+    const auto names = [&store] (int t, int i) { return store.objectName (t, i); };
+    for (const auto& line : versiondiff::lines (versiondiff::compare (type, before, after, names)))
+        std::cout << "  " << line << "\n";
+    return 0;
+}
+
+/** A kept version back into the library bank; the object it replaces is kept in turn. */
+int restoreObject (ZK5Class& store, const Options& o, int type, int id)
+{
+    const auto count = store.history.versionsOf (type, id).size();
+    if (! o.version || *o.version < 1 || *o.version > (int) count)
+    {
+        std::cerr << "zk7: give --version N, 1 <= N <= " << count << " (the versions kept of this object)\n";
+        return 2;
+    }
+    if (! store.restoreVersion (type, id, (size_t) *o.version - 1))
+    {
+        std::cerr << "zk7: the library has no place for " << objectTypeInfo (type)->cliName << " " << id << "\n";
+        return 1;
+    }
+    store.saveBanks();
+    std::cout << "Restored version " << *o.version << " of " << objectTypeInfo (type)->cliName << " " << id << " ("
+              << store.bankOf (type)->getName (id) << "); what it replaced is kept as version 1.\n";
+    return 0;
+}
+
 int main (int argc, char** argv)
 {
     if (argc < 3)
@@ -798,7 +867,8 @@ int main (int argc, char** argv)
     if (command == "list" && options.positional.size() == 1)
         return list (*store, *type, options.category);
 
-    if (command == "show" && options.positional.size() == 2)
+    const bool byId = command == "show" || command == "history" || command == "restore";
+    if (byId && options.positional.size() == 2)
     {
         const auto id = number (options.positional[1]);
         if (! id || *id < 1 || *id > objectTypeInfo (*type)->maxId)
@@ -807,6 +877,10 @@ int main (int argc, char** argv)
             return 2;
         }
         warnAboutBankFile (*store, *type);
+        if (command == "history")
+            return historyOf (*store, options, *type, *id);
+        if (command == "restore")
+            return restoreObject (*store, options, *type, *id);
         return show (*store, *type, *id);
     }
     return usage();
