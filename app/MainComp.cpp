@@ -916,11 +916,12 @@ void MainComp::stpSelCommand (juce::int64 word)
     {
         case command::SELECTED:
         case command::SELECTED_BY_PROGRAM:
+            // Its parameter message shows the multi; the same one again is sent again, as before.
             if (value == midi.getMulti())
-                break;
-            // Its parameter message shows the multi.
-            askBeforeEditsGo (MidiCntrState::MULTI_EDITS, [this, value, code] { midi.setMulti (value, code == command::SELECTED); },
-                              [this] { if (multiBrowser != nullptr) multiBrowser->reveal (midi.getMulti()); });
+                midi.setMulti (value, code == command::SELECTED);
+            else
+                askBeforeEditsGo (MidiCntrState::MULTI_EDITS, [this, value, code] { midi.setMulti (value, code == command::SELECTED); },
+                                  [this] { if (multiBrowser != nullptr) multiBrowser->reveal (midi.getMulti()); });
             break;
         case command::OTHER_KIND_FAVOURITE:
         {

@@ -185,7 +185,7 @@ grep -q "^No earlier version of programs 40 is kept.$" <<< "$("$zk7" history pro
 # The same program 2 dB louder: byte 95 of its .syx file carries the lowest bit of its Out Gain.
 cp "$HOME/p40.syx" "$HOME/p40-louder.syx"
 printf '\x01' | dd of="$HOME/p40-louder.syx" bs=1 seek=95 conv=notrunc 2> /dev/null
-"$zk7" import "$HOME/p40-louder.syx" --library "$hist" > /dev/null || fail "import of the changed program"
+"$zk7" import "$HOME/p40-louder.syx" --replace --library "$hist" > /dev/null || fail "import of the changed program"
 "$zk7" import "$HOME/p40-louder.syx" --library "$hist" > /dev/null || fail "second import of the changed program"
 out=$("$zk7" history programs 40 --library "$hist") || fail "history exited $?"
 [ "$(wc -l <<< "$out")" -eq 1 ] || fail "the same import twice kept more than one version: $out"
@@ -205,7 +205,7 @@ out=$("$zk7" history programs 40 --library "$hist")
 # A damaged history file is read as far as it is whole and kept aside before a new one is written.
 printf 'ZK7HIST1\x00\x8a\x00\x28\x00\x00' >> "$hist/History/138_40.hist"
 [ "$("$zk7" history programs 40 --library "$hist" | wc -l)" -eq 2 ] || fail "a damaged history lost its whole versions"
-"$zk7" import "$HOME/p40-louder.syx" --library "$hist" > /dev/null || fail "import over a damaged history"
+"$zk7" import "$HOME/p40-louder.syx" --replace --library "$hist" > /dev/null || fail "import over a damaged history"
 ls "$hist/History" | grep -q "unreadable" || fail "the damaged history file was not kept aside"
 [ "$("$zk7" history programs 40 --library "$hist" | wc -l)" -eq 3 ] || fail "the versions read from the damaged file were not carried on"
 
