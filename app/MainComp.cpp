@@ -541,21 +541,11 @@ void MainComp::showEditMarks()
         multiEditor->getNameDisplay().setEdited (midi.hasUnsavedEdits (MidiCntrState::MULTI_EDITS));
 }
 
-juce::String MainComp::unsavedEditsText (int which) const
-{
-    if (which == MidiCntrState::MULTI_EDITS)
-        return "Multi " + juce::String (midi.getMulti()) + ": " + juce::String (ZK5Class::multiBankOf (midi.getObjectStore()).getName (midi.getMulti())).trimEnd()
-             + " has unsaved edits";
-    const int program = midi.getChannelProgram (which);
-    return "Channel " + juce::String (which + 1) + ": " + juce::String (ZK5Class::programBankOf (midi.getObjectStore()).getName (program)).trimEnd()
-         + " has unsaved edits";
-}
-
 void MainComp::askBeforeEditsGo (int which, std::function<void()> proceed, std::function<void()> cancelled)
 {
     if (! midi.hasUnsavedEdits (which))
         return proceed();
-    question = std::make_unique<Question> (unsavedEditsText (which), juce::StringArray (juce::String::fromUTF8 ("WRITE\xe2\x80\xa6"), "DISCARD", "CANCEL"),
+    question = std::make_unique<Question> (midi.unsavedEditsText (which), juce::StringArray (juce::String::fromUTF8 ("WRITE\xe2\x80\xa6"), "DISCARD", "CANCEL"),
                                            [this, which, proceed, cancelled] (int answer)
                                            {
                                                // Gone after this click is over, unless another question took its place.
@@ -579,9 +569,8 @@ void MainComp::askBeforeEditsGo (int which, std::function<void()> proceed, std::
 
 void MainComp::askBeforeQuit (std::function<void()> quit)
 {
-    for (int which = 0; which <= MidiCntrState::MULTI_EDITS; ++which)
-        if (midi.hasUnsavedEdits (which))
-            return askBeforeEditsGo (which, std::move (quit));
+    if (const int which = midi.firstUnsavedEdits(); which >= 0)
+        return askBeforeEditsGo (which, std::move (quit));
     quit();
 }
 

@@ -213,7 +213,6 @@ private:
     void chooseProgram (int channel, int program, bool send);
     /** The browsers show the channel's program again (a choice the player took back). */
     void revealProgram (int channel, int program);
-    juce::String unsavedEditsText (int which) const;
     juce::Rectangle<int> fxSelectorArea() const;
     /** The browser whose keypad typed digits work: the FX chain selector, the program list's
         chooser, the program or the multi browser, the first of them shown. */

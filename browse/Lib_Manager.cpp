@@ -127,6 +127,27 @@ void LibPage::ask (int purpose, const juce::String& message, bool withField, con
         dialog->getField().grabKeyboardFocus();
 }
 
+void LibPage::recallAfterAsking (std::function<void()> recall)
+{
+    const auto& midi = processor.getMidi();
+    const int edited = midi.firstUnsavedEdits();
+    if (edited < 0)
+        return recall();
+    pendingRecall = std::move (recall);
+    ask (RECALL_QUESTION, midi.unsavedEditsText (edited) + ". Recall the arrangement and discard them?", false, {});
+}
+
+bool LibPage::answeredRecall (int buttonId, int purpose)
+{
+    if (purpose != RECALL_QUESTION)
+        return false;
+    closeDialog();
+    if (buttonId == TextInputCont::OK && pendingRecall)
+        pendingRecall();
+    pendingRecall = nullptr;
+    return true;
+}
+
 juce::String LibPage::closeDialog()
 {
     const auto text = dialog != nullptr ? dialog->getText() : juce::String();
@@ -209,10 +230,9 @@ void LibClass::libButClicked (juce::Component*, int id)
         case LIST: showSelected(); break;
         case APPLY:
             if (row >= 0)
-            {
-                const auto state = arrfiles::entryState (file.getEntries()[row]);
-                processor.setCurrentProgramStateInformation (state.getData(), (int) state.getSize());
-            }
+                recallAfterAsking ([this, state = arrfiles::entryState (file.getEntries()[row])] {
+                    processor.setCurrentProgramStateInformation (state.getData(), (int) state.getSize());
+                });
             break;
         case ADD_CURRENT: ask (ADD_CURRENT, "Arrangement name:", true, "Untitled"); break;
         case RENAME:
@@ -243,6 +263,8 @@ void LibClass::libButClicked (juce::Component*, int id)
 
 void LibClass::textMessageAnswered (int buttonId, int purpose)
 {
+    if (answeredRecall (buttonId, purpose))
+        return;
     const auto text = closeDialog();
     if (buttonId == TextInputCont::CANCEL)
         return;
@@ -365,7 +387,7 @@ void Plugin_Bank::slotAction (int id, int slot)
     auto& bank = processor.getBank();
     switch (id)
     {
-        case APPLY: processor.setCurrentProgram (slot); break;
+        case APPLY: recallAfterAsking ([this, slot] { processor.setCurrentProgram (slot); }); break;
         case SET_CURRENT:
         {
             const auto name = bank.getRecordName (slot).trim();
@@ -432,6 +454,8 @@ void Plugin_Bank::savePreset (int slot)
 
 void Plugin_Bank::textMessageAnswered (int buttonId, int purpose)
 {
+    if (answeredRecall (buttonId, purpose))
+        return;
     const auto text = closeDialog().trim();
     if (purpose == LOAD)
     {

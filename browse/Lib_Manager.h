@@ -74,6 +74,10 @@ protected:
               TextInputCont::Buttons buttons = TextInputCont::OK_CANCEL);
     /** The dialog's text, then the dialog is gone. */
     juce::String closeDialog();
+    /** Recalls an arrangement, after asking when a program or the multi has unsaved edits. */
+    void recallAfterAsking (std::function<void()> recall);
+    /** Takes the answer to that question; false for any other dialog. */
+    bool answeredRecall (int buttonId, int purpose);
     /** One line on the page when a chosen file was not of its form (form: "an arrangement bank", ...); cleared otherwise. */
     void reportRead (const juce::File& chosen, bool read, const juce::String& form);
     /** One line on the page when a chosen file could not be written; cleared otherwise. */
@@ -85,8 +89,11 @@ protected:
     LibPreview preview;
 
 private:
+    static constexpr int RECALL_QUESTION = 1250;
+
     juce::OwnedArray<LibBut> buttons;
     std::unique_ptr<TextInputCont> dialog;
+    std::function<void()> pendingRecall;
     juce::String status;
 };
 

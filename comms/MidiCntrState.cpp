@@ -1,4 +1,5 @@
 #include "comms/MidiCntrState.h"
+#include "model/ObjectType.h"
 #include "comms/LibraryFiles.h"
 #include "model/ParDes.h"
 
@@ -176,6 +177,22 @@ void addParameterRun (juce::MidiBuffer& buffer, const protocol::ParamAddress& ad
 bool MidiCntrState::hasUnsavedEdits (int which) const
 {
     return juce::isPositiveAndBelow (which, (int) unsavedEdits.size()) && unsavedEdits[(size_t) which];
+}
+
+int MidiCntrState::firstUnsavedEdits() const
+{
+    for (int which = 0; which < (int) unsavedEdits.size(); ++which)
+        if (unsavedEdits[(size_t) which])
+            return which;
+    return -1;
+}
+
+juce::String MidiCntrState::unsavedEditsText (int which) const
+{
+    const bool isMulti = which == MULTI_EDITS;
+    const int id = isMulti ? getMulti() : getChannelProgram (which);
+    const auto name = objectStore != nullptr ? juce::String (objectStore->objectName (isMulti ? typeMulti : typeProgram, id)).trimEnd() : juce::String();
+    return (isMulti ? "Multi " + juce::String (id) : "Channel " + juce::String (which + 1)) + ": " + name + " has unsaved edits";
 }
 
 void MidiCntrState::setUnsavedEdits (int which, bool edited)

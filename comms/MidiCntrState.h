@@ -103,6 +103,10 @@ public:
     bool hasUnsavedEdits (int which) const;
     /** The object was stored as it is now: nothing is left to write. */
     void editsWritten (int which) { setUnsavedEdits (which, false); }
+    /** The first channel (then the multi) with unsaved edits; -1 when there are none. */
+    int firstUnsavedEdits() const;
+    /** "Channel 4: Night Bass has unsaved edits" (or "Multi 5: ..."). */
+    juce::String unsavedEditsText (int which) const;
 
     /** A value as text in a display code, with object names from the banks. */
     juce::String formatValue (int value, int displayCode) const;

@@ -273,6 +273,24 @@ TEST_F (LibraryManagerTest, RenameSetCurrentAndLibraryEntrySurviveARestart)
     EXPECT_EQ (arrfiles::entryName (entries->getLast(), {}), "Kept Entry");
 }
 
+TEST_F (LibraryManagerTest, RecallingAnArrangementAsksWhenAProgramHasUnsavedEdits)
+{
+    auto& page = *manager->getBankPage();
+    midi().sendParameterEdit (0, { 1, 0, 1, 0, 20 }, 0, -7);   // Out Gain on channel 1, not written
+    page.getList().getRows().selectRow (5, true);
+    page.press (LibPage::APPLY);
+    ASSERT_NE (page.getDialog(), nullptr);
+    EXPECT_EQ (page.getDialog()->getMessage(), midi().unsavedEditsText (0) + ". Recall the arrangement and discard them?");
+    EXPECT_TRUE (page.getDialog()->getMessage().startsWith ("Channel 1: "));
+    answer (page, TextInputCont::CANCEL);
+    EXPECT_EQ (processor->getCurrentProgram(), 0);
+    EXPECT_TRUE (midi().hasUnsavedEdits (0));
+
+    page.press (LibPage::APPLY);
+    answer (page, TextInputCont::OK);
+    EXPECT_EQ (processor->getCurrentProgram(), 5);
+}
+
 TEST_F (LibraryManagerTest, EveryChangeReachesItsFileAtOnce)
 {
     auto& bankPage = *manager->getBankPage();
