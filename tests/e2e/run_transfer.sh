@@ -6,7 +6,8 @@
 # library still holds both; started again, the browser's USER bank lists
 # them; RECEIVE DATA brings programs 1 to 60 with a moving progress bar, and a
 # second receive is cancelled midway; TRANSMIT DATA writes the two user
-# programs back after a confirmation and verifies them. After quitting, the
+# programs back after a confirmation and verifies them, and channel 1, which
+# carried them, keeps its edited Out Gain. After quitting, the
 # command-line tool finds them in the library and transmits them verified.
 # Usage: run_transfer.sh <editor binary> <folder for screenshots>
 set -euo pipefail
@@ -128,6 +129,25 @@ shot 09-type-buttons-again
 click "${DIALOG_CLOSE[@]}" 0.8
 play "rate 0"
 
+# Out Gain of channel 1's program edited and not written: the transmit below carries the programs
+# through channel 1 and must leave this edit in the instrument's edit buffer.
+click "${EDIT[@]}" 1.5
+drag "${OUT_GAIN[@]}" 0 -8 0 -8
+gain=$(last_run 1 0 1 0 14)
+[ "$gain" != none ] || fail "Out Gain did not move before the transmit"
+click "${EDITOR_CLOSE[@]}" 1
+
+# The signed byte 80 (Out Gain) of channel 1's edit buffer, as the instrument dumps it into its log.
+edit_buffer_gain() {
+    local before i line
+    before=$(grep -c "^edit-buffer 0 " "$log" 2>/dev/null || true)
+    play "dump 0"
+    for i in $(seq 1 25); do [ "$(grep -c "^edit-buffer 0 " "$log" 2>/dev/null || true)" -gt "$before" ] && break; sleep 0.2; done
+    line=$(grep "^edit-buffer 0 " "$log" | tail -n 1 | awk '{ print $3 }')
+    local byte=$(( 16#${line:160:2} ))
+    echo $(( byte > 127 ? byte - 256 : byte ))
+}
+
 # TRANSMIT DATA of the two user programs, with the confirmation, verified by a read-back.
 click "${MIDI[@]}"
 click "${TRANSMIT_DATA[@]}" 1
@@ -138,6 +158,10 @@ shot 10-transmit-confirmation
 click "${CONFIRM_OK[@]}" 3
 shot 11-transmitted
 wait_for "f0 07 46 01 00 02 20 01 00 00 00 11 $(hex "Stage Piano 3   ") f7" 25 2 || fail "the transmit did not store 4097 again"
+kept=none
+for try in $(seq 1 20); do kept=$(edit_buffer_gain); [ "$kept" = "$gain" ] && break; sleep 0.5; done
+[ "$kept" = "$gain" ] || fail "after the transmit channel 1's edit buffer holds Out Gain $kept, not the edited $gain"
+shot 11b-edit-kept
 click "${DIALOG_CLOSE[@]}" 0.8
 
 kill -TERM "$pid"
