@@ -82,7 +82,7 @@ TEST_F (ObjectStoreTest, SavedBanksComeBackByteForByte)
 juce::Array<juce::File> keptAside (const juce::String& bankName)
 {
     return library::folder().findChildFiles (juce::File::findFilesAndDirectories, false,
-                                              juce::File (bankName).getFileNameWithoutExtension() + " (unreadable *");
+                                              bankName.upToLastOccurrenceOf (".", false, false) + " (unreadable *");
 }
 
 TEST_F (ObjectStoreTest, ABankFileThatCannotBeReadIsKeptAsideNeverWrittenOver)

@@ -541,7 +541,7 @@ int checkArrangements (const juce::File& file, const juce::MemoryBlock& data)
 
 bool isArrangementFile (const juce::File& file)
 {
-    const auto presetBank = juce::File (library::PRESET_BANK_FILE).getFileExtension();
+    const auto presetBank = juce::String (library::PRESET_BANK_FILE).fromLastOccurrenceOf (".", true, false);
     for (const auto& extension : { presetBank, arrfiles::libraryExtension(), arrfiles::bankExtension(), arrfiles::programExtension() })
         if (file.hasFileExtension (extension))
             return true;
