@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 namespace
 {
 struct ClickLog : stsbutListener
@@ -421,6 +423,9 @@ TEST (SearchFieldTest, ShowsPlainlyWhileItHasTheKeys)
 
 TEST (SearchFieldTest, AClickAnywhereElseGivesTheKeysBack)
 {
+    // Keyboard focus needs a display: this runs under Xvfb with the window tests, not in the display-less sanitizer runs.
+    if (std::getenv ("DISPLAY") == nullptr)
+        GTEST_SKIP() << "no display";
     // A page that takes the keys when the field gives them back, with the field and a button on it.
     juce::Component page;
     page.setWantsKeyboardFocus (true);
