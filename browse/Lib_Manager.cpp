@@ -523,7 +523,7 @@ void SysExPage::exportBank (int typeCode)
     const auto result = syxlibrary::exportRange (*store, typeCode, 1, objectTypeInfo (typeCode)->maxId, target);
     reportWrite (target, result.error.empty());
     if (result.error.empty())
-        addLine ("Exported " + juce::String (result.count) + (programs ? " programs" : " multis") + " to " + target.getFileName() + ".");
+        addLine ("Exported " + juce::String (syxlibrary::counted (result.count, typeCode)) + " to " + target.getFileName() + ".");
 }
 
 void SysExPage::importFile()

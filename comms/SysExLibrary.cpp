@@ -4,13 +4,10 @@
 
 namespace syxlibrary
 {
-namespace
-{
 std::string counted (int n, int type)
 {
     const std::string name = objectTypeInfo (type)->cliName;   // plural: "programs"
     return std::to_string (n) + " " + (n == 1 && ! name.empty() ? name.substr (0, name.size() - 1) : name);
-}
 }
 
 Exported exportRange (const ZK5Class& store, int typeCode, int first, int last, const juce::File& target)

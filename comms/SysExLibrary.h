@@ -9,6 +9,9 @@
     library manager share these, so both take and give the same. */
 namespace syxlibrary
 {
+/** A number of objects of a type: "1 program", "3 multis". */
+std::string counted (int n, int typeCode);
+
 struct Exported
 {
     int count = 0;

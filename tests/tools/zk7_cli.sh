@@ -153,6 +153,7 @@ head -c 3000 /dev/urandom > "$HOME/random.zk7arrlib"
 # .syx files: programs 1 to 40 out, into an empty library, out again: the same bytes.
 out=$("$zk7" export programs 1 40 "$HOME/forty.syx" --library "$HOME/syx-a") || fail "export of programs 1 to 40 exited $?"
 grep -q "^Exported 40 programs (IDs 1 to 40) to " <<< "$out" || fail "export said: $out"
+grep -q "^Exported 1 program (IDs 40 to 40) to " <<< "$("$zk7" export programs 40 40 "$HOME/one.syx")" || fail "an export of one program is not said in the singular"
 out=$("$zk7" import "$HOME/forty.syx" --library "$HOME/syx-b") || fail "import of the exported programs exited $?"
 grep -q ": 40 programs taken$" <<< "$out" || fail "import said: $out"
 "$zk7" export programs 1 40 "$HOME/again.syx" --library "$HOME/syx-b" > /dev/null || fail "export from the imported library"

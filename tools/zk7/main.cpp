@@ -734,7 +734,7 @@ int exportSyx (const Options& o, int type)
         std::cerr << "zk7: " << result.error << "\n";
         return 1;
     }
-    std::cout << "Exported " << result.count << " " << objectTypeInfo (type)->cliName << " (IDs " << result.firstId << " to "
+    std::cout << "Exported " << syxlibrary::counted (result.count, type) << " (IDs " << result.firstId << " to "
               << result.lastId << ") to " << target.getFullPathName() << " (" << target.getSize() << " bytes)\n";
     return 0;
 }
