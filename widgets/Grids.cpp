@@ -192,7 +192,9 @@ void StsGrid::mouseDoubleClick (const juce::MouseEvent& e)
 
 void StsGrid::mouseWheelMove (const juce::MouseEvent&, const juce::MouseWheelDetails& wheel)
 {
-    scrollTo (topRow + (wheel.deltaY > 0 ? -1 : 1));
+    // A sideways turn (or the zero-length event some wheels send between notches) scrolls nothing.
+    if (wheel.deltaY != 0.0f)
+        scrollTo (topRow + (wheel.deltaY > 0 ? -1 : 1));
 }
 
 //==============================================================================
@@ -303,7 +305,8 @@ void i_Grid::mouseDoubleClick (const juce::MouseEvent&)
 
 void i_Grid::mouseWheelMove (const juce::MouseEvent&, const juce::MouseWheelDetails& wheel)
 {
-    scrollTo (topRow + (wheel.deltaY > 0 ? -1 : 1));
+    if (wheel.deltaY != 0.0f)
+        scrollTo (topRow + (wheel.deltaY > 0 ? -1 : 1));
 }
 
 void i_Grid::paint (juce::Graphics& g)

@@ -172,6 +172,8 @@ TEST_F (GridTest, PressesBelowTheRowsAndInTheScrollStrip)
     grid.mouseUp (press (grid, 390, 200));
     grid.mouseWheelMove (press (grid, 50, 50), wheel (1.0f));
     EXPECT_EQ (grid.getTopRow(), 4);
+    grid.mouseWheelMove (press (grid, 50, 50), wheel (0.0f));   // sideways, or between notches
+    EXPECT_EQ (grid.getTopRow(), 4);
 }
 
 TEST (GridTexts, IdsHaveFourDigits)
