@@ -101,6 +101,8 @@ void StsCont::mouseDown (const juce::MouseEvent& e)
     {
         case KNOB: case KNOB_AREA: case DRAWBAR:
             dragging = true;
+            if (style == DRAWBAR)
+                repaint();   // its number shows while it is held
             break;
         case FADER: case FADER_AREA:
             dragging = std::abs (e.y - capY()) <= 10;
@@ -139,6 +141,8 @@ void StsCont::mouseDrag (const juce::MouseEvent& e)
 void StsCont::mouseUp (const juce::MouseEvent& e)
 {
     dragging = false;
+    if (style == DRAWBAR)
+        repaint();   // the number shown while pulling goes
     // A name field (an FX chain's) has nothing to drag: a click on it asks for its selector.
     if ((style == FIELD && dragStart.x > 10 && e.y < 13) || style == NAME)
         report (FIELD_CLICKED);
@@ -182,6 +186,8 @@ void StsCont::paint (juce::Graphics& g)
             const auto size = pictures::sizeOf (drawbarPicture);
             const int pulled = DRAWBAR_TOP + (h - DRAWBAR_TOP) * juce::jmax (0, value - min) / juce::jmax (1, max - min);
             pictures::drawAt (g, drawbarPicture, (w - size.getWidth()) / 2, pulled - size.getHeight());
+            if (dragging)   // its number above it while it is pulled
+                drawValueText (g, juce::String (value), { 0, 2, w, DRAWBAR_TOP - 4 }, juce::Colour (0xFFFFFFFF), 12.0f);
             break;
         }
         case SWITCH: case TOGGLE: case PICTURE_TOGGLE: case MIN_MAX_TOGGLE:

@@ -408,6 +408,35 @@ TEST (NameSlots, AClickAsksForTheChannel)
     EXPECT_EQ (command::target (words[0]), 0xB3);
 }
 
+TEST (ListenerControl, ADrawbarShowsItsNumberOnlyWhileItIsPulled)
+{
+    StsCont drawbar;
+    drawbar.configure (0, "16'", 0, 0, 40, 160, 0, 127, StsCont::DRAWBAR);
+    drawbar.setValue (40, "40");
+    const auto top = [&drawbar] { return drawbar.createComponentSnapshot ({ 0, 0, 40, StsCont::DRAWBAR_TOP }); };
+    const auto differ = [] (const juce::Image& a, const juce::Image& b)
+    {
+        for (int y = 0; y < a.getHeight(); ++y)
+            for (int x = 0; x < a.getWidth(); ++x)
+                if (a.getPixelAt (x, y) != b.getPixelAt (x, y))
+                    return true;
+        return false;
+    };
+    drawbar.mouseDown (press (drawbar, 20, 60));
+    drawbar.mouseDrag (mouseAt (drawbar, { 20.0f, 90.0f }, { 20.0f, 60.0f }));
+    const int pulledTo = drawbar.getValue();
+    const auto pulled = top();
+    drawbar.mouseUp (mouseAt (drawbar, { 20.0f, 90.0f }, { 20.0f, 60.0f }));
+    ASSERT_EQ (drawbar.getValue(), pulledTo);
+    const auto released = top();
+    EXPECT_TRUE (differ (pulled, released)) << "the same drawbar, held and let go, looks the same above it: no number while pulled";
+
+    StsCont resting;   // at the same place, never touched
+    resting.configure (0, "16'", 0, 0, 40, 160, 0, 127, StsCont::DRAWBAR);
+    resting.setValue (pulledTo, juce::String (pulledTo));
+    EXPECT_FALSE (differ (resting.createComponentSnapshot ({ 0, 0, 40, StsCont::DRAWBAR_TOP }), released)) << "the number stays after the release";
+}
+
 TEST (SearchFieldTest, ShowsPlainlyWhileItHasTheKeys)
 {
     SearchField field;
