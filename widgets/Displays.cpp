@@ -128,7 +128,9 @@ void StsCont::mouseDrag (const juce::MouseEvent& e)
     if (style == KNOB || style == KNOB_AREA)
     {
         const int dx = e.x - dragStart.x, dy = e.y - dragStart.y;
-        v = dragStartValue + (max - min < 15 ? dx / 15 - dy / 15 : (int) ((float) (dx - dy) / pixelScale));
+        const float fine = e.mods.isShiftDown() ? FINE_DRAG_FACTOR : 1.0f;
+        const float step = 15.0f * fine;
+        v = dragStartValue + (max - min < 15 ? (int) ((float) dx / step) - (int) ((float) dy / step) : (int) ((float) (dx - dy) / (pixelScale * fine)));
     }
     else if (style == DRAWBAR)
         v = drawbarValueAtY (e.y);

@@ -1,4 +1,5 @@
 #include "widgets/VlmCont.h"
+#include "widgets/Look.h"
 #include "comms/ZK5Class.h"
 #include "widgets/Pictures.h"
 
@@ -292,8 +293,11 @@ void VlmCont::mouseDrag (const juce::MouseEvent& e)
     switch (kind)
     {
         case KNOB: case SMALL_BOX:
-            userSet ((int) ((float) (x - dragStart.x) / dragDivisor) + dragStartValue - (int) ((float) (y - dragStart.y) / dragDivisor));
+        {
+            const float divisor = dragDivisor * (e.mods.isShiftDown() ? FINE_DRAG_FACTOR : 1.0f);
+            userSet ((int) ((float) (x - dragStart.x) / divisor) + dragStartValue - (int) ((float) (y - dragStart.y) / divisor));
             break;
+        }
         case FADER:
             userSet (max - (int) (travelPerPixel * (float) ((int) ((float) y - 20.0f * scale) - capSize / 2)));
             break;

@@ -139,6 +139,14 @@ TEST_F (VlmContTest, KnobDragStepsAndFrames)
     fine->mouseDown (press (*fine, 30, 30));
     fine->mouseDrag (mouseAt (*fine, { 40, 20 }, { 30, 30 }));      // 10 right, 10 up
     EXPECT_EQ (fine->getValue(), 10);                                // one step per 2 pixels
+    fine->mouseUp (press (*fine, 40, 20));
+
+    // Shift held: a quarter as far for the same drag.
+    fine->setValueSilently (0);
+    fine->mouseDown (press (*fine, 30, 30));
+    fine->mouseDrag (mouseAt (*fine, { 40, 20 }, { 30, 30 }, 1, juce::ModifierKeys::leftButtonModifier | juce::ModifierKeys::shiftModifier));
+    EXPECT_EQ (fine->getValue(), 2);
+    fine->mouseUp (press (*fine, 40, 20));
 
     fine->setValueSilently (0);
     EXPECT_EQ (fine->getFrame(), 0);

@@ -224,6 +224,13 @@ TEST (ListenerControl, DragsTogglesAndWheel)
     EXPECT_EQ (command::code (reports.words[0]), StsCont::DRAGGED);
     EXPECT_EQ (command::target (reports.words[0]), 2 * 16 + 5);
     EXPECT_EQ (knob.getValue(), 105);
+    knob.mouseUp (mouseAt (knob, { 30, 20 }, { 20, 20 }));
+
+    // With Shift the same drag moves it a quarter as far, on this knob and on the editors' value controls.
+    knob.mouseDown (press (knob, 20, 20));
+    knob.mouseDrag (mouseAt (knob, { 30, 20 }, { 20, 20 }, 1, juce::ModifierKeys::leftButtonModifier | juce::ModifierKeys::shiftModifier));
+    EXPECT_EQ (knob.getValue(), 106);
+    knob.mouseUp (mouseAt (knob, { 30, 20 }, { 20, 20 }));
 
     knob.setValue (127, "127");
     knob.mouseWheelMove (press (knob, 1, 1), wheel (1.0f));
