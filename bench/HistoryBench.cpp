@@ -1,12 +1,11 @@
 // The library's history: what keeping a replaced object costs, alone and in a whole-bank receive.
+#include "VirtualRig.h"
 #include "comms/MidiCntrState.h"
 #include "comms/VirtualInstrument.h"
 #include "comms/ZK5Class.h"
 #include "resources/FactoryBanks.h"
 
 #include <benchmark/benchmark.h>
-
-namespace juce { bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages); }
 
 namespace
 {
@@ -47,61 +46,25 @@ void BM_KeepOneVersion (benchmark::State& state)
 }
 BENCHMARK (BM_KeepOneVersion)->Unit (benchmark::kMicrosecond);
 
-/** The controller state with its store over the virtual instrument, in a folder of its own. */
-struct Rig
+/** Every library record of 1..last made to differ from the instrument's, so each received one replaces it. */
+void changeLibrary (BenchRig& rig, int last)
 {
-    Rig()
-        : folder (juce::File::createTempFile ("zk7bench-rx")),
-          midi (makeDriver(), std::make_unique<ZK5Class> (folder), folder)
+    auto& bank = rig.store().programs.bank;
+    for (int id = 1; id <= last; ++id)
     {
-        midi.createPorts();
-        midi.getPorts()->selectInput (1);
-        midi.getPorts()->selectOutput (1);
+        auto record = bank.getRecord (id);
+        if (record.size() > 30)
+            record[30] ^= 0x40;
+        bank.replaceRecord (id, record);
     }
-    ~Rig() { folder.deleteRecursively(); }
-
-    std::unique_ptr<MidiPortDriver> makeDriver()
-    {
-        auto driver = std::make_unique<MidiDriverWithVirtualInstrument> (nullptr);
-        instrument = &driver->getVirtualInstrument();
-        return driver;
-    }
-
-    ZK5Class& store() { return dynamic_cast<ZK5Class&> (*midi.getObjectStore()); }
-
-    /** Every library record of 1..last made to differ from the instrument's, so each received one replaces it. */
-    void changeLibrary (int last)
-    {
-        auto& bank = store().programs.bank;
-        for (int id = 1; id <= last; ++id)
-        {
-            auto record = bank.getRecord (id);
-            if (record.size() > 30)
-                record[30] ^= 0x40;
-            bank.replaceRecord (id, record);
-        }
-    }
-
-    double receive (int last)
-    {
-        const auto start = juce::Time::getMillisecondCounterHiRes();
-        store().transfer.startRange (typeProgram, 1, last, false);
-        while (store().transfer.isBusy())
-            juce::dispatchNextMessageOnSystemQueue (false);
-        return (juce::Time::getMillisecondCounterHiRes() - start) / 1000.0;
-    }
-
-    juce::File folder;
-    VirtualInstrument* instrument = nullptr;
-    MidiCntrState midi;
-};
+}
 
 /** A receive of programs 1..range(1) in which every object changed, with the history
     off (0) or on (1); range(2) is the wire rate in bytes per second (0: none, the
     engine's own cost). */
 void BM_ReceiveEveryObjectChanged (benchmark::State& state)
 {
-    Rig rig;
+    BenchRig rig;
     const bool keep = state.range (0) != 0;
     const int last = (int) state.range (1);
     rig.store().setWritesLibrary ([keep] { return keep; });
@@ -111,9 +74,9 @@ void BM_ReceiveEveryObjectChanged (benchmark::State& state)
     for (auto _ : state)
     {
         state.PauseTiming();
-        rig.changeLibrary (last);
+        changeLibrary (rig, last);
         state.ResumeTiming();
-        seconds = rig.receive (last);
+        seconds = rig.receive (1, last);
     }
     state.counters["received"] = rig.store().transfer.getStoredCount();
     state.counters["elapsed_s"] = seconds;
@@ -130,11 +93,11 @@ BENCHMARK (BM_ReceiveEveryObjectChanged)
 /** A backup of a bank that has not changed: every record compared, none kept. */
 void BM_ReceiveUnchangedBank (benchmark::State& state)
 {
-    Rig rig;
+    BenchRig rig;
     const bool keep = state.range (0) != 0;
     rig.store().setWritesLibrary ([keep] { return keep; });
     for (auto _ : state)
-        benchmark::DoNotOptimize (rig.receive (1136));
+        benchmark::DoNotOptimize (rig.receive (1, 1136));
 }
 BENCHMARK (BM_ReceiveUnchangedBank)->Arg (0)->Arg (1)->Unit (benchmark::kMillisecond)->Iterations (3)->UseRealTime();
 }

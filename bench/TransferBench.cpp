@@ -1,4 +1,5 @@
 // The protocol codec and the transfer engine against the virtual instrument.
+#include "VirtualRig.h"
 #include "comms/MidiCntrState.h"
 #include "comms/ObjectSender.h"
 #include "comms/RecTrn.h"
@@ -6,11 +7,6 @@
 #include "comms/ZK5Class.h"
 
 #include <benchmark/benchmark.h>
-
-// The editor's own message loop blocks until the next event; runDispatchLoopUntil
-// sleeps a millisecond when idle, which would be measured as engine latency.
-// This is the function JUCE's main loop calls for each message.
-namespace juce { bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages); }
 
 namespace
 {
@@ -37,48 +33,10 @@ void BM_Unpack (benchmark::State& state)
 }
 BENCHMARK (BM_Unpack)->Arg (4096)->Arg (1 << 20);
 
-/** A controller state with its store, wired to the virtual instrument. */
-struct Rig
-{
-    Rig()
-        : folder (juce::File::createTempFile ("zk7bench")),
-          midi (makeDriver(), std::make_unique<ZK5Class> (folder), folder)
-    {
-        midi.createPorts();
-        midi.getPorts()->selectInput (1);
-        midi.getPorts()->selectOutput (1);
-    }
-
-    ~Rig() { folder.deleteRecursively(); }
-
-    std::unique_ptr<MidiPortDriver> makeDriver()
-    {
-        auto driver = std::make_unique<MidiDriverWithVirtualInstrument> (nullptr);
-        instrument = &driver->getVirtualInstrument();
-        return driver;
-    }
-
-    FIFO_Class& transfer() { return dynamic_cast<ZK5Class&> (*midi.getObjectStore()).transfer; }
-
-    /** Receives a range and returns the seconds it took. */
-    double receive (int first, int last)
-    {
-        const auto start = juce::Time::getMillisecondCounterHiRes();
-        transfer().startRange (typeProgram, first, last, false);
-        while (transfer().isBusy())
-            juce::dispatchNextMessageOnSystemQueue (false);
-        return (juce::Time::getMillisecondCounterHiRes() - start) / 1000.0;
-    }
-
-    juce::File folder;
-    VirtualInstrument* instrument = nullptr;
-    MidiCntrState midi;
-};
-
 /** The engine's own cost: the whole factory program bank with no wire limit. */
 void BM_ReceiveProgramBank (benchmark::State& state)
 {
-    Rig rig;
+    BenchRig rig;
     for (auto _ : state)
     {
         rig.receive (1, 1136);
@@ -91,7 +49,7 @@ BENCHMARK (BM_ReceiveProgramBank)->Unit (benchmark::kMillisecond)->Iterations (3
 /** At a USB-MIDI rate: how much longer than the bare wire time the transfer takes. */
 void BM_ReceiveAtUsbRate (benchmark::State& state)
 {
-    Rig rig;
+    BenchRig rig;
     rig.instrument->setWireRate (VirtualInstrument::USB_BYTES_PER_SECOND);
     double overhead = 0, overSimulated = 0;
     for (auto _ : state)
@@ -126,7 +84,7 @@ struct PanelPainter : private juce::Timer
     bare wire time of the instrument's replies. Argument: the last ID (1141 is the whole bank). */
 void BM_ReceiveBankThroughPanelAtUsbRate (benchmark::State& state)
 {
-    Rig rig;
+    BenchRig rig;
     rig.instrument->setWireRate (VirtualInstrument::USB_BYTES_PER_SECOND);
     rig.midi.transferRouting = true;
     ProgBar panel (rig.midi);
@@ -164,8 +122,8 @@ BENCHMARK (BM_ReceiveBankThroughPanelAtUsbRate)->Arg (1141)->Unit (benchmark::kS
     replies' wire time (the read-back) and the pauses the sender keeps between objects. */
 void BM_VerifiedTransmitAtUsbRate (benchmark::State& state)
 {
-    Rig rig;
-    auto& store = dynamic_cast<ZK5Class&> (*rig.midi.getObjectStore());
+    BenchRig rig;
+    auto& store = rig.store();
     for (int k = 0; k < 100; ++k)
         store.programs.bank.replaceRecord (ObjectSender::FIRST_USER_ID + k, store.programs.bank.getRecord (1 + k));
     rig.instrument->setWireRate (VirtualInstrument::USB_BYTES_PER_SECOND);
