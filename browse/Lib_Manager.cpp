@@ -693,57 +693,26 @@ Lib_Manager_Comp::Lib_Manager_Comp (DaduRAAudioProcessor& p) : processor (p), pl
     showPresetBank();
 }
 
-void Lib_Manager_Comp::showLibrary()
+template <typename Page, typename... Args>
+void Lib_Manager_Comp::openPage (std::unique_ptr<Page>& page, const juce::String& name, LibBut& tab, Args&&... args)
 {
-    bank.reset();
-    sysex.reset();
-    history.reset();
-    if (library == nullptr)
+    // One page at a time; a closed LIBRARY page saves its list.
+    if ((void*) &page != &library) library.reset();
+    if ((void*) &page != &bank) bank.reset();
+    if ((void*) &page != &sysex) sysex.reset();
+    if ((void*) &page != &history) history.reset();
+    if (page == nullptr)
     {
-        library = std::make_unique<LibClass> (processor, library::file ("Lib" + arrfiles::libraryExtension()));
-        addAndMakeVisible (*library);
+        page = std::make_unique<Page> (processor, std::forward<Args> (args)...);
+        addAndMakeVisible (*page);
     }
-    pageShown ("LIBRARY", libraryButton);
+    pageShown (name, tab);
 }
 
-void Lib_Manager_Comp::showPresetBank()
-{
-    library.reset();   // a closed LIBRARY page saves its list
-    sysex.reset();
-    history.reset();
-    if (bank == nullptr)
-    {
-        bank = std::make_unique<Plugin_Bank> (processor);
-        addAndMakeVisible (*bank);
-    }
-    pageShown ("PRESET BANK", presetBankButton);
-}
-
-void Lib_Manager_Comp::showSysEx()
-{
-    library.reset();
-    bank.reset();
-    history.reset();
-    if (sysex == nullptr)
-    {
-        sysex = std::make_unique<SysExPage> (processor);
-        addAndMakeVisible (*sysex);
-    }
-    pageShown ("SYSEX", sysexButton);
-}
-
-void Lib_Manager_Comp::showHistory()
-{
-    library.reset();
-    bank.reset();
-    sysex.reset();
-    if (history == nullptr)
-    {
-        history = std::make_unique<HistoryPage> (processor);
-        addAndMakeVisible (*history);
-    }
-    pageShown ("HISTORY", historyButton);
-}
+void Lib_Manager_Comp::showLibrary() { openPage (library, "LIBRARY", libraryButton, library::file ("Lib" + arrfiles::libraryExtension())); }
+void Lib_Manager_Comp::showPresetBank() { openPage (bank, "PRESET BANK", presetBankButton); }
+void Lib_Manager_Comp::showSysEx() { openPage (sysex, "SYSEX", sysexButton); }
+void Lib_Manager_Comp::showHistory() { openPage (history, "HISTORY", historyButton); }
 
 void Lib_Manager_Comp::pageShown (const juce::String& name, LibBut& tab)
 {

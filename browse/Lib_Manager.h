@@ -264,6 +264,9 @@ private:
 
     void libButClicked (juce::Component*, int id) override;
     void post (int code);
+    /** Closes the other pages and shows this one (made on first use) under its tab. */
+    template <typename Page, typename... Args>
+    void openPage (std::unique_ptr<Page>& page, const juce::String& name, LibBut& tab, Args&&... args);
     /** The page shown: its tab lit, the others dark. */
     void pageShown (const juce::String& name, LibBut& tab);
 

@@ -32,15 +32,19 @@ TYPE_PROGRAMS=(346 238); DIALOG_CLOSE=(960 704)
 FROM_FIELD=(412 252); TO_FIELD=(632 252); START=(437 318); CANCEL=(587 318); CONFIRM_OK=(462 452)
 REPLACE_CANCEL=(566 434)
 
-HOME="$home" ZK7_VIRTUAL_INSTRUMENT_LOG="$log" ZK7_VIRTUAL_INSTRUMENT_KEYS="$keys" "$editor" 2>>"$shots/transfer.stderr" &
-pid=$!
-timeout 20 xdotool search --sync --name "^Velmoran ZK7$" > /dev/null || fail "no window appeared"
-sleep 1.8
+# Starts the editor and connects it to the virtual instrument.
+start_connected() {
+    HOME="$home" ZK7_VIRTUAL_INSTRUMENT_LOG="$log" ZK7_VIRTUAL_INSTRUMENT_KEYS="$keys" "$editor" 2>>"$shots/transfer.stderr" &
+    pid=$!
+    timeout 20 xdotool search --sync --name "^Velmoran ZK7$" > /dev/null || fail "no window appeared"
+    sleep 1.8
+    click "${ABOUT[@]}"
+    click "${MIDI[@]}"
+    choose_virtual_ports
+    click "${SETUP_OK[@]}" 2.5   # past the mode switch's hold-off
+}
 
-click "${ABOUT[@]}"
-click "${MIDI[@]}"
-choose_virtual_ports
-click "${SETUP_OK[@]}" 2.5   # past the mode switch's hold-off
+start_connected
 
 click "${KEY_4[@]}" 0.2
 click "${KEY_0[@]}" 0.2
@@ -92,14 +96,7 @@ grep -q "^4096 Stage Piano 2 " <<< "$listed" || fail "after kill -9 the library 
 grep -q "^4097 Stage Piano 3 " <<< "$listed" || fail "after kill -9 the library lost 4097 Stage Piano 3"
 
 # Started again, the browser's USER bank lists them.
-HOME="$home" ZK7_VIRTUAL_INSTRUMENT_LOG="$log" ZK7_VIRTUAL_INSTRUMENT_KEYS="$keys" "$editor" 2>>"$shots/transfer.stderr" &
-pid=$!
-timeout 20 xdotool search --sync --name "^Velmoran ZK7$" > /dev/null || fail "no window appeared after the restart"
-sleep 1.8
-click "${ABOUT[@]}"
-click "${MIDI[@]}"
-choose_virtual_ports
-click "${SETUP_OK[@]}" 2.5
+start_connected
 click "${USER_BANK[@]}" 1
 shot 04-user-bank
 
