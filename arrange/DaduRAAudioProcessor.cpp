@@ -1,7 +1,6 @@
 #include "arrange/DaduRAAudioProcessor.h"
 #include "arrange/ArrangementFiles.h"
 #include "comms/LibraryFiles.h"
-#include "comms/ZK5Class.h"
 
 namespace
 {
@@ -17,10 +16,8 @@ DaduRAAudioProcessor::DaduRAAudioProcessor (std::unique_ptr<MidiPortDriver> driv
       midi (std::move (driver), std::move (store), library::folder()),
       presetBankFile (library::file (library::PRESET_BANK_FILE))
 {
+    // Only the editor that owns the library now writes it: its banks and its history.
     midi.setLibraryWriter ([this] { return ownership.ownsLibrary(); });
-    // The history is the library's: only the editor that owns the library now writes it.
-    if (auto* zk5 = dynamic_cast<ZK5Class*> (midi.getObjectStore()))
-        zk5->setWritesLibrary ([this] { return ownsLibrary(); });
     loadPresetBank();
     midi.createPorts();
 }

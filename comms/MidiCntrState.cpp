@@ -36,6 +36,13 @@ MidiCntrState::~MidiCntrState()
     ports.reset();
 }
 
+void MidiCntrState::setLibraryWriter (std::function<bool()> mayWrite)
+{
+    if (objectStore != nullptr)
+        objectStore->setWritesLibrary (mayWrite);
+    writesLibrary = std::move (mayWrite);
+}
+
 void MidiCntrState::saveLibraryNow()
 {
     if (objectStore != nullptr && writesLibrary())

@@ -77,8 +77,8 @@ public:
     /** Whether closing writes the changed banks to the library folder (the default).
         A tool that writes the banks only when it has something new turns it off. */
     void setSavesBanksOnClose (bool shouldSave) { writesLibrary = [shouldSave] { return shouldSave; }; }
-    /** Asked before every write of the banks: whether this editor writes the library now. */
-    void setLibraryWriter (std::function<bool()> mayWrite) { writesLibrary = std::move (mayWrite); }
+    /** Asked before every write of the library, the banks and the store's history: whether this editor writes it now. */
+    void setLibraryWriter (std::function<bool()> mayWrite);
     /** Writes what changed in the banks now, when this editor writes the library: what
         arrived or was stored must not wait for a clean exit. */
     void saveLibraryNow();

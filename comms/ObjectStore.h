@@ -39,6 +39,9 @@ public:
     /** An instrument message (without its leading 0xF0) for a running transfer. */
     virtual void receiveTransfer (const protocol::Bytes& message) = 0;
 
+    /** Asked before the store writes anything of its own into the library (its history): whether this editor writes it now. */
+    virtual void setWritesLibrary (std::function<bool()> /*mayWrite*/) {}
+
     /** The mirror of a channel's program edit buffer; nullptr when the store keeps none. */
     virtual ObjProgramEditClass* programEdit (int /*channel*/) { return nullptr; }
 };

@@ -50,7 +50,7 @@ public:
     bool restoreVersion (int typeCode, int id, size_t version);
     /** Asked before each history write: an editor that does not own the library writes none.
         Without it the store writes (the command-line tool, tests). */
-    void setWritesLibrary (std::function<bool()> ownsLibrary);
+    void setWritesLibrary (std::function<bool()> ownsLibrary) override;
 
     /** The bank of a type; nullptr for a type the store does not keep. */
     BankIndex* bankOf (int typeCode);
