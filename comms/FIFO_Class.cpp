@@ -4,22 +4,56 @@
 const std::vector<int> FIFO_Class::typeChain = { typeProgram, typeAlg, typeFxChain, typeMulti, typeKeymap, typeSample,
                                                  typeIntonation, typeShiftPattern, typeVelocityPattern, typeSong };
 
-FIFO_Class::FIFO_Class (Sender s, BankLookup b, LibraryReplace r) : sender (std::move (s)), banks (std::move (b)), replace (std::move (r)) {}
+const std::vector<int> FIFO_Class::typesNotKept = { typeAlg, typeSample, typeSong };
 
-void FIFO_Class::startRange (int typeCode, int first, int last, bool all, BankLookup into)
+FIFO_Class::FIFO_Class (Sender s, BankLookup b, LibraryReplace r)
+    : sender (std::move (s)), banks (std::move (b)), replace (std::move (r)), now ([] { return juce::Time::getMillisecondCounterHiRes(); })
 {
+}
+
+int FIFO_Class::highestId (int typeCode)
+{
+    // A bank indexes one ID past the last that can hold an object; no type holds more than 8191.
+    const auto* info = objectTypeInfo (typeCode);
+    return info != nullptr ? std::min (info->maxId, 8191) : 0;
+}
+
+std::pair<int, int> FIFO_Class::clampRange (int typeCode, int first, int last)
+{
+    const int highest = std::max (1, highestId (typeCode));
+    first = juce::jlimit (1, highest, first);
+    return { first, juce::jlimit (first, highest, last) };
+}
+
+void FIFO_Class::startRange (int typeCode, int first, int last, bool allObjects, BankLookup into)
+{
+    std::vector<Job> range;
+    typesSkipped.clear();
+    for (const int t : allObjects ? typeChain : std::vector<int> { typeCode })
+    {
+        if (allObjects && std::find (typesNotKept.begin(), typesNotKept.end(), t) != typesNotKept.end())
+        {
+            typesSkipped.push_back (t);
+            continue;
+        }
+        // Every type of an "All Objects" run takes the range as the fields show it, clamped to its IDs.
+        const auto [from, to] = clampRange (t, first, last);
+        Job j { t, {} };
+        for (int id = from; id <= to; ++id)
+            j.ids.push_back (id);
+        range.push_back (std::move (j));
+    }
     destination = std::move (into);
     reason = history::Reason::received;
-    allObjects = all;
-    storedCount = 0;
-    skippedIds.clear();
-    emptyIds.clear();
-    failure.clear();
-    anyAnswer = false;
-    begin (typeCode, first, last, RANGE_RECEIVE);
-    // Every further type of an "All Objects" run starts from the range as the fields show it, clamped.
-    requestedFirst = firstId;
-    requestedLast = lastId;
+    begin (std::move (range), RANGE_RECEIVE);
+}
+
+void FIFO_Class::startJobs (std::vector<Job> list, BankLookup into)
+{
+    typesSkipped.clear();
+    destination = std::move (into);
+    reason = history::Reason::received;
+    begin (std::move (list), RANGE_RECEIVE);
 }
 
 void FIFO_Class::receiveObject (int kind, int id, history::Reason why)
@@ -27,53 +61,37 @@ void FIFO_Class::receiveObject (int kind, int id, history::Reason why)
     const int typeCode = kind == 2 ? typeProgram : kind == 11 ? typeMulti : 0;
     if (typeCode == 0 || id <= 0 || id > 0x3FFF)
         return;
-    allObjects = false;
+    typesSkipped.clear();
     destination = nullptr;
     reason = why;
-    storedCount = 0;
-    skippedIds.clear();
-    emptyIds.clear();
-    failure.clear();
-    anyAnswer = false;
-    begin (typeCode, id, id, SINGLE_RECEIVE);
+    begin ({ { typeCode, { id } } }, SINGLE_RECEIVE);
 }
 
-int FIFO_Class::highestId (int typeCode)
+void FIFO_Class::begin (std::vector<Job> list, int transferMode)
 {
-    // The ranges the instrument can hold: 8191 for programs and multis, 8192 for FX chains.
-    if (typeCode == typeProgram || typeCode == typeMulti)
-        return 8191;
-    if (typeCode == typeFxChain)
-        return 8192;
-    // Other types: what their banks offer, never past 8192, the last record of a bank.
-    const auto* info = objectTypeInfo (typeCode);
-    return info != nullptr ? std::min (info->maxId + 1, 8192) : 0;
-}
-
-std::pair<int, int> FIFO_Class::clampRange (int typeCode, int first, int last)
-{
-    if (typeCode == typeProgram || typeCode == typeMulti || typeCode == typeFxChain)
-    {
-        first = std::min (first, highestId (typeCode) - 1);
-        last = std::min (last, highestId (typeCode));
-    }
-    first = std::max (first, 1);
-    return { first, std::max (last, first) };
-}
-
-void FIFO_Class::begin (int typeCode, int first, int last, int transferMode)
-{
-    // A range is kept inside the type's IDs; a single object is fetched as asked.
-    if (transferMode == RANGE_RECEIVE)
-        std::tie (first, last) = clampRange (typeCode, first, last);
-
-    busy = true;
+    list.erase (std::remove_if (list.begin(), list.end(), [] (const Job& j) { return j.ids.empty(); }), list.end());
+    jobs = std::move (list);
     mode = transferMode;
-    type = typeCode;
-    firstId = currentId = first;
-    lastId = last;
-    name.clear();
-    requestInfo();
+    failure.clear();
+    storedCount = retryCount = droppedCount = damagedCount = 0;
+    skipped.clear();
+    empty.clear();
+    anyAnswer = false;
+    silentIds = 0;
+    jobIndex = idIndex = 0;
+    if (jobs.empty())
+    {
+        finishTransfer();
+        return;
+    }
+    busy = true;
+    startId();
+}
+
+const FIFO_Class::Job& FIFO_Class::job() const
+{
+    static const Job none;
+    return jobIndex < jobs.size() ? jobs[jobIndex] : none;
 }
 
 void FIFO_Class::cancel()
@@ -82,30 +100,114 @@ void FIFO_Class::cancel()
         finishTransfer();
 }
 
-void FIFO_Class::send (const protocol::Bytes& request)
+//==============================================================================
+void FIFO_Class::startId()
 {
-    lastRequest = request;
-    retries = 0;
-    sender (request);
-    startTimer (answerTimeoutMs);
+    type = job().type;
+    currentId = job().ids[idIndex];
+    firstRead.clear();
+    name.clear();
+    answered = troubled = refusedOnce = false;
+    reads = 0;
+    requestInfo();
 }
 
 void FIFO_Class::requestInfo()
 {
-    if (currentId > lastId)
-    {
-        rangeDone();
-        return;
-    }
     total = 0;
     accumulation.clear();
-    send (protocol::objectInfoRequest (type, currentId));
+    waiting = Waiting::info;
+    send (protocol::objectInfoRequest (type, currentId), protocol::infoReplySize());
     sendChangeMessage();
 }
 
-void FIFO_Class::requestSlice (int offset, int length)
+void FIFO_Class::requestSlice()
 {
-    send (protocol::objectReadRequest (type, currentId, offset, length));
+    // Slices are kept short enough that one reply never takes more than a second on the wire.
+    const int offset = (int) accumulation.size();
+    const int length = juce::jlimit (1, std::max (1, total - offset), protocol::sliceDataFitting (timing.replyBudget()));
+    waiting = Waiting::slice;
+    send (protocol::objectReadRequest (type, currentId, offset, length), protocol::sliceReplySize (length));
+}
+
+void FIFO_Class::send (const protocol::Bytes& request, size_t replyBytes)
+{
+    lastRequest = request;
+    attempts = 0;
+    expectedBytes = request.size() + replyBytes;
+    firstSentAt = now();
+    deadline = firstSentAt + timing.waitMs (expectedBytes);
+    sender (request);
+    startTimer (std::max (1, (int) std::ceil (deadline - now())));
+}
+
+bool FIFO_Class::askAgain()
+{
+    if (attempts >= maxRetries)
+        return false;
+    ++attempts;
+    ++retryCount;
+    troubled = true;
+    deadline = now() + timing.waitMs (expectedBytes);
+    sender (lastRequest);
+    startTimer (std::max (1, (int) std::ceil (deadline - now())));
+    return true;
+}
+
+bool FIFO_Class::readAgain()
+{
+    // The whole object again from its info: what came was cut, refused midway, or read differently twice.
+    troubled = true;
+    if (reads >= maxRetries + (verify ? 2 : 1))
+        return false;
+    ++reads;
+    ++retryCount;
+    requestInfo();
+    return true;
+}
+
+void FIFO_Class::poll()
+{
+    if (! busy)
+    {
+        stopTimer();
+        return;
+    }
+    if (deadline > now())
+        return;   // the timer looks again
+    if (askAgain())
+        return;
+
+    // Nothing came back at all: there is no instrument on the line.
+    if (! anyAnswer)
+    {
+        failure = "No answer from the instrument.";
+        finishTransfer();
+        return;
+    }
+    silentIds = answered ? 0 : silentIds + 1;
+    if (silentIds >= SILENT_IDS_TO_STOP)
+    {
+        stopAnswerless();
+        return;
+    }
+    notReceived();
+    nextId();
+}
+
+void FIFO_Class::stopAnswerless()
+{
+    // The cable was pulled or the instrument turned off: what is left is not received, and a retry asks for it.
+    failure = "The instrument stopped answering at ID# " + std::to_string (currentId) + ".";
+    for (size_t j = jobIndex; j < jobs.size(); ++j)
+        for (size_t i = j == jobIndex ? idIndex : 0; i < jobs[j].ids.size(); ++i)
+            skipped[jobs[j].type].push_back (jobs[j].ids[i]);
+    finishTransfer();
+}
+
+void FIFO_Class::notReceived()
+{
+    skipped[type].push_back (currentId);
 }
 
 void FIFO_Class::nextId()
@@ -116,28 +218,23 @@ void FIFO_Class::nextId()
         finishTransfer();
         return;
     }
-    ++currentId;
-    requestInfo();
-}
-
-void FIFO_Class::rangeDone()
-{
-    if (allObjects)
+    if (++idIndex >= job().ids.size())
     {
-        const auto at = std::find (typeChain.begin(), typeChain.end(), type);
-        if (at != typeChain.end() && at + 1 != typeChain.end())
+        idIndex = 0;
+        if (++jobIndex >= jobs.size())
         {
-            begin (*(at + 1), requestedFirst, requestedLast, RANGE_RECEIVE);
+            finishTransfer();
             return;
         }
     }
-    finishTransfer();
+    startId();
 }
 
 void FIFO_Class::finishTransfer()
 {
     stopTimer();
     busy = false;
+    waiting = Waiting::nothing;
     inboxState = FINISHED;
     name.clear();
     sendChangeMessage();
@@ -146,122 +243,234 @@ void FIFO_Class::finishTransfer()
 //==============================================================================
 void FIFO_Class::handleInboxMessage (const protocol::Bytes& message)
 {
-    const auto m = protocol::parseObjectMessage (message);
-    if (! busy || ! m)
+    if (! busy || ! protocol::isObjectMessage (message))
         return;
-
     inboxState = MESSAGE_WAITING;
     anyAnswer = true;
 
-    // A late answer to a request that was already repeated or given up must not be taken twice.
-    // A negative reply too short to name an ID can only answer the request that is waiting.
-    if (m->id >= 0 && m->id != currentId)
+    const auto m = protocol::parseObjectMessage (message);
+    if (! m)
+    {
+        onDamaged();
         return;
+    }
+    // A late answer to a request already repeated, a second answer to one, or a reply
+    // for another object must never be taken for the answer the engine waits for.
+    if (! answersWaitingRequest (*m))
+    {
+        ++droppedCount;
+        return;
+    }
+    answered = true;
+    silentIds = 0;
+    if (m->sub != protocol::SUB_NEGATIVE)
+        timing.measured (expectedBytes, now() - firstSentAt);
 
     switch (m->sub)
     {
         case protocol::SUB_INFO: onInfo (*m); break;
         case protocol::SUB_DATA: onSlice (*m); break;
-        case protocol::SUB_NEGATIVE:
-            lastNegative = "Nack_bad_type_or_id";
-            emptyIds.push_back (currentId);
-            nextId();
-            break;
-        default: break;
+        default: onNegative(); break;
     }
+}
+
+bool FIFO_Class::answersWaitingRequest (const protocol::ObjectMessage& m) const
+{
+    // A negative reply too short to name an ID can only answer the request that is waiting.
+    if (m.sub == protocol::SUB_NEGATIVE)
+        return waiting != Waiting::nothing && (m.id < 0 || (m.type == type && m.id == currentId));
+    if (m.type != type || m.id != currentId)
+        return false;
+    if (m.sub == protocol::SUB_INFO)
+        return waiting == Waiting::info;
+    return m.sub == protocol::SUB_DATA && waiting == Waiting::slice && m.offset == (int) accumulation.size();
+}
+
+void FIFO_Class::onDamaged()
+{
+    // Cut short, or a byte of 0x80 or more inside: the wire spoiled the answer. Ask again now
+    // rather than wait out the time the spoiled answer already took.
+    ++damagedCount;
+    answered = true;
+    if (waiting != Waiting::nothing)
+        askAgain();
 }
 
 void FIFO_Class::onInfo (const protocol::ObjectMessage& m)
 {
-    if (mode != RANGE_RECEIVE && mode != SINGLE_RECEIVE)
-        return;
-
     name = m.name;
     lastNegative.clear();
-
     total = m.length;
     accumulation.clear();
     if (total <= 0)
     {
-        emptyIds.push_back (currentId);
+        empty[type].push_back (currentId);
         nextId();   // nothing to fetch
         return;
     }
-    requestSlice (0, total);
+    requestSlice();
     sendChangeMessage();
 }
 
 void FIFO_Class::onSlice (const protocol::ObjectMessage& m)
 {
-    if (m.offset != (int) accumulation.size())
-        return;
-    const auto& data = m.data;
-    accumulation.insert (accumulation.end(), data.begin(), data.end());
+    accumulation.insert (accumulation.end(), m.data.begin(), m.data.end());
+    // A slice that brings nothing ends the object as it is.
+    if ((int) accumulation.size() < total && ! m.data.empty())
+        requestSlice();
+    else
+        onWhole();
+}
 
-    // Ask for the rest until the object is whole; a slice that brings nothing ends it as it is.
-    if ((int) accumulation.size() < total && ! data.empty())
+void FIFO_Class::onNegative()
+{
+    lastNegative = "Nack_bad_type_or_id";
+    // A refusal is final when it answers a clean first question. After a lost or damaged
+    // reply, or for an object the instrument had announced, it must say so twice.
+    const bool final = waiting == Waiting::info && firstRead.empty() && (! troubled || refusedOnce);
+    if (final)
     {
-        requestSlice ((int) accumulation.size(), total - (int) accumulation.size());
+        empty[type].push_back (currentId);
+        nextId();
         return;
     }
+    refusedOnce = true;
+    if (! readAgain())
+    {
+        notReceived();
+        nextId();
+    }
+}
 
-    if (total > 0 && std::abs ((int) accumulation.size() - total) <= 1)
-        storeObject();
-    else
-        skippedIds.push_back (currentId);
+void FIFO_Class::onWhole()
+{
+    waiting = Waiting::nothing;
+    stopTimer();
+    // The packing may leave one byte more or less than announced; anything else was cut.
+    if (total <= 0 || std::abs ((int) accumulation.size() - total) > 1)
+    {
+        if (! readAgain())
+        {
+            notReceived();
+            nextId();
+        }
+        return;
+    }
+    // The name from the info reply, cleaned of control characters, heads the record.
+    if (type != typeAlg && accumulation.size() >= 20)
+        std::copy (name.begin(), name.begin() + 20, accumulation.begin());
+
+    if (verify && firstRead != accumulation)
+    {
+        // The first read, or two reads that differ: read once more and compare with this one.
+        const bool first = firstRead.empty();
+        firstRead = accumulation;
+        if (first)
+            requestInfo();
+        else if (! readAgain())
+        {
+            notReceived();
+            nextId();
+        }
+        return;
+    }
+    storeObject();
     nextId();
 }
 
 void FIFO_Class::storeObject()
 {
     auto* bank = destination != nullptr ? destination (type) : banks (type);
-    const auto* info = objectTypeInfo (type);
-    if (bank == nullptr || info == nullptr)
-        return;
-
-    // The name from the info reply, cleaned of control characters, heads the record.
-    if (type != typeAlg && accumulation.size() >= 20)
-        std::copy (name.begin(), name.begin() + 20, accumulation.begin());
-
-    if (! bank->hasRecord (currentId))
+    if (bank == nullptr || ! bank->hasRecord (currentId))
     {
-        skippedIds.push_back (currentId);
+        notReceived();
         return;
     }
     if (destination != nullptr)
         bank->replaceRecord (currentId, accumulation);   // a scratch bank: no library object is replaced
-    else
-        replace (type, currentId, accumulation, reason);
+    else if (! replace (type, currentId, accumulation, reason))
+    {
+        notReceived();
+        return;
+    }
     ++storedCount;
 }
 
-void FIFO_Class::timerCallback()
+//==============================================================================
+std::vector<int> FIFO_Class::getSkippedIds (int typeCode) const
 {
-    if (! busy)
-    {
-        stopTimer();
-        return;
-    }
-
-    if (retries < maxRetries)
-    {
-        ++retries;
-        sender (lastRequest);
-        return;
-    }
-
-    // Nothing came back at all: there is no instrument on the line.
-    if (! anyAnswer)
-    {
-        failure = "No answer from the instrument.";
-        finishTransfer();
-        return;
-    }
-    skippedIds.push_back (currentId);
-    nextId();
+    const auto found = skipped.find (typeCode);
+    return found != skipped.end() ? found->second : std::vector<int>();
 }
 
-//==============================================================================
+std::vector<int> FIFO_Class::getEmptyIds (int typeCode) const
+{
+    const auto found = empty.find (typeCode);
+    return found != empty.end() ? found->second : std::vector<int>();
+}
+
+std::vector<FIFO_Class::Job> FIFO_Class::failedJobs() const
+{
+    std::vector<Job> list;
+    // In the order the run asked for them.
+    for (const auto& j : jobs)
+        if (const auto found = skipped.find (j.type); found != skipped.end() && ! found->second.empty())
+            list.push_back ({ j.type, found->second });
+    return list;
+}
+
+std::string FIFO_Class::idRanges (const std::vector<int>& ids)
+{
+    std::string text;
+    for (size_t i = 0; i < ids.size();)
+    {
+        size_t j = i;
+        while (j + 1 < ids.size() && ids[j + 1] == ids[j] + 1)
+            ++j;
+        text += (text.empty() ? "" : ", ") + std::to_string (ids[i]) + (j > i ? "\u2013" + std::to_string (ids[j]) : "");
+        i = j + 1;
+    }
+    return text;
+}
+
+std::vector<std::string> FIFO_Class::describeOutcome() const
+{
+    const auto count = [] (size_t n, const char* one, const char* many) { return std::to_string (n) + " " + (n == 1 ? one : many); };
+    const bool severalTypes = jobs.size() > 1;
+    const auto listed = [&] (const std::map<int, std::vector<int>>& byType)
+    {
+        std::string text;
+        size_t n = 0;
+        for (const auto& [t, ids] : byType)
+        {
+            if (ids.empty())
+                continue;
+            text += (text.empty() ? "" : "; ") + (severalTypes ? objectTypeName (t) + " " : std::string()) + idRanges (ids);
+            n += ids.size();
+        }
+        return text.empty() ? text : text + " (" + count (n, "ID", "IDs") + ").";
+    };
+
+    std::vector<std::string> lines { "Received " + count ((size_t) storedCount, "object", "objects") + "." };
+    if (const auto text = listed (empty); ! text.empty())
+        lines.push_back ("Empty on the instrument: " + text);
+    if (const auto text = listed (skipped); ! text.empty())
+        lines.push_back ("Not received: " + text);
+    if (retryCount > 0 || damagedCount > 0)
+        lines.push_back ("Asked again " + count ((size_t) retryCount, "time", "times") + "; "
+                         + count ((size_t) damagedCount, "damaged reply", "damaged replies") + " refused.");
+    if (! typesSkipped.empty())
+    {
+        std::string names;
+        for (size_t i = 0; i < typesSkipped.size(); ++i)
+            names += (i == 0 ? "" : i + 1 == typesSkipped.size() ? " and " : ", ") + objectTypeName (typesSkipped[i]);
+        lines.push_back (names + " are not kept in the library: skipped.");
+    }
+    if (! failure.empty())
+        lines.push_back (failure);
+    return lines;
+}
+
 std::string FIFO_Class::getStatusText() const
 {
     if (! failure.empty())
@@ -275,7 +484,8 @@ std::string FIFO_Class::getStatusText() const
 
 double FIFO_Class::getProgress() const
 {
-    if (lastId <= firstId)
+    const size_t n = job().ids.size();
+    if (n <= 1)
         return busy ? 0.0 : 1.0;
-    return juce::jlimit (0.0, 1.0, (double) (currentId - firstId) / (double) (lastId - firstId));
+    return juce::jlimit (0.0, 1.0, (double) idIndex / (double) (n - 1));
 }

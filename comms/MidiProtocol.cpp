@@ -359,6 +359,36 @@ Bytes objectMessage (const ObjectMessage& o)
     return m;
 }
 
+bool isObjectMessage (const Bytes& m)
+{
+    return isInstrumentMessage (m) && m.size() > AT_COMMAND && (m[AT_COMMAND] == CMD_OBJECT || m[AT_COMMAND] == CMD_OBJECT_ALT);
+}
+
+size_t infoReplySize()
+{
+    ObjectMessage info;
+    info.sub = SUB_INFO;
+    info.type = info.id = 0;
+    return objectMessage (info).size();
+}
+
+size_t sliceReplySize (int dataLength)
+{
+    // Seven object bytes travel in eight; a last group of r bytes in r + 1.
+    const size_t n = (size_t) std::max (0, dataLength);
+    const size_t packed = n / 7 * 8 + (n % 7 > 0 ? n % 7 + 1 : 0);
+    return SLICE_DATA + packed + SLICE_TRAILER + 1;
+}
+
+int sliceDataFitting (size_t wireBytes)
+{
+    const size_t overhead = sliceReplySize (0);
+    if (wireBytes <= overhead + 1)
+        return 0;
+    const size_t packed = wireBytes - overhead;
+    return (int) (packed / 8 * 7 + (packed % 8 > 1 ? packed % 8 - 1 : 0));
+}
+
 std::optional<ObjectMessage> parseObjectMessage (const Bytes& m)
 {
     if (! isInstrumentMessage (m) || ! isWhole (m) || m.size() <= OBJECT_SUB + 1)

@@ -174,6 +174,14 @@ struct ObjectMessage
 Bytes objectMessage (const ObjectMessage& message);
 /** Nothing for a message that is not one or is damaged (a byte of 0x80 or more inside). */
 std::optional<ObjectMessage> parseObjectMessage (const Bytes& m);
+/** True for anything that starts as an object transfer message, whole, cut or damaged. */
+bool isObjectMessage (const Bytes& m);
+/** The length on the wire of the instrument's info reply. */
+size_t infoReplySize();
+/** The length on the wire of a data slice carrying this many object bytes. */
+size_t sliceReplySize (int dataLength);
+/** The most object bytes one data slice can carry within a number of wire bytes. */
+int sliceDataFitting (size_t wireBytes);
 
 /** The channel-value message: a channel's program. */
 struct ChannelValue { int channel = 0, value = 0; };

@@ -64,6 +64,8 @@ bool ObjectSender::start (int typeCode, int first, int last, int sendChannel)
     channelSound = type == typeProgram && edit != nullptr ? edit->getRecord() : Bytes();
     next = verified = cutNames = 0;
     differing.clear();
+    unverified.clear();
+    readBackRepeated = false;
     failure.clear();
     phase = Phase::sending;
     sendNext();
@@ -120,8 +122,16 @@ void ObjectSender::startVerifying()
     }
     scratch = *libraryBank();
     phase = Phase::verifying;
-    store->transfer.startRange (type, ids.front(), ids.back(), false,
-                                [this] (int t) { return t == type ? &scratch : nullptr; });
+    readBack (ids);
+}
+
+void ObjectSender::readBack (std::vector<int> which)
+{
+    // Exactly the IDs sent, into the scratch bank, which starts as a copy of the library's
+    // (a read-back that fails leaves the library's own bytes there, never the instrument's).
+    for (const int id : which)
+        scratch.replaceRecord (id, {});
+    storeOf (midi)->transfer.startJobs ({ { type, std::move (which) } }, [this] (int t) { return t == type ? &scratch : nullptr; });
     sendChangeMessage();
 }
 
@@ -133,6 +143,14 @@ void ObjectSender::changeListenerCallback (juce::ChangeBroadcaster*)
     if (store != nullptr && store->transfer.isBusy())
     {
         sendChangeMessage();   // the read-back moved on
+        return;
+    }
+    // What did not come back is asked for once more before it is called not verified.
+    const auto missed = store != nullptr ? store->transfer.getSkippedIds (type) : std::vector<int>();
+    if (! missed.empty() && ! readBackRepeated)
+    {
+        readBackRepeated = true;
+        readBack (missed);
         return;
     }
     if (store != nullptr)
@@ -161,7 +179,9 @@ void ObjectSender::compare()
     {
         bool nameCut = false;
         const auto expected = bank != nullptr ? expectedRecord (bank->getRecord (id), nameCut) : Bytes();
-        if (failure.empty() && scratch.exists (id) && scratch.getRecord (id) == expected)
+        if (! scratch.exists (id))
+            unverified.push_back (id);   // no answer came back for it: nothing is known to differ
+        else if (scratch.getRecord (id) == expected)
         {
             ++verified;
             cutNames += nameCut ? 1 : 0;
@@ -242,14 +262,18 @@ double ObjectSender::getProgress() const
 std::string ObjectSender::getSummary() const
 {
     std::string text = "Sent " + plural (next, type) + "; " + std::to_string (verified) + " verified";
-    if (! differing.empty())
+    const auto listed = [&text] (const char* what, const std::vector<int>& list)
     {
-        text += "; differ: ";
-        for (size_t i = 0; i < differing.size() && i < 8; ++i)
-            text += (i > 0 ? ", " : "") + std::to_string (differing[i]);
-        if (differing.size() > 8)
-            text += " and " + std::to_string (differing.size() - 8) + " more";
-    }
+        if (list.empty())
+            return;
+        text += std::string ("; ") + what + ": ";
+        for (size_t i = 0; i < list.size() && i < 8; ++i)
+            text += (i > 0 ? ", " : "") + std::to_string (list[i]);
+        if (list.size() > 8)
+            text += " and " + std::to_string (list.size() - 8) + " more";
+    };
+    listed ("differ", differing);
+    listed ("not verified (no answer)", unverified);
     if (cutNames > 0)
         text += "; " + std::to_string (cutNames) + (cutNames == 1 ? " name" : " names") + " cut to 16 characters";
     text += ".";

@@ -42,8 +42,10 @@ public:
     double getProgress() const;
     int getSentCount() const { return next; }
     int getVerifiedCount() const { return verified; }
-    /** IDs whose read-back differs from the library or did not come back. */
+    /** IDs whose read-back differs from the library. */
     const std::vector<int>& getDifferingIds() const { return differing; }
+    /** IDs whose read-back did not come back, twice: sent, but not verified. */
+    const std::vector<int>& getUnverifiedIds() const { return unverified; }
     /** What happened, in one line, once done. */
     std::string getSummary() const;
 
@@ -57,6 +59,7 @@ private:
     void changeListenerCallback (juce::ChangeBroadcaster* source) override;
     void sendNext();
     void startVerifying();
+    void readBack (std::vector<int> which);
     void compare();
     void restoreChannelSound();
     BankIndex* libraryBank() const;
@@ -67,7 +70,8 @@ private:
     int type = 0, channel = 0;
     std::vector<int> ids;
     int next = 0, verified = 0, cutNames = 0;
-    std::vector<int> differing;
+    std::vector<int> differing, unverified;
+    bool readBackRepeated = false;
     std::string failure;
     BankIndex scratch;
     Bytes channelSound;   // the channel's edit buffer before the transmit used it

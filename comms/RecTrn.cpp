@@ -26,14 +26,16 @@ void styleField (juce::TextEditor& field)
 
 //==============================================================================
 ProgBar::ProgBar (MidiCntrState& m)
-    : midi (m), sender (m), startButton ("START", START_ID, false, 16.0f, 36), cancelButton ("CANCEL", CANCEL_ID, false, 16.0f, 36)
+    : midi (m), sender (m), startButton ("START", START_ID, false, 16.0f, 36), cancelButton ("CANCEL", CANCEL_ID, false, 16.0f, 36),
+      verifyButton ("VERIFY", VERIFY_ID, false, 12.0f, 28)
 {
     for (auto* field : { &fromField, &toField })
     {
         styleField (*field);
         addAndMakeVisible (*field);
     }
-    for (auto* b : { &startButton, &cancelButton })
+    verifyButton.hasLamp = true;
+    for (auto* b : { &startButton, &cancelButton, &verifyButton })
     {
         b->addListener (this);
         addAndMakeVisible (*b);
@@ -101,6 +103,7 @@ void ProgBar::prepare (int typeCode, int newDirection)
                                   : "Writes the library's user objects into the instrument.";
     result.clear();
     barWidth = 1;
+    verifyButton.setVisible (direction == RECEIVE);
     repaint();
 }
 
@@ -122,12 +125,19 @@ void ProgBar::follow (int typeCode, int id, history::Reason reason)
         finish ("Nothing to receive.");
 }
 
-std::pair<int, int> ProgBar::readRange()
+std::optional<std::pair<int, int>> ProgBar::readRange()
 {
-    const auto [first, last] = FIFO_Class::clampRange (type, fromField.getText().getIntValue(), toField.getText().getIntValue());
+    const int from = fromField.getText().getIntValue(), to = toField.getText().getIntValue();
+    const auto [first, last] = FIFO_Class::clampRange (type, from, to);
     fromField.setText (juce::String (first), false);
     toField.setText (juce::String (last), false);
-    return { first, last };
+    // IDs past the last one are refused, not quietly moved: the player asked for something else.
+    if (std::max (from, to) > FIFO_Class::highestId (type))
+    {
+        showProgress (typeName (type) + " go from ID# 1 to " + juce::String (FIFO_Class::highestId (type)) + ".", 0.0);
+        return std::nullopt;
+    }
+    return std::make_pair (first, last);
 }
 
 void ProgBar::start()
@@ -142,19 +152,41 @@ void ProgBar::start()
 
 void ProgBar::startReceive()
 {
+    if (const auto range = readRange())
+        run ([this, range] (FIFO_Class& transfer) { transfer.startRange (type, range->first, range->second, allObjects); });
+}
+
+void ProgBar::retry (std::vector<FIFO_Class::Job> jobs)
+{
+    if (jobs.empty() || running)
+        return;
+    prepare (jobs.size() > 1 ? ALL_OBJECTS : jobs.front().type, RECEIVE);
+    allObjects = jobs.size() > 1;
+    type = jobs.front().type;
+    title = "Receive " + typeName (type) + " again";
+    fromField.setText (juce::String (jobs.front().ids.front()), false);
+    toField.setText (juce::String (jobs.back().ids.back()), false);
+    run ([jobs = std::move (jobs)] (FIFO_Class& transfer) { transfer.startJobs (jobs); });
+}
+
+void ProgBar::run (const std::function<void (FIFO_Class&)>& begin)
+{
     auto* transfer = transferOf (midi);
     if (transfer == nullptr)
         return;
-    const auto [first, last] = readRange();
     running = true;
     result.clear();
-    showProgress ("Checking...  ID#: " + juce::String (first), 0.0);
-    transfer->startRange (type, first, last, allObjects);
+    transfer->setVerify (verifyButton.isLit());
+    showProgress ("Checking...  ID#: " + fromField.getText(), 0.0);
+    begin (*transfer);
 }
 
 void ProgBar::startTransmit()
 {
-    const auto [first, last] = readRange();
+    const auto range = readRange();
+    if (! range)
+        return;
+    const auto [first, last] = *range;
     const auto ids = sender.idsToSend (type, first, last);
     const juce::String noun = type == typeMulti ? "multi" : "program";
     if (! ObjectSender::canSend (type))
@@ -180,8 +212,8 @@ void ProgBar::startTransmit()
 void ProgBar::messageConfirmed (Message_Box*, int)
 {
     confirmation.reset();
-    const auto [first, last] = readRange();
-    running = sender.start (type, first, last, midi.currentChannel - 1);
+    const auto range = readRange();
+    running = range && sender.start (type, range->first, range->second, midi.currentChannel - 1);
     if (running)
         showProgress (sender.getStatusText(), 0.0);
 }
@@ -241,15 +273,10 @@ juce::String ProgBar::receiveResult() const
     const auto* transfer = transferOf (midi);
     if (transfer == nullptr)
         return {};
-    juce::String text = "Received " + juce::String (transfer->getStoredCount()) + " object" + (transfer->getStoredCount() == 1 ? "" : "s");
-    if (! transfer->getEmptyIds().empty())
-        text << "; " << (int) transfer->getEmptyIds().size() << " IDs empty";
-    if (! transfer->getSkippedIds().empty())
-        text << "; " << (int) transfer->getSkippedIds().size() << " not received";
-    text << ".";
-    if (! transfer->getFailure().empty())
-        text << " " << transfer->getFailure();
-    return text;
+    juce::StringArray lines;
+    for (const auto& line : transfer->describeOutcome())
+        lines.add (juce::String::fromUTF8 (line.c_str()));
+    return lines.joinIntoString ("\n");
 }
 
 void ProgBar::finish (const juce::String& resultLine)
@@ -272,6 +299,8 @@ void ProgBar::buttonClicked (StsBut*, int id)
 {
     if (id == START_ID)
         start();
+    else if (id == VERIFY_ID && ! running)
+        verifyButton.setLit (! verifyButton.isLit());
 }
 
 void ProgBar::paint (juce::Graphics& g)
@@ -305,13 +334,16 @@ void ProgBar::resized()
     toField.setBounds (centre + 80, 170, 80, 28);
     startButton.setBounds (centre - 130, 230, 110, 40);
     cancelButton.setBounds (centre + 20, 230, 110, 40);
+    verifyButton.setBounds (centre + 150, 236, 90, 28);
     if (confirmation != nullptr)
         confirmation->setBounds (getLocalBounds());
 }
 
 //==============================================================================
-RecTrn::RecTrn (MidiCntrState& m) : midi (m)
+RecTrn::RecTrn (MidiCntrState& m) : midi (m), retryButton ("RETRY FAILED", RETRY_ID, false, 14.0f, 36)
 {
+    retryButton.addListener (this);
+    addChildComponent (retryButton);
     const std::pair<const char*, int> entries[] = { { "CLOSE", CLOSE_ID }, { "All Objects", ProgBar::ALL_OBJECTS }, { "Programs", typeProgram },
                                                     { "Multi", typeMulti }, { "FX Chains", typeFxChain }, { "Key Maps", typeKeymap } };
     for (const auto& [text, id] : entries)
@@ -356,6 +388,11 @@ void RecTrn::buttonClicked (StsBut* button, int id)
 {
     if (panel != nullptr && button == &panel->getCancelButton())
         panelCancelled();
+    else if (id == RETRY_ID && panel == nullptr && ! failed.empty())
+    {
+        openPanel (failed.front().type);
+        panel->retry (failed);
+    }
     else if (id == CLOSE_ID)
     {
         lastCommand = CLOSE_ID;
@@ -376,6 +413,7 @@ void RecTrn::openPanel (int typeCode)
     panel->enterModalState (false);
     panel->prepare (typeCode, direction);
     getButton (CLOSE_ID)->setVisible (false);
+    retryButton.setVisible (false);
 }
 
 void RecTrn::panelCancelled()
@@ -384,6 +422,8 @@ void RecTrn::panelCancelled()
         return;
     panel->stop();
     result = panel->getResult();
+    const auto* transfer = transferOf (midi);
+    failed = direction == ProgBar::RECEIVE && transfer != nullptr ? transfer->failedJobs() : std::vector<FIFO_Class::Job>();
     startTimer (CLOSE_DELAY_MS);   // replies on their way still reach the engine, which ignores them
 }
 
@@ -392,6 +432,7 @@ void RecTrn::timerCallback()
     stopTimer();
     midi.transferRouting = false;
     getButton (CLOSE_ID)->setVisible (true);
+    retryButton.setVisible (! failed.empty());
     if (panel != nullptr)
         panel->exitModalState (0);
     panel.reset();
@@ -410,7 +451,7 @@ void RecTrn::paint (juce::Graphics& g)
                                               : "Choose what to write from the library into the instrument.",
                 0, 100, getWidth(), 24, juce::Justification::centred);
     g.setColour (juce::Colours::white);
-    g.drawText (result, 0, 240, getWidth(), 24, juce::Justification::centred, true);
+    g.drawFittedText (result, 40, 230, getWidth() - 80, 130, juce::Justification::centredTop, 6, 1.0f);
 }
 
 void RecTrn::resized()
@@ -427,6 +468,7 @@ void RecTrn::resized()
             x += width + gap;
         }
     }
+    retryButton.setBounds (getWidth() / 2 - 80, 370, 160, 40);
     if (panel != nullptr)
         panel->setBounds (getLocalBounds());
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "comms/FIFO_Class.h"
 #include "comms/ObjectSender.h"
 #include "model/HistoryFile.h"
 #include "widgets/Buttons.h"
@@ -16,7 +17,7 @@ class ProgBar : public juce::Component,
                 private MSGBListener
 {
 public:
-    enum ButtonId { START_ID = 1, CANCEL_ID = 2 };
+    enum ButtonId { START_ID = 1, CANCEL_ID = 2, VERIFY_ID = 3 };
     enum Direction { RECEIVE = 2012, TRANSMIT = 2013 };
     static constexpr int ALL_OBJECTS = 999;
     static constexpr int BAR_WIDTH = 440, BAR_HEIGHT = 24;
@@ -35,12 +36,16 @@ public:
     void follow (int typeCode, int id, history::Reason reason);
     /** START: a receive begins at once; a transmit asks first. */
     void start();
+    /** Receives exactly what a run did not receive (RETRY FAILED). */
+    void retry (std::vector<FIFO_Class::Job> jobs);
     /** Stops what runs; what arrived or was stored stays. */
     void stop();
     bool isRunning() const;
 
     StsBut& getCancelButton() { return cancelButton; }
     StsBut& getStartButton() { return startButton; }
+    /** Lit: a receive reads every object twice and keeps it only when both reads agree. */
+    StsBut& getVerifyButton() { return verifyButton; }
     juce::TextEditor& getFromField() { return fromField; }
     juce::TextEditor& getToField() { return toField; }
     const juce::String& getTitle() const { return title; }
@@ -64,8 +69,10 @@ private:
     void messageTimedOut (Message_Box*, int) override {}
     void startReceive();
     void startTransmit();
-    /** The fields as numbers, clamped as a receive clamps them, and written back. */
-    std::pair<int, int> readRange();
+    /** The fields as numbers, clamped as a receive clamps them, and written back; nothing, with
+        a line saying why, when they ask for IDs past the type's last. */
+    std::optional<std::pair<int, int>> readRange();
+    void run (const std::function<void (FIFO_Class&)>& begin);
     void showProgress (const juce::String& text, double progress);
     juce::String receiveResult() const;
     void finish (const juce::String& resultLine);
@@ -75,7 +82,7 @@ private:
     int type = 0, direction = RECEIVE;
     bool allObjects = false, running = false;
     juce::TextEditor fromField, toField;
-    StsBut startButton, cancelButton;
+    StsBut startButton, cancelButton, verifyButton;
     juce::String title, status, result;
     int barWidth = 1;
     std::unique_ptr<Message_Box> confirmation;
@@ -94,7 +101,7 @@ class RecTrn : public juce::Component,
                private juce::Timer
 {
 public:
-    enum { CLOSE_ID = 1111, CLOSE_DELAY_MS = 200 };
+    enum { CLOSE_ID = 1111, RETRY_ID = 1112, CLOSE_DELAY_MS = 200 };
 
     explicit RecTrn (MidiCntrState& midi);
     ~RecTrn() override;
@@ -108,6 +115,10 @@ public:
     StsBut* getButton (int id) const;
     /** What the last run did, shown under the type buttons. */
     const juce::String& getResult() const { return result; }
+    /** What the last receive did not receive; RETRY FAILED asks for it again. */
+    const std::vector<FIFO_Class::Job>& getFailed() const { return failed; }
+    /** Shown after a receive that left IDs not received. */
+    StsBut& getRetryButton() { return retryButton; }
 
     void paint (juce::Graphics& g) override;
     void resized() override;
@@ -120,7 +131,9 @@ private:
 
     MidiCntrState& midi;
     juce::OwnedArray<StsBut> buttons;
+    StsBut retryButton;
     std::unique_ptr<ProgBar> panel;
+    std::vector<FIFO_Class::Job> failed;
     int direction = ProgBar::RECEIVE;
     int lastCommand = 0;
     juce::String result;

@@ -181,6 +181,18 @@ void VirtualInstrument::setWireRate (int bytesPerSecond)
     wireRate = std::max (0, bytesPerSecond);
 }
 
+void VirtualInstrument::setLatency (int milliseconds)
+{
+    const std::lock_guard<std::mutex> guard (mutex);
+    latencyMs = std::max (0, milliseconds);
+}
+
+void VirtualInstrument::setFaults (WireFaults plan)
+{
+    const std::lock_guard<std::mutex> guard (mutex);
+    faults = std::move (plan);
+}
+
 void VirtualInstrument::setSliceSize (int bytes)
 {
     const std::lock_guard<std::mutex> guard (mutex);
@@ -331,6 +343,23 @@ void VirtualInstrument::playKeysFile()
         {
             // "rate bytes-per-second": the wire slows to a real cable's pace (0: no limit).
             setWireRate (line.substring (5).getIntValue());
+            continue;
+        }
+        if (line.startsWith ("latency "))
+        {
+            setLatency (line.substring (8).getIntValue());
+            continue;
+        }
+        if (line.startsWith ("faults "))
+        {
+            std::string error;
+            if (auto plan = WireFaults::parse (line.substring (7).toStdString(), error))
+                setFaults (std::move (*plan));
+            else
+            {
+                const std::lock_guard<std::mutex> guard (mutex);
+                writeLog ("faults-error " + juce::String (error));
+            }
             continue;
         }
         if (line.startsWith ("dump"))
@@ -646,20 +675,20 @@ void VirtualInstrument::handleObjectRequest (const protocol::ObjectMessage& m)
         return;
     auto* bank = bankOf (m.type);
     const bool exists = bank != nullptr && bank->exists (m.id);
-    const bool refuse = fault == Fault::negativeReply && faultCount > 0;
+    const bool refuse = (fault == Fault::negativeReply && faultCount > 0) || faults.refuses (m.id);
 
     protocol::ObjectMessage answer;
     answer.type = m.type;
     answer.id = m.id;
     if (! exists || refuse)
     {
-        if (refuse)
+        if (fault == Fault::negativeReply && faultCount > 0)
             --faultCount;
         answer.sub = protocol::SUB_NEGATIVE;
         answer.reason = NACK_BAD_TYPE_OR_ID;
-        if (bareNegatives)
+        if (bareNegatives || faults.bareNegatives())
             answer.type = answer.id = -1;
-        return reply (protocol::objectMessage (answer));
+        return reply (protocol::objectMessage (answer), m.id);
     }
 
     const auto record = bank->getRecord (m.id);
@@ -668,14 +697,14 @@ void VirtualInstrument::handleObjectRequest (const protocol::ObjectMessage& m)
         answer.sub = protocol::SUB_INFO;
         answer.length = (int) record.size();
         answer.name = bytes::printable (record, 0, 20);
-        return reply (protocol::objectMessage (answer));
+        return reply (protocol::objectMessage (answer), m.id);
     }
 
     const int length = std::min ({ m.length, sliceSize, std::max (0, (int) record.size() - m.offset) });
     answer.sub = protocol::SUB_DATA;
     answer.offset = m.offset;
     answer.data = bytes::slice (record, m.offset, length);
-    reply (protocol::objectMessage (answer));
+    reply (protocol::objectMessage (answer), m.id);
 }
 
 //==============================================================================
@@ -684,7 +713,7 @@ protocol::Bytes VirtualInstrument::dataReply (int command, int a, int b, int c, 
     return protocol::editBufferMessage ({ command, 0, a, b, c, protocol::D_DATA, name, data });
 }
 
-void VirtualInstrument::reply (protocol::Bytes message)
+void VirtualInstrument::reply (protocol::Bytes message, int id)
 {
     // Called on the instrument's thread with the mutex held.
     if (fault == Fault::silent)
@@ -699,10 +728,20 @@ void VirtualInstrument::reply (protocol::Bytes message)
         if (fault == Fault::truncate)
             message.resize (message.size() / 2);
     }
+    switch (faults.onWire (id))
+    {
+        case WireFaults::Kind::silence:
+        case WireFaults::Kind::drop: return;
+        case WireFaults::Kind::truncate: message.resize (message.size() / 2); break;
+        case WireFaults::Kind::corrupt: faults.damage (message); break;
+        default: break;
+    }
 
-    const int rate = wireRate;
+    const int rate = wireRate, latency = latencyMs;
     bytesSent += (int64_t) message.size();
     mutex.unlock();
+    if (latency > 0)
+        std::this_thread::sleep_for (std::chrono::milliseconds (latency));
     if (rate > 0)
     {
         // The wait stands for the wire. A sleep overshoots by up to a millisecond on a busy

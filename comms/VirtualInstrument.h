@@ -2,6 +2,7 @@
 
 #include "comms/MidiPortDriver.h"
 #include "comms/SysExAssembler.h"
+#include "comms/WireFaults.h"
 #include "model/BankIndex.h"
 
 #include <atomic>
@@ -59,13 +60,18 @@ public:
         "set channel level unit block sub param value" for a change on its panel, or
         "dump channel" to write that channel's edit buffer into the log in hex ("dump-arp channel" its
         arpeggiator, "dump-cc channel controller" a controller's value), or
-        "rate bytes-per-second" to slow its wire;
+        "rate bytes-per-second" to slow its wire, "latency ms" to delay every reply,
+        "faults words" for a bad cable (WireFaults: "drop 2%, corrupt 1%", "none");
         the file is removed once read, so a harness plays by renaming a file into place. */
     static constexpr int KEYS_POLL_MS = 100;
 
     void setIdentity (Identity identity);
     /** Bytes per second on the wire; 0 for no limit. */
     void setWireRate (int bytesPerSecond);
+    /** Milliseconds every reply waits before it goes on the wire (a hub, an interface). */
+    void setLatency (int milliseconds);
+    /** What the wire does to replies from now on; an empty plan for a clean cable. */
+    void setFaults (WireFaults plan);
     /** The most object bytes one data slice carries. */
     void setSliceSize (int bytes);
     /** Negative replies that name no type or ID (only the sub-command), as some firmware sends them. */
@@ -121,7 +127,8 @@ private:
     void applyParameterChange (int channel, const protocol::ParamAddress& address, int value);
     void applyZoneCommand (int operation, int zone);
 
-    void reply (protocol::Bytes message);
+    /** Puts a reply on the wire; id names the object it is about, for faults that strike given IDs. */
+    void reply (protocol::Bytes message, int id = -1);
     void record (const protocol::Bytes& message);
     void writeLog (const juce::String& line);
     static protocol::Bytes dataReply (int command, int a, int b, int c, const std::string& name, const Bytes& data);
@@ -138,6 +145,8 @@ private:
 
     Identity identity;
     int wireRate = 0;
+    int latencyMs = 0;
+    WireFaults faults;
     int sliceSize = 512;
     Fault fault = Fault::none;
     int faultCount = 0;

@@ -193,9 +193,9 @@ void ZK5Class::receiveTransfer (const protocol::Bytes& message)
 //==============================================================================
 void ZK5Class::receiveEditBuffer (const protocol::Bytes& m)
 {
-    if (protocol::parseObjectMessage (m))
+    if (protocol::isObjectMessage (m))
     {
-        transfer.handleInboxMessage (m);   // object transfers always go to the engine
+        transfer.handleInboxMessage (m);   // object transfers always go to the engine, damaged ones too
         return;
     }
     // Requests, replies in the transfer's alternative form (A = 0x20) and data not from the

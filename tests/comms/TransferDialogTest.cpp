@@ -79,7 +79,6 @@ TEST_F (TransferDialogTest, CancelStopsAndRepliesReachTheDecoderOnlyAfterTheDela
     auto& dialog = open (MIDI_Setup::RECEIVE);
     auto& panel = choose (dialog, typeProgram);
     instrument->setWireRate (VirtualInstrument::USB_BYTES_PER_SECOND);
-    store().transfer.answerTimeoutMs = 3000;
     setRange (panel, "1", "60");
     panel.getStartButton().click();
     ASSERT_TRUE (pumpUntil ([this] { return store().transfer.getStoredCount() >= 2; }));
@@ -103,7 +102,10 @@ TEST_F (TransferDialogTest, AllObjectsStartsFromProgramsAndWalksEveryType)
     setRange (panel, "1", "2");
     panel.getStartButton().click();
     ASSERT_TRUE (pumpUntil ([&dialog] { return dialog.getPanel() == nullptr; }, 30000));
-    EXPECT_EQ (store().transfer.getType(), typeSong);
+    EXPECT_EQ (store().transfer.getType(), typeVelocityPattern);
+    // What the library does not keep is said, never counted as not received.
+    EXPECT_TRUE (dialog.getResult().contains ("Algs, Samples and Songs are not kept in the library: skipped.")) << dialog.getResult();
+    EXPECT_FALSE (dialog.getResult().contains ("Not received")) << dialog.getResult();
 }
 
 TEST (TransferPanelRanges, EachTypeStartsWithItsDefaultRange)

@@ -89,7 +89,7 @@ TEST_F (TransferTest, RangeReceiveStoresTheInstrumentsObjectsByteForByte)
 
     receive (typeProgram, 1, 200);
     EXPECT_EQ (store().transfer.getStoredCount(), 200);
-    EXPECT_TRUE (store().transfer.getSkippedIds().empty());
+    EXPECT_TRUE (store().transfer.getSkipped().empty());
     EXPECT_EQ (store().transfer.getFailure(), "");
     for (int id = 1; id <= 200; ++id)
     {
@@ -117,7 +117,7 @@ TEST_F (TransferTest, NegativeRepliesSkipMissingObjects)
 TEST_F (TransferTest, AllObjectsWalksTheTypeChain)
 {
     receive (typeProgram, 1, 2, true);
-    EXPECT_EQ (store().transfer.getType(), typeSong);
+    EXPECT_EQ (store().transfer.getType(), typeVelocityPattern);   // algorithms, samples and songs are not kept
     // Programs 1-2, FX chains, multis, keymaps, intonations, shift and velocity patterns that exist at 1-2.
     int expected = 0;
     for (const int type : { typeProgram, typeFxChain, typeMulti, typeKeymap, typeIntonation, typeShiftPattern, typeVelocityPattern })
@@ -126,28 +126,31 @@ TEST_F (TransferTest, AllObjectsWalksTheTypeChain)
     EXPECT_EQ (store().transfer.getStoredCount(), expected);
 }
 
-TEST_F (TransferTest, RangesAreClampedLikeTheDialogDoes)
+TEST (TransferRanges, AreKeptInsideTheIdsThatCanHoldAnObject)
 {
-    store().transfer.startRange (typeProgram, 9000, 5, false);
-    EXPECT_EQ (store().transfer.getFirstId(), 8190);
-    EXPECT_EQ (store().transfer.getLastId(), 8190);
-    store().transfer.cancel();
-    store().transfer.startRange (typeFxChain, 0, 9999, false);
-    EXPECT_EQ (store().transfer.getFirstId(), 1);
-    EXPECT_EQ (store().transfer.getLastId(), 8192);
-    store().transfer.cancel();
+    // Programs, multis, FX chains and keymaps hold objects at IDs 1-8191, intonation tables at 1-127.
+    struct Case { int type, from, to, first, last; };
+    const Case cases[] = { { typeProgram, 8191, 8191, 8191, 8191 }, { typeProgram, 9000, 5, 8191, 8191 },
+                           { typeMulti, 0, 3, 1, 3 },                { typeFxChain, 0, 9999, 1, 8191 },
+                           { typeFxChain, 8192, 8192, 8191, 8191 },  { typeKeymap, 4096, 8192, 4096, 8191 },
+                           { typeIntonation, 100, 200, 100, 127 },   { typeProgram, 20, 10, 20, 20 } };
+    for (const auto& c : cases)
+    {
+        const auto [first, last] = FIFO_Class::clampRange (c.type, c.from, c.to);
+        EXPECT_EQ (first, c.first) << c.type << " " << c.from << ".." << c.to;
+        EXPECT_EQ (last, c.last) << c.type << " " << c.from << ".." << c.to;
+    }
 }
 
 TEST_F (TransferTest, ANegativeReplyWithoutAnIdAnswersTheWaitingRequest)
 {
     // 1137..1145 are empty; were the bare refusals not taken, each would wait out a long time-out three times.
     instrument->setBareNegativeReplies (true);
-    store().transfer.answerTimeoutMs = 30000;
     store().transfer.startRange (typeProgram, 1130, 1145, false);
     ASSERT_TRUE (pumpUntil ([this] { return ! store().transfer.isBusy(); }, 8000));
     EXPECT_EQ (store().transfer.getStoredCount(), 7);
-    EXPECT_EQ (store().transfer.getEmptyIds().size(), 9u);
-    EXPECT_TRUE (store().transfer.getSkippedIds().empty());
+    EXPECT_EQ (store().transfer.getEmptyIds (typeProgram).size(), 9u);
+    EXPECT_TRUE (store().transfer.getSkipped().empty());
 }
 
 TEST (TransferChain, AFullRangeOfAllObjectsGoesOnWithTheClampedNumbers)
@@ -155,7 +158,7 @@ TEST (TransferChain, AFullRangeOfAllObjectsGoesOnWithTheClampedNumbers)
     // No instrument: every request is answered here with a refusal, so the chain moves one step per answer.
     std::vector<protocol::Bytes> requests;
     FIFO_Class transfer ([&requests] (const protocol::Bytes& r) { requests.push_back (r); }, [] (int) { return nullptr; }, {});
-    transfer.startRange (typeProgram, 9000, 9500, true);
+    transfer.startRange (typeProgram, 8190, 9500, true);
     EXPECT_EQ (transfer.getFirstId(), 8190);
     EXPECT_EQ (transfer.getLastId(), 8191);
     const auto refuse = [&transfer]
@@ -231,13 +234,12 @@ TEST_F (TransferTest, AnInstrumentThatFallsSilentMidwaySkipsAndGoesOn)
 {
     // A slow wire keeps the second object in flight when the instrument falls silent.
     instrument->setWireRate (VirtualInstrument::DIN_BYTES_PER_SECOND);
-    store().transfer.answerTimeoutMs = 300;
     store().transfer.startRange (typeProgram, 1, 3, false);
     ASSERT_TRUE (pumpUntil ([this] { return store().transfer.getStoredCount() >= 1; }));
     instrument->injectFault (VirtualInstrument::Fault::silent);
     ASSERT_TRUE (pumpUntil ([this] { return ! store().transfer.isBusy(); }, 20000));
     EXPECT_GE (store().transfer.getStoredCount(), 1);
-    EXPECT_FALSE (store().transfer.getSkippedIds().empty());
+    EXPECT_FALSE (store().transfer.getSkipped().empty());
     EXPECT_EQ (store().transfer.getFailure(), "");
 }
 
@@ -355,17 +357,18 @@ TEST_F (PortScanTest, NothingAnswersAndTheVirtualPairIsNeverTried)
     EXPECT_EQ (result.input, "In 2");   // the last pair tried stays selected
 }
 
-TEST_F (TransferTest, ASlowWireAndImpatientRetriesStillStoreEachObjectOnce)
+TEST_F (TransferTest, AWireSlowerThanACableStillBringsEveryObjectWithoutAskingTwice)
 {
-    instrument->setWireRate (VirtualInstrument::DIN_BYTES_PER_SECOND);
-    instrument->setSliceSize (200);
-    store().transfer.answerTimeoutMs = 40;   // shorter than one reply takes on the wire
-    store().transfer.maxRetries = 20;
-
+    // A tenth of a 5-pin cable: the engine starts from the cable's rate and learns the slower one.
+    instrument->setWireRate (250);
+    instrument->setSliceSize (4096);
     receive (typeKeymap, 1, 1);
     EXPECT_EQ (store().transfer.getStoredCount(), 1);
     EXPECT_EQ (store().keymaps.bank.getRecord (1), instrument->getRecord (typeKeymap, 1));
-    EXPECT_TRUE (store().transfer.getSkippedIds().empty());
+    EXPECT_TRUE (store().transfer.getSkipped().empty());
+    EXPECT_EQ (store().transfer.getRetryCount(), 0);
+    EXPECT_EQ (store().transfer.getDroppedCount(), 0);
+    EXPECT_LT (store().transfer.getTiming().bytesPerSecond(), 400.0);
 }
 
 namespace

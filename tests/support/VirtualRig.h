@@ -30,7 +30,6 @@ protected:
         processor = std::make_unique<DaduRAAudioProcessor> (std::move (driver), std::make_unique<ZK5Class> (library::folder()));
         midi().getPorts()->selectInput (1);
         midi().getPorts()->selectOutput (1);
-        store().transfer.answerTimeoutMs = 150;
     }
 
     void TearDown() override

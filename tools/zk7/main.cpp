@@ -2,7 +2,7 @@
 //   zk7 list <type> [--category N] [--library DIR]
 //   zk7 show <type> <id> [--library DIR]
 //   zk7 check <file the program writes>
-//   zk7 receive <type> <from> <to> [--library DIR] [--port-in NAME --port-out NAME | --virtual]
+//   zk7 receive <type> <from> <to> [--verify] [--retry N] [--library DIR] [--port-in NAME --port-out NAME | --virtual [--virtual-rate B] [--virtual-latency MS] [--virtual-faults WORDS]]
 //   zk7 transmit <type> <from> <to> [--library DIR] [--port-in NAME --port-out NAME | --virtual]
 //   zk7 history <type> <id> [--diff N [M]] [--library DIR]
 //   zk7 restore <type> <id> --version N [--library DIR]
@@ -36,7 +36,8 @@ int usage()
     std::cerr << "usage: zk7 list <type> [--category N] [--library DIR]\n"
                  "       zk7 show <type> <id> [--library DIR]\n"
                  "       zk7 check <bank-file>\n"
-                 "       zk7 receive <type> <from> <to> [--library DIR] [--port-in NAME --port-out NAME | --virtual]\n"
+                 "       zk7 receive <type> <from> <to> [--verify] [--retry N] [--library DIR] [--port-in NAME --port-out NAME | --virtual]\n"
+                 "       (with --virtual: [--virtual-rate BYTES-PER-SECOND] [--virtual-latency MS] [--virtual-faults \"drop 2%, corrupt 1%\"])\n"
                  "       zk7 transmit programs|multis <from> <to> [--library DIR] [--port-in NAME --port-out NAME | --virtual]\n"
                  "       zk7 export programs|multis <from> <to> <out.syx> [--library DIR]\n"
                  "       zk7 import <in.syx> [--replace] [--library DIR]\n"
@@ -78,6 +79,9 @@ struct Options
     juce::String portIn, portOut;
     bool useVirtual = false;
     bool replace = false;
+    bool verify = false;
+    std::optional<int> retries, virtualRate, virtualLatency;
+    std::optional<WireFaults> virtualFaults;
     std::optional<int> version;
     std::vector<int> diff;   // one or two version numbers
     std::string error;
@@ -93,6 +97,22 @@ Options parse (int argc, char** argv)
             o.useVirtual = true;
         else if (arg == "--replace")
             o.replace = true;
+        else if (arg == "--verify")
+            o.verify = true;
+        else if ((arg == "--retry" || arg == "--virtual-rate" || arg == "--virtual-latency") && i + 1 < argc)
+        {
+            const auto n = number (argv[++i]);
+            if (! n)
+                o.error = "not a number for " + arg + ": " + std::string (argv[i]);
+            else
+                (arg == "--retry" ? o.retries : arg == "--virtual-rate" ? o.virtualRate : o.virtualLatency) = n;
+        }
+        else if (arg == "--virtual-faults" && i + 1 < argc)
+        {
+            std::string why;
+            if (! (o.virtualFaults = WireFaults::parse (argv[++i], why)))
+                o.error = why;
+        }
         else if ((arg == "--version" || arg == "--diff") && i + 1 < argc)
         {
             const auto n = number (argv[++i]);
@@ -297,22 +317,6 @@ int show (ZK5Class& store, int type, int id)
 }
 
 //==============================================================================
-/** "1137–1141, 2000" for a sorted list of IDs. */
-std::string idRanges (const std::vector<int>& ids)
-{
-    std::string text;
-    for (size_t i = 0; i < ids.size();)
-    {
-        size_t j = i;
-        while (j + 1 < ids.size() && ids[j + 1] == ids[j] + 1)
-            ++j;
-        text += (text.empty() ? "" : ", ") + std::to_string (ids[i]) + (j > i ? "\u2013" + std::to_string (ids[j]) : "");
-        i = j + 1;
-    }
-    return text;
-}
-
-std::string idCount (size_t n) { return std::to_string (n) + (n == 1 ? " ID" : " IDs"); }
 
 /** A folder for the controller state's settings while the tool runs, so a
     backup never touches the settings of the folder it writes into. */
@@ -339,10 +343,10 @@ bool openPorts (const Options& o, MIDI_PORTS_Control& ports)
     return ports.isInputOpen() && ports.isOutputOpen();
 }
 
-void runTransfer (FIFO_Class& transfer, int type, int from, int to)
+/** Runs the engine until it is done, the progress on stderr when that is a terminal. */
+void waitForTransfer (FIFO_Class& transfer, int to)
 {
     const bool showProgress = isatty (fileno (stderr)) != 0;
-    transfer.startRange (type, from, to, false);
     while (transfer.isBusy())
     {
         juce::MessageManager::getInstance()->runDispatchLoopUntil (100);
@@ -353,14 +357,12 @@ void runTransfer (FIFO_Class& transfer, int type, int from, int to)
         std::cerr << "\r" << std::string (40, ' ') << "\r";
 }
 
-void reportTransfer (const FIFO_Class& transfer, int type, const juce::File& library)
+/** The engine's account of a run after the line that heads it. */
+void reportDetails (const FIFO_Class& transfer, const std::string& prefix)
 {
-    std::cout << "Received " << transfer.getStoredCount() << " " << objectTypeInfo (type)->cliName << " (IDs "
-              << transfer.getFirstId() << " to " << transfer.getLastId() << ") into " << library.getFullPathName() << "\n";
-    if (! transfer.getEmptyIds().empty())
-        std::cout << idCount (transfer.getEmptyIds().size()) << " empty on the instrument: " << idRanges (transfer.getEmptyIds()) << "\n";
-    if (! transfer.getSkippedIds().empty())
-        std::cout << idCount (transfer.getSkippedIds().size()) << " not received (no whole answer): " << idRanges (transfer.getSkippedIds()) << "\n";
+    const auto lines = transfer.describeOutcome();
+    for (size_t i = 1; i < lines.size(); ++i)
+        std::cout << prefix << lines[i] << "\n";
 }
 
 /** What a receive or transmit works with: its range and the controller state with its
@@ -396,11 +398,25 @@ void open (Session& s, const Options& o, int type, int lowest)
         s.failed = 2;
         return;
     }
+    if (! o.useVirtual && (o.virtualRate || o.virtualLatency || o.virtualFaults))
+    {
+        std::cerr << "zk7: --virtual-rate, --virtual-latency and --virtual-faults go with --virtual\n";
+        s.failed = 2;
+        return;
+    }
     // The virtual instrument keeps its memory beside the library, as the editor's does.
-    s.midi = std::make_unique<MidiCntrState> (
-        std::make_unique<MidiDriverWithVirtualInstrument> (o.useVirtual ? nullptr : createSystemMidiDriver(),
-                                                          o.library.getChildFile (VirtualInstrument::MEMORY_FOLDER)),
-        std::make_unique<ZK5Class> (o.library), s.scratch.folder);
+    auto driver = std::make_unique<MidiDriverWithVirtualInstrument> (o.useVirtual ? nullptr : createSystemMidiDriver(),
+                                                                     o.library.getChildFile (VirtualInstrument::MEMORY_FOLDER));
+    if (o.useVirtual)
+    {
+        // A player can try a slow or bad cable against the virtual instrument.
+        auto& instrument = driver->getVirtualInstrument();
+        instrument.setWireRate (o.virtualRate.value_or (0));
+        instrument.setLatency (o.virtualLatency.value_or (0));
+        if (o.virtualFaults)
+            instrument.setFaults (*o.virtualFaults);
+    }
+    s.midi = std::make_unique<MidiCntrState> (std::move (driver), std::make_unique<ZK5Class> (o.library), s.scratch.folder);
     s.midi->setSavesBanksOnClose (false);
     s.midi->createPorts();
     if (! openPorts (o, *s.midi->getPorts()))
@@ -423,15 +439,30 @@ int receive (const Options& o, int type)
         return session.failed;
 
     auto& store = dynamic_cast<ZK5Class&> (*session.midi->getObjectStore());
-    runTransfer (store.transfer, type, session.from, session.to);
-    if (! store.transfer.getFailure().empty())
+    auto& transfer = store.transfer;
+    transfer.setVerify (o.verify);
+    transfer.startRange (type, session.from, session.to, false);
+    waitForTransfer (transfer, session.to);
+    if (! transfer.getFailure().empty() && transfer.getStoredCount() == 0)
     {
-        std::cerr << "zk7: " << store.transfer.getFailure() << " Nothing was written.\n";
+        std::cerr << "zk7: " << transfer.getFailure() << " Nothing was written.\n";
         return 1;
     }
-    if (store.transfer.getStoredCount() == 0)
+    int stored = transfer.getStoredCount();
+    std::cout << "Received " << stored << " " << objectTypeInfo (type)->cliName << " (IDs " << session.from << " to " << session.to << ") into "
+              << o.library.getFullPathName() << "\n";
+    reportDetails (transfer, "");
+    // --retry N: what was not received is asked for again, up to N more times.
+    for (int round = 1; round <= o.retries.value_or (0) && ! transfer.failedJobs().empty(); ++round)
     {
-        reportTransfer (store.transfer, type, o.library);
+        transfer.startJobs (transfer.failedJobs());
+        waitForTransfer (transfer, session.to);
+        stored += transfer.getStoredCount();
+        std::cout << "Retry " << round << ": received " << transfer.getStoredCount() << ".\n";
+        reportDetails (transfer, "Retry " + std::to_string (round) + ": ");
+    }
+    if (stored == 0)
+    {
         std::cerr << "zk7: nothing was received, so nothing was written\n";
         return 1;
     }
@@ -441,7 +472,6 @@ int receive (const Options& o, int type)
         return 1;
     }
     store.saveBanks();
-    reportTransfer (store.transfer, type, o.library);
     return 0;
 }
 
