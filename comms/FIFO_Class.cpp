@@ -105,7 +105,7 @@ void FIFO_Class::startId()
 {
     type = job().type;
     currentId = job().ids[idIndex];
-    firstRead.clear();
+    earlierReads.clear();
     name.clear();
     answered = troubled = refusedOnce = false;
     reads = 0;
@@ -327,7 +327,7 @@ void FIFO_Class::onNegative()
     lastNegative = "Nack_bad_type_or_id";
     // A refusal is final when it answers a clean first question. After a lost or damaged
     // reply, or for an object the instrument had announced, it must say so twice.
-    const bool final = waiting == Waiting::info && firstRead.empty() && (! troubled || refusedOnce);
+    const bool final = waiting == Waiting::info && earlierReads.empty() && (! troubled || refusedOnce);
     if (final)
     {
         empty[type].push_back (currentId);
@@ -360,11 +360,12 @@ void FIFO_Class::onWhole()
     if (type != typeAlg && accumulation.size() >= 20)
         std::copy (name.begin(), name.begin() + 20, accumulation.begin());
 
-    if (verify && firstRead != accumulation)
+    if (verify && std::find (earlierReads.begin(), earlierReads.end(), accumulation) == earlierReads.end())
     {
-        // The first read, or two reads that differ: read once more and compare with this one.
-        const bool first = firstRead.empty();
-        firstRead = accumulation;
+        // The first read, or one that agrees with none before it: read once more. Two reads
+        // that agree are what the instrument holds; damage never strikes twice alike.
+        const bool first = earlierReads.empty();
+        earlierReads.push_back (accumulation);
         if (first)
             requestInfo();
         else if (! readAgain())
@@ -457,8 +458,8 @@ std::vector<std::string> FIFO_Class::describeOutcome() const
     if (const auto text = listed (skipped); ! text.empty())
         lines.push_back ("Not received: " + text);
     if (retryCount > 0 || damagedCount > 0)
-        lines.push_back ("Asked again " + count ((size_t) retryCount, "time", "times") + "; "
-                         + count ((size_t) damagedCount, "damaged reply", "damaged replies") + " refused.");
+        lines.push_back ("Asked again " + count ((size_t) retryCount, "time", "times")
+                         + (damagedCount > 0 ? "; " + count ((size_t) damagedCount, "damaged reply", "damaged replies") + " refused." : "."));
     if (! typesSkipped.empty())
     {
         std::string names;

@@ -165,7 +165,7 @@ private:
     // The ID being fetched.
     int total = 0;
     Bytes accumulation;
-    Bytes firstRead;          // the first of two reads, when verifying
+    std::vector<Bytes> earlierReads;   // when verifying: the reads so far, none of which agreed
     std::string name;
     std::string lastNegative;
     bool answered = false;    // anything at all came back for it

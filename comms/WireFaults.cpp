@@ -30,8 +30,11 @@ std::optional<std::set<int>> idList (const juce::String& text)
 std::optional<WireFaults> WireFaults::parse (const std::string& text, std::string& error)
 {
     WireFaults faults;
-    auto words = juce::StringArray::fromTokens (juce::String (text).replace (",", " "), " \t", "");
-    words.removeEmptyStrings();
+    // Words apart by spaces; a comma after a word parts rules ("drop 2%, corrupt 1%"), inside one it lists IDs.
+    juce::StringArray words;
+    for (auto word : juce::StringArray::fromTokens (juce::String (text), " \t", ""))
+        if (word.trimCharactersAtEnd (",").isNotEmpty())
+            words.add (word.trimCharactersAtEnd (","));
     for (int i = 0; i < words.size(); ++i)
     {
         const auto& word = words[i];

@@ -173,3 +173,78 @@ TEST_F (TransferDialogTest, ThePlayerCanResetTheVirtualInstrumentAfterAQuestion)
     EXPECT_TRUE (instrument->getRecord (typeProgram, 4100).empty());
     EXPECT_EQ (setup.getStatus(), "The virtual ZK7 holds its factory content again.");
 }
+
+TEST_F (TransferDialogTest, FailedIdsAreNamedAndRetryFailedAsksForExactlyThose)
+{
+    auto& dialog = open (MIDI_Setup::RECEIVE);
+    auto& panel = choose (dialog, typeProgram);
+    EXPECT_FALSE (dialog.getRetryButton().isVisible());
+    std::string error;
+    instrument->setFaults (*WireFaults::parse ("silence @23,25-26", error));   // these three never answer
+    setRange (panel, "20", "30");
+    panel.getStartButton().click();
+    ASSERT_TRUE (pumpUntil ([&dialog] { return dialog.getPanel() == nullptr; }, 30000));
+    EXPECT_TRUE (dialog.getResult().startsWith ("Received 8 objects.")) << dialog.getResult();
+    EXPECT_TRUE (dialog.getResult().contains ("Not received: 23, 25\u201326 (3 IDs).")) << dialog.getResult();
+    ASSERT_TRUE (dialog.getRetryButton().isVisible());
+
+    // The cable is good again: RETRY FAILED asks for the three and nothing else.
+    instrument->setFaults ({});
+    settle();
+    const auto before = instrument->getReceived().size();
+    dialog.getRetryButton().click();
+    ASSERT_NE (dialog.getPanel(), nullptr);
+    ASSERT_TRUE (pumpUntil ([&dialog] { return dialog.getPanel() == nullptr; }, 30000));
+    std::vector<int> asked;
+    const auto received = instrument->getReceived();
+    for (size_t i = before; i < received.size(); ++i)
+        if (const auto m = protocol::parseObjectMessage (received[i]); m && m->sub == protocol::SUB_INFO_REQUEST)
+            asked.push_back (m->id);
+    EXPECT_EQ (asked, (std::vector<int> { 23, 25, 26 }));
+    EXPECT_EQ (dialog.getResult(), "Received 3 objects.");
+    EXPECT_FALSE (dialog.getRetryButton().isVisible());
+    for (const int id : { 23, 25, 26 })
+        EXPECT_EQ (store().programs.bank.getRecord (id), instrument->getRecord (typeProgram, id)) << id;
+}
+
+TEST_F (TransferDialogTest, IdsPastTheLastAreRefusedWithALineAndNothingIsAsked)
+{
+    auto& dialog = open (MIDI_Setup::RECEIVE);
+    auto& panel = choose (dialog, typeFxChain);
+    settle();
+    const auto before = instrument->getReceived().size();
+    setRange (panel, "8190", "8192");
+    panel.getStartButton().click();
+    EXPECT_FALSE (panel.isRunning());
+    EXPECT_EQ (panel.getStatus(), "FX Chains go from ID# 1 to 8191.");
+    EXPECT_EQ (panel.getToField().getText(), "8191");
+    settle();
+    EXPECT_EQ (instrument->getReceived().size(), before);
+}
+
+TEST_F (TransferDialogTest, VerifyReadsEveryObjectTwiceAndKeepsOnlyWhatAgrees)
+{
+    auto& dialog = open (MIDI_Setup::RECEIVE);
+    auto& panel = choose (dialog, typeProgram);
+    ASSERT_TRUE (panel.getVerifyButton().isVisible());
+    panel.getVerifyButton().click();
+    EXPECT_TRUE (panel.getVerifyButton().isLit());
+    // One reply in five has a byte changed on the wire, to any value, inside the 7-bit range or not.
+    std::string error;
+    instrument->setFaults (*WireFaults::parse ("corrupt 20% seed 11", error));
+    setRange (panel, "1", "12");
+    panel.getStartButton().click();
+    const auto before = store().programs.bank;
+    ASSERT_TRUE (pumpUntil ([&dialog] { return dialog.getPanel() == nullptr; }, 60000));
+    // Whatever was stored is what the instrument holds; what could not be read alike twice is named.
+    const auto& transfer = store().transfer;
+    EXPECT_GT (transfer.getStoredCount(), 0);
+    EXPECT_EQ (transfer.getStoredCount() + (int) transfer.getSkippedIds (typeProgram).size(), 12) << dialog.getResult();
+    EXPECT_GT (transfer.getDamagedCount(), 0);
+    for (int id = 1; id <= 12; ++id)
+    {
+        const auto& skipped = transfer.getSkippedIds (typeProgram);
+        const bool stored = std::find (skipped.begin(), skipped.end(), id) == skipped.end();
+        EXPECT_EQ (store().programs.bank.getRecord (id), stored ? instrument->getRecord (typeProgram, id) : before.getRecord (id)) << id;
+    }
+}

@@ -1,4 +1,5 @@
 #include "comms/FIFO_Class.h"
+#include "comms/WireFaults.h"
 #include "model/BankStream.h"
 #include "model/ObjectType.h"
 
@@ -376,4 +377,42 @@ TEST (ObjectReplySizes, FollowTheSliceLayout)
         EXPECT_LE (protocol::sliceReplySize (fits), wire) << wire;
         EXPECT_GT (protocol::sliceReplySize (fits + 1), wire) << wire;
     }
+}
+
+TEST (WireFaultPlans, AreReadFromTheirWordsOrRefusedWithAReason)
+{
+    struct Case { const char* words; bool valid; int refusedOf100; bool bare; };
+    const Case cases[] = {
+        { "none", true, 0, false },             { "", true, 0, false },
+        { "refuse @5", true, 1, false },        { "refuse @3-6,9", true, 5, false },
+        { "refuse 100%", true, 100, false },    { "drop 2%, corrupt 1% seed 7", true, 0, false },
+        { "bare", true, 0, true },              { "silence", true, 0, false },
+        { "explode 5%", false, 0, false },      { "drop", false, 0, false },
+        { "refuse @9-3", false, 0, false },     { "refuse @x", false, 0, false },
+    };
+    for (const auto& c : cases)
+    {
+        std::string error;
+        auto plan = WireFaults::parse (c.words, error);
+        ASSERT_EQ (plan.has_value(), c.valid) << c.words;
+        if (! plan)
+        {
+            EXPECT_FALSE (error.empty()) << c.words;
+            continue;
+        }
+        int refused = 0;
+        for (int id = 1; id <= 100; ++id)
+            refused += plan->refuses (id) ? 1 : 0;
+        EXPECT_EQ (refused, c.refusedOf100) << c.words;
+        EXPECT_EQ (plan->bareNegatives(), c.bare) << c.words;
+    }
+
+    // A fault at a percentage strikes about that share of replies; silence strikes all.
+    std::string error;
+    auto drops = *WireFaults::parse ("drop 10% seed 3", error);
+    int dropped = 0;
+    for (int reply = 0; reply < 10000; ++reply)
+        dropped += drops.onWire (-1) == WireFaults::Kind::drop ? 1 : 0;
+    EXPECT_NEAR (dropped, 1000, 150);
+    EXPECT_EQ (WireFaults::parse ("silence", error)->onWire (42), WireFaults::Kind::silence);
 }

@@ -52,12 +52,35 @@ grep -q "^Records: 132$" <<< "$("$zk7" check "$backup/ZK7_Pat_Int_Data.dat")" ||
 # Empty IDs are summarised as ranges, not reported one by one.
 "$zk7" receive programs 1130 1145 --virtual --library "$HOME/tail" > "$HOME/rx.txt" 2> "$HOME/rx.err" || fail "receive of the bank's end failed"
 grep -q "^Received 7 programs" "$HOME/rx.txt" || fail "tail receive reported: $(cat "$HOME/rx.txt")"
-grep -q "^9 IDs empty on the instrument: 1137.1145$" "$HOME/rx.txt" || fail "empty IDs reported as: $(cat "$HOME/rx.txt")"
+grep -q "^Empty on the instrument: 1137.1145 (9 IDs).$" "$HOME/rx.txt" || fail "empty IDs reported as: $(cat "$HOME/rx.txt")"
 grep -q "Nack" "$HOME/rx.txt" "$HOME/rx.err" && fail "raw negative replies printed"
 grep -q "ALSA" "$HOME/rx.err" && fail "the virtual receive opened the system's MIDI devices"
 
+# The last ID is fetched alone, not pulled into a range below it.
+"$zk7" receive programs 8191 8191 --virtual --library "$HOME/top" > "$HOME/rx.txt" 2> /dev/null
+grep -q "^Empty on the instrument: 8191 (1 ID).$" "$HOME/rx.txt" || fail "8191 alone reported as: $(cat "$HOME/rx.txt")"
+
+# A bad cable: lost, damaged and cut replies. With verify and retries every stored program is
+# the instrument's, so the bank equals a clean backup's byte for byte.
+"$zk7" receive programs 1 40 --virtual --library "$HOME/clean" > /dev/null 2>&1 || fail "clean receive failed"
+"$zk7" receive programs 1 40 --verify --retry 3 --virtual --virtual-latency 3 \
+    --virtual-faults "drop 3%, corrupt 5%, truncate 2% seed 5" --library "$HOME/rough" > "$HOME/rx.txt" 2>&1 || fail "rough receive failed: $(cat "$HOME/rx.txt")"
+grep -q "damaged repl" "$HOME/rx.txt" || fail "the rough receive counted no damage: $(cat "$HOME/rx.txt")"
+cmp -s "$HOME/clean/ZK7_ProgramData.dat" "$HOME/rough/ZK7_ProgramData.dat" || fail "the rough backup differs from the clean one: $(cat "$HOME/rx.txt")"
+"$zk7" check "$HOME/rough/ZK7_ProgramData.dat" > /dev/null || fail "the rough backup does not check clean"
+
+# ID 8192 of FX chains and keymaps holds nothing: refused in one line, nothing written.
+for bad in "fxchains 8192 8192" "keymaps 4096 8192"; do
+    # shellcheck disable=SC2086
+    "$zk7" receive $bad --virtual --library "$HOME/none" > /dev/null 2> "$HOME/rx.err" && fail "receive $bad succeeded"
+    grep -q "give 1 <= from <= to <= 8191" "$HOME/rx.err" || fail "receive $bad said: $(cat "$HOME/rx.err")"
+done
+"$zk7" receive programs 1 2 --virtual --virtual-faults "explode 5%" --library "$HOME/none" > /dev/null 2> "$HOME/rx.err" && fail "an unknown fault was taken"
+grep -q "unknown fault" "$HOME/rx.err" || fail "an unknown fault was refused with: $(cat "$HOME/rx.err")"
+
 # A receive that cannot start, or receives nothing, writes nothing and says why in one line.
-for bad in "1 2" "10 5 --virtual" "1 99999 --virtual" "0 3 --virtual" "1 2 --port-in nowhere --port-out nowhere" "2000 2010 --virtual"; do
+for bad in "1 2" "10 5 --virtual" "1 99999 --virtual" "0 3 --virtual" "1 2 --port-in nowhere --port-out nowhere" "2000 2010 --virtual" \
+           "1 2 --virtual-rate 250" "1 2 --virtual --retry x"; do
     # shellcheck disable=SC2086
     "$zk7" receive programs $bad --library "$HOME/none" > /dev/null 2> "$HOME/rx.err" && fail "receive programs $bad succeeded"
     [ -e "$HOME/none" ] && fail "receive programs $bad wrote a library folder"
