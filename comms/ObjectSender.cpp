@@ -145,17 +145,19 @@ void ObjectSender::changeListenerCallback (juce::ChangeBroadcaster*)
         sendChangeMessage();   // the read-back moved on
         return;
     }
-    // What did not come back is asked for once more before it is called not verified.
-    const auto missed = store != nullptr ? store->transfer.getSkippedIds (type) : std::vector<int>();
-    if (! missed.empty() && ! readBackRepeated)
+    // What did not come back is asked for once more before it is called not verified; how the
+    // first read-back ended is what the summary tells.
+    if (readBackRepeated || store == nullptr)
     {
-        readBackRepeated = true;
-        readBack (missed);
+        compare();
         return;
     }
-    if (store != nullptr)
-        failure = store->transfer.getFailure();
-    compare();
+    failure = store->transfer.getFailure();
+    readBackRepeated = true;
+    if (const auto missed = store->transfer.getSkippedIds (type); ! missed.empty())
+        readBack (missed);
+    else
+        compare();
 }
 
 /** What the instrument should hold for a library record: the store message names it with

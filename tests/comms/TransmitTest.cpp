@@ -173,6 +173,28 @@ TEST_F (TransmitTest, AReadBackThatDiffersIsNamedAndTheLibraryIsLeftAlone)
     EXPECT_EQ (store().programs.bank.getStream(), before);
 }
 
+TEST_F (TransmitTest, AReadBackThatNeverAnswersIsAskedAgainAndCalledNotVerifiedNotDiffering)
+{
+    std::string error;
+    instrument->setFaults (*WireFaults::parse ("silence @4098", error));
+    ObjectSender sender (midi());
+    transmit (sender, 4096, 4098);
+    EXPECT_EQ (sender.getVerifiedCount(), 1);
+    EXPECT_TRUE (sender.getDifferingIds().empty());
+    EXPECT_EQ (sender.getUnverifiedIds(), std::vector<int> { 4098 });
+    EXPECT_EQ (sender.getSummary(), "Sent 2 programs; 1 verified; not verified (no answer): 4098.");
+    // Two read-backs asked for it, each as often as the engine asks before it gives an ID up.
+    int asked = 0;
+    for (const auto& m : instrument->getReceived())
+        if (const auto o = protocol::parseObjectMessage (m); o && o->sub == protocol::SUB_INFO_REQUEST && o->id == 4098)
+            ++asked;
+    EXPECT_EQ (asked, 2 * (1 + store().transfer.maxRetries));
+    // Only the IDs sent were read back.
+    for (const auto& m : instrument->getReceived())
+        if (const auto o = protocol::parseObjectMessage (m); o && o->sub == protocol::SUB_INFO_REQUEST)
+            EXPECT_TRUE (o->id == 4096 || o->id == 4098) << o->id;
+}
+
 TEST_F (TransmitTest, ANameLongerThanTheStoreMessageCarriesIsCutAndSaidSo)
 {
     auto record = store().programs.bank.getRecord (4096);
