@@ -202,7 +202,9 @@ void WriteSnd::setDestination (int id)
 
 void WriteSnd::setName (const juce::String& newName)
 {
-    name = newName.substring (0, NAME_LENGTH).paddedRight (' ', NAME_LENGTH);
+    // Shown as the instrument will hold it, before WRITE: plain letters only.
+    const juce::String plain (protocol::instrumentText (newName.toStdString()));
+    name = plain.substring (0, NAME_LENGTH).paddedRight (' ', NAME_LENGTH);
     updateDisplay();
 }
 

@@ -149,6 +149,64 @@ Bytes objectReadRequest (int type, int id, int offset, int length)
     return message;
 }
 
+namespace
+{
+    // Letters of U+00C0..U+017F in their plain form, one character each; the few that
+    // are two letters ("AE", "ss", "OE", "IJ", "Th") are taken apart below.
+    constexpr const char* LATIN_PLAIN = "AAAAAAACEEEEIIII" "DNOOOOOxOUUUUYTs" "aaaaaaaceeeeiiii" "dnooooo/ouuuuyty"
+                                        "AaAaAaCcCcCcCcDd" "DdEeEeEeEeEeGgGg" "GgGgHhHhIiIiIiIi" "IiIiJjKkkLlLlLlL"
+                                        "lLlNnNnNnnNnOoOo" "OoOoRrRrRrSsSsSs" "SsTtTtTtUuUuUuUu" "UuUuWwYyYZzZzZzs";
+
+    std::string plainForm (uint32_t c)
+    {
+        switch (c)
+        {
+            case 0xC6: return "AE";
+            case 0xE6: return "ae";
+            case 0xDE: return "Th";
+            case 0xFE: return "th";
+            case 0xDF: return "ss";
+            case 0x132: return "IJ";
+            case 0x133: return "ij";
+            case 0x152: return "OE";
+            case 0x153: return "oe";
+            case 0xA0: return " ";
+            case 0x2018: case 0x2019: case 0x201A: case 0xB4: return "'";
+            case 0x201C: case 0x201D: case 0x201E: return "\"";
+            case 0x2010: case 0x2011: case 0x2012: case 0x2013: case 0x2014: case 0x2212: return "-";
+            case 0x2026: return "...";
+            default: break;
+        }
+        if (c >= 0xC0 && c <= 0x17F)
+            return std::string (1, LATIN_PLAIN[c - 0xC0]);
+        return "?";
+    }
+}
+
+std::string instrumentText (const std::string& utf8)
+{
+    std::string text;
+    for (size_t i = 0; i < utf8.size();)
+    {
+        const auto lead = (uint8_t) utf8[i];
+        if (lead < 0x80)
+        {
+            text += lead < 0x20 ? ' ' : (char) lead;
+            ++i;
+            continue;
+        }
+        // One code point of two to four bytes; a broken sequence counts as one unknown character.
+        const size_t length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
+        uint32_t c = length == 1 ? 0xFFFD : (uint32_t) (lead & (0x7F >> length));
+        size_t k = 1;
+        for (; k < length && i + k < utf8.size() && ((uint8_t) utf8[i + k] & 0xC0) == 0x80; ++k)
+            c = c << 6 | ((uint8_t) utf8[i + k] & 0x3F);
+        text += k == length ? plainForm (c) : "?";
+        i += k;
+    }
+    return text;
+}
+
 Bytes storeWithName (int command, int id, int a, const std::string& name)
 {
     return namedStore (command, id, a, STORE_WITH_NAME, name);

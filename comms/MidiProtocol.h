@@ -98,6 +98,11 @@ enum ObjectSub : uint8_t
 Bytes objectInfoRequest (int type, int id);
 /** Asks for a slice of an object's data; offset and length 21-bit low-first. */
 Bytes objectReadRequest (int type, int id, int offset, int length);
+/** A name as the instrument can hold it: plain 7-bit characters. Accented Latin letters
+    become their letters ("Café Été" is "Cafe Ete"), typographic quotes and dashes their
+    plain forms, anything else without an equivalent a '?'. The input is UTF-8. */
+std::string instrumentText (const std::string& utf8);
+
 /** Directions (byte 11) of the two messages that carry a name for a stored object. */
 enum NamedStore : uint8_t { STORE_WITH_NAME = 0x11, RENAME_STORED = 0x12 };
 /** The instrument stores its edit buffer under an ID with a name (16 characters, space padded). */

@@ -249,3 +249,17 @@ TEST_F (WriteDialogTest, TheEditorsWriteOpensItAndCancelClosesIt)
     EXPECT_EQ (main->getWriteDialog(), nullptr);
     EXPECT_TRUE (main->getProgramEditor()->isOpen());
 }
+
+TEST_F (WriteDialogTest, ANameWithAccentsIsShownAndStoredInPlainLetters)
+{
+    auto& dialog = open (WriteSnd::WRITE);
+    dialog.openNameEditor();
+    dialog.getNameEditor().setText (juce::String::fromUTF8 ("Caf\xc3\xa9 \xc3\x89t\xc3\xa9"), false);   // typed on a desktop keyboard
+    dialog.getKeyPad().getKey ("Enter")->click();
+    EXPECT_EQ (dialog.getName(), "Cafe Ete        ");   // what WRITE will store, before it does
+    writeAndWait (dialog);
+    const auto stores = receivedStarting ({ 0xF0, 0x07, 0x46, 0x01, 0x00, protocol::CMD_PROGRAM, 4096 >> 7, 4096 & 127, 0, 0, 0, 0x11 });
+    ASSERT_EQ (stores.size(), 1u);
+    EXPECT_EQ (std::string (stores[0].begin() + 12, stores[0].end() - 1), "Cafe Ete        ");
+    EXPECT_EQ (store().programs.getName (4096), "Cafe Ete            ");
+}

@@ -105,3 +105,22 @@ TEST (Messages, LevelFifteenGoesOnChannelOne)
     EXPECT_EQ (protocol::parameterChannel ({ 15, 0, 0, 0, 0 }, 9), 1);
     EXPECT_EQ (protocol::parameterChannel ({ 1, 0, 0, 0, 0 }, 9), 10);
 }
+
+TEST (InstrumentText, NamesBecomePlainSevenBitLetters)
+{
+    // Input as a desktop keyboard gives it (UTF-8); output as the instrument holds it.
+    const std::pair<const char*, const char*> cases[] = {
+        { "Caf\xc3\xa9 \xc3\x89t\xc3\xa9", "Cafe Ete" },
+        { "Na\xc3\xafve Stra\xc3\x9f" "e", "Naive Strasse" },
+        { "\xc3\x85ngstr\xc3\xb6m \xc3\x86ther", "Angstrom AEther" },
+        { "\xc5\x81\xc3\xb3" "d\xc5\xba \xc5\x92uvre", "Lodz OEuvre" },
+        { "Rock \xe2\x80\x93 \xe2\x80\x9cLive\xe2\x80\x9d", "Rock - \"Live\"" },
+        { "Bass\xe2\x80\xa6", "Bass..." },
+        { "Tab\there", "Tab here" },
+        { "\xe6\x97\xa5\xe6\x9c\xac", "??" },          // no plain form: one '?' per character
+        { "Cut \xc3", "Cut ?" },                        // a broken sequence at the end
+        { "Plain ASCII 123", "Plain ASCII 123" },
+    };
+    for (const auto& [in, out] : cases)
+        EXPECT_EQ (protocol::instrumentText (in), out) << in;
+}
