@@ -66,6 +66,43 @@ void BM_ReceiveAtUsbRate (benchmark::State& state)
 }
 BENCHMARK (BM_ReceiveAtUsbRate)->Unit (benchmark::kMillisecond)->Iterations (1)->UseRealTime();
 
+/** Programs 1..200 over a 5-pin cable (3125 bytes a second) behind an interface that adds
+    5 ms to every reply: clean (argument 0), with 2 % of replies lost and 1 % damaged (1), and
+    the same read twice over (2). Every object must arrive; a clean cable must need no request
+    twice, and the time stays near the bytes on the wire divided by the rate. Damage inside the
+    7-bit range is only caught by the second read: "differing" counts what got through. */
+void BM_ReceiveOverAFivePinCable (benchmark::State& state)
+{
+    BenchRig rig;
+    rig.instrument->setWireRate (VirtualInstrument::DIN_BYTES_PER_SECOND);
+    rig.instrument->setLatency (5);
+    std::string error;
+    if (state.range (0) != 0)
+        rig.instrument->setFaults (*WireFaults::parse ("drop 2%, corrupt 1% seed 9", error));
+    rig.transfer().setVerify (state.range (0) == 2);
+    double seconds = 0, wireSeconds = 0;
+    for (auto _ : state)
+    {
+        const auto sentBefore = rig.instrument->getBytesSent();
+        seconds = rig.receive (1, 200);
+        wireSeconds = (double) (rig.instrument->getBytesSent() - sentBefore) / VirtualInstrument::DIN_BYTES_PER_SECOND;
+    }
+    const auto& transfer = rig.transfer();
+    int differing = 0;
+    for (int id = 1; id <= 200; ++id)
+        differing += rig.store().programs.bank.getRecord (id) != rig.instrument->getRecord (typeProgram, id) ? 1 : 0;
+    state.counters["stored"] = transfer.getStoredCount();
+    state.counters["empty"] = (double) transfer.getEmptyIds (typeProgram).size();
+    state.counters["not_received"] = (double) transfer.getSkippedIds (typeProgram).size();
+    state.counters["differing"] = differing;
+    state.counters["asked_again"] = transfer.getRetryCount();
+    state.counters["damaged"] = transfer.getDamagedCount();
+    state.counters["wire_s"] = wireSeconds;
+    state.counters["elapsed_s"] = seconds;
+    state.counters["overhead_%"] = (seconds - wireSeconds) / wireSeconds * 100.0;
+}
+BENCHMARK (BM_ReceiveOverAFivePinCable)->Arg (0)->Arg (1)->Arg (2)->Unit (benchmark::kSecond)->Iterations (1)->UseRealTime();
+
 /** Paints the transfer panel at a display's rate while a run goes on, as the screen would. */
 struct PanelPainter : private juce::Timer
 {

@@ -416,3 +416,44 @@ TEST (WireFaultPlans, AreReadFromTheirWordsOrRefusedWithAReason)
     EXPECT_NEAR (dropped, 1000, 150);
     EXPECT_EQ (WireFaults::parse ("silence", error)->onWire (42), WireFaults::Kind::silence);
 }
+
+TEST_F (TransferEngineTest, HostileRepliesMidTransferNeitherBreakItNorLandOutsideTheRange)
+{
+    // Object messages of every sub-command with random fields, sizes up to the 21-bit limit,
+    // and damage, while the engine waits; then the real answers.
+    juce::Random random (77);
+    engine.startRange (typeProgram, 10, 12, false);
+    for (int i = 0; i < 20000; ++i)
+    {
+        protocol::ObjectMessage m;
+        const int subs[] = { protocol::SUB_INFO, protocol::SUB_DATA, protocol::SUB_NEGATIVE, protocol::SUB_ACK, protocol::SUB_READ, 0x7F };
+        m.sub = subs[random.nextInt (6)];
+        m.type = random.nextInt (3) == 0 ? random.nextInt (16384) : typeProgram;
+        m.id = random.nextInt (3) == 0 ? random.nextInt (16384) : engine.getCurrentId();
+        m.offset = random.nextInt (4) == 0 ? random.nextInt (1 << 21) : 0;
+        m.length = random.nextInt (2) == 0 ? random.nextInt (1 << 21) : random.nextInt (64);
+        m.name = "Forged";
+        m.data.resize ((size_t) random.nextInt (200));
+        for (auto& b : m.data)
+            b = (uint8_t) random.nextInt (256);
+        auto message = protocol::objectMessage (m);
+        if (random.nextInt (5) == 0)
+            message[(size_t) random.nextInt ((int) message.size())] = (uint8_t) random.nextInt (256);
+        if (random.nextInt (7) == 0)
+            message.resize ((size_t) random.nextInt ((int) message.size() + 1));
+        engine.handleInboxMessage (message);
+        if (! engine.isBusy())
+            engine.startRange (typeProgram, 10, 12, false);
+        if (i % 100 == 0)
+            advanceTo (clock + 50.0);
+    }
+    for (const auto& [id, record] : stored)
+        EXPECT_TRUE (id >= 10 && id <= 12) << id;
+
+    stored.clear();
+    engine.startRange (typeProgram, 10, 12, false);
+    answerEverything();
+    EXPECT_EQ (stored[10], objects[10]);
+    EXPECT_EQ (stored[11], objects[11]);
+    EXPECT_EQ (stored[12], objects[12]);
+}

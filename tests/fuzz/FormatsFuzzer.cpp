@@ -85,6 +85,12 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
             // The same bytes as messages from the instrument.
             sink += protocol::parseEditBuffer (input) ? 1 : 0;
             sink += protocol::parseObjectMessage (input) ? 1 : 0;
+            sink += protocol::isObjectMessage (input) ? 1 : 0;
+            sink += protocol::parseIdentityReply (input) ? 1 : 0;
+            sink += protocol::parseChannelValue (input) ? 1 : 0;
+            sink += protocol::parseGlobalValue (input) ? 1 : 0;
+            sink += protocol::parseSelectChannel (input) ? 1 : 0;
+            sink += protocol::instrumentText (std::string (input.begin(), input.end())).size();
             sink += program.size() + multi.size() + editbuffer::programMessages (0, program).size() + editbuffer::multiMessages (multi).size();
             break;
         }
