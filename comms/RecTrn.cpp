@@ -468,7 +468,7 @@ void RecTrn::resized()
             x += width + gap;
         }
     }
-    retryButton.setBounds (getWidth() / 2 - 80, 370, 160, 40);
+    retryButton.setBounds (getWidth() / 2 - 80, 450, 160, 40);   // below where the panel lies
     if (panel != nullptr)
         panel->setBounds (getLocalBounds());
 }

@@ -20,6 +20,10 @@ fail() {
     exit 1
 }
 click() { xdotool mousemove "$1" "$2" click 1; sleep "${3:-0.5}"; }
+# The colour of one screen pixel, as "#rrggbb".
+pixel() { import -window root -crop "1x1+$1+$2" -depth 8 txt:- 2>/dev/null | grep -o "#[0-9A-F]\{6\}" | head -n 1; }
+# Waits until a pixel is no longer of a colour (something was drawn there), polling every 0.2 s.
+wait_drawn() { local i; for i in $(seq 1 "$4"); do [ "$(pixel "$1" "$2")" != "$3" ] && return 0; sleep 0.2; done; return 1; }
 received() { grep -c "^$1" "$log" 2>/dev/null || true; }
 # Waits until the instrument has received a message (at least a count of them),
 # polling every 0.2 s for a number of tries: a loaded machine may answer a click late.

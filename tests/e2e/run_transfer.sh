@@ -5,7 +5,8 @@
 # first and CANCEL sends nothing; the editor is killed (kill -9) and the
 # library still holds both; started again, the browser's USER bank lists
 # them; RECEIVE DATA brings programs 1 to 60 with a moving progress bar, and a
-# second receive is cancelled midway; TRANSMIT DATA writes the two user
+# second receive is cancelled midway; a receive over a bad cable names the
+# IDs that never answered and RETRY FAILED fetches exactly those; TRANSMIT DATA writes the two user
 # programs back after a confirmation and verifies them, and channel 1, which
 # carried them, keeps its edited Out Gain. After quitting, the
 # command-line tool finds them in the library and transmits them verified.
@@ -30,6 +31,7 @@ DIALOG_RENAME=(374 86); ROW_4097=(100 298); DIALOG_WRITE=(820 724); DIALOG_CANCE
 RECEIVE_DATA=(308 566); TRANSMIT_DATA=(468 566)
 TYPE_PROGRAMS=(346 238); DIALOG_CLOSE=(960 704)
 FROM_FIELD=(412 252); TO_FIELD=(632 252); START=(437 318); CANCEL=(587 318); CONFIRM_OK=(462 452)
+RETRY_FAILED=(512 538)
 REPLACE_CANCEL=(566 434)
 
 # Starts the editor and connects it to the virtual instrument.
@@ -123,6 +125,30 @@ shot 08-cancelled
 sleep 0.6
 [ "$(received "f0 07 46 01 00 5a 20 00 0a 01 7f 3f f7")" -eq 0 ] || fail "the cancelled receive ran to its end"
 shot 09-type-buttons-again
+
+# A bad cable at a 5-pin cable's pace: programs 63, 66 and 67 never answer. The run names them as
+# ranges and offers RETRY FAILED; over a good cable again it asks for exactly those three.
+info_of() { printf 'f0 07 46 01 00 5a 20 00 0a 01 %02x %02x f7' $(( $1 & 127 )) $(( $1 >> 7 )); }
+play "rate 3125" "faults silence @63,66-67"
+click "${TYPE_PROGRAMS[@]}" 0.8
+click "${FROM_FIELD[@]}" 0.2; xdotool key ctrl+a; xdotool type "61"
+click "${TO_FIELD[@]}" 0.2; xdotool key ctrl+a; xdotool type "70"
+click "${START[@]}" 1
+wait_for "$(info_of 70)" 200 || fail "the receive over a bad cable did not reach ID 70"
+wait_drawn "${RETRY_FAILED[@]}" "#191919" 100 || fail "no RETRY FAILED after IDs went unanswered"
+shot 09b-failed-named
+play "faults none"
+asked=$(received "$(info_of 66)")
+for try in $(seq 1 20); do
+    [ "$(received "$(info_of 66)")" -gt "$asked" ] && break
+    click "${RETRY_FAILED[@]}" 0.5
+done
+wait_for "$(info_of 67)" 50 4 || fail "RETRY FAILED did not ask for 67 again"
+[ "$(received "$(info_of 64)")" -eq 1 ] || fail "RETRY FAILED asked for 64, which had arrived"
+# The retry's panel closes: CLOSE, hidden while a panel is up, is drawn again.
+wait_drawn "${DIALOG_CLOSE[@]}" "#191919" 100 || fail "the retry did not end"
+[ "$(pixel "${RETRY_FAILED[@]}")" = "#191919" ] || fail "RETRY FAILED is still offered after everything arrived"
+shot 09c-retried
 click "${DIALOG_CLOSE[@]}" 0.8
 play "rate 0"
 
