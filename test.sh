@@ -8,7 +8,8 @@ cd "$(dirname "$0")"
 scripts/setup.sh
 
 jobs=$(nproc)
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release
+# Our own code builds without a warning; -Werror keeps it so (JUCE itself is built without it).
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release -DZK7_WERROR=ON
 cmake --build build -j "$jobs"
 
 # Tests never see the user's real documents: each test gets its own HOME.
