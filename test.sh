@@ -32,6 +32,6 @@ cmake --build build-asan -j "$jobs" --target zk7tests
 ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 build-asan/bin/zk7tests
 
 # The readers of untrusted data under libFuzzer, for a fixed number of runs.
-cmake -S tests/fuzz -B build-fuzz -G Ninja -DCMAKE_CXX_COMPILER=clang++
+cmake -S tests/fuzz -B build-fuzz -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DZK7_WERROR=ON
 cmake --build build-fuzz -j "$jobs"
 build-fuzz/zk7fuzz -seed=1 -runs=20000 -max_len=4096
