@@ -8,7 +8,8 @@ cd "$(dirname "$0")"
 scripts/setup.sh
 
 jobs=$(nproc)
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release
+# Our own code builds without a warning; -Werror keeps it so (JUCE itself is built without it).
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release -DZK7_WERROR=ON
 cmake --build build -j "$jobs"
 
 # Tests never see the user's real documents: each test gets its own HOME.
@@ -26,11 +27,12 @@ TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1:intercept_memmem=0 ctest --
 
 # Everything again under AddressSanitizer and UBSan: the hostile-input and
 # fuzz tests are what this build is for, and every other test rides along.
-cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DZK7_SANITIZE=ON -DZK7_BENCH=OFF -DZK7_PLUGIN=OFF
+# LeakSanitizer is on: the whole suite runs in one process and ends without a leak.
+cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DZK7_SANITIZE=ON -DZK7_BENCH=OFF -DZK7_PLUGIN=OFF -DZK7_WERROR=ON
 cmake --build build-asan -j "$jobs" --target zk7tests
-ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 build-asan/bin/zk7tests
+ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 build-asan/bin/zk7tests
 
 # The readers of untrusted data under libFuzzer, for a fixed number of runs.
-cmake -S tests/fuzz -B build-fuzz -G Ninja -DCMAKE_CXX_COMPILER=clang++
+cmake -S tests/fuzz -B build-fuzz -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DZK7_WERROR=ON
 cmake --build build-fuzz -j "$jobs"
 build-fuzz/zk7fuzz -seed=1 -runs=20000 -max_len=4096

@@ -14,7 +14,6 @@ public:
     HelloWorldWindow();
     ~HelloWorldWindow() override;
 
-    DaduRAAudioProcessor& getProcessor() { return *processor; }
     /** Quits, after asking when a program or the multi has unsaved edits. */
     void askToQuit();
     void closeButtonPressed() override;

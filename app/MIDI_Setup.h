@@ -33,7 +33,6 @@ public:
     const juce::StringArray& getInputNames() const { return inputs; }
     const juce::StringArray& getOutputNames() const { return outputs; }
     int getSelectedInput() const { return selectedInput; }
-    int getSelectedOutput() const { return selectedOutput; }
 
     /** Reports a command as the panel's menus and buttons do. */
     void report (int code, int value);

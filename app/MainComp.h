@@ -115,7 +115,6 @@ public:
     /** The program page shown (the program or the organ editor); nullptr when neither is. */
     ProgramPage* openProgramPage() const;
     FxcSelClass* getFxSelector() const { return fxSelector.get(); }
-    FxEditClass* getFxEditPage() const { return fxEditPage.get(); }
     /** The object selector of a bank type, when it has been shown once; nullptr otherwise. */
     ObjSelClass* getObjectSelector (int typeCode) const;
     RecTrn* getTransferDialog() const { return transferDialog.get(); }

@@ -21,7 +21,6 @@ public:
     explicit WinMovCan (bool closeOnly = false);
     void addListener (winToolListener* listener) { listeners.add (listener); }
     int toolAt (int x) const;
-    int getHighlighted() const { return highlighted; }
 
     void paint (juce::Graphics& g) override;
     void mouseMove (const juce::MouseEvent& e) override;
@@ -180,7 +179,6 @@ public:
     explicit MIDI_scan (MidiCntrState& state);
 
     void start() { scan.start(); }
-    bool isScanning() const { return scan.isRunning(); }
     bool showsNotConnected() const { return notConnected; }
     bool found() const { return instrumentFound; }
     /** Chooses the virtual instrument's ports (remembered in the settings) and asks who is there. */

@@ -140,11 +140,6 @@ void PlugBank::setRecordName (int index, const juce::String& name)
     putRecord (index, record);
 }
 
-juce::MemoryBlock PlugBank::getNamePrefix (int index) const
-{
-    return juce::MemoryBlock (getRecord (index).getBytes().getData(), 23);
-}
-
 void PlugBank::fillDefaults()
 {
     for (int slot = (int) records.getSize() / ARRANGEMENT_RECORD_SIZE; slot < ARRANGEMENT_COUNT; ++slot)

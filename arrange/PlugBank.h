@@ -61,15 +61,12 @@ class PlugBank
 public:
     PlugBank() = default;
 
-    bool isComplete() const { return (int) records.getSize() >= ARRANGEMENT_BANK_SIZE; }
     const juce::MemoryBlock& getRecords() const { return records; }
 
     ArrangementRecord getRecord (int index) const;
     void putRecord (int index, const ArrangementRecord& record);
     juce::String getRecordName (int index) const { return getRecord (index).getName(); }
     void setRecordName (int index, const juce::String& name);
-    /** The first 23 bytes of a record (the name, as a program file header wants it). */
-    juce::MemoryBlock getNamePrefix (int index) const;
 
     /** Appends the default record of every slot not yet present, so a bank
         read from a short or foreign file still has all 64 arrangements. */

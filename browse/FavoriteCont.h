@@ -53,7 +53,6 @@ public:
 
     FavBut& getButton (int index) { return *buttons[index]; }
     VlmCont& getAssignControl() { return assign; }
-    int getSlotBeingAssigned() const { return slotBeingAssigned; }
     void setSlotBeingAssigned (int index) { slotBeingAssigned = index; }
 
     CommandQueue events;

@@ -32,7 +32,6 @@ public:
     const arrfiles::Library& getEntries() const { return entries; }
     juce::String nameOf (int row) const { return arrfiles::entryName (entries[row], "Untitled"); }
     bool isModified() const { return modified; }
-    const juce::File& getOwnFile() const { return ownFile; }
     ArrangementRows& getRows() { return rows; }
 
     void resized() override { rows.setBounds (getLocalBounds()); }

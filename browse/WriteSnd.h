@@ -19,7 +19,6 @@ public:
 
     /** The text of the last key: a character, " ", "Back", "Enter" or "Cancel". */
     const juce::String& getLastKey() const { return lastKey; }
-    bool isCaps() const { return caps; }
     /** The key showing this text; nullptr for none. */
     StsBut* getKey (const juce::String& text) const;
 

@@ -27,6 +27,8 @@ juce_add_plugin(ZK7Plugin
     COPY_PLUGIN_AFTER_BUILD FALSE)
 
 target_sources(ZK7Plugin PRIVATE app/PluginEntry.cpp)
+# The target also compiles JUCE's wrappers: only our entry point gets our warnings.
+zk7_source_warnings(app/PluginEntry.cpp)
 # PUBLIC: the wrapper targets need the JUCE headers and settings zk7core carries.
 target_link_libraries(ZK7Plugin PUBLIC zk7core)
 # Debian's JUCE falls back to the plug-in's name as its URI unless the URI is on the command line.

@@ -168,7 +168,6 @@ public:
     //==============================================================================
     // Settings and the object store
     MidiSettings& getSettings() { return settings; }
-    const juce::File& getLibraryFolder() const { return libraryFolder; }
 
     /** The favourites, kept in "Favorites.dat": loaded at start, written after each change and at the end. */
     Favourites favourites;

@@ -25,7 +25,6 @@ public:
     virtual void showZone (int zone);
     /** The instrument's data arrived: the shown zone is read again. */
     void reload() { showZone (zone); }
-    int getZone() const { return zone; }
     int getPageId() const { return pageId; }
     /** A control by its field id (the first one with it); nullptr when there is none. */
     VlmCont* controlForField (int fieldId) const;
@@ -71,7 +70,6 @@ public:
 
     bool isActive() const { return active; }
     ZoneKeyClass& getKeyBar() { return keyBar; }
-    LscrollClass& getVelocityBar() { return velocityBar; }
 
 private:
     void applyRules() override;
@@ -123,9 +121,6 @@ public:
     enum ChannelRow { ALLOCATION, AUX1_SEND, AUX1_ROUTING, AUX2_SEND, AUX2_ROUTING, CHANNEL_ROWS };
     enum BusControl { OVERRIDE, CHAIN, MODULATION, BUS_CONTROLS };
     explicit Setp_FX (MidiCntrState& state);
-
-    VlmCont* getChannelControl (int midiChannel, int row) const { return getControl (midiChannel * CHANNEL_ROWS + row); }
-    VlmCont* getBusControl (int bus, int control) const { return getControl (16 * CHANNEL_ROWS + bus * BUS_CONTROLS + control); }
 
 private:
     void paintBackground (juce::Graphics& g) override;

@@ -61,7 +61,6 @@ public:
     bool isOpen() const { return open; }
     int getSlot() const { return slot; }
     int getChannel() const { return channel; }
-    int getChain() const { return chain; }
 
     CommandQueue pending;
 

@@ -22,7 +22,6 @@ public:
 
     /** The table shown: read at every paint, so it shows what the model holds now. */
     void show (const VirtualParamModel* model);
-    const VirtualParamModel* getModel() const { return model; }
 
     void selectCell (int row, int column);
     int getSelectedRow() const { return selectedRow; }

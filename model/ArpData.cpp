@@ -124,7 +124,7 @@ bool applyParameter (Bytes& data, int param, int step, int value)
     {
         case Form::tempo: bytes::put16 (data, place->byte, std::clamp (value, 0, 655) * 100 + whole % 100); break;
         case Form::fraction: bytes::put16 (data, place->byte, whole / 100 * 100 + std::clamp (value, 0, 99)); break;
-        default: bytes::put8 (data, place->byte, value); break;
+        case Form::u8: case Form::s8: case Form::mode: bytes::put8 (data, place->byte, value); break;
     }
     return true;
 }

@@ -61,7 +61,7 @@ bool BankIndex::recordIsWhole (int id) const
     const auto* info = objectTypeInfo (typeCode);
     if (info == nullptr || ! hasRecord (id))
         return false;
-    char digits[8];
+    char digits[12];   // room for any int, though ids have four digits
     std::snprintf (digits, sizeof (digits), "%04d", id);
     const auto recordCloser = std::string ("<") + info->bankTag + info->recordWord + digits;
     const long next = id < slotCount && hasRecord (id + 1) ? openerPosition (id + 1) : (long) stream.size() - (long) closer().size();

@@ -23,15 +23,9 @@ int ObjFXChainClass::findChainStart (int id) const
 void ObjFXChainClass::decodeChain (int id)
 {
     const auto decoded = fxchain::decode (bank.getRecord (id));
-    unitPositions.clear();
     unitTypes.clear();
-    unitSizes.clear();
     for (const auto& unit : decoded.units)
-    {
-        unitPositions.push_back (unit.position);
         unitTypes.push_back (unit.type);
-        unitSizes.push_back (unit.size);
-    }
     controlListPosition = decoded.controlListPosition;
 }
 

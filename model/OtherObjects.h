@@ -63,10 +63,7 @@ public:
 
     int getUnitCount() const { return (int) unitTypes.size(); }
     int getUnitType (int i) const { return juce::isPositiveAndBelow (i, getUnitCount()) ? unitTypes[(size_t) i] : 0; }
-    int getUnitPosition (int i) const { return juce::isPositiveAndBelow (i, getUnitCount()) ? unitPositions[(size_t) i] : 0; }
-    int getUnitSize (int i) const { return juce::isPositiveAndBelow (i, getUnitCount()) ? unitSizes[(size_t) i] : 0; }
     std::string getUnitCode (int i) const { return fxchain::effectCode (getUnitType (i)); }
-    int getControlListPosition() const { return controlListPosition; }
 
     int getControlListSize (int id);
     Bytes getControlBlock (int id);
@@ -77,7 +74,7 @@ public:
 private:
     void buildCategories();
 
-    std::vector<int> unitPositions, unitTypes, unitSizes;
+    std::vector<int> unitTypes;
     int controlListPosition = 0;
     bool categoriesBuilt = false;
     std::array<std::vector<int>, FX_CATEGORY_COUNT> categories;

@@ -123,19 +123,9 @@ Bytes ObjProgramBankClass::getCommonBlock (int id) const
     return block;
 }
 
-int ObjProgramBankClass::getLayerByte (int id, int layer, int k) const
-{
-    return bank.getByte (id, program::layerOffset (layer) + k);
-}
-
 int ObjProgramBankClass::getLayerKeymap (int id, int layer) const
 {
     return bank.getWord (id, program::layerOffset (layer) + program::layer::KEYMAP1);
-}
-
-std::string ObjProgramBankClass::getLayerName (int id, int layer) const
-{
-    return bytes::printable (bank.getBytes (id, program::layerOffset (layer) + program::layer::NAME, 20), 0, 20);
 }
 
 Bytes ObjProgramBankClass::getControllerNames (int id) const

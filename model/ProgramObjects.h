@@ -121,9 +121,7 @@ public:
     std::string getKindText (int id) const { return isOrganProgram (id) ? "TW3" : "ZEPH"; }
     Bytes getCommonBlock (int id) const;
     int getLayerCount (int id) const { return bank.getByte (id, program::LAYER_COUNT) & 0xFF; }
-    int getLayerByte (int id, int layer, int k) const;
     int getLayerKeymap (int id, int layer) const;
-    std::string getLayerName (int id, int layer) const;
     Bytes getControllerNames (int id) const;
     Bytes getControllerAssignments (int id) const;
     std::array<int, 3> getFxChains (int id) const;

@@ -72,7 +72,6 @@ public:
     WheelCnt& getPitchWheel() { return pitchWheel; }
     WheelCnt& getModWheel() { return modWheel; }
     PianoKey& getKey (int offset);
-    StsBut& getChannelButton() { return channelButton; }
     StsBut& getTouchButton() { return touchButton; }
     int getCode() const { return code; }
 

@@ -40,15 +40,6 @@ void StsBut::setStyle (int newStyle)
     repaint();
 }
 
-void StsBut::moveTo (int x, int y) { setTopLeftPosition (x, y); }
-void StsBut::moveBy (int dx, int dy) { setTopLeftPosition (getX() + dx, getY() + dy); }
-
-void StsBut::setHome (int x, int y)
-{
-    homeX = x;
-    homeY = y;
-}
-
 void StsBut::resized()
 {
     if (editor != nullptr)

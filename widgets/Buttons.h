@@ -31,15 +31,9 @@ public:
     void setText (const juce::String& newText);
     const juce::String& getText() const { return text; }
     void setStyle (int newStyle);
-    int getStyle() const { return style; }
     bool isPressed() const { return pressed; }
     /** Reports a click to the listeners, as a press does. */
     void click() { notify(); }
-
-    void moveTo (int x, int y);
-    void moveBy (int dx, int dy);
-    void setHome (int x, int y);
-    void returnHome() { moveTo (homeX, homeY); }
 
     /** The inner text field of style 140; nullptr for other styles. */
     juce::TextEditor* getEditor() const { return editor.get(); }
@@ -70,7 +64,6 @@ private:
     float fontHeight;
     std::unique_ptr<juce::TextEditor> editor;
     bool momentary;
-    int homeX = 0, homeY = 0;
     bool pressed = false;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (StsBut)
@@ -161,7 +154,6 @@ public:
 
     const juce::String& getText() const { return text; }
     StsBut& getAnswer (int index) { return *buttons[index]; }
-    int getAnswerCount() const { return buttons.size(); }
 
     void paint (juce::Graphics& g) override;
     void resized() override;

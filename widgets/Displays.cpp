@@ -269,17 +269,8 @@ void LCD_Comp::setTexts (int n, int c, int s, const juce::String& newName, const
     repaint();
 }
 
-void LCD_Comp::setNumber (int n) { number = n; editedNumber = -1; repaint(); }
 void LCD_Comp::showEditedNumber (int n) { editedNumber = n; repaint(); }
 void LCD_Comp::setName (const juce::String& newName) { name = newName; repaint(); }
-void LCD_Comp::setSubCategory (int s) { subCategory = s; repaint(); }
-
-void LCD_Comp::setCategoryAndLine (int c, const juce::String& line)
-{
-    category = c;
-    line1 = line;
-    repaint();
-}
 
 void LCD_Comp::setPositionAndScale (int x, int y, float scale)
 {
@@ -287,8 +278,6 @@ void LCD_Comp::setPositionAndScale (int x, int y, float scale)
     setTopLeftPosition (x, y);
     repaint();
 }
-
-void LCD_Comp::moveBy (int dx, int dy) { setTopLeftPosition (getX() + dx, getY() + dy); }
 
 juce::String LCD_Comp::categoryLine (int c, int s)
 {
@@ -408,12 +397,6 @@ void ZoneKeyClass::setRange (int lowNote, int highNote)
     repaint();
 }
 
-void ZoneKeyClass::setMarked (const juce::Array<int>& notes)
-{
-    marked = notes;
-    repaint();
-}
-
 void ZoneKeyClass::mouseDown (const juce::MouseEvent& e)
 {
     dragNote = noteAt (e.x);
@@ -457,13 +440,6 @@ void ZoneKeyClass::paint (juce::Graphics& g)
         // The darkening alone is faint on the small picture: the range also gets a frame.
         g.setColour (juce::Colour (0xFF5FA8D3));
         g.drawRect (juce::Rectangle<float> (noteX (low), 0.0f, noteX (high) + whiteWidth - noteX (low), h), 1.0f);
-    }
-    if (mode == MARKED)
-    {
-        g.setColour (juce::Colours::white);
-        g.setFont (juce::Font ("Arial", 9.0f, juce::Font::plain));
-        for (const int note : marked)
-            g.drawText (pardes::noteName (note), juce::Rectangle<float> (noteX (note) - 10.0f, 0.0f, 20.0f + whiteWidth, h), juce::Justification::centredBottom);
     }
 }
 

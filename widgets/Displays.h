@@ -31,7 +31,6 @@ public:
     void setValue (int v, const juce::String& text);
     int getValue() const { return value; }
     int getFrame() const { return frame; }
-    int getStyle() const { return style; }
 
     bool repaintOnSet = true;
     bool dirty = false;
@@ -85,17 +84,12 @@ public:
 
     void setTexts (int number, int category, int subCategory, const juce::String& name,
                    const juce::String& line1, const juce::String& line2, const juce::String& line3);
-    void setNumber (int n);
     void showEditedNumber (int n);
     void setName (const juce::String& name);
-    void setCategoryAndLine (int category, const juce::String& line);
-    void setSubCategory (int sub);
     /** Marks the object shown as edited and not yet written ("EDITED" in amber). */
     void setEdited (bool edited);
     bool isMarkedEdited() const { return edited; }
     void setPositionAndScale (int x, int y, float scale);
-    void moveBy (int dx, int dy);
-    void resetPosition() { setPositionAndScale (10, 10, displayScale); }
 
     bool inputMode = false;
     int getMouseCode() const { return mouseCode; }
@@ -129,9 +123,7 @@ public:
     enum Mode { SPLIT = 0, RANGE = 1, RANGE_2 = 2, MARKED = 3 };
 
     explicit ZoneKeyClass (int width);
-    void setSplit (int note) { low = note; repaint(); }
     void setRange (int lowNote, int highNote);
-    void setMarked (const juce::Array<int>& notes);
     void setMode (int newMode) { mode = newMode; repaint(); }
 
     int getLow() const { return low; }
@@ -153,7 +145,6 @@ private:
     int mode = RANGE;
     int low = 0, high = 127;
     int dragNote = 0, dragLow = 0, dragHigh = 0;
-    juce::Array<int> marked;
 };
 
 /** The data wheel of the object selectors: positions 0..35 turned by mouse or wheel. */

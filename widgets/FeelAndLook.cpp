@@ -49,27 +49,3 @@ void FeelAndLook::paintFrame (juce::Graphics& g, int x, int y, int width, int he
     g.fillRect (x, y, width, height);
     paintEdges (g, x, y, width, height);
 }
-
-void FeelAndLook::paintBox (juce::Graphics& g, int x, int y, int width, int height)
-{
-    for (const auto& p : { juce::Point<int> (x - 6, y - 6), { x + width - 4, y - 6 }, { x - 6, y + height - 4 }, { x + width - 4, y + height - 4 } })
-        pictures::drawAt (g, Id::boxCorner, p.x, p.y);
-    pictures::draw (g, Id::boxEdgeH, { x + 4, y - 6, width - 8, 4 }, { 0, 0, 267, 4 });
-    pictures::draw (g, Id::boxEdgeH, { x + 4, y + height + 2, width - 8, 4 }, { 0, 0, 267, 4 });
-    pictures::draw (g, Id::boxEdgeV, { x - 6, y + 4, 4, height - 8 }, { 0, 0, 4, 425 });
-    pictures::draw (g, Id::boxEdgeV, { x + width + 2, y + 4, 4, height - 8 }, { 0, 0, 4, 425 });
-}
-
-void StsResor::paintLabel (juce::Graphics& g, int x, int y, int width, const juce::String& text)
-{
-    pictures::drawAt (g, Id::labelEnd, x, y);
-    pictures::drawAt (g, Id::labelEnd, x + width - 12, y);
-    const juce::Rectangle<int> band (x + 6, y + 6, width - 12, 14);
-    g.setColour (juce::Colour (0xFFA8A8A8));
-    g.fillRect (band);
-    g.setColour (juce::Colour (0xFFB1B1B1));
-    g.drawRect (band, 1);
-    g.setColour (juce::Colours::black);
-    g.setFont (juce::Font ("Arial", 14.0f, juce::Font::plain));
-    g.drawText (text, band, juce::Justification::centred, true);
-}

@@ -15,15 +15,4 @@ void addValues (juce::PopupMenu& menu, int first, int last, const std::function<
         if (const auto text = textOf (v); text.isNotEmpty())
             menu.addItem (v + 1000, text);
 }
-
-int chooseValue (int first, int last, const std::function<juce::String (int)>& textOf)
-{
-    auto menu = createValueMenu();
-    addValues (*menu, first, last, textOf);
-#if JUCE_MODAL_LOOPS_PERMITTED
-    return menu->show() - 1000;
-#else
-    return -1000;
-#endif
-}
 }

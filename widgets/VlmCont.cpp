@@ -78,13 +78,6 @@ void VlmCont::setRange (int newMin, int newMax)
     updateGeometry();
 }
 
-void VlmCont::setScale (float newScale)
-{
-    scale = newScale;
-    setBounds (scaled (bounds.getX()), scaled (bounds.getY()), scaled (bounds.getWidth()), scaled (bounds.getHeight()));
-    updateGeometry();
-}
-
 void VlmCont::setSelectorLook()
 {
     selectorLook = true;

@@ -26,7 +26,6 @@ public:
     void setAddress (int level, int groupCode, int channel, int unit, int block, int sub, int param);
     void setKindAndBounds (int kind, float x, float y, float width, float height);
     void setRange (int min, int max);
-    void setScale (float newScale);
     void setSelectorLook();
 
     /** The editors' silent set: clamps, repaints on a change; nothing is sent or reported. */
@@ -44,7 +43,6 @@ public:
     int getLevel() const { return level; }
     int getGroupCode() const { return groupCode; }
     int getDisplayCode() const { return displayCode; }
-    bool isDragging() const { return dragging; }
 
     juce::String valueText() const;
     /** Every value of the range with a text, for the value selector. */

@@ -182,7 +182,9 @@ TEST (ArrangementLibrary, SeededMutationsNeverReadPastTheEnd)
                     arrfiles::entryState (entry);
                 }
             if (const auto block = arrfiles::decodeBank (data))
+            {
                 EXPECT_GE (block->getSize(), (size_t) DaduRAAudioProcessor::BANK_BLOCK_SIZE);
+            }
             arrfiles::decodeProgram (data);
         }
 }

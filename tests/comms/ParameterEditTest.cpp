@@ -68,7 +68,7 @@ TEST (ProgramParamPlaces, CommonAndLayerAddressesLandWhereTheRecordKeepsThem)
 
 TEST (ProgramParamPlaces, ARecordTakesNoLayerItDoesNotHave)
 {
-    Bytes record (program::layerOffset (1), 0);
+    Bytes record ((size_t) program::layerOffset (1), 0);
     record[program::LAYER_COUNT] = 1;
     EXPECT_TRUE (param::applyToRecord (record, { 2, 0, 11, 0, 1 }, -12));
     EXPECT_EQ (bytes::s8 (record, program::layerOffset (0) + 0xD0), -12);

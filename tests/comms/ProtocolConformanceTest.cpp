@@ -208,15 +208,25 @@ TEST (ProtocolConformance, ObjectTransferPositionsAreTheTables)
         EXPECT_EQ (at (m, row.typeAt, 2), 138) << row.meaning;
         EXPECT_EQ (at (m, row.idAt, 2), 4096) << row.meaning;
         if (row.offsetAt != reference::kNotGiven)
+        {
             EXPECT_EQ (at (m, row.offsetAt, 3), 1000) << row.meaning;
+        }
         if (row.sizeAt != reference::kNotGiven)
+        {
             EXPECT_EQ (at (m, row.sizeAt, 3), 300) << row.meaning;
+        }
         if (row.nameAt != reference::kNotGiven)
+        {
             EXPECT_EQ (std::string (m.begin() + row.nameAt, m.begin() + row.nameAt + 12), "Evening Bass") << row.meaning;
+        }
         if (row.packedAt != reference::kNotGiven)
+        {
             EXPECT_EQ (protocol::unpack (m.data() + row.packedAt, m.size() - (size_t) row.packedAt - (size_t) row.trailerBytes - 1), o.data);
+        }
         if (row.length != reference::kNotGiven)
+        {
             EXPECT_EQ ((int) m.size(), row.length) << row.meaning;
+        }
 
         const auto back = protocol::parseObjectMessage (m);
         ASSERT_TRUE (back.has_value());
@@ -266,7 +276,9 @@ TEST (ProgramLayoutConformance, EveryAddressedControlLandsOnItsFieldAndBits)
             EXPECT_EQ (place->offset, row.source.offset) << row.label;
             EXPECT_EQ (place->width, row.source.width) << row.label;
             if (row.source.width == 8 && row.source.bitFirst < 0)
+            {
                 EXPECT_EQ (place->isSigned, row.source.isSigned) << row.label;
+            }
 
             // The bits the control edits: of a packed byte by its role, or of its own field.
             const bool wholeValue = row.source.bitFirst < 0;

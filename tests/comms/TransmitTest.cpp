@@ -36,7 +36,7 @@ TEST (EditBufferImage, AProgramSentBlockByBlockIsTheProgramTheBufferThenHolds)
 {
     const auto programs = factory (typeProgram);
     // Fewer, more and as many layers as the buffer had (40 has ten, 1 has one), and a full program of 32.
-    for (const auto [from, to] : { std::pair { 40, 1 }, std::pair { 1, 40 }, std::pair { 40, 40 }, std::pair { 3, 119 } })
+    for (const auto& [from, to] : { std::pair { 40, 1 }, std::pair { 1, 40 }, std::pair { 40, 40 }, std::pair { 3, 119 } })
     {
         const auto record = programs.getRecord (to);
         ASSERT_FALSE (record.empty());
@@ -56,7 +56,7 @@ TEST (EditBufferImage, AProgramSentBlockByBlockIsTheProgramTheBufferThenHolds)
 TEST (EditBufferImage, AMultiSentBlockByBlockIsTheMultiTheBufferThenHolds)
 {
     const auto multis = factory (typeMulti);
-    for (const auto [from, to] : { std::pair { 1, 2 }, std::pair { 2, 1 }, std::pair { 3, 5 } })
+    for (const auto& [from, to] : { std::pair { 1, 2 }, std::pair { 2, 1 }, std::pair { 3, 5 } })
     {
         const auto record = multis.getRecord (to);
         ASSERT_FALSE (record.empty());
@@ -102,7 +102,7 @@ protected:
         midi().setChannelProgram (0, 12, true);
         settle();
         // Two user programs made from factory ones, as a player's library holds them.
-        for (const auto [id, source, name] : { std::tuple { 4096, 40, "Stage Piano 2" }, std::tuple { 4098, 119, "Drawbars Mine" } })
+        for (const auto& [id, source, name] : { std::tuple { 4096, 40, "Stage Piano 2" }, std::tuple { 4098, 119, "Drawbars Mine" } })
         {
             auto record = store().programs.bank.getRecord (source);
             std::string padded (name);

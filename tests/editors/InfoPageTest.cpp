@@ -91,7 +91,9 @@ TEST_F (InfoPageTest, InfoShowsTheRowsOfTheProgramsLists)
         EXPECT_EQ (texts[0], juce::String (id));
         const auto named = std::find_if (names.begin(), names.end(), [id] (const auto& n) { return n.number == id; });
         if (named != names.end())
+        {
             EXPECT_EQ (texts[1], juce::String (named->text)) << row;
+        }
         EXPECT_EQ (texts[3], juce::String (VirtualParamModel::controllerName (assignmentByte (record, row, 3) < 127 ? assignmentByte (record, row, 3) : id)));
     }
     EXPECT_TRUE (page.getGrid().rowTexts (model.getRowCount()).isEmpty());

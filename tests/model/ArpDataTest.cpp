@@ -90,7 +90,9 @@ TEST (ArpData, HostileBlocksReadAsZeroAndNeverPastTheirEnd)
             {
                 const long at = arp::laneStart (lane, arp::storedSteps (c.data)) + step;
                 if (at >= (long) c.data.size())
+                {
                     EXPECT_EQ (arp::stepValue (c.data, lane, step), 0) << c.what << " lane " << lane << " step " << step;
+                }
             }
     }
     EXPECT_EQ (arp::stepValue (cut, arp::NOTES, 7), 17);   // what the data does hold still reads

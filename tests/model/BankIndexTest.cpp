@@ -85,7 +85,9 @@ TEST (BankIndex, ReplaceRecordShiftsLaterRecordsOnly)
     EXPECT_EQ (bank.getRecord (10), bigger);
     for (int id = 1; id <= 30; ++id)
         if (id != 10)
+        {
             ASSERT_EQ (bank.getRecord (id), objects[id]) << id;
+        }
 
     // Written out and read again, every record still reads the same.
     BankIndex reread;
@@ -194,7 +196,7 @@ std::vector<int> referenceOpenerPositions (const Bytes& stream, const std::strin
     size_t scan = 0;
     for (int id = 1; id <= lastId; ++id)
     {
-        char digits[8];
+        char digits[12];   // room for any int, as the index's own
         std::snprintf (digits, sizeof (digits), "%04d", id);
         const std::string opener = tag + ">" + digits;
         const auto at = std::search (stream.begin() + (long) scan, stream.end(), opener.begin(), opener.end());

@@ -117,7 +117,9 @@ TEST_F (FactoryContent, ProgramsDecodeAndPointAtObjectsThatExist)
             ASSERT_EQ (record[(size_t) block], 0x09) << id << " layer " << l;
             EXPECT_TRUE (keymaps.exists (bytes::u16 (record, block + program::layer::KEYMAP1))) << id;
             if (record[(size_t) block + program::layer::FLAGS] & 0x20)
+            {
                 EXPECT_TRUE (keymaps.exists (bytes::u16 (record, block + program::layer::KEYMAP2))) << id;
+            }
         }
         for (const auto field : { program::Field::insertChain, program::Field::aux1Chain, program::Field::aux2Chain })
             EXPECT_TRUE (chains.exists (program::getField (record, field))) << id;
@@ -176,7 +178,9 @@ TEST_F (FactoryContent, FxChainsDecodeAndFillTheCategories)
     }
     for (int c = 1; c <= FX_CATEGORY_COUNT; ++c)
         if (fxCategoryName (c) != "Echo" && fxCategoryName (c) != "Drums")
+        {
             EXPECT_TRUE (categories.count (c)) << fxCategoryName (c);
+        }
 }
 
 TEST_F (FactoryContent, MultisWalkIntoFourZonesAndTheirTail)

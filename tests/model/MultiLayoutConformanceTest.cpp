@@ -1135,7 +1135,9 @@ TEST (MultiLayoutConformance, TheCommonPagesTempoIsZoneZerosArpeggiatorTempo)
         const auto data = m.getZoneArpData (0);
         const int tempo = arp::readParameter (data, tempoParam);
         if (tempo >= 20)
+        {
             EXPECT_EQ (m.getValue (4, 100, 0), tempo) << id;
+        }
         EXPECT_EQ (m.getValue (4, 102, 0), arp::readParameter (data, fractionParam)) << id;
     }
 }
@@ -1249,7 +1251,9 @@ TEST (MultiLayoutConformance, ArpeggiatorBytesAreTheTables)
     // Every parameter of the panel's block is a row, except Sync Type, which the data does not hold.
     for (const auto& c : reference::kArpControls)
         if (c.block == kNotGiven && std::string (c.label) != "Sync Type" && ! (c.parameter >= arp::NOTE_LANE && c.parameter <= arp::BEAT_LANE))
+        {
             EXPECT_TRUE (paramsOfRows.count (c.parameter) != 0) << c.label;
+        }
     findings.settle();
 }
 
@@ -1267,7 +1271,9 @@ TEST (MultiLayoutConformance, ArpeggiatorStepLanesAreTheTables)
         EXPECT_EQ (info.isSigned, row.isSigned) << row.lane;
         EXPECT_EQ (info.max, row.max) << row.lane;
         if (row.minGiven)
+        {
             EXPECT_EQ (info.min, row.min) << row.lane;
+        }
         for (int n = 1; n <= kArpMaxSteps; ++n)
         {
             EXPECT_EQ (arp::laneStart (lane, n), row.nFirst * n + row.cFirst) << row.lane << " " << n;

@@ -64,9 +64,9 @@ INSTANTIATE_TEST_SUITE_P (Pages, MultiParamsApply, testing::Values (
     SentField { "aux 1 send of channel 5", { 6, 0, 1, 4, 2 }, 17, 4, 0, 77 },
     SentField { "aux 2 chain", { 6, 0, 0, 0, 1 }, 312, 0, 0, 4321 },
     SentField { "aux 1 override", { 6, 0, 0, 0, 2 }, 27, 0, 0, 1 }),
-    [] (const testing::TestParamInfo<SentField>& info)
+    [] (const testing::TestParamInfo<SentField>& field)
     {
-        std::string name = info.param.what;
+        std::string name = field.param.what;
         for (auto& ch : name)
             if (! std::isalnum ((unsigned char) ch))
                 ch = '_';
@@ -125,7 +125,9 @@ TEST (MultiParams, HostileRecordsAreLeftAloneOrChangedWithinTheirBytes)
         while (multi::param::deleteZone (record, bytes::u8 (record, multi::ZONE_COUNT) - 1)) {}
         EXPECT_LE (record.size(), c.record.size() + whole.size()) << c.what;
         if (record.size() > (size_t) multi::ZONE_COUNT)
+        {
             EXPECT_GE (bytes::u8 (record, multi::ZONE_COUNT), 1) << c.what;
+        }
     }
     EXPECT_FALSE (multi::param::duplicateZone (sixteen, 3));   // sixteen is the most
 }

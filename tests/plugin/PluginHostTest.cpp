@@ -160,7 +160,9 @@ TEST_P (PluginHostTest, AnInstanceRunsShowsItsEditorAndKeepsItsArrangementsInThe
     // Programs are the 64 arrangements (an LV2 host knows them as the bundle's presets).
     EXPECT_EQ (plugin->getNumPrograms(), ARRANGEMENT_COUNT);
     if (std::string (GetParam().name) == "VST3")
+    {
         EXPECT_EQ (plugin->getProgramName (0).trimEnd(), "EDM");
+    }
     plugin->setCurrentProgram (5);
     EXPECT_EQ (plugin->getCurrentProgram(), 5);
 
@@ -207,7 +209,7 @@ TEST_P (PluginHostTest, AnInstanceRunsShowsItsEditorAndKeepsItsArrangementsInThe
 INSTANTIATE_TEST_SUITE_P (Formats, PluginHostTest, testing::Values (
     Format { "VST3", [] { return std::make_unique<juce::VST3PluginFormat>(); }, ZK7_PLUGIN_DIR "/VST3/VelmoranZK7.vst3" },
     Format { "LV2", [] { return std::make_unique<juce::LV2PluginFormat>(); }, ZK7_PLUGIN_DIR "/LV2" }),
-    [] (const testing::TestParamInfo<Format>& info) { return std::string (info.param.name); });
+    [] (const testing::TestParamInfo<Format>& format) { return std::string (format.param.name); });
 
 int main (int argc, char** argv)
 {

@@ -613,14 +613,14 @@ Objects makeMultis (Random& r)
 
         Bytes main;
         fill (main, r, multi::MAIN_PART_SIZE, 0, 100);
-        for (int i = 0; i < 16; ++i)
+        for (int ch = 0; ch < 16; ++ch)
         {
-            main[(size_t) i + 2] = i < 4 ? (uint8_t) (i + 1) : 0;   // zone channels
-            main[(size_t) i + 18] = 0;
-            bytes::put16 (main, 34 + 2 * i, -1);   // each channel's aux sends follow its program
-            bytes::put16 (main, 66 + 2 * i, -1);
-            main[(size_t) (131 + 2 * i)] = 0;       // and its aux routings are the first ones
-            main[(size_t) (163 + 2 * i)] = 0;
+            main[(size_t) ch + 2] = ch < 4 ? (uint8_t) (ch + 1) : 0;   // zone channels
+            main[(size_t) ch + 18] = 0;
+            bytes::put16 (main, 34 + 2 * ch, -1);   // each channel's aux sends follow its program
+            bytes::put16 (main, 66 + 2 * ch, -1);
+            main[(size_t) (131 + 2 * ch)] = 0;       // and its aux routings are the first ones
+            main[(size_t) (163 + 2 * ch)] = 0;
         }
         bytes::put16 (main, 226, 1);                // both aux buses on the small booth
         bytes::put16 (main, 228, 1);
