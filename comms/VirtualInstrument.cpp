@@ -734,7 +734,8 @@ void VirtualInstrument::reply (protocol::Bytes message, int id)
         case WireFaults::Kind::drop: return;
         case WireFaults::Kind::truncate: message.resize (message.size() / 2); break;
         case WireFaults::Kind::corrupt: faults.damage (message); break;
-        default: break;
+        case WireFaults::Kind::refuse:   // decided before the answer was made
+        case WireFaults::Kind::none: break;
     }
 
     const int rate = wireRate, latency = latencyMs;

@@ -191,8 +191,12 @@ TEST_F (TransmitTest, AReadBackThatNeverAnswersIsAskedAgainAndCalledNotVerifiedN
     EXPECT_EQ (asked, 2 * (1 + store().transfer.maxRetries));
     // Only the IDs sent were read back.
     for (const auto& m : instrument->getReceived())
+    {
         if (const auto o = protocol::parseObjectMessage (m); o && o->sub == protocol::SUB_INFO_REQUEST)
+        {
             EXPECT_TRUE (o->id == 4096 || o->id == 4098) << o->id;
+        }
+    }
 }
 
 TEST_F (TransmitTest, ANameLongerThanTheStoreMessageCarriesIsCutAndSaidSo)
