@@ -569,6 +569,8 @@ void MainComp::askBeforeEditsGo (int which, std::function<void()> proceed, std::
 
 void MainComp::askBeforeQuit (std::function<void()> quit)
 {
+    if (auto* panel = transferDialog != nullptr ? transferDialog->getPanel() : nullptr; panel != nullptr && panel->isRunning())
+        return panel->askToStopAndQuit ([this, quit] { askBeforeQuit (quit); });
     if (const int which = midi.firstUnsavedEdits(); which >= 0)
         return askBeforeEditsGo (which, std::move (quit));
     quit();

@@ -8,6 +8,7 @@
 WinMovCan::WinMovCan (bool onlyClose) : closeOnly (onlyClose)
 {
     setSize (onlyClose ? 17 : 54, 22);
+    keepReachableWhileModal (*this);
 }
 
 int WinMovCan::toolAt (int x) const

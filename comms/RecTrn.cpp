@@ -209,9 +209,32 @@ void ProgBar::startTransmit()
     addAndMakeVisible (*confirmation);
 }
 
+void ProgBar::askToStopAndQuit (std::function<void()> quit)
+{
+    if (! running)
+        return quit();
+    quitAfterStop = std::move (quit);
+    confirmation = std::make_unique<Message_Box> (direction == RECEIVE ? "Stop the receive and quit?" : "Stop the transmit and quit?",
+                                                  1, 0, 0, getWidth(), getHeight());
+    confirmation->addListener (this);
+    addAndMakeVisible (*confirmation);
+}
+
+bool ProgBar::canModalEventBeSentToComponent (const juce::Component* target)
+{
+    return isReachableWhileModal (target);
+}
+
 void ProgBar::messageConfirmed (Message_Box*, int)
 {
     confirmation.reset();
+    if (auto quit = std::exchange (quitAfterStop, nullptr))
+    {
+        stop();
+        exitModalState (0);   // a question about unsaved edits may follow, outside this panel
+        quit();
+        return;
+    }
     const auto range = readRange();
     running = range && sender.start (type, range->first, range->second, midi.currentChannel - 1);
     if (running)
@@ -221,6 +244,8 @@ void ProgBar::messageConfirmed (Message_Box*, int)
 void ProgBar::messageCancelled (Message_Box*, int)
 {
     confirmation.reset();
+    if (std::exchange (quitAfterStop, nullptr))
+        return;   // the run goes on
     showProgress ("Nothing was sent.", 0.0);
 }
 

@@ -40,6 +40,9 @@ public:
     void retry (std::vector<FIFO_Class::Job> jobs);
     /** Stops what runs; what arrived or was stored stays. */
     void stop();
+    /** A quit while a run goes on asks "Stop the receive and quit?" here, in front of the run;
+        OK stops it (what arrived is saved), leaves the panel's modal state and quits. */
+    void askToStopAndQuit (std::function<void()> quit);
     bool isRunning() const;
 
     StsBut& getCancelButton() { return cancelButton; }
@@ -67,6 +70,8 @@ private:
     void messageConfirmed (Message_Box*, int) override;
     void messageCancelled (Message_Box*, int) override;
     void messageTimedOut (Message_Box*, int) override {}
+    /** The window's tools (quit among them) still work while the panel holds the mouse. */
+    bool canModalEventBeSentToComponent (const juce::Component* target) override;
     void startReceive();
     void startTransmit();
     /** The fields as numbers, clamped as a receive clamps them, and written back; nothing, with
@@ -86,6 +91,7 @@ private:
     juce::String title, status, result;
     int barWidth = 1;
     std::unique_ptr<Message_Box> confirmation;
+    std::function<void()> quitAfterStop;   // set while the quit question is asked
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ProgBar)
 };

@@ -6,6 +6,11 @@
 
 class StsBut;
 
+/** What stays usable while a panel holds the mouse (enterModalState): the window's own tools,
+    so a player can always quit. A modal panel asks isReachableWhileModal for each click. */
+inline void keepReachableWhileModal (juce::Component& c) { c.getProperties().set ("reachableWhileModal", true); }
+inline bool isReachableWhileModal (const juce::Component* c) { return c != nullptr && (bool) c->getProperties()["reachableWhileModal"]; }
+
 class stsbutListener
 {
 public:

@@ -248,3 +248,35 @@ TEST_F (TransferDialogTest, VerifyReadsEveryObjectTwiceAndKeepsOnlyWhatAgrees)
         EXPECT_EQ (store().programs.bank.getRecord (id), stored ? instrument->getRecord (typeProgram, id) : before.getRecord (id)) << id;
     }
 }
+
+TEST_F (TransferDialogTest, QuittingDuringAReceiveAsksAndOkStopsKeepingWhatArrived)
+{
+    auto& dialog = open (MIDI_Setup::RECEIVE);
+    auto& panel = choose (dialog, typeProgram);
+    instrument->setWireRate (VirtualInstrument::DIN_BYTES_PER_SECOND);
+    setRange (panel, "1", "60");
+    panel.getStartButton().click();
+    ASSERT_TRUE (pumpUntil ([this] { return store().transfer.getStoredCount() >= 1; }));
+
+    int quits = 0;
+    main->askBeforeQuit ([&quits] { ++quits; });
+    ASSERT_NE (panel.getConfirmation(), nullptr);
+    EXPECT_EQ (panel.getConfirmation()->getText(), "Stop the receive and quit?");
+    EXPECT_EQ (quits, 0);
+    // CANCEL: the run goes on.
+    panel.getConfirmation()->getCancelButton().click();
+    EXPECT_EQ (panel.getConfirmation(), nullptr);
+    EXPECT_TRUE (store().transfer.isBusy());
+    const int before = store().transfer.getStoredCount();
+    ASSERT_TRUE (pumpUntil ([&] { return store().transfer.getStoredCount() > before; }));
+
+    // OK: stopped, what arrived is on disk, and the quit goes on.
+    main->askBeforeQuit ([&quits] { ++quits; });
+    ASSERT_NE (panel.getConfirmation(), nullptr);
+    panel.getConfirmation()->getOkButton().click();
+    EXPECT_EQ (quits, 1);
+    EXPECT_FALSE (store().transfer.isBusy());
+    EXPECT_LT (store().transfer.getStoredCount(), 60);
+    EXPECT_TRUE (library::file ("ZK7_ProgramData.dat").existsAsFile());
+    EXPECT_FALSE (panel.isCurrentlyModal());
+}

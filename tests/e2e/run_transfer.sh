@@ -8,8 +8,9 @@
 # second receive is cancelled midway; a receive over a bad cable names the
 # IDs that never answered and RETRY FAILED fetches exactly those; TRANSMIT DATA writes the two user
 # programs back after a confirmation and verifies them, and channel 1, which
-# carried them, keeps its edited Out Gain. After quitting, the
-# command-line tool finds them in the library and transmits them verified.
+# carried them, keeps its edited Out Gain. Closing the window during a receive
+# asks first and OK quits. Then the command-line tool finds the programs in the
+# library and transmits them verified.
 # Usage: run_transfer.sh <editor binary> <folder for screenshots>
 set -euo pipefail
 
@@ -31,7 +32,7 @@ DIALOG_RENAME=(374 86); ROW_4097=(100 298); DIALOG_WRITE=(820 724); DIALOG_CANCE
 RECEIVE_DATA=(308 566); TRANSMIT_DATA=(468 566)
 TYPE_PROGRAMS=(346 238); DIALOG_CLOSE=(960 704)
 FROM_FIELD=(412 252); TO_FIELD=(632 252); START=(437 318); CANCEL=(587 318); CONFIRM_OK=(462 452)
-RETRY_FAILED=(512 538)
+RETRY_FAILED=(512 538); QUIT_TOOL=(965 15); QUESTION_DISCARD=(516 443)
 REPLACE_CANCEL=(566 434)
 
 # Starts the editor and connects it to the virtual instrument.
@@ -187,8 +188,28 @@ for try in $(seq 1 20); do kept=$(edit_buffer_gain); [ "$kept" = "$gain" ] && br
 shot 11b-edit-kept
 click "${DIALOG_CLOSE[@]}" 0.8
 
-kill -TERM "$pid"
-timeout 20 tail --pid="$pid" -f /dev/null || fail "editor did not quit"
+# Quitting by the window's quit tool during a receive asks first; OK stops the run where it is and the editor quits.
+click "${MIDI[@]}"
+click "${RECEIVE_DATA[@]}" 1
+play "rate 3125"
+click "${TYPE_PROGRAMS[@]}" 0.8
+click "${FROM_FIELD[@]}" 0.2; xdotool key ctrl+a; xdotool type "100"
+click "${TO_FIELD[@]}" 0.2; xdotool key ctrl+a; xdotool type "160"
+click "${START[@]}" 1
+wait_for "$(info_of 102)" 100 || fail "the receive before closing the window did not start"
+before=$(pixel "${CONFIRM_OK[@]}")
+for try in $(seq 1 5); do
+    click "${QUIT_TOOL[@]}" 0.3
+    wait_drawn "${CONFIRM_OK[@]}" "$before" 15 && break
+done
+shot 12-quit-during-receive
+kill -0 "$pid" 2>/dev/null || fail "the editor quit during a receive without asking"
+click "${CONFIRM_OK[@]}" 1
+# Channel 1's Out Gain edit is still unwritten: that question follows, and DISCARD quits.
+shot 13-then-unsaved-edits
+click "${QUESTION_DISCARD[@]}" 0.5
+timeout 20 tail --pid="$pid" -f /dev/null || fail "the editor did not quit after OK and DISCARD"
+[ "$(received "$(info_of 160)")" -eq 0 ] || fail "the receive ran on to its end after OK"
 
 library="$home/Documents/Library/VZK7"
 listed=$(HOME="$home" "$zk7" list programs --library "$library")
