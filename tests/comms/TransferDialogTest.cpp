@@ -25,6 +25,17 @@ protected:
         panel.getFromField().setText (from);
         panel.getToField().setText (to);
     }
+
+    /** Programs 1 to 60 on a wire of this rate, under way once some have arrived. */
+    ProgBar& receiveUnderWay (int bytesPerSecond, int arrived)
+    {
+        auto& panel = choose (open (MIDI_Setup::RECEIVE), typeProgram);
+        instrument->setWireRate (bytesPerSecond);
+        setRange (panel, "1", "60");
+        panel.getStartButton().click();
+        EXPECT_TRUE (pumpUntil ([this, arrived] { return store().transfer.getStoredCount() >= arrived; }));
+        return panel;
+    }
 };
 
 TEST_F (TransferDialogTest, ARangeIsReceivedWithProgressAndThePanelClosesAtTheEnd)
@@ -76,12 +87,8 @@ TEST_F (TransferDialogTest, ARangeIsReceivedWithProgressAndThePanelClosesAtTheEn
 
 TEST_F (TransferDialogTest, CancelStopsAndRepliesReachTheDecoderOnlyAfterTheDelay)
 {
-    auto& dialog = open (MIDI_Setup::RECEIVE);
-    auto& panel = choose (dialog, typeProgram);
-    instrument->setWireRate (VirtualInstrument::USB_BYTES_PER_SECOND);
-    setRange (panel, "1", "60");
-    panel.getStartButton().click();
-    ASSERT_TRUE (pumpUntil ([this] { return store().transfer.getStoredCount() >= 2; }));
+    auto& panel = receiveUnderWay (VirtualInstrument::USB_BYTES_PER_SECOND, 2);
+    auto& dialog = *main->getTransferDialog();
     panel.getCancelButton().click();
     EXPECT_FALSE (store().transfer.isBusy());
     EXPECT_TRUE (midi().transferRouting);                // still the engine's for 200 ms
@@ -251,13 +258,7 @@ TEST_F (TransferDialogTest, VerifyReadsEveryObjectTwiceAndKeepsOnlyWhatAgrees)
 
 TEST_F (TransferDialogTest, QuittingDuringAReceiveAsksAndOkStopsKeepingWhatArrived)
 {
-    auto& dialog = open (MIDI_Setup::RECEIVE);
-    auto& panel = choose (dialog, typeProgram);
-    instrument->setWireRate (VirtualInstrument::DIN_BYTES_PER_SECOND);
-    setRange (panel, "1", "60");
-    panel.getStartButton().click();
-    ASSERT_TRUE (pumpUntil ([this] { return store().transfer.getStoredCount() >= 1; }));
-
+    auto& panel = receiveUnderWay (VirtualInstrument::DIN_BYTES_PER_SECOND, 1);
     int quits = 0;
     main->askBeforeQuit ([&quits] { ++quits; });
     ASSERT_NE (panel.getConfirmation(), nullptr);
