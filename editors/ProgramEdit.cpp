@@ -29,6 +29,7 @@ ProgramEdit::ProgramEdit (DaduRAAudioProcessor* p)
     const std::pair<const char*, int> top[] = { { "INFO", INFO_ID }, { "ARP", ARP_ID }, { "WRITE", WRITE_ID }, { "IMPORT LAYER", IMPORT_LAYER_ID } };
     for (int i = 1; i <= 4; ++i)
         addButton (top[i - 1].first, top[i - 1].second, { 260 + 115 * i, 6, 100, 36 });
+    addButton ("COMPARE", COMPARE_ID, { 264, 6, 96, 36 });
     addButton ("UNDO", UNDO_ID, { 835, 6, 70, 36 });
     addButton ("REDO", REDO_ID, { 910, 6, 70, 36 });
 
@@ -124,6 +125,8 @@ bool ProgramEdit::canRedo() { return history.canRedo (channel, currentProgram())
 bool ProgramEdit::handleUndoKey (const juce::KeyPress& key)
 {
     const auto ctrl = juce::ModifierKeys::commandModifier;
+    if (isComparing())
+        return key.getModifiers().isCommandDown() && (key.getKeyCode() == 'z' || key.getKeyCode() == 'y');   // no edits while comparing
     if (key == juce::KeyPress ('z', ctrl, 0))
         undo();
     else if (key == juce::KeyPress ('z', ctrl | juce::ModifierKeys::shiftModifier, 0) || key == juce::KeyPress ('y', ctrl, 0))
@@ -135,7 +138,7 @@ bool ProgramEdit::handleUndoKey (const juce::KeyPress& key)
 
 void ProgramEdit::updateUndoButtons()
 {
-    const bool undoable = canUndo(), redoable = canRedo();
+    const bool undoable = canUndo() && ! isComparing(), redoable = canRedo() && ! isComparing();
     for (const auto& [id, available] : { std::pair { (int) UNDO_ID, undoable }, std::pair { (int) REDO_ID, redoable } })
         if (auto* b = getButton (id))
         {

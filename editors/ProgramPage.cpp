@@ -1,4 +1,5 @@
 #include "editors/ProgramPage.h"
+#include "comms/EditBufferImage.h"
 #include "comms/ZK5Class.h"
 #include "widgets/FeelAndLook.h"
 
@@ -59,6 +60,8 @@ bool ProgramPage::openForChannel (int newChannel, juce::Rectangle<int> bounds)
 
 void ProgramPage::closeEditor()
 {
+    if (isComparing())
+        toggleCompare();   // the edits come back before the page goes
     closeArpeggiator();
     if (open)
         savedBounds = getBounds();
@@ -71,6 +74,12 @@ void ProgramPage::loadChannel (int ch)
 {
     if (ch != channel)
         return;
+    if (isComparing() && comparedProgram != currentProgram())
+    {
+        comparedEdits.clear();   // another program came: the edits of the one compared went with it
+        showComparing();
+        showPanels (*programEditOf (midi, channel));
+    }
     if (const auto* edit = programEditOf (midi, channel))
     {
         showHeader (*edit);
@@ -104,8 +113,54 @@ void ProgramPage::buttonClicked (StsBut*, int id)
         case WRITE_ID: postCommand (command::WRITE, 0); break;
         case SECOND_COPY_ID: postCommand (command::COPY_SECOND_MODE, 0); break;
         case ARP_ID: openArpeggiator(); break;
+        case COMPARE_ID: toggleCompare(); break;
         default: break;
     }
+}
+
+void ProgramPage::toggleCompare()
+{
+    auto* edit = programEditOf (midi, channel);
+    auto* store = dynamic_cast<ZK5Class*> (midi.getObjectStore());
+    if (edit == nullptr || store == nullptr)
+        return;
+    if (isComparing())
+    {
+        putIntoEditBuffer (std::exchange (comparedEdits, {}));
+        return;
+    }
+    const auto stored = store->programs.bank.getRecord (currentProgram());
+    if (stored.empty())
+        return;   // nothing stored under the ID to compare with
+    comparedEdits = edit->getRecord();
+    comparedProgram = currentProgram();
+    putIntoEditBuffer (stored);
+}
+
+void ProgramPage::putIntoEditBuffer (const Bytes& record)
+{
+    // Block by block, as a transmit does: the program number stays, and nothing counts as an edit.
+    for (const auto& message : editbuffer::programMessages (channel, record))
+        midi.sendSysEx (message);
+    auto* edit = programEditOf (midi, channel);
+    edit->loadRecord (record);
+    showComparing();
+    showHeader (*edit);
+    showPanels (*edit);
+}
+
+void ProgramPage::showComparing()
+{
+    const bool comparing = isComparing();
+    for (auto* child : getChildren())
+    {
+        const auto* button = dynamic_cast<StsBut*> (child);
+        const bool answers = child == &nameDisplay || (button != nullptr && (button->getId() == COMPARE_ID || button->getId() == CLOSE_ID));
+        if (! answers && (comparing || ! child->isEnabled()))
+            child->setEnabled (! comparing);
+    }
+    if (auto* compare = getButton (COMPARE_ID))
+        compare->setLit (comparing);
 }
 
 void ProgramPage::openArpeggiator()

@@ -19,7 +19,7 @@ class ProgramPage : public juce::Component,
 {
 public:
     enum ButtonId { CLOSE_ID = 1111, INFO_ID = 78, WRITE_ID = 969, IMPORT_LAYER_ID = 968, SECOND_COPY_ID = 970,
-                    ARP_ID = 971, UNDO_ID = 9001, REDO_ID = 9002 };
+                    ARP_ID = 971, COMPARE_ID = 972, UNDO_ID = 9001, REDO_ID = 9002 };
 
     ~ProgramPage() override;
 
@@ -35,6 +35,12 @@ public:
     CommandQueue pending;
     /** The control whose selector request went up last. */
     VlmCont* getCurrentControl() const { return currentControl; }
+
+    /** COMPARE: the instrument's edit buffer and the page get the stored program while the
+        edited one waits here, and the page takes no edits; pressed again, the edited program goes
+        back, byte for byte. Closing the page or another program ends it the same way. */
+    void toggleCompare();
+    bool isComparing() const { return ! comparedEdits.empty(); }
 
     /** ARP: the arpeggiator of the channel's program over the page. */
     void openArpeggiator();
@@ -84,5 +90,12 @@ protected:
     std::unique_ptr<Edit_Arp> arpeggiator;
 
 private:
+    /** While comparing only COMPARE, CLOSE and the name display answer. */
+    void showComparing();
+    void putIntoEditBuffer (const Bytes& record);
+
+    Bytes comparedEdits;     // the edited program while the stored one is heard
+    int comparedProgram = 0;
+
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ProgramPage)
 };

@@ -105,6 +105,7 @@ ProgramTW3Edit::ProgramTW3Edit (DaduRAAudioProcessor* p) : ProgramPage (p, page:
     addButton ("INFO", INFO_ID, { 355, 14, 80, 36 });
     addButton ("ARP", ARP_ID, { 450, 14, 80, 36 });
     addButton ("WRITE", WRITE_ID, { 545, 14, 80, 36 });
+    addButton ("COMPARE", COMPARE_ID, { 640, 14, 96, 36 });
 
     nameDisplay.setBounds (40, 2, 212, 103);
     addAndMakeVisible (nameDisplay);   // last: it lies over the left end of the FX panel

@@ -476,3 +476,42 @@ TEST_F (ProgramEditorRoutingTest, TheProgramListsChainFieldOpensTheSelector)
     EXPECT_EQ (main->getFxSelector()->getSlot(), (int) page::KIND_AUX1_CHAIN);
     EXPECT_FALSE (main->getFxSelector()->openedByEditor);
 }
+
+TEST_F (ProgramEditTest, CompareLetsTheStoredProgramBeHeardAndPutsTheEditsBackByteForByte)
+{
+    userSets (common (Common::OUT_GAIN), -30);
+    userSets (strip (1, Strip::LEVEL), -5);
+    const auto edited = buffer();
+    const auto stored = store().programs.bank.getRecord (PROGRAM);
+    ASSERT_NE (edited, stored);
+    auto& compare = *editor->getButton (ProgramPage::COMPARE_ID);
+
+    compare.click();
+    EXPECT_TRUE (editor->isComparing());
+    EXPECT_TRUE (compare.isLit());
+    EXPECT_EQ (buffer(), stored);   // the instrument plays the stored program
+    EXPECT_EQ (common (Common::OUT_GAIN).getValue(), mirror().getField (F::outGain));
+    EXPECT_NE (common (Common::OUT_GAIN).getValue(), -30);
+    // No edits while comparing: the panels and UNDO take no clicks, Ctrl+Z does nothing.
+    EXPECT_FALSE (editor->getCommon().isEnabled());
+    EXPECT_FALSE (editor->getLayers().isEnabled());
+    EXPECT_FALSE (editor->getButton (ProgramPage::UNDO_ID)->isEnabled());
+    EXPECT_TRUE (editor->handleUndoKey (juce::KeyPress ('z', juce::ModifierKeys::commandModifier, 0)));
+    EXPECT_EQ (buffer(), stored);
+    EXPECT_TRUE (midi().hasUnsavedEdits (CHANNEL));   // the edits are only waiting
+
+    compare.click();
+    EXPECT_FALSE (editor->isComparing());
+    EXPECT_FALSE (compare.isLit());
+    EXPECT_EQ (buffer(), edited);
+    EXPECT_EQ (mirror().getRecord(), edited);
+    EXPECT_EQ (common (Common::OUT_GAIN).getValue(), -30);
+    EXPECT_TRUE (editor->getCommon().isEnabled());
+    EXPECT_TRUE (editor->getButton (ProgramPage::UNDO_ID)->isEnabled());
+
+    // Closing the page while comparing puts the edits back too.
+    compare.click();
+    editor->closeEditor();
+    EXPECT_EQ (buffer(), edited);
+    EXPECT_FALSE (editor->isComparing());
+}
