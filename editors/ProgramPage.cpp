@@ -157,7 +157,11 @@ void ProgramPage::showComparing()
         const auto* button = dynamic_cast<StsBut*> (child);
         const bool answers = child == &nameDisplay || (button != nullptr && (button->getId() == COMPARE_ID || button->getId() == CLOSE_ID));
         if (! answers && (comparing || ! child->isEnabled()))
+        {
+            // Greyed, and deaf to the mouse too: the knobs and boxes take clicks even when disabled.
             child->setEnabled (! comparing);
+            child->setInterceptsMouseClicks (! comparing, ! comparing);
+        }
     }
     if (auto* compare = getButton (COMPARE_ID))
         compare->setLit (comparing);

@@ -2,7 +2,8 @@
 # Edits a program live against the virtual instrument: program 40 (ten layers)
 # on channel 1, EDIT opens the program editor; Monophonic is switched on, Out
 # Gain dragged, Pitch Bend Range Dn turned down, the gain drag taken back with
-# Ctrl+Z; the insert FX chain is chosen by category in the chain selector;
+# Ctrl+Z; COMPARE lets the stored program be heard and puts the edits back;
+# the insert FX chain is chosen by category in the chain selector;
 # IMPORT LAYER copies layer 3 of program 3 into layer 1; INFO shows the
 # virtual parameter table, whose second row is assigned to KNOB 2 (controller
 # 73) through the value selector; layer 2's Key Map 1 is chosen in the key map
@@ -33,6 +34,14 @@ buffer_byte() {
     b=$(( 0x${hex:$(( 2 * $1 )):2} ))
     echo $(( b > 127 ? b - 256 : b ))
 }
+# Channel 1's whole edit buffer in hex, from a dump newer than any before.
+buffer_hex() {
+    local before i
+    before=$(grep -c "^edit-buffer 0 " "$log" 2>/dev/null || true)
+    play "dump 0"
+    for i in $(seq 1 50); do [ "$(grep -c "^edit-buffer 0 " "$log" 2>/dev/null || true)" -gt "$before" ] && break; sleep 0.1; done
+    grep "^edit-buffer 0 " "$log" | tail -n 1 | awk '{ print $3 }'
+}
 # Byte k of a row of the assignment list in channel 1's edit buffer (after the layers and the name list).
 assignment_byte() {
     play "dump 0"
@@ -53,7 +62,7 @@ timeout 20 xdotool search --sync --name "^Velmoran ZK7$" > /dev/null || fail "no
 sleep 1.8
 
 KEY_4=(725 211); KEY_0=(787 303); KEY_ENTER=(849 303); EDIT=(487 685)
-OUT_GAIN=(370 176); MONOPHONIC=(608 143); PB_DOWN=(870 208); INSERT_FX=(170 295)
+OUT_GAIN=(370 176); MONOPHONIC=(608 143); PB_DOWN=(870 208); INSERT_FX=(170 295); COMPARE=(334 93)
 REVERB=(572 369); FIRST_CHAIN=(147 94); SELECTOR_CLOSE=(882 623); EDITOR_CLOSE=(954 724)
 IMPORT_LAYER=(790 94); COPY_SOURCE_PROGRAM_3=(151 257); COPY_SOURCE_LAYER_3=(462 250); COPY_CLOSE=(880 728)
 INFO=(445 94); TABLE_ROW_2_ASSIGNED=(680 148); TABLE_CLOSE=(935 706); LAYER_2_KEYMAP=(349 418)
@@ -106,6 +115,18 @@ shot 05-undone
 xdotool key ctrl+shift+z
 sleep 0.6
 [ "$(buffer_byte 80)" -eq "$gain_after" ] || fail "redo did not make the gain drag again"
+
+# COMPARE: the instrument plays the stored program (its Out Gain as stored) and the page takes no
+# edits; COMPARE again puts the edited program back into the instrument, every byte of it.
+edited=$(buffer_hex)
+click "${COMPARE[@]}" 0.8
+shot 05a-comparing
+[ "$(buffer_byte 80)" -eq "$gain_before" ] || fail "COMPARE did not let the stored Out Gain be heard"
+drag "${OUT_GAIN[@]}" 0 -8 0 -8
+[ "$(buffer_byte 80)" -eq "$gain_before" ] || fail "an edit went through while comparing"
+click "${COMPARE[@]}" 0.8
+shot 05b-edits-back
+[ "$(buffer_hex)" = "$edited" ] || fail "COMPARE did not put the edited program back byte for byte"
 
 click "${INSERT_FX[@]}" 1
 shot 06-fx-selector

@@ -493,8 +493,13 @@ TEST_F (ProgramEditTest, CompareLetsTheStoredProgramBeHeardAndPutsTheEditsBackBy
     EXPECT_EQ (common (Common::OUT_GAIN).getValue(), mirror().getField (F::outGain));
     EXPECT_NE (common (Common::OUT_GAIN).getValue(), -30);
     // No edits while comparing: the panels and UNDO take no clicks, Ctrl+Z does nothing.
-    EXPECT_FALSE (editor->getCommon().isEnabled());
-    EXPECT_FALSE (editor->getLayers().isEnabled());
+    for (juce::Component* panel : { (juce::Component*) &editor->getCommon(), (juce::Component*) &editor->getLayers(), (juce::Component*) &editor->getFx() })
+    {
+        EXPECT_FALSE (panel->isEnabled());
+        bool self = true, children = true;
+        panel->getInterceptsMouseClicks (self, children);
+        EXPECT_FALSE (self || children);
+    }
     EXPECT_FALSE (editor->getButton (ProgramPage::UNDO_ID)->isEnabled());
     EXPECT_TRUE (editor->handleUndoKey (juce::KeyPress ('z', juce::ModifierKeys::commandModifier, 0)));
     EXPECT_EQ (buffer(), stored);
