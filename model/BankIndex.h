@@ -70,9 +70,8 @@ public:
 private:
     int offsetOf (int id) const { return id >= 0 && id < (int) offsets.size() ? offsets[(size_t) id] : 0; }
     void index();
-    bool openerAt (size_t position) const;
-    /** Whether the opener starts anywhere in from .. to (exclusive) and ends by to. */
-    bool openerBetween (size_t from, size_t to) const;
+    /** Every opener of this type in the stream, as ID << 32 | position, sorted. */
+    std::vector<uint64_t> openersByIdAndPosition() const;
 
     Bytes stream;
     unsigned generation = 0;
@@ -82,5 +81,5 @@ private:
     int categoryOffset = 50, subCategoryOffset = 50;
     int lengthBias = -28;
     int nameSkip = 14;
-    std::string opener;
+    std::string openerPrefix;   // tag, record word and ">": an opener without its digits
 };

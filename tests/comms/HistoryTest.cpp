@@ -369,7 +369,7 @@ TEST_F (HistoryHookTest, AnEditorThatDoesNotOwnTheLibraryWritesNoHistory)
     ASSERT_TRUE (secondStore.replaceObject (typeProgram, 6, record ("Second", 60, 1), Reason::received));
     EXPECT_EQ (secondStore.programs.bank.getRecord (6), record ("Second", 60, 1)) << "it still takes the object itself";
     EXPECT_FALSE (secondStore.history.fileOf (typeProgram, 6).exists());
-    EXPECT_FALSE (library::folder().getChildFile (HistoryStore::FOLDER_NAME).exists());
+    EXPECT_FALSE (library::folder().getChildFile (library::HISTORY_FOLDER).exists());
 
     ASSERT_TRUE (ownerStore.replaceObject (typeProgram, 6, record ("Owner", 60, 1), Reason::received));
     EXPECT_EQ (ownerStore.history.versionsOf (typeProgram, 6).size(), 1u);
