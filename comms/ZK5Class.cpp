@@ -72,6 +72,17 @@ juce::File ZK5Class::bankFile (int typeCode) const
     return folder.getChildFile (objectTypeInfo (typeCode)->fileName);
 }
 
+namespace
+{
+/** Why a bank that does not end with its closer was not read whole. */
+std::string troubleOfUnclosed (const BankIndex& bank)
+{
+    if (const auto after = bank.bytesAfterCloser(); after > 0)
+        return "it goes on for " + juce::File::descriptionOfSizeInBytes ((juce::int64) after).toStdString() + " after its end";
+    return bank.hasRecord (1) ? "it is cut short" : "it is not a bank of this kind";
+}
+}
+
 void ZK5Class::loadBanks()
 {
     fileTroubles.clear();
@@ -84,7 +95,7 @@ void ZK5Class::loadBanks()
             fileTroubles[type] = { why, true };
         else if (file.getSize() > 0 && ! bank.endsWithCloser())
         {
-            fileTroubles[type] = { bank.hasRecord (1) ? "it is cut short" : "it is not a bank of this kind", false };
+            fileTroubles[type] = { troubleOfUnclosed (bank), false };
             bank.build (type, bank.wholeRecordsStream(), objectTypeInfo (type)->maxId);   // what was whole, in a whole bank
         }
         if (fileTroubles.count (type) == 0)

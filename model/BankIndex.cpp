@@ -48,6 +48,19 @@ bool BankIndex::endsWithCloser() const
         && std::memcmp (stream.data() + stream.size() - tail.size(), tail.data(), tail.size()) == 0;
 }
 
+size_t BankIndex::bytesAfterCloser() const
+{
+    const auto tail = closer();
+    int last = slotCount;
+    while (last > 0 && ! hasRecord (last))
+        --last;
+    const size_t from = last > 0 ? (size_t) openerPosition (last) : 0;
+    if (tail.empty() || from >= stream.size())
+        return 0;
+    const auto* hit = static_cast<const uint8_t*> (memmem (stream.data() + from, stream.size() - from, tail.data(), tail.size()));
+    return hit == nullptr ? 0 : (size_t) (stream.data() + stream.size() - hit) - tail.size();
+}
+
 bool BankIndex::recordIsWhole (int id) const
 {
     const auto* info = objectTypeInfo (typeCode);

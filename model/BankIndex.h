@@ -24,6 +24,9 @@ public:
     unsigned getGeneration() const { return generation; }
     /** The stream ends with its bank closer; a stream cut short does not. */
     bool endsWithCloser() const;
+    /** What follows the bank closer after the last record found (padding or damage);
+        0 when the stream has no closer there. */
+    size_t bytesAfterCloser() const;
     /** The bank closer of this type, as it ends a whole stream. */
     std::string closer() const;
     /** The record's closer stands right before the next record, or before the bank closer. */

@@ -644,7 +644,9 @@ int check (const std::string& path)
             problems.push_back ("record " + std::to_string (id) + " is missing or out of order");
 
     if (! bank.endsWithCloser())
-        problems.push_back ("the bank closer " + bank.closer() + " is missing at the end (the file is cut short)");
+        problems.push_back (bank.bytesAfterCloser() > 0
+                                ? "the bank closer " + bank.closer() + " is followed by " + juce::File::descriptionOfSizeInBytes ((juce::int64) bank.bytesAfterCloser()).toStdString() + " that belong to no record"
+                                : "the bank closer " + bank.closer() + " is missing at the end (the file is cut short)");
 
     std::cout << info->cliName << " bank, " << stream.size() << " bytes\n"
               << "Records: " << records << "\n"
