@@ -69,7 +69,9 @@ bool BankIndex::recordIsWhole (int id) const
     char digits[12];   // room for any int, though ids have four digits
     std::snprintf (digits, sizeof (digits), "%04d", id);
     const auto recordCloser = std::string ("<") + info->bankTag + info->recordWord + digits;
-    const long next = id < slotCount && hasRecord (id + 1) ? openerPosition (id + 1) : (long) stream.size() - (long) closer().size();
+    // The last record ends at the bank closer, which padding may follow.
+    const long next = id < slotCount && hasRecord (id + 1) ? openerPosition (id + 1)
+                                                           : (long) (stream.size() - bytesAfterCloser()) - (long) closer().size();
     const long start = next - (long) recordCloser.size();
     return start >= 0 && std::memcmp (stream.data() + start, recordCloser.data(), recordCloser.size()) == 0;
 }

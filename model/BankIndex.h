@@ -29,7 +29,8 @@ public:
     size_t bytesAfterCloser() const;
     /** The bank closer of this type, as it ends a whole stream. */
     std::string closer() const;
-    /** The record's closer stands right before the next record, or before the bank closer. */
+    /** The record's closer stands right before the next record, or before the bank closer
+        (the first after the last record, or the end of the stream). */
     bool recordIsWhole (int id) const;
     /** The bank's whole records in a whole stream of IDs 1 .. the slot count: what is
         left of a stream cut short. */
