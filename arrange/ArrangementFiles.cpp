@@ -316,6 +316,6 @@ std::optional<juce::MemoryBlock> readFile (const juce::File& file)
 {
     if (! file.existsAsFile())
         return std::nullopt;
-    return library::readWhole (file);
+    return library::readWhole (file, library::ARRANGEMENTS_CAP);
 }
 }

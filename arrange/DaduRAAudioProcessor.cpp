@@ -18,6 +18,8 @@ DaduRAAudioProcessor::DaduRAAudioProcessor (std::unique_ptr<MidiPortDriver> driv
 {
     // Only the editor that owns the library now writes it: its banks and its history.
     midi.setLibraryWriter ([this] { return ownership.ownsLibrary(); });
+    if (ownsLibrary())
+        library::removeLeftovers (library::folder());
     loadPresetBank();
     midi.createPorts();
 }
@@ -31,7 +33,8 @@ DaduRAAudioProcessor::~DaduRAAudioProcessor()
 
 void DaduRAAudioProcessor::loadPresetBank()
 {
-    const auto data = library::readWhole (presetBankFile);
+    presetBankUnreadable = ! library::whyUnreadable (presetBankFile, library::ARRANGEMENTS_CAP).empty();
+    const auto data = library::readWhole (presetBankFile, library::ARRANGEMENTS_CAP);
     setStateInformation (data.getData(), (int) data.getSize());
 
     // A missing, foreign or short file still leaves all 64 arrangements.
@@ -46,6 +49,10 @@ void DaduRAAudioProcessor::presetBankChanged()
 
 void DaduRAAudioProcessor::savePresetBank()
 {
+    // A file too large to read may still hold the player's arrangements: it goes aside, never under.
+    if (presetBankUnreadable && presetBankFile.exists() && ! library::keepAside (presetBankFile))
+        return;
+    presetBankUnreadable = false;
     juce::MemoryBlock block;
     getStateInformation (block);
     library::writeAtomically (presetBankFile, block);

@@ -81,6 +81,7 @@ private:
     int currentArrangement = 0;
     int instrumentMode = 0;
     juce::File presetBankFile;
+    bool presetBankUnreadable = false;   // the file goes aside before the first save
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (DaduRAAudioProcessor)
 };

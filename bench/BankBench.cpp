@@ -72,6 +72,30 @@ void BM_MemmemFloorAllFactoryBanks (benchmark::State& state)
 }
 BENCHMARK (BM_MemmemFloorAllFactoryBanks)->Unit (benchmark::kMillisecond);
 
+/** The factory program bank padded with zeros to 150 MB, indexed as `zk7 check`
+    indexes a file (IDs up to 9998, so nearly 2000 are absent). The index reads the
+    padding once: the goal is under 100 ms, where looking for every absent ID through
+    the rest of the stream took 35 s. */
+void BM_BuildProgramBankPaddedTo150MB (benchmark::State& state)
+{
+    auto padded = factory (typeProgram);
+    padded.resize ((size_t) 150 << 20, 0);
+    for (auto _ : state)
+    {
+        state.PauseTiming();
+        auto copy = padded;
+        auto bank = std::make_unique<BankIndex>();
+        state.ResumeTiming();
+        bank->build (typeProgram, std::move (copy), 9998);
+        benchmark::DoNotOptimize (bank->getSlotCount());
+        state.PauseTiming();
+        bank.reset();
+        state.ResumeTiming();
+    }
+    state.SetBytesProcessed (state.iterations() * (int64_t) padded.size());
+}
+BENCHMARK (BM_BuildProgramBankPaddedTo150MB)->Unit (benchmark::kMillisecond)->Iterations (10);
+
 /** Storing a received program into the middle of the program bank. */
 void BM_ReplaceProgramRecord (benchmark::State& state)
 {

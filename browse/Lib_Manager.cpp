@@ -39,7 +39,7 @@ bool StsFile::loadOwn()
 {
     const bool loaded = load (ownFile);
     // A list taken from a damaged file is only what was whole in it: the file itself goes aside.
-    ownFileUnreadable = ownFile.exists() && ! arrfiles::libraryIsWhole (library::readWhole (ownFile));
+    ownFileUnreadable = ownFile.exists() && ! arrfiles::libraryIsWhole (library::readWhole (ownFile, library::ARRANGEMENTS_CAP));
     ownFileHoldsList = loaded;
     return loaded;
 }

@@ -34,12 +34,10 @@ juce::File HistoryStore::fileOf (int typeCode, int id) const
 
 history::Parsed HistoryStore::readFile (int typeCode, int id) const
 {
-    const auto file = fileOf (typeCode, id);
-    // Larger than any file the store writes: not loaded at all.
-    const auto largest = (int64_t) (history::HEADER_SIZE + limits.maxVersions * (history::ENTRY_HEADER_SIZE + history::MAX_RECORD_SIZE));
-    if (! library::whyUnreadable (file).empty() || file.getSize() > largest)
-        return {};
-    return history::read (bytesOf (library::readWhole (file)), typeCode, id);
+    // Larger than any file the store writes: not loaded at all, so not whole.
+    const library::SizeCap largest { (juce::int64) (history::HEADER_SIZE + limits.maxVersions * (history::ENTRY_HEADER_SIZE + history::MAX_RECORD_SIZE)),
+                                     "any history file" };
+    return history::read (bytesOf (library::readWhole (fileOf (typeCode, id), largest)), typeCode, id);
 }
 
 std::vector<history::Version> HistoryStore::versionsOf (int typeCode, int id) const

@@ -21,8 +21,6 @@ public:
         int64_t maxBytes = 64 * 1024 * 1024;
     };
 
-    static constexpr const char* FOLDER_NAME = "History";
-
     HistoryStore (juce::File folder, Limits limits);
     explicit HistoryStore (juce::File historyFolder) : HistoryStore (std::move (historyFolder), Limits()) {}
 

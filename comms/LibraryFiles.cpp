@@ -18,12 +18,36 @@ juce::File file (const juce::String& name)
     return folder().getChildFile (name);
 }
 
+namespace
+{
+/** The name juce::TemporaryFile gives a hidden temporary file beside a target:
+    "." + the target's name without extension + "_temp" + a hex number + the extension. */
+bool isTemporaryName (const juce::String& name)
+{
+    const auto rest = name.substring (1);
+    const auto stem = rest.containsChar ('.') ? rest.upToLastOccurrenceOf (".", false, false) : rest;
+    const auto number = stem.fromLastOccurrenceOf ("_temp", false, false);
+    return name.startsWithChar ('.') && stem.contains ("_temp") && number.isNotEmpty() && number.containsOnly ("0123456789abcdef");
+}
+
+int removeLeftoversIn (const juce::File& folder)
+{
+    const auto before = juce::Time::getCurrentTime() - juce::RelativeTime::minutes (1);
+    int removed = 0;
+    for (const auto& file : folder.findChildFiles (juce::File::findFiles, false, ".*"))
+        if (isTemporaryName (file.getFileName()) && file.getLastModificationTime() < before && file.deleteFile())
+            ++removed;
+    return removed;
+}
+}
+
 bool writeAtomically (const juce::File& target, const void* data, size_t size, Flush flush)
 {
     if (! target.getParentDirectory().createDirectory())
         return false;
 
-    // A hidden temporary file in the same folder, so the rename stays on one file system.
+    // A hidden temporary file in the same folder, so the rename stays on one file system
+    // (a program killed before the rename leaves it behind: see removeLeftovers).
     juce::TemporaryFile temporary (target, juce::TemporaryFile::useHiddenFile);
 
     {
@@ -46,15 +70,24 @@ bool writeAtomically (const juce::File& target, const juce::MemoryBlock& data)
     return writeAtomically (target, data.getData(), data.getSize());
 }
 
-juce::MemoryBlock readWhole (const juce::File& source)
+int removeLeftovers (const juce::File& libraryFolder)
 {
+    return removeLeftoversIn (libraryFolder) + removeLeftoversIn (libraryFolder.getChildFile (HISTORY_FOLDER));
+}
+
+juce::MemoryBlock readWhole (const juce::File& source, SizeCap cap)
+{
+    if (! source.existsAsFile())
+        return {};
     juce::MemoryBlock data;
-    if (source.existsAsFile())
-        source.loadFileAsData (data);
+    juce::FileInputStream in (source);
+    // Never more than the cap, even from a file that grows while it is read.
+    if (in.openedOk() && in.getTotalLength() <= cap.bytes)
+        in.readIntoMemoryBlock (data, (ssize_t) cap.bytes);
     return data;
 }
 
-std::string whyUnreadable (const juce::File& file)
+std::string whyUnreadable (const juce::File& file, SizeCap cap)
 {
     if (! file.exists())
         return {};
@@ -65,6 +98,8 @@ std::string whyUnreadable (const juce::File& file)
     juce::FileInputStream in (file);
     if (in.failedToOpen())
         return in.getStatus().getErrorMessage().toStdString();
+    if (in.getTotalLength() > cap.bytes)
+        return "it is larger than " + std::string (cap.what) + " (" + juce::File::descriptionOfSizeInBytes (in.getTotalLength()).toStdString() + ")";
     return {};
 }
 

@@ -10,6 +10,8 @@ namespace library
 const char* const SETTINGS_FILE = "velmipzk7.dat";
 const char* const FAVORITES_FILE = "Favorites.dat";
 const char* const PRESET_BANK_FILE = "ZK7 Preset bank.arrbank";
+/** The history store's folder inside the library folder. */
+const char* const HISTORY_FOLDER = "History";
 
 /** <documents>/Library/VZK7; not created here. */
 juce::File folder();
@@ -29,12 +31,37 @@ enum class Flush { toDisk, toSystem };
 bool writeAtomically (const juce::File& target, const void* data, size_t size, Flush flush = Flush::toDisk);
 bool writeAtomically (const juce::File& target, const juce::MemoryBlock& data);
 
-/** Reads a whole file; an empty block when it is missing or unreadable. */
-juce::MemoryBlock readWhole (const juce::File& source);
+/** The largest file a reader takes, and what no good file of its kind is larger
+    than. A larger file is never read: it counts as unreadable ("it is larger than
+    any bank (2.0 GB)"), so a damaged or hostile file costs neither time nor memory,
+    and where unreadable files are kept aside, so is it. */
+struct SizeCap
+{
+    juce::int64 bytes;
+    const char* what;
+};
+/** The bank files. A full bank of the largest kind: 8191 multis of the largest
+    factory size (18 KB) make 148 MB; the factory banks are 4 MB at most. */
+constexpr SizeCap BANK_CAP { juce::int64 (256) << 20, "any bank" };
+/** The favourites table is 96 bytes. */
+constexpr SizeCap FAVOURITES_CAP { juce::int64 (64) << 10, "any favourites table" };
+/** The settings: 55 short texts (numbers, port names), about 1 KB. */
+constexpr SizeCap SETTINGS_CAP { juce::int64 (1) << 20, "any settings file" };
+/** Arrangement files: a library of about 100 000 arrangements (600 bytes each);
+    a preset bank, .fxb or .fxp file is 19 KB at most. */
+constexpr SizeCap ARRANGEMENTS_CAP { juce::int64 (64) << 20, "any arrangement file" };
 
-/** Why a file that is there cannot be read ("permission denied", "it is a folder");
-    empty when it can be read or is not there at all. */
-std::string whyUnreadable (const juce::File& file);
+/** Reads a whole file; an empty block when it is missing, unreadable or larger than the cap. */
+juce::MemoryBlock readWhole (const juce::File& source, SizeCap cap = BANK_CAP);
+
+/** Removes what saves killed half-way left in the library folder and its history
+    folder: writeAtomically's temporary files older than a minute (a save in
+    progress, perhaps another editor's, is younger). Returns how many went. */
+int removeLeftovers (const juce::File& libraryFolder);
+
+/** Why a file that is there cannot be read ("permission denied", "it is a folder",
+    "it is larger than any bank (2.0 GB)"); empty when it can be read or is not there at all. */
+std::string whyUnreadable (const juce::File& file, SizeCap cap);
 
 /** Moves a file that cannot be read out of the way of a new one, beside it under a
     name that says so; false when it stays where it is. Nothing is deleted. */

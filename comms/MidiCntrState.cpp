@@ -55,7 +55,7 @@ void MidiCntrState::saveSettings() { settings.save (libraryFolder.getChildFile (
 
 void MidiCntrState::loadFavourites()
 {
-    const auto data = library::readWhole (libraryFolder.getChildFile (library::FAVORITES_FILE));
+    const auto data = library::readWhole (libraryFolder.getChildFile (library::FAVORITES_FILE), library::FAVOURITES_CAP);
     favourites.load (Bytes (static_cast<const uint8_t*> (data.getData()), static_cast<const uint8_t*> (data.getData()) + data.getSize()));
 }
 

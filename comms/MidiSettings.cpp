@@ -19,24 +19,21 @@ void MidiSettings::resetToDefaults()
 
 juce::StringArray MidiSettings::parse (const juce::String& text)
 {
+    // Searched as UTF-8 bytes: juce::String::indexOf walks from the start of the text
+    // to its start index on every call, which made reading a long file quadratic.
+    const auto bytes = text.toStdString();
     juce::StringArray found;
-    int position = 0;
-
-    for (;;)
+    for (size_t position = 0;;)
     {
-        const int open = text.indexOf (position, "^|");
-        if (open < 0)
-            break;
-
-        const int close = text.indexOf (open + 2, "|^");
-        if (close < 0)
+        const auto open = bytes.find ("^|", position);
+        const auto close = open == std::string::npos ? open : bytes.find ("|^", open + 2);
+        if (close == std::string::npos)
             break;
 
         // An empty entry ("^||^") is a real entry: the window size is empty until first laid out.
-        found.add (text.substring (open + 2, close));
+        found.add (juce::String::fromUTF8 (bytes.data() + open + 2, (int) (close - open - 2)));
         position = close + 2;
     }
-
     return found;
 }
 
@@ -74,7 +71,7 @@ void MidiSettings::load (const juce::File& file)
         return;
     }
 
-    loadFromText (file.loadFileAsString());
+    loadFromText (library::readWhole (file, library::SETTINGS_CAP).toString());
 }
 
 bool MidiSettings::save (const juce::File& file) const

@@ -63,13 +63,12 @@ std::string Imported::summary() const
 syxfile::Parsed readFile (const juce::File& source)
 {
     syxfile::Parsed reading;
-    if (const auto why = library::whyUnreadable (source); ! why.empty() || ! source.existsAsFile())
+    const library::SizeCap cap { (juce::int64) syxfile::MAX_FILE_SIZE, "any bank of the instrument" };
+    if (const auto why = library::whyUnreadable (source, cap); ! why.empty() || ! source.existsAsFile())
         reading.error = "cannot read " + source.getFullPathName().toStdString() + " (" + (why.empty() ? "no such file" : why) + ")";
-    else if ((size_t) source.getSize() > syxfile::MAX_FILE_SIZE)
-        reading.error = "the file is larger than any bank of the instrument";
     else
     {
-        const auto data = library::readWhole (source);
+        const auto data = library::readWhole (source, cap);
         const auto* begin = static_cast<const uint8_t*> (data.getData());
         reading = syxfile::parse (Bytes (begin, begin + data.getSize()));
     }

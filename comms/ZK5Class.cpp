@@ -7,7 +7,7 @@
 ZK5Class::ZK5Class (juce::File libraryFolder)
     : transfer ([this] (const protocol::Bytes& m) { send (m); }, [this] (int type) { return bankOf (type); },
                 [this] (int type, int id, const Bytes& record, history::Reason why) { return replaceObject (type, id, record, why); }),
-      history (libraryFolder.getChildFile (HistoryStore::FOLDER_NAME)),
+      history (libraryFolder.getChildFile (library::HISTORY_FOLDER)),
       folder (std::move (libraryFolder))
 {
     for (auto& edit : programEdits)
@@ -59,7 +59,7 @@ void ZK5Class::setWritesLibrary (std::function<bool()> ownsLibrary)
 Bytes ZK5Class::startupBank (int typeCode, const juce::File& libraryFolder)
 {
     const auto file = libraryFolder.getChildFile (objectTypeInfo (typeCode)->fileName);
-    const auto data = library::whyUnreadable (file).empty() ? library::readWhole (file) : juce::MemoryBlock();
+    const auto data = library::readWhole (file, library::BANK_CAP);
     if (data.getSize() > 0)
         return Bytes (static_cast<const uint8_t*> (data.getData()), static_cast<const uint8_t*> (data.getData()) + data.getSize());
 
@@ -72,6 +72,17 @@ juce::File ZK5Class::bankFile (int typeCode) const
     return folder.getChildFile (objectTypeInfo (typeCode)->fileName);
 }
 
+namespace
+{
+/** Why a bank that does not end with its closer was not read whole. */
+std::string troubleOfUnclosed (const BankIndex& bank)
+{
+    if (const auto after = bank.bytesAfterCloser(); after > 0)
+        return "it goes on for " + juce::File::descriptionOfSizeInBytes ((juce::int64) after).toStdString() + " after its end";
+    return bank.hasRecord (1) ? "it is cut short" : "it is not a bank of this kind";
+}
+}
+
 void ZK5Class::loadBanks()
 {
     fileTroubles.clear();
@@ -80,11 +91,11 @@ void ZK5Class::loadBanks()
         auto& bank = *bankOf (type);
         bank.build (type, startupBank (type, folder), objectTypeInfo (type)->maxId);
         const auto file = bankFile (type);
-        if (const auto why = library::whyUnreadable (file); ! why.empty())
+        if (const auto why = library::whyUnreadable (file, library::BANK_CAP); ! why.empty())
             fileTroubles[type] = { why, true };
         else if (file.getSize() > 0 && ! bank.endsWithCloser())
         {
-            fileTroubles[type] = { bank.hasRecord (1) ? "it is cut short" : "it is not a bank of this kind", false };
+            fileTroubles[type] = { troubleOfUnclosed (bank), false };
             bank.build (type, bank.wholeRecordsStream(), objectTypeInfo (type)->maxId);   // what was whole, in a whole bank
         }
         if (fileTroubles.count (type) == 0)

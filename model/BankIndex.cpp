@@ -4,16 +4,8 @@
 #include <cstdio>
 #include "model/ObjectType.h"
 
+#include <algorithm>
 #include <cstring>
-
-namespace
-{
-void writeFourDigits (char* at, int id)
-{
-    for (int i = 3; i >= 0; --i, id /= 10)
-        at[i] = (char) ('0' + id % 10);
-}
-}
 
 void BankIndex::build (int code, const Bytes& bankStream, int maxId)
 {
@@ -37,7 +29,7 @@ void BankIndex::build (int code, Bytes&& bankStream, int maxId)
     lengthBias = inner ? -48 : -28;
     categoryOffset = code == typeProgram ? 30 : inner ? 26 : 50;
     subCategoryOffset = code == typeProgram ? 31 : categoryOffset;
-    opener = std::string (info->bankTag) + info->recordWord + ">0000";
+    openerPrefix = std::string (info->bankTag) + info->recordWord + ">";
 
     stream = std::move (bankStream);
     index();
@@ -56,6 +48,19 @@ bool BankIndex::endsWithCloser() const
         && std::memcmp (stream.data() + stream.size() - tail.size(), tail.data(), tail.size()) == 0;
 }
 
+size_t BankIndex::bytesAfterCloser() const
+{
+    const auto tail = closer();
+    int last = slotCount;
+    while (last > 0 && ! hasRecord (last))
+        --last;
+    const size_t from = last > 0 ? (size_t) openerPosition (last) : 0;
+    if (tail.empty() || from >= stream.size())
+        return 0;
+    const auto* hit = static_cast<const uint8_t*> (memmem (stream.data() + from, stream.size() - from, tail.data(), tail.size()));
+    return hit == nullptr ? 0 : (size_t) (stream.data() + stream.size() - hit) - tail.size();
+}
+
 bool BankIndex::recordIsWhole (int id) const
 {
     const auto* info = objectTypeInfo (typeCode);
@@ -64,7 +69,9 @@ bool BankIndex::recordIsWhole (int id) const
     char digits[12];   // room for any int, though ids have four digits
     std::snprintf (digits, sizeof (digits), "%04d", id);
     const auto recordCloser = std::string ("<") + info->bankTag + info->recordWord + digits;
-    const long next = id < slotCount && hasRecord (id + 1) ? openerPosition (id + 1) : (long) stream.size() - (long) closer().size();
+    // The last record ends at the bank closer, which padding may follow.
+    const long next = id < slotCount && hasRecord (id + 1) ? openerPosition (id + 1)
+                                                           : (long) (stream.size() - bytesAfterCloser()) - (long) closer().size();
     const long start = next - (long) recordCloser.size();
     return start >= 0 && std::memcmp (stream.data() + start, recordCloser.data(), recordCloser.size()) == 0;
 }
@@ -78,51 +85,64 @@ Bytes BankIndex::wholeRecordsStream() const
     return BankWriter::makeBank (typeCode, slotCount, whole);
 }
 
-bool BankIndex::openerAt (size_t position) const
+namespace
 {
-    // The first byte decides nearly every miss without a call.
-    return position + OPENER_SIZE <= stream.size() && stream[position] == (uint8_t) opener[0]
-        && std::memcmp (stream.data() + position, opener.data(), OPENER_SIZE) == 0;
+/** The number four decimal digits give; -1 when they are not all digits. */
+int fourDigits (const uint8_t* at)
+{
+    int n = 0;
+    for (int k = 0; k < 4; ++k)
+    {
+        if (at[k] < '0' || at[k] > '9')
+            return -1;
+        n = n * 10 + (at[k] - '0');
+    }
+    return n;
+}
 }
 
-bool BankIndex::openerBetween (size_t from, size_t to) const
+std::vector<uint64_t> BankIndex::openersByIdAndPosition() const
 {
-    // The opener cannot overlap a copy of itself (its digits never match its
-    // letters), so only starts that end before `to` need looking at: a few tag bytes.
-    for (size_t q = from; q + OPENER_SIZE <= to; ++q)
-        if (openerAt (q))
-            return true;
-    return false;
+    const auto* data = stream.data();
+    const auto* end = data + stream.size();
+    std::vector<uint64_t> found;
+    found.reserve ((size_t) slotCount + 1);
+    // memchr on the first byte, then a compare: most openers stand a few bytes apart
+    // (empty records), where memmem's set-up per call would cost more than the search.
+    for (auto* p = data; end - p >= (long) OPENER_SIZE; ++p)
+    {
+        p = static_cast<const uint8_t*> (std::memchr (p, openerPrefix[0], (size_t) (end - p) - OPENER_SIZE + 1));
+        if (p == nullptr)
+            break;
+        if (std::memcmp (p, openerPrefix.data(), openerPrefix.size()) == 0)
+            if (const int id = fourDigits (p + openerPrefix.size()); id >= 0)
+                found.push_back ((uint64_t) id << 32 | (uint64_t) (p - data));
+    }
+    // A bank as written holds its openers in ID order already.
+    if (! std::is_sorted (found.begin(), found.end()))
+        std::sort (found.begin(), found.end());
+    return found;
 }
 
 void BankIndex::index()
 {
-    const auto* data = stream.data();
-    const size_t end = stream.size();
-    // Where the next opener stands when a record is empty: right after its own closing tags.
-    const size_t emptyRecordSize = (size_t) -lengthBias;
-    size_t scan = 0;
-    size_t expected = 0;
-
+    // Each ID takes the first opener of its own after the record before it. Every
+    // opener is found in one pass, sorted by ID and position, and taken in one more.
+    // Looking for each ID through the rest of the stream instead read a padded file's
+    // padding again for every ID it lacks: half a minute for 150 MB of zeros.
+    const auto found = openersByIdAndPosition();
+    auto next = found.begin();
+    uint64_t scan = 0;
     for (int id = 1; id <= slotCount; ++id)
     {
-        writeFourDigits (&opener[OPENER_SIZE - 4], id % 10000);
-
-        // Nearly every ID of a bank is empty, so its opener is looked for first where
-        // an empty record puts it. Otherwise memmem finds it: one forward pass over
-        // the stream for all IDs.
-        const uint8_t* hit = nullptr;
-        if (id > 1 && openerAt (expected) && ! openerBetween (scan, expected))
-            hit = data + expected;
-        else if (scan + OPENER_SIZE <= end)
-            hit = static_cast<const uint8_t*> (memmem (data + scan, end - scan, opener.data(), OPENER_SIZE));
-        if (hit == nullptr)
+        // IDs rise and so does scan: what one ID passed over, no later one takes.
+        const uint64_t key = (uint64_t) id << 32;
+        while (next != found.end() && *next < (key | scan))
+            ++next;
+        if (next == found.end() || (*next >> 32) != (uint64_t) id)
             continue;
-
-        const auto p = (size_t) (hit - data);
-        offsets[(size_t) id] = (int) (p + (size_t) nameSkip);
-        scan = p + (size_t) nameSkip;
-        expected = p + emptyRecordSize;
+        scan = (*next & 0xFFFFFFFFu) + (uint64_t) nameSkip;
+        offsets[(size_t) id] = (int) scan;
     }
 }
 

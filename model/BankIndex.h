@@ -24,9 +24,13 @@ public:
     unsigned getGeneration() const { return generation; }
     /** The stream ends with its bank closer; a stream cut short does not. */
     bool endsWithCloser() const;
+    /** What follows the bank closer after the last record found (padding or damage);
+        0 when the stream has no closer there. */
+    size_t bytesAfterCloser() const;
     /** The bank closer of this type, as it ends a whole stream. */
     std::string closer() const;
-    /** The record's closer stands right before the next record, or before the bank closer. */
+    /** The record's closer stands right before the next record, or before the bank closer
+        (the first after the last record, or the end of the stream). */
     bool recordIsWhole (int id) const;
     /** The bank's whole records in a whole stream of IDs 1 .. the slot count: what is
         left of a stream cut short. */
@@ -70,9 +74,8 @@ public:
 private:
     int offsetOf (int id) const { return id >= 0 && id < (int) offsets.size() ? offsets[(size_t) id] : 0; }
     void index();
-    bool openerAt (size_t position) const;
-    /** Whether the opener starts anywhere in from .. to (exclusive) and ends by to. */
-    bool openerBetween (size_t from, size_t to) const;
+    /** Every opener of this type in the stream, as ID << 32 | position, sorted. */
+    std::vector<uint64_t> openersByIdAndPosition() const;
 
     Bytes stream;
     unsigned generation = 0;
@@ -82,5 +85,5 @@ private:
     int categoryOffset = 50, subCategoryOffset = 50;
     int lengthBias = -28;
     int nameSkip = 14;
-    std::string opener;
+    std::string openerPrefix;   // tag, record word and ">": an opener without its digits
 };

@@ -309,22 +309,35 @@ TEST_F (LibraryManagerTest, EveryChangeReachesItsFileAtOnce)
     EXPECT_EQ (arrfiles::entryName (entries->getLast(), {}), "Kept Entry");
 }
 
-TEST_F (LibraryManagerTest, ADamagedLibraryIsKeptAsideBeforeTheListIsWritten)
+/** The size the damaged library file is grown to: 0 leaves it as it is. */
+class DamagedLibraryTest : public LibraryManagerTest, public ::testing::WithParamInterface<juce::int64> {};
+
+TEST_P (DamagedLibraryTest, IsKeptAsideBeforeTheListIsWritten)
 {
     const juce::String damage ("not an arrangement library, but maybe the player's last copy");
     ASSERT_TRUE (libraryFile().replaceWithText (damage));
+    if (GetParam() > 0)
+    {
+        ASSERT_TRUE (makeSparse (libraryFile(), GetParam()));
+    }
+    const auto size = libraryFile().getSize();
     auto& page = libraryPage();
     EXPECT_TRUE (page.getList().getEntries().isEmpty());
     page.press (LibPage::APPLY);   // nothing changes: nothing is written
-    EXPECT_EQ (libraryFile().loadFileAsString(), damage);
+    EXPECT_EQ (libraryFile().getSize(), size);
 
     page.press (LibPage::ADD_CURRENT);
     answer (page, TextInputCont::OK, "New Entry");
     ASSERT_TRUE (arrfiles::decodeLibrary (library::readWhole (libraryFile())).has_value());
     const auto aside = library::folder().findChildFiles (juce::File::findFiles, false, "Lib (unreadable *");
     ASSERT_EQ (aside.size(), 1);
-    EXPECT_EQ (aside[0].loadFileAsString(), damage);
+    EXPECT_EQ (aside[0].getSize(), size);
+    juce::FileInputStream kept (aside[0]);
+    EXPECT_EQ (kept.readString(), damage);
 }
+
+// Text that is no library, and the same grown past any arrangement file (2 GB that take no room).
+INSTANTIATE_TEST_SUITE_P (LibraryManager, DamagedLibraryTest, ::testing::Values (juce::int64 (0), juce::int64 (2) << 30));
 
 TEST_F (LibraryManagerTest, LetterKeysPlayTheInstrumentInTheManagerToo)
 {

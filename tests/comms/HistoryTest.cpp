@@ -244,14 +244,19 @@ TEST_F (HistoryStoreTest, ADamagedOrForeignFileIsReadAsFarAsWholeAndKeptAsideBef
 
 TEST_F (HistoryStoreTest, AFileLargerThanAnyTheStoreWritesIsNotLoadedAndGoesAside)
 {
-    HistoryStore store (folder(), { 1, 64 * 1024 * 1024 });   // one version: no file beyond about 1 MiB
-    auto huge = history::write (typeProgram, 9, { { 1, Reason::received, record ("Old", 40, 1) } });
-    huge.resize (2 * 1024 * 1024, 0);
-    writeFile (store.fileOf (typeProgram, 9), huge);
-    EXPECT_TRUE (store.versionsOf (typeProgram, 9).empty());
-    EXPECT_TRUE (store.keep (typeProgram, 9, record ("New", 40, 2), Reason::received));
-    EXPECT_EQ (keptAside (folder()), 1);
-    EXPECT_EQ (store.versionsOf (typeProgram, 9).size(), 1u);
+    // A whole version, then zeros up to the size (2 GB without taking room on the disk).
+    for (const juce::int64 size : { juce::int64 (2) << 20, juce::int64 (2) << 30 })
+    {
+        folder().deleteRecursively();
+        HistoryStore store (folder(), { 1, 64 * 1024 * 1024 });   // one version: no file beyond about 1 MiB
+        const auto file = store.fileOf (typeProgram, 9);
+        writeFile (file, history::write (typeProgram, 9, { { 1, Reason::received, record ("Old", 40, 1) } }));
+        ASSERT_TRUE (makeSparse (file, size));
+        EXPECT_TRUE (store.versionsOf (typeProgram, 9).empty()) << size;
+        EXPECT_TRUE (store.keep (typeProgram, 9, record ("New", 40, 2), Reason::received)) << size;
+        EXPECT_EQ (keptAside (folder()), 1) << size;
+        EXPECT_EQ (store.versionsOf (typeProgram, 9).size(), 1u) << size;
+    }
 }
 
 TEST_F (HistoryStoreTest, AFolderWhereAFileOrTheHistoryShouldBeLeavesTheStoreUsable)
@@ -369,7 +374,7 @@ TEST_F (HistoryHookTest, AnEditorThatDoesNotOwnTheLibraryWritesNoHistory)
     ASSERT_TRUE (secondStore.replaceObject (typeProgram, 6, record ("Second", 60, 1), Reason::received));
     EXPECT_EQ (secondStore.programs.bank.getRecord (6), record ("Second", 60, 1)) << "it still takes the object itself";
     EXPECT_FALSE (secondStore.history.fileOf (typeProgram, 6).exists());
-    EXPECT_FALSE (library::folder().getChildFile (HistoryStore::FOLDER_NAME).exists());
+    EXPECT_FALSE (library::folder().getChildFile (library::HISTORY_FOLDER).exists());
 
     ASSERT_TRUE (ownerStore.replaceObject (typeProgram, 6, record ("Owner", 60, 1), Reason::received));
     EXPECT_EQ (ownerStore.history.versionsOf (typeProgram, 6).size(), 1u);

@@ -54,6 +54,7 @@ TEST (MidiSettings, RoundTripKeepsEmptyEntriesAndPortNames)
     MidiSettings settings;
     settings.set (MidiSettings::INPUT_PORT, "ZK7 Virtual Instrument");
     settings.set (MidiSettings::OUTPUT_PORT, "USB MIDI 1");
+    settings.set (30, juce::String::fromUTF8 ("Ger\xc3\xa4t \xe2\x80\x93 Tast\xc3\xa9"));   // a name beyond ASCII, entries after it
 
     MidiSettings reread;
     reread.loadFromText (settings.format());

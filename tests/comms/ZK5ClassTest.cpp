@@ -135,6 +135,38 @@ TEST_F (ObjectStoreTest, ACutBankKeepsItsWholeRecordsAndItsFileGoesAsideAsItWas)
     EXPECT_TRUE (again.getFileTroubles().empty());
 }
 
+TEST_F (ObjectStoreTest, ABankFileLargerThanAnyBankOrPaddedIsNeverWrittenOver)
+{
+    // Padding: a whole bank with zeros after it, as a damaged copy may have them.
+    struct Case { juce::int64 size; std::string why; bool factoryInstead; };
+    const Case cases[] = {
+        { juce::int64 (2) << 30, "it is larger than any bank (2.0 GB)", true },
+        { juce::int64 (24) << 20, "it goes on for 24.0 MB after its end", false },
+    };
+    const auto factory = factoryBankFile (typeProgram);
+    const auto file = library::file ("ZK7_ProgramData.dat");
+    for (const auto& c : cases)
+    {
+        library::folder().deleteRecursively();
+        ASSERT_TRUE (library::writeAtomically (file, factory.data(), factory.size()));
+        ASSERT_TRUE (makeSparse (file, (juce::int64) factory.size() + c.size));
+
+        ZK5Class loaded (library::folder());
+        loaded.loadBanks();
+        ASSERT_EQ (loaded.getFileTroubles().count (typeProgram), 1u) << c.why;
+        EXPECT_EQ (loaded.getFileTroubles().at (typeProgram).why, c.why);
+        EXPECT_EQ (loaded.getFileTroubles().at (typeProgram).factoryInstead, c.factoryInstead) << c.why;
+        EXPECT_EQ (loaded.programs.bank.getStream(), factory) << c.why;   // every record was whole, or the factory's
+        EXPECT_EQ (file.getSize(), (juce::int64) factory.size() + c.size) << c.why;
+
+        loaded.saveBanks();
+        const auto aside = keptAside ("ZK7_ProgramData.dat");
+        ASSERT_EQ (aside.size(), 1) << c.why;
+        EXPECT_EQ (aside[0].getSize(), (juce::int64) factory.size() + c.size) << c.why;
+        EXPECT_EQ (file.getSize(), (juce::int64) factory.size()) << c.why;
+    }
+}
+
 TEST_F (ObjectStoreTest, ABankNeverLoadedDoesNotEmptyAFileThatHoldsSomething)
 {
     const auto songs = library::file ("ZK7_Song_Data.dat");

@@ -1,6 +1,7 @@
 #include "model/BankStream.h"
 #include "model/BankIndex.h"
 #include "model/ObjectType.h"
+#include "support/FactoryFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -210,6 +211,37 @@ std::vector<int> referenceOpenerPositions (const Bytes& stream, const std::strin
     }
     return positions;
 }
+}
+
+TEST (BankIndex, APaddedBankIndexesAsItselfAndSaysHowMuchFollowsItsCloser)
+{
+    const auto factory = factoryBankFile (typeProgram);
+    const std::string closer = "<Prog*Bank";
+    auto withTail = [&factory] (const std::string& tail, size_t zeros)
+    {
+        auto stream = factory;
+        stream.insert (stream.end(), tail.begin(), tail.end());
+        stream.resize (stream.size() + zeros, 0);
+        return stream;
+    };
+    struct Case { std::string what; Bytes stream; size_t after; bool lastRecordWhole; };
+    const Case cases[] = {
+        { "whole", factory, 0, true },
+        { "padded with 32 MB of zeros", withTail ("", (size_t) 32 << 20), (size_t) 32 << 20, true },
+        { "a second closer", withTail (closer, 0), closer.size(), true },
+        { "cut short", Bytes (factory.begin(), factory.begin() + 100000), 0, false },
+    };
+    BankIndex whole;
+    whole.build (typeProgram, factory, 9998);   // every ID a file can name, as `zk7 check` reads one
+    for (const auto& c : cases)
+    {
+        BankIndex bank;
+        bank.build (typeProgram, c.stream, 9998);
+        EXPECT_EQ (bank.bytesAfterCloser(), c.after) << c.what;
+        EXPECT_EQ (bank.recordIsWhole (8192), c.lastRecordWhole) << c.what;
+        for (int id = 1; c.stream.size() >= factory.size() && id <= 9999; ++id)
+            ASSERT_EQ (bank.openerPosition (id), whole.openerPosition (id)) << c.what << " id " << id;
+    }
 }
 
 TEST (BankIndex, FindsEveryOpenerAsAPlainForwardSearchWouldInHostileStreams)

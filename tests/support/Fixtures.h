@@ -6,6 +6,16 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+/** A file of the given size that takes no room on the disk (the system reads its
+    holes as zeros): oversized files for the readers' caps without writing gigabytes.
+    Keeps what the file held before its old end. */
+inline bool makeSparse (const juce::File& file, juce::int64 size)
+{
+    return (file.existsAsFile() || file.create()) && ::truncate (file.getFullPathName().toRawUTF8(), (off_t) size) == 0;
+}
+
 /** Starts every test with an empty documents folder in the test's HOME. */
 class LibraryTest : public ::testing::Test
 {

@@ -2,6 +2,7 @@
 # Kills the command-line tool with SIGKILL at random moments while it writes the
 # library (an import of every factory program, which rewrites the program bank),
 # 50 times; after each kill every bank file there is whole: the old one or the new.
+# Then one run to its end removes the temporary files the kills left behind.
 # Usage: kill_during_saves.sh <zk7 binary>
 set -uo pipefail
 zk7=$1
@@ -30,4 +31,18 @@ for run in $(seq 1 50); do
     done
     [ "$("$zk7" list programs --library "$library" 2> /dev/null | wc -l)" -eq 1141 ] || fail "run $run lost programs"
 done
-echo "kill during saves: 50 runs, every file whole"
+
+# A kill inside a save leaves its hidden temporary file (".<name>_temp<hex>.<ext>"). The next
+# run that writes the library removes those older than a minute: the kills' files are made
+# two minutes old here, one more is put in the history folder, and one made a moment ago
+# stays (it might be another run's save in progress).
+mkdir -p "$library/History"
+leftovers() { find "$library" "$library/History" -maxdepth 1 -type f -name '.*_temp*' "$@"; }
+killed=$(leftovers | wc -l)
+: > "$library/History/.138_40_temp1a2b3c.hist"
+leftovers -exec touch -d '2 minutes ago' {} +
+: > "$library/.ZK7_SetupData_tempbeef.dat"
+"$zk7" import "$HOME/all.syx" --replace --library "$library" > /dev/null || fail "the run after the kills"
+[ -z "$(leftovers -mmin +1)" ] || fail "temporary files older than a minute remain: $(leftovers -mmin +1)"
+[ -f "$library/.ZK7_SetupData_tempbeef.dat" ] || fail "a temporary file made a moment ago was removed"
+echo "kill during saves: 50 runs, every file whole; $killed temporary files left by the kills, removed by the next run"

@@ -122,6 +122,31 @@ grep -q "cannot read .*folder.syx (it is a folder)" "$HOME/import.err" || fail "
 "$zk7" arrangements list "$HOME/folder.zk7arrlib" > /dev/null 2> "$HOME/arr.err" && fail "listing a folder as arrangements succeeded"
 grep -q "cannot read .*folder.zk7arrlib (it is a folder)" "$HOME/arr.err" || fail "a folder as arrangements said: $(cat "$HOME/arr.err")"
 
+# A file of any size is answered in one line, never read for minutes or into gigabytes of
+# memory. The large files are sparse (truncate): they take no room on the disk.
+cp "$factory/programs.bank" "$HOME/padded.bank"
+truncate -s 150M "$HOME/padded.bank"
+"$zk7" check "$HOME/padded.bank" > "$HOME/check.txt" && fail "check of a padded bank succeeded"
+malformed=$(grep "^Malformed: " "$HOME/check.txt")
+[ "$(wc -l <<< "$malformed")" -eq 1 ] && grep -q "^Malformed: the bank closer <Prog\*Bank is followed by 14[0-9].[0-9] MB that belong to no record$" <<< "$malformed" \
+    || fail "check of a padded bank said: $(cat "$HOME/check.txt")"
+mkdir -p "$HOME/huge"
+for file in ZK7_ProgramData.dat Favorites.dat velmipzk7.dat all.zk7arrlib; do
+    truncate -s 2G "$HOME/huge/$file"
+    "$zk7" check "$HOME/huge/$file" > /dev/null 2> "$HOME/check.err" && fail "check of a 2 GB $file succeeded"
+    [ "$(wc -l < "$HOME/check.err")" -eq 1 ] && grep -q "cannot read .*$file (it is larger than any .* (2.0 GB))$" "$HOME/check.err" \
+        || fail "check of a 2 GB $file said: $(cat "$HOME/check.err")"
+done
+"$zk7" list programs --library "$HOME/huge" > /dev/null 2> "$HOME/list.err" || fail "a 2 GB bank lists nothing"
+grep -q "cannot read .*ZK7_ProgramData.dat (it is larger than any bank (2.0 GB)); these are the factory programs" "$HOME/list.err" \
+    || fail "a 2 GB bank said: $(cat "$HOME/list.err")"
+"$zk7" arrangements list "$HOME/huge/all.zk7arrlib" > /dev/null 2> "$HOME/arr.err" && fail "listing 2 GB of arrangements succeeded"
+grep -q "larger than any arrangement file" "$HOME/arr.err" || fail "2 GB of arrangements said: $(cat "$HOME/arr.err")"
+truncate -s 200M "$HOME/huge.syx"
+"$zk7" import "$HOME/huge.syx" --library "$HOME/huge" > /dev/null 2> "$HOME/import.err" && fail "import of 200 MB succeeded"
+grep -q "larger than any bank of the instrument (200.0 MB)" "$HOME/import.err" || fail "import of 200 MB said: $(cat "$HOME/import.err")"
+[ "$(stat -c %s "$HOME/huge/ZK7_ProgramData.dat")" -eq $((2 << 30)) ] || fail "a refused bank file was changed"
+
 # The files the program writes besides the banks check by their own formats.
 head -c 96 /dev/zero > "$HOME/Favorites.dat"
 grep -q "^Favourites: 0 of 32$" <<< "$("$zk7" check "$HOME/Favorites.dat")" || fail "favourites do not check"

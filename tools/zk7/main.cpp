@@ -578,15 +578,26 @@ bool isArrangementFile (const juce::File& file)
     return false;
 }
 
+/** The size cap of the program's reader of such a file. */
+library::SizeCap capOf (const juce::File& file)
+{
+    if (file.getFileName() == library::FAVORITES_FILE)
+        return library::FAVOURITES_CAP;
+    if (file.getFileName() == library::SETTINGS_FILE)
+        return library::SETTINGS_CAP;
+    return isArrangementFile (file) ? library::ARRANGEMENTS_CAP : library::BANK_CAP;
+}
+
 int check (const std::string& path)
 {
     const juce::File file = juce::File::getCurrentWorkingDirectory().getChildFile (path);
-    if (const auto why = library::whyUnreadable (file); ! why.empty() || ! file.existsAsFile())
+    const auto cap = capOf (file);
+    if (const auto why = library::whyUnreadable (file, cap); ! why.empty() || ! file.existsAsFile())
     {
         std::cerr << "zk7: cannot read " << path << " (" << (why.empty() ? "no such file" : why) << ")\n";
         return 1;
     }
-    const auto data = library::readWhole (file);
+    const auto data = library::readWhole (file, cap);
     if (file.getFileName() == library::FAVORITES_FILE)
         return checkFavourites (data);
     if (file.getFileName() == library::SETTINGS_FILE)
@@ -633,7 +644,9 @@ int check (const std::string& path)
             problems.push_back ("record " + std::to_string (id) + " is missing or out of order");
 
     if (! bank.endsWithCloser())
-        problems.push_back ("the bank closer " + bank.closer() + " is missing at the end (the file is cut short)");
+        problems.push_back (bank.bytesAfterCloser() > 0
+                                ? "the bank closer " + bank.closer() + " is followed by " + juce::File::descriptionOfSizeInBytes ((juce::int64) bank.bytesAfterCloser()).toStdString() + " that belong to no record"
+                                : "the bank closer " + bank.closer() + " is missing at the end (the file is cut short)");
 
     std::cout << info->cliName << " bank, " << stream.size() << " bytes\n"
               << "Records: " << records << "\n"
@@ -650,7 +663,7 @@ int check (const std::string& path)
 /** The arrangements of a file of any arrangement form, or an error on stderr. */
 std::optional<std::vector<arrfiles::NamedArrangement>> readArrangements (const juce::File& file)
 {
-    const auto why = library::whyUnreadable (file);
+    const auto why = library::whyUnreadable (file, library::ARRANGEMENTS_CAP);
     const auto content = why.empty() ? arrfiles::readFile (file) : std::nullopt;
     if (! content)
     {
@@ -871,6 +884,9 @@ int main (int argc, char** argv)
     }
     if (options.positional.empty())
         return usage();
+    // A command that writes the library first clears what saves killed half-way left there.
+    if (command == "import" || command == "receive" || command == "restore")
+        library::removeLeftovers (options.library);
     if (command == "import")
     {
         juce::ScopedJuceInitialiser_GUI juce;
