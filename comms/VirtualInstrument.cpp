@@ -1,5 +1,6 @@
 #include "comms/VirtualInstrument.h"
 #include "comms/EditBufferImage.h"
+#include "comms/LibraryFiles.h"
 #include "model/ArpData.h"
 #include "model/MultiParams.h"
 #include "model/MultiRecord.h"
@@ -102,8 +103,9 @@ void VirtualInstrument::loadBanks()
         const auto factory = factoryBank (type);
         Bytes stream (factory.data, factory.data + factory.size);
         juce::MemoryBlock kept;
-        if (const auto* fileName = memoryFileOf (type); fileName != nullptr && memoryFolder != juce::File()
-                                                          && memoryFolder.getChildFile (fileName).loadFileAsData (kept) && kept.getSize() > 0)
+        if (const auto* fileName = memoryFileOf (type); fileName != nullptr && memoryFolder != juce::File())
+            kept = library::readWhole (memoryFolder.getChildFile (fileName));   // capped as a bank is
+        if (kept.getSize() > 0)
             stream.assign (static_cast<const uint8_t*> (kept.getData()), static_cast<const uint8_t*> (kept.getData()) + kept.getSize());
         banks[type].build (type, std::move (stream), objectTypeInfo (type)->maxId);
     }
@@ -133,10 +135,7 @@ void VirtualInstrument::writeMemory()
     {
         // Written beside and renamed over the old file, so a crash never leaves half a memory.
         const auto& stream = banks[type].getStream();
-        const auto target = memoryFolder.getChildFile (fileName);
-        const auto temporary = target.getSiblingFile (target.getFileName() + ".tmp");
-        if (temporary.replaceWithData (stream.data(), stream.size()))
-            temporary.moveFileTo (target);
+        library::writeAtomically (memoryFolder.getChildFile (fileName), stream.data(), stream.size());
     }
 }
 
