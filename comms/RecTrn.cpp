@@ -161,8 +161,7 @@ void ProgBar::retry (std::vector<FIFO_Class::Job> jobs)
     if (jobs.empty() || running)
         return;
     prepare (jobs.size() > 1 ? ALL_OBJECTS : jobs.front().type, RECEIVE);
-    allObjects = jobs.size() > 1;
-    type = jobs.front().type;
+    type = jobs.front().type;   // "All Objects" would start the title at programs
     title = "Receive " + typeName (type) + " again";
     fromField.setText (juce::String (jobs.front().ids.front()), false);
     toField.setText (juce::String (jobs.back().ids.back()), false);
