@@ -250,6 +250,8 @@ void MidiCntrState::sendParameterEdit (int bitRole, const protocol::ParamAddress
 int MidiCntrState::editMirror (int bitRole, const protocol::ParamAddress& address, int channel, int value)
 {
     namespace param = program::param;
+    if (auto* multi = objectStore != nullptr ? objectStore->multiMirror() : nullptr; multi != nullptr && multi->applyEdit (address, value))
+        return value;
     auto* mirror = objectStore != nullptr ? objectStore->programEdit (channel) : nullptr;
     if (const auto place = param::placeOf (address); place && mirror != nullptr)
     {

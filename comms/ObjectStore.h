@@ -1,6 +1,7 @@
 #pragma once
 
 #include "comms/MidiProtocol.h"
+#include "model/MultiObjects.h"
 #include "model/ProgramObjects.h"
 
 #include <array>
@@ -44,4 +45,6 @@ public:
 
     /** The mirror of a channel's program edit buffer; nullptr when the store keeps none. */
     virtual ObjProgramEditClass* programEdit (int /*channel*/) { return nullptr; }
+    /** The mirror of the multi the instrument plays; nullptr when the store keeps none. */
+    virtual ObjMultiClass* multiMirror() { return nullptr; }
 };

@@ -32,6 +32,7 @@ public:
     void receiveTransfer (const protocol::Bytes& message) override;
     std::string objectName (int typeCode, int id) const override;
     ObjProgramEditClass* programEdit (int channel) override;
+    ObjMultiClass* multiMirror() override { return &multiEdit; }
 
     /** Edit-buffer requests to the instrument (its replies come back through the decoder). */
     void requestProgramBlock (int channel, int block);

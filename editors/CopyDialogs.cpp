@@ -265,6 +265,8 @@ void Prg_Copy::copyLayer (int sourceLayer)
     if (auto* edit = store->programEdit (channel))
         edit->setLayer (target, bytes);
     state.sendSysEx (protocol::editBufferData (protocol::CMD_PROGRAM, channel, 1, target, 1, bytes));
+    // What the instrument made of the block is what the channel holds from now on.
+    state.sendSysEx (protocol::editBufferRequest (protocol::CMD_PROGRAM, channel, 1, target));
     status.setText (statusText() + " - Copied.", juce::dontSendNotification);
 }
 
@@ -371,6 +373,8 @@ void Stp_Copy::copyZone (int sourceZone)
         multi.setZone (target, bytes);
         multi.setValue (ZonesArray::GROUP, 3, target, kept);
         store->sendZoneDump (target);
+        // The zone changed size on the instrument: its own block tells the new shape.
+        store->requestMultiBlock (2, target);
     }
     status.setText (statusText() + " - Copied.", juce::dontSendNotification);
 }

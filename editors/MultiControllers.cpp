@@ -143,7 +143,6 @@ void MultiControllerRow::valueChanged (VlmCont& control)
         control.readFromMulti (zone);   // refused: nothing was sent, the field shows the zone's nothing again
         return;
     }
-    control.writeToMulti (zone);   // the mirror follows what was sent
     if (control.getDisplayCode() != MODE_DISPLAY_CODE)
         return;
     // Switched on or off, the entry changes size on the instrument: its zone block tells the new shape.

@@ -141,10 +141,8 @@ void MultiPage::loadControls()
 
 void MultiPage::valueChanged (VlmCont& control)
 {
-    control.writeToMulti (control.getAddress().unit);   // the mirror follows what was sent
     for (const auto& [low, high] : ranges)
-        if (auto* partner = coupleRange (control, *low, *high))
-            partner->writeToMulti (partner->getAddress().unit);
+        coupleRange (control, *low, *high);
     applyRules();
     repaint();   // the names of the controls shown
 }
@@ -207,10 +205,7 @@ void Setp_Zone::changeListenerCallback (juce::ChangeBroadcaster* source)
         return MultiPage::changeListenerCallback (source);
     // Dragging the bar moves both ends of the key range, and both are sent.
     for (const auto& [index, note] : { std::pair { (int) KEY_LOW, keyBar.getLow() }, std::pair { (int) KEY_HIGH, keyBar.getHigh() } })
-    {
         controls[index]->setValue (note, false, true);
-        controls[index]->writeToMulti (zone);
-    }
 }
 
 void Setp_Zone::paintOverChildren (juce::Graphics& g)

@@ -53,12 +53,6 @@ const EditPanel::Binding commonBindings[ProgComm_CommonCont::COUNT] = {
     { "Mono Sample Xfade", 103, 0, 1, 778, 110, 1, 1, 0, 28, 5, VlmCont::SWITCH, 564, 31, 140, 20 },
 };
 
-// Where each common control is loaded from; the crossfade has a flag bit of its own.
-const F commonFields[ProgComm_CommonCont::COUNT] = {
-    F::pitchBendUp, F::pitchBendDown, F::rate, F::outGain, F::outPanMode, F::outPan, F::globals, F::monophonic,
-    F::legatoPlay, F::portamento, F::attack, F::drumRemap, F::song, F::monoSampleXfade
-};
-
 bool ownerLabelled (int index)
 {
     using C = ProgComm_CommonCont;
@@ -83,10 +77,19 @@ const EditPanel::Binding fxBindings[ProgComm_FXCont::COUNT] = {
     { "Aux 2 Output Pre/Post", 187, 0, 1, 120, 122, 1, 5, 0, 3, 2, VlmCont::MINI_PRE_POST, 855, 50, 34, 11 },
 };
 
-const F fxFields[ProgComm_FXCont::COUNT] = {
-    F::insertChain, F::insertOutput, F::aux1Send, F::aux1Chain, F::aux1Type, F::aux1Mod, F::aux1Output, F::aux1PrePost,
-    F::aux2Send, F::aux2Chain, F::aux2Type, F::aux2Mod, F::aux2Output, F::aux2PrePost
-};
+/** What a control shows of the channel's program: the value at its address, the way it sends it.
+    Aux 2's chain and modulation never send; they show their fields. */
+int programValue (const ObjProgramEditClass& edit, const VlmCont& control)
+{
+    if (const auto value = edit.readAddress (control.getAddress(), control.bitRole))
+        return *value;
+    switch (control.getFieldId())
+    {
+        case 108: return edit.getField (F::aux2Chain);
+        case 91: return edit.getField (F::aux2Mod);
+        default: return 0;
+    }
+}
 
 bool drawsOwnLabel (int kind)
 {
@@ -130,11 +133,8 @@ void ProgComm_CommonCont::loadFromProgram (int newChannel)
 {
     setChannelOfControls (newChannel);
     if (const auto* edit = programEditOf (state, channel))
-        for (int i = 0; i < COUNT; ++i)
-        {
-            const int v = edit->getField (commonFields[i]);
-            controls[i]->setValueSilently (i == PB_DOWN ? -v : v);   // the instrument keeps the downward range positive
-        }
+        for (auto* control : controls)
+            control->setValueSilently (programValue (*edit, *control));
     applyVisibility();
 }
 
@@ -200,9 +200,9 @@ void ProgComm_FXCont::loadFromProgram (int newChannel)
         return;
     for (int i = 0; i < COUNT; ++i)
         if (i != AUX1_SEND && i != AUX2_SEND)
-            controls[i]->setValueSilently (edit->getField (fxFields[i]));
-    rangeSend (AUX1_SEND, controls[AUX1_TYPE]->getValue(), edit->getField (F::aux1Send));
-    rangeSend (AUX2_SEND, controls[AUX2_TYPE]->getValue(), edit->getField (F::aux2Send));
+            controls[i]->setValueSilently (programValue (*edit, *controls[i]));
+    rangeSend (AUX1_SEND, controls[AUX1_TYPE]->getValue(), programValue (*edit, *controls[AUX1_SEND]));
+    rangeSend (AUX2_SEND, controls[AUX2_TYPE]->getValue(), programValue (*edit, *controls[AUX2_SEND]));
 }
 
 void ProgComm_FXCont::valueChanged (VlmCont& control)
@@ -211,9 +211,9 @@ void ProgComm_FXCont::valueChanged (VlmCont& control)
     if (edit == nullptr)
         return;
     if (&control == controls[AUX1_TYPE])
-        rangeSend (AUX1_SEND, control.getValue(), edit->getField (F::aux1Send));
+        rangeSend (AUX1_SEND, control.getValue(), programValue (*edit, *controls[AUX1_SEND]));
     else if (&control == controls[AUX2_TYPE])
-        rangeSend (AUX2_SEND, control.getValue(), edit->getField (F::aux2Send));
+        rangeSend (AUX2_SEND, control.getValue(), programValue (*edit, *controls[AUX2_SEND]));
 }
 
 //==============================================================================

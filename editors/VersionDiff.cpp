@@ -25,9 +25,7 @@ std::optional<int> programValue (const Bytes& record, const protocol::ParamAddre
     const auto place = program::param::placeOf (address);
     if (! place || (place->layer >= 0 && place->layer >= program::layerCount (record)) || (int) record.size() <= program::COMMON_START)
         return std::nullopt;
-    const int value = program::param::read (record, program::param::recordOffset (*place), *place);
-    // A packed byte holds several controls: each shows only its own bits.
-    return place->packed && place->bitCount == 0 ? program::param::unpackedValue (value, address, bitRole) : value;
+    return program::param::shownValue (*place, program::param::read (record, program::param::recordOffset (*place), *place), address, bitRole);
 }
 
 std::optional<int> multiValue (const Bytes& record, const protocol::ParamAddress& address, int)

@@ -132,8 +132,6 @@ void ZonesArray::changeListenerCallback (juce::ChangeBroadcaster* source)
         // Dragging the bar moves both ends of the range, and both are sent.
         row.low.setValue (row.bar.getLow(), false, true);
         row.high.setValue (row.bar.getHigh(), false, true);
-        row.low.writeToMulti (zone);
-        row.high.writeToMulti (zone);
         return;
     }
     if (source == &row.cover)
@@ -150,9 +148,8 @@ void ZonesArray::controlWord (VlmCont& control, int zone, juce::int64 word)
     switch (command::code (word))
     {
         case command::VALUE_CHANGED:
-            control.writeToMulti (zone);   // the local mirror follows what was sent
             if (&control == &row.low || &control == &row.high)
-                rangeMoved (row, control, zone);
+                rangeMoved (row, control);
             break;
         case command::OPEN_SELECTOR:
             currentControl = &control;
@@ -164,10 +161,9 @@ void ZonesArray::controlWord (VlmCont& control, int zone, juce::int64 word)
     }
 }
 
-void ZonesArray::rangeMoved (Row& row, VlmCont& moved, int zone)
+void ZonesArray::rangeMoved (Row& row, VlmCont& moved)
 {
-    if (auto* partner = coupleRange (moved, row.low, row.high))
-        partner->writeToMulti (zone);
+    coupleRange (moved, row.low, row.high);
     row.bar.setRange (row.low.getValue(), row.high.getValue());
 }
 

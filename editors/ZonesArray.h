@@ -62,7 +62,7 @@ private:
 
     void changeListenerCallback (juce::ChangeBroadcaster* source) override;
     void controlWord (VlmCont& control, int zone, juce::int64 word);
-    void rangeMoved (Row& row, VlmCont& moved, int zone);
+    void rangeMoved (Row& row, VlmCont& moved);
     void placeCover (Row& row, int zone);
     void select (int zone);
     int zoneOf (juce::ChangeBroadcaster* source) const;

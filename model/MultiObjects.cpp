@@ -164,18 +164,7 @@ bool ObjMultiClass::isResendPending (int zone) const
 int ObjMultiClass::getValue (int element, int number, int zone) const
 {
     if (multi::isCommonElement (element))
-    {
-        const auto place = multi::commonPlace (common.fullLayout, element, number, false);
-        const int raised = multi::raisedNumber (element, number, false);
-        if (! multi::isSingleFieldElement (element) && raised >= 3000 && raised < 3016)
-        {
-            // A zone's channel: its byte when above 0, plus its offset byte.
-            const long b = (common.fullLayout ? 68 : 50) + (raised - 3000);
-            const int channel = bytes::u8 (common.block, b + 2);
-            return channel > 0 ? channel + bytes::u8 (common.block, b + 18) : 0;
-        }
-        return place.position < 0 ? 0 : multi::readPlace (common.block, place);
-    }
+        return multi::readCommon (common.block, common.fullLayout, element, number);
 
     if (element == 4)
     {
@@ -195,13 +184,38 @@ int ObjMultiClass::getValue (int element, int number, int zone) const
     return readZoneValue (*zones[(size_t) zone], element, number);
 }
 
-bool ObjMultiClass::holdsField (int element, int number, int zone) const
+bool ObjMultiClass::isPastZoneEnd (int element, int number, int zone) const
 {
     if (! multi::isZoneElement (element) || ! juce::isPositiveAndBelow (zone, multi::MAX_ZONES))
         return false;
     const auto& z = *zones[(size_t) zone];
     const auto place = multi::zonePlace (z.block, z.getLayout(), z.fullLayout, element, number);
-    return place.position >= 0 && place.position + place.width / 8 <= (long) z.block.size();
+    return place.position >= 0 && ! multi::holdsPlace (z.block, place);
+}
+
+bool ObjMultiClass::applyEdit (const protocol::ParamAddress& address, int value)
+{
+    const auto field = multi::param::fieldOf (address);
+    if (! field)
+        return false;
+    if (multi::isCommonElement (field->element))
+        multi::param::writeCommonField (common.block, common.fullLayout, *field, value);
+    else if (juce::isPositiveAndBelow (address.unit, multi::MAX_ZONES))
+    {
+        auto& zone = *zones[(size_t) address.unit];
+        // A controller switched on or off changes the zone's structure: the instrument's zone block brings it.
+        if (! multi::switchesEntry (zone.block, zone.fullLayout, field->element, field->number, value))
+            multi::param::writeZoneField (zone.block, zone.fullLayout, *field, value);
+    }
+    return true;
+}
+
+bool ObjMultiClass::holdsField (int element, int number, int zone) const
+{
+    if (! multi::isZoneElement (element) || ! juce::isPositiveAndBelow (zone, multi::MAX_ZONES))
+        return false;
+    const auto& z = *zones[(size_t) zone];
+    return multi::holdsPlace (z.block, multi::zonePlace (z.block, z.getLayout(), z.fullLayout, element, number));
 }
 
 int ObjMultiClass::readZoneValue (const subObjZone& zone, int element, int number) const

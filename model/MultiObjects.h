@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/BankIndex.h"
+#include "model/MultiParams.h"
 #include "model/MultiRecord.h"
 
 #include <juce_events/juce_events.h>
@@ -69,9 +70,15 @@ public:
 
     int getValue (int element, int number, int zone) const;
     void setValue (int element, int number, int zone, int value);
+    /** A parameter change sent to the instrument, kept here as the instrument keeps it: the
+        field of its address, in the zone it names. False when no page field answers the address. */
+    bool applyEdit (const protocol::ParamAddress& address, int value);
     /** Whether the zone has a place for a field: a controller's fields only where the zone's
         controller list has an entry for it. What it has no place for reads 0 and is not written. */
     bool holdsField (int element, int number, int zone) const;
+    /** Whether a zone field lies past the end of the zone's block (its last entry list is short):
+        the instrument has no byte for it there. */
+    bool isPastZoneEnd (int element, int number, int zone) const;
 
     /** The zone count the common part says (the one the editor follows). */
     int getEditedZoneCount() const { return common.getZoneCount(); }

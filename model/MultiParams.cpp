@@ -63,17 +63,29 @@ std::optional<Field> zoneField (const protocol::ParamAddress& a)
         default: return std::nullopt;
     }
 }
-
-/** Where the instrument keeps a common field: where the editor reads it. */
-FieldPlace storedCommonPlace (const Field& f)
-{
-    auto place = commonPlace (true, f.element, f.number, false);
-    const int raised = raisedNumber (f.element, f.number, false);
-    if (raised >= 3000 && raised < 3016)
-        place.position = 68 + (raised - 3000) + 2;   // a channel's FX allocation byte
-    place.readOnly = false;
-    return place;
 }
+
+bool writeCommonField (Bytes& common, bool fullLayout, const Field& f, int value)
+{
+    const int raised = raisedNumber (f.element, f.number, false);
+    if (! isSingleFieldElement (f.element) && raised >= 3000 && raised < 3016)
+    {
+        // It reads as its byte plus the extra one: the value goes to the first and the extra is
+        // cleared, so that the allocation reads back as sent.
+        const long b = allocationByte (fullLayout, raised - 3000);
+        return writePlace (common, { b, 8 }, value) && writePlace (common, { b + ALLOCATION_EXTRA, 8 }, 0);
+    }
+    // Kept where the editor reads it, the fields it only shows included.
+    auto place = commonPlace (fullLayout, f.element, f.number, false);
+    place.readOnly = false;
+    return writePlace (common, place, value);
+}
+
+bool writeZoneField (Bytes& zoneBlock, bool fullLayout, const Field& f, int value)
+{
+    auto place = zonePlace (zoneBlock, walkZone (zoneBlock, 0), fullLayout, f.element, f.number);
+    place.readOnly = false;   // the instrument keeps what the editor can only show
+    return writePlace (zoneBlock, place, value);   // false past a short zone's end: the field is not there
 }
 
 std::optional<Field> fieldOf (const protocol::ParamAddress& a)
@@ -124,10 +136,7 @@ bool applyToRecord (Bytes& record, const protocol::ParamAddress& address, int va
     if (! f || (int) record.size() < COMMON_SIZE)
         return false;
     if (isCommonElement (f->element))
-    {
-        writePlace (record, storedCommonPlace (*f), value);
-        return true;
-    }
+        return writeCommonField (record, true, *f, value);
 
     const auto zone = heldZone (record, address);
     if (! zone)
@@ -143,9 +152,8 @@ bool applyToRecord (Bytes& record, const protocol::ParamAddress& address, int va
         record.insert (record.begin() + start, block.begin(), block.end());
         return true;
     }
-    auto place = zonePlace (block, walkZone (block, 0), true, f->element, f->number);
-    place.readOnly = false;   // the instrument keeps what the editor can only show
-    writePlace (block, place, value);
+    if (! writeZoneField (block, true, *f, value))
+        return false;
     std::copy (block.begin(), block.end(), record.begin() + start);
     return true;
 }
@@ -156,12 +164,13 @@ std::optional<int> readFromRecord (const Bytes& record, const protocol::ParamAdd
     if (! f || (int) record.size() < COMMON_SIZE)
         return std::nullopt;
     if (isCommonElement (f->element))
-        return readPlace (record, storedCommonPlace (*f));
+        return readCommon (record, true, f->element, f->number);
     const auto zone = heldZone (record, address);
     if (! zone)
         return std::nullopt;
     const auto block = zoneBlock (record, zoneStart (record, *zone));
-    return readPlace (block, zonePlace (block, walkZone (block, 0), true, f->element, f->number));
+    const auto place = zonePlace (block, walkZone (block, 0), true, f->element, f->number);
+    return holdsPlace (block, place) ? std::optional<int> (readPlace (block, place)) : std::nullopt;
 }
 
 bool duplicateZone (Bytes& record, int zone)

@@ -35,6 +35,13 @@ constexpr int SLIDER_STEP = 10, SWITCH_STEP = 100;
 /** The field an address edits; nothing for an address no page sends on. */
 std::optional<Field> fieldOf (const protocol::ParamAddress& address);
 
+/** Write a sent value where the instrument keeps its field, in a common part or one zone's
+    block of either layout; the fields the editor only shows are kept too. False when the
+    part has no place for it (a field past a short zone's end). A controller switched on
+    or off is not reshaped here. */
+bool writeCommonField (Bytes& common, bool fullLayout, const Field& field, int value);
+bool writeZoneField (Bytes& zoneBlock, bool fullLayout, const Field& field, int value);
+
 /** Applies a received parameter change to a whole multi record as the instrument stores
     it: every field it reads back, including the ones the editor only shows. False when
     the address names nothing or a zone the record does not hold. */

@@ -88,16 +88,22 @@ int readPlace (const Bytes& d, const FieldPlace& place)
     }
 }
 
-void writePlace (Bytes& d, const FieldPlace& place, int value)
+bool holdsPlace (const Bytes& d, const FieldPlace& place)
 {
-    if (place.position < 0 || place.readOnly)
-        return;
+    return place.position >= 0 && place.position + place.width / 8 <= (long) d.size();
+}
+
+bool writePlace (Bytes& d, const FieldPlace& place, int value)
+{
+    if (place.readOnly || ! holdsPlace (d, place))
+        return false;
     if (place.width == 32)
         bytes::put32 (d, place.position, value);
     else if (place.width == 16)
         bytes::put16 (d, place.position, value);
     else
         bytes::put8 (d, place.position, value & 0xFF);
+    return true;
 }
 
 //==============================================================================
@@ -200,6 +206,19 @@ FieldPlace commonPlace (bool full, int element, int number, bool forWrite)
         case 3175: return at (313, 225, 8, false);
         default: return {};
     }
+}
+
+int readCommon (const Bytes& common, bool full, int element, int number)
+{
+    const int raised = raisedNumber (element, number, false);
+    if (! isSingleFieldElement (element) && raised >= 3000 && raised < 3016)
+    {
+        const long b = allocationByte (full, raised - 3000);
+        const int allocation = u8 (common, b);
+        return allocation > 0 ? allocation + u8 (common, b + ALLOCATION_EXTRA) : 0;
+    }
+    const auto place = commonPlace (full, element, number, false);
+    return place.position < 0 ? 0 : readPlace (common, place);
 }
 
 //==============================================================================

@@ -41,15 +41,26 @@ struct FieldPlace
 };
 
 int readPlace (const Bytes& data, const FieldPlace& place);
+/** Whether the data has the whole field: a place past its end (a short zone's) reads 0 and takes no value. */
+bool holdsPlace (const Bytes& data, const FieldPlace& place);
 /** Writes the value in the field's width, so that it reads back as written (a 16-bit
-    field written as one byte would put the value into its high byte). */
-void writePlace (Bytes& data, const FieldPlace& place, int value);
+    field written as one byte would put the value into its high byte). False, and
+    nothing written, for a read-only field or one the data does not hold. */
+bool writePlace (Bytes& data, const FieldPlace& place, int value);
 
 /** The number an element's parameter number stands for in the common part. */
 int raisedNumber (int element, int number, bool forWrite);
 
 /** The common-part field of an element code and number; position -1 when none. */
 FieldPlace commonPlace (bool fullLayout, int element, int number, bool forWrite);
+
+/** A channel's FX allocation (element 13, numbers 3000 + i raised) reads as its byte plus the
+    byte this far after it, when its byte is above 0. */
+constexpr int ALLOCATION_EXTRA = 16;
+/** Where channel i's FX allocation byte lies in the common part. */
+inline long allocationByte (bool fullLayout, int channel) { return (fullLayout ? MAIN_PART_START : SHORT_MAIN_PART_START) + 2 + channel; }
+/** The value of a common field in a common part of either layout; 0 for none. */
+int readCommon (const Bytes& common, bool fullLayout, int element, int number);
 
 /** Elements served by the common part. */
 bool isCommonElement (int element);

@@ -67,6 +67,14 @@ int ObjProgramEditClass::readPlace (const program::param::Place& place) const
     return program::param::read (layers[(size_t) juce::jlimit (0, 31, place.layer)]->getBlock(), place.offset, place);
 }
 
+std::optional<int> ObjProgramEditClass::readAddress (const protocol::ParamAddress& address, int role) const
+{
+    const auto place = program::param::placeOf (address);
+    if (! place)
+        return std::nullopt;
+    return program::param::shownValue (*place, readPlace (*place), address, role);
+}
+
 void ObjProgramEditClass::writePlace (const program::param::Place& place, int value)
 {
     if (place.layer < 0)

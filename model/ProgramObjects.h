@@ -71,6 +71,8 @@ public:
 
     /** A parameter's value where the place says: in the common part or in a layer. */
     int readPlace (const program::param::Place& place) const;
+    /** What a control sending on this address with this bit role shows; nothing for an address no field answers. */
+    std::optional<int> readAddress (const protocol::ParamAddress& address, int role) const;
     /** Keeps the mirror current after a parameter was sent; announces nothing. */
     void writePlace (const program::param::Place& place, int value);
 

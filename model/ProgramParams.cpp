@@ -5,95 +5,115 @@ namespace program::param
 {
 namespace
 {
-constexpr int FLAGS = 0x3D, FX_FLAGS = 0x6C, AUX1_SEND = 0x6F, AUX2_SEND = 0x70;
+using F = Field;
 
-struct Entry
+/** How a control's value goes into its field: as the field's own value, or inside the whole
+    byte it shares with other fields (the instrument takes the byte). */
+enum class Send { VALUE, WHOLE_BYTE };
+
+/** A level 1 address and the common field it edits; its place is the record's field table's. */
+struct CommonEntry
 {
-    int level, block, sub, param;
+    int block, sub, param;
+    Field field;
+    Send send = Send::VALUE;
+};
+
+constexpr auto BYTE = Send::WHOLE_BYTE;
+const CommonEntry commonEntries[] = {
+    { 0, 0, 0, F::category }, { 0, 0, 1, F::subCategory }, { 0, 0, 2, F::song },
+    { 1, 0, 2, F::globals, BYTE }, { 1, 0, 24, F::monophonic, BYTE }, { 1, 0, 25, F::portamento, BYTE },
+    { 1, 0, 26, F::attack, BYTE }, { 1, 0, 27, F::legatoPlay, BYTE }, { 1, 0, 28, F::monoSampleXfade, BYTE },
+    { 1, 0, 3, F::pitchBendUp }, { 1, 0, 4, F::rate }, { 1, 0, 6, F::drumRemap }, { 1, 0, 19, F::pitchBendDown },
+    { 1, 0, 20, F::outGain }, { 1, 0, 21, F::outPanMode }, { 1, 0, 22, F::outPan },
+    { 5, 0, 0, F::insertOutput, BYTE },   // the FX flags: insert output, aux 1 and aux 2 type by the control's role
+    { 5, 0, 1, F::insertChain },
+    { 5, 0, 2, F::aux1Send, BYTE }, { 5, 0, 3, F::aux2Send, BYTE },   // level and pre/post by role
+    { 5, 0, 6, F::aux1Mod },
+    { 5, 1, 0, F::aux1Output }, { 5, 1, 1, F::aux1Chain },
+    { 5, 2, 0, F::aux2Output }, { 5, 2, 1, F::aux2Chain },
+};
+
+/** A level 2 address and its place in a layer block (the layer is the address's unit). */
+struct LayerEntry
+{
+    int block, sub, param;
     Place place;
 };
 
-// Level 1 addresses name the common part; level 2 the layer given as the unit.
-const Entry entries[] = {
-    { 1, 0, 0, 0, { -1, 0x1E, 8, false } },          // category
-    { 1, 0, 0, 1, { -1, 0x1F, 8, false } },          // sub-category
-    { 1, 0, 0, 2, { -1, 0x20, 16, false } },         // song
-    { 1, 1, 0, 2, { -1, FLAGS, 8, false, true } },   // globals
-    { 1, 1, 0, 3, { -1, 0x3E, 8, true } },           // pitch-bend range up
-    { 1, 1, 0, 4, { -1, 0x3F, 8, false } },          // portamento rate
-    { 1, 1, 0, 6, { -1, 0x41, 8, false } },          // drum remap
-    { 1, 1, 0, 19, { -1, 0x4E, 8, true } },          // pitch-bend range down
-    { 1, 1, 0, 20, { -1, 0x50, 8, true } },          // output gain
-    { 1, 1, 0, 21, { -1, 0x52, 8, false } },         // output pan mode
-    { 1, 1, 0, 22, { -1, 0x53, 8, true } },          // output pan
-    { 1, 1, 0, 24, { -1, FLAGS, 8, false, true } },  // monophonic
-    { 1, 1, 0, 25, { -1, FLAGS, 8, false, true } },  // portamento
-    { 1, 1, 0, 26, { -1, FLAGS, 8, false, true } },  // attack
-    { 1, 1, 0, 27, { -1, FLAGS, 8, false, true } },  // legato play
-    { 1, 1, 0, 28, { -1, FLAGS, 8, false, true } },  // mono sample crossfade
-    { 1, 5, 0, 0, { -1, FX_FLAGS, 8, false, true } },
-    { 1, 5, 0, 1, { -1, 0x6D, 16, false } },         // insert FX chain
-    { 1, 5, 0, 2, { -1, AUX1_SEND, 8, false, true } },
-    { 1, 5, 0, 3, { -1, AUX2_SEND, 8, false, true } },
-    { 1, 5, 0, 6, { -1, 0x73, 8, false } },          // aux 1 mod
-    { 1, 5, 1, 0, { -1, 0x78, 8, false, false, 0, 1 } },   // aux 1 output: bit 0 of its byte
-    { 1, 5, 1, 1, { -1, 0x79, 16, false } },         // aux 1 FX chain
-    { 1, 5, 2, 0, { -1, 0x84, 8, false, false, 0, 1 } },   // aux 2 output: bit 0 of its byte
-    { 1, 5, 2, 1, { -1, 0x85, 16, false } },         // aux 2 FX chain
-    { 2, 1, 0, 3, { 0, layer::ZONE_LOW, 8, false } },
-    { 2, 1, 0, 4, { 0, layer::ZONE_HIGH, 8, false } },
-    { 2, 10, 0, 7, { 0, layer::KEYMAP2, 16, false } },
-    { 2, 10, 0, 10, { 0, layer::KEYMAP1, 16, false } },
-    { 2, 11, 0, 1, { 0, layer::LEVEL, 8, true } },
+const LayerEntry layerEntries[] = {
+    { 1, 0, 3, { 0, layer::ZONE_LOW, 8, false } },
+    { 1, 0, 4, { 0, layer::ZONE_HIGH, 8, false } },
+    { 10, 0, 7, { 0, layer::KEYMAP2, 16, false } },
+    { 10, 0, 10, { 0, layer::KEYMAP1, 16, false } },
+    { 11, 0, 1, { 0, layer::LEVEL, 8, true } },
 };
 
-/** The flag bit each flag parameter owns in the flags byte. */
-int flagBit (int param)
+const CommonEntry* commonEntryOf (const protocol::ParamAddress& a)
 {
-    switch (param)
+    if (a.level != 1 || a.unit != 0)
+        return nullptr;
+    for (const auto& e : commonEntries)
+        if (e.block == a.block && e.sub == a.sub && e.param == a.param)
+            return &e;
+    return nullptr;
+}
+
+const LayerEntry* layerEntryOf (const protocol::ParamAddress& a)
+{
+    if (a.level != 2 || a.unit < 0 || a.unit >= MAX_LAYERS)
+        return nullptr;
+    for (const auto& e : layerEntries)
+        if (e.block == a.block && e.sub == a.sub && e.param == a.param)
+            return &e;
+    return nullptr;
+}
+
+/** The field of a shared byte a control edits: the entry's own, or another by the control's role. */
+Field fieldForRole (Field first, int role)
+{
+    if (first == F::insertOutput)
+        return role == 2 ? F::aux1Type : role == 3 ? F::aux2Type : first;
+    if (first == F::aux1Send || first == F::aux2Send)
+        return role != 2 ? first : first == F::aux1Send ? F::aux1PrePost : F::aux2PrePost;
+    return first;
+}
+
+Place placeOfEntry (const CommonEntry& e)
+{
+    const auto& field = fieldLayout (e.field);
+    Place place { -1, field.offset, field.width, field.isSigned };
+    if (field.bitCount > 0 && e.send == Send::WHOLE_BYTE)
+        place.packed = true;
+    else if (field.bitCount > 0)
     {
-        case 24: return 0;   // monophonic
-        case 25: return 1;   // portamento
-        case 2: return 2;    // globals
-        case 26: return 3;   // attack
-        case 27: return 4;   // legato play
-        case 28: return 5;   // mono sample crossfade
-        default: return 0;
+        place.bitFirst = field.bit;
+        place.bitCount = field.bitCount;
     }
+    return place;
 }
 }
 
 std::optional<Place> placeOf (const protocol::ParamAddress& a)
 {
-    for (const auto& e : entries)
-        if (e.level == a.level && e.block == a.block && e.sub == a.sub && e.param == a.param)
-        {
-            if (a.level == 1 && a.unit != 0)
-                return std::nullopt;
-            auto place = e.place;
-            if (a.level == 2)
-            {
-                if (a.unit < 0 || a.unit >= MAX_LAYERS)
-                    return std::nullopt;
-                place.layer = a.unit;
-            }
-            return place;
-        }
+    if (const auto* e = commonEntryOf (a))
+        return placeOfEntry (*e);
+    if (const auto* e = layerEntryOf (a))
+    {
+        auto place = e->place;
+        place.layer = a.unit;
+        return place;
+    }
     return std::nullopt;
 }
 
 Bits packedBits (const protocol::ParamAddress& a, int role)
 {
-    const auto place = placeOf (a);
-    if (! place || ! place->packed)
+    const auto* e = commonEntryOf (a);
+    if (e == nullptr || e->send != Send::WHOLE_BYTE)
         return {};
-    switch (place->offset)
-    {
-        case FLAGS: return { flagBit (a.param), 1 };
-        case FX_FLAGS: return { role <= 1 ? 0 : role - 1, 1 };   // insert output, aux 1 type, aux 2 type
-        case AUX1_SEND: case AUX2_SEND: return role == 2 ? Bits { 7, 1 } : Bits { 0, 7 };   // pre/post above the level
-        default: return {};
-    }
+    const auto& field = fieldLayout (fieldForRole (e->field, role));
+    return { field.bit, field.bitCount };
 }
 
 int packedByte (int currentByte, const protocol::ParamAddress& a, int role, int value)
@@ -107,6 +127,13 @@ int unpackedValue (int wholeByte, const protocol::ParamAddress& a, int role)
 {
     const auto bits = packedBits (a, role);
     return (wholeByte >> bits.first) & ((1 << bits.count) - 1);
+}
+
+int shownValue (const Place& place, int stored, const protocol::ParamAddress& address, int role)
+{
+    if (place.packed)
+        return unpackedValue (stored, address, role);
+    return role == NEGATED ? -stored : stored;
 }
 
 long recordOffset (const Place& place)

@@ -43,6 +43,9 @@ Bits packedBits (const protocol::ParamAddress& address, int role);
 int packedByte (int currentByte, const protocol::ParamAddress& address, int role, int value);
 /** The control's value inside a packed byte. */
 int unpackedValue (int wholeByte, const protocol::ParamAddress& address, int role);
+/** What a control with this address and role shows of the value stored at the address's place:
+    its own bits of a shared byte, or a value sent negated turned back. */
+int shownValue (const Place& place, int stored, const protocol::ParamAddress& address, int role);
 
 /** A place inside a whole program record (layers at their offsets); -1 for a layer past the last one. */
 long recordOffset (const Place& place);

@@ -1,6 +1,5 @@
 #include "widgets/VlmCont.h"
 #include "widgets/Look.h"
-#include "comms/ZK5Class.h"
 #include "widgets/Pictures.h"
 
 using pictures::Id;
@@ -192,6 +191,8 @@ void VlmCont::clickStep()
 
 juce::String VlmCont::valueText() const
 {
+    if (absent)
+        return "---";
     return state != nullptr ? state->formatValue (value, displayCode) : juce::String (value);
 }
 
@@ -223,14 +224,21 @@ VlmCont* coupleRange (const VlmCont& moved, VlmCont& low, VlmCont& high)
 
 void VlmCont::readFromMulti (int zone)
 {
-    if (auto* store = state != nullptr ? dynamic_cast<ZK5Class*> (state->getObjectStore()) : nullptr)
-        setValueSilently (store->multiEdit.getValue (groupCode, fieldId, zone));
+    if (auto* multi = state != nullptr && state->getObjectStore() != nullptr ? state->getObjectStore()->multiMirror() : nullptr)
+    {
+        setValueSilently (multi->getValue (groupCode, fieldId, zone));
+        setAbsent (multi->isPastZoneEnd (groupCode, fieldId, zone));
+    }
 }
 
-void VlmCont::writeToMulti (int zone)
+void VlmCont::setAbsent (bool isAbsent)
 {
-    if (auto* store = state != nullptr ? dynamic_cast<ZK5Class*> (state->getObjectStore()) : nullptr)
-        store->multiEdit.setValue (groupCode, fieldId, zone, value);
+    if (absent == isAbsent)
+        return;
+    absent = isAbsent;
+    setInterceptsMouseClicks (! absent, false);
+    setAlpha (absent ? 0.4f : 1.0f);
+    repaint();
 }
 
 //==============================================================================

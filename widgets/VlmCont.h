@@ -48,8 +48,11 @@ public:
     /** Every value of the range with a text, for the value selector. */
     void listValues (juce::StringArray& texts, juce::Array<int>& values) const;
 
+    /** Shows the multi's value of the control's field in a zone, or marks it absent where the zone ends before it. */
     void readFromMulti (int zone);
-    void writeToMulti (int zone);
+    /** An absent field (not in the record) shows "---", dimmed, and takes no edit. */
+    void setAbsent (bool isAbsent);
+    bool isAbsent() const { return absent; }
 
     CommandQueue pending;
     /** Told of every change the user makes on a sending control (not of silent sets):
@@ -108,6 +111,7 @@ private:
     float travelPerPixel = 0.0f;
     int capSize = 0;
     bool selectorLook = false;
+    bool absent = false;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (VlmCont)
 };

@@ -76,6 +76,13 @@ TEST_F (ProgramCopyTest, ALayerOfAStoredProgramGoesIntoTheChannelsLayer)
                                   { return m.size() > 12 && m[5] == protocol::CMD_PROGRAM && m[8] == CHANNEL && m[9] == 1 && m[10] == 0 && m[11] == 1; });
     ASSERT_NE (it, sent.end());
     EXPECT_EQ (bytes::slice (instrument->getEditBuffer (CHANNEL), program::layerOffset (0), program::LAYER_SIZE), copied);
+    // Then the editor asks for the layer back, so that its copy is what the instrument made of it.
+    EXPECT_TRUE (std::any_of (it + 1, sent.end(), [] (const protocol::Bytes& m)
+                              {
+                                  const auto request = protocol::parseEditBuffer (m);
+                                  return request && request->isRequest() && request->command == protocol::CMD_PROGRAM
+                                         && request->a == CHANNEL && request->b == 1 && request->c == 0;
+                              }));
 }
 
 TEST_F (ProgramCopyTest, TheLayerListScrollsFromSixteenLayers)
@@ -162,6 +169,17 @@ TEST_F (MultiCopyTest, ZoneTwoOfAnotherMultiGoesIntoTheChosenZoneKeepingItsChann
     ObjMultiClass held;
     held.loadRecord (instrument->getMultiBuffer());
     EXPECT_EQ (held.getZoneBlock (2), expected);   // the instrument holds it, with the zone's own byte 3
+
+    // The zone changed size: the editor asks the instrument for its block after sending it.
+    const auto sent = instrument->getReceived();
+    const auto parsed = [&] (size_t i) { return protocol::parseEditBuffer (sent[i]); };
+    size_t dump = sent.size(), request = sent.size();
+    for (size_t i = 0; i < sent.size(); ++i)
+        if (const auto m = parsed (i); m && m->command == protocol::CMD_MULTI && m->b == 2 && m->c == 2)
+            (m->isRequest() ? request : dump) = i;
+    ASSERT_LT (dump, sent.size()) << "the zone went out";
+    ASSERT_LT (request, sent.size()) << "the zone was asked for";
+    EXPECT_GT (request, dump);
 }
 
 TEST_F (MultiCopyTest, ATargetPastTheZoneCountGetsNothing)

@@ -1,8 +1,19 @@
 #include "support/EditorRig.h"
+#include "support/FactoryFiles.h"
 #include "app/PageCodes.h"
 #include "editors/SetupEdit.h"
 #include "model/MultiParams.h"
 #include "model/MultiRecord.h"
+
+namespace
+{
+/** A zone's block in a whole multi record. */
+Bytes zoneOf (const Bytes& record, int zone)
+{
+    const long start = multi::param::zoneStart (record, zone);
+    return bytes::slice (record, start, multi::param::zoneStart (record, zone + 1) - start);
+}
+}
 
 /** The multi edit object against the virtual instrument's multi edit buffer. */
 class MultiMirrorTest : public VirtualRigTest
@@ -25,10 +36,35 @@ TEST_F (MultiMirrorTest, TheInstrumentsMultiArrivesPartByPart)
     EXPECT_EQ (bytes::slice (mirror().getCommon().block, 0, 20), bytes::slice (held, 0, 20));
     EXPECT_EQ (bytes::slice (mirror().getCommon().block, 23, multi::COMMON_SIZE - 23), bytes::slice (held, 23, multi::COMMON_SIZE - 23));
     for (int zone = 0; zone < mirror().getEditedZoneCount(); ++zone)
-    {
-        const long start = multi::param::zoneStart (held, zone);
-        EXPECT_EQ (mirror().getZoneBlock (zone), bytes::slice (held, start, multi::param::zoneStart (held, zone + 1) - start)) << zone;
-    }
+        EXPECT_EQ (mirror().getZoneBlock (zone), zoneOf (held, zone)) << zone;
+}
+
+TEST_F (MultiMirrorTest, EverySentEditChangesTheMirrorAsTheInstrumentStoresIt)
+{
+    // Whatever page sends it, an edit reaches the mirror on the road it takes to the wire:
+    // afterwards the mirror's bytes are the instrument's, the short zone's untouched ones included.
+    chooseMulti (1);
+    const protocol::ParamAddress edits[] = {
+        { 5, 1, 0, 0, 18 },                                  // zone 2 transpose
+        { 5, 2, 0, 0, 3 },                                   // zone 3 pitch bend up, which the page only shows
+        { 5, 0, 0, 0, 23 }, { 5, 1, 0, 0, 23 }, { 5, 2, 0, 0, 23 }, { 5, 3, 0, 0, 23 },   // volume of every zone
+        { 5, 0, 0, 0, 25 }, { 5, 1, 0, 0, 25 }, { 5, 2, 0, 0, 25 }, { 5, 3, 0, 0, 25 },   // and pan
+        { 5, 1, 2, 21, 0 },                                  // knob 3's destination
+        { 5, 2, 6, 0, 13 },                                  // riff sync type
+        { 4, 0, 0, 0, 10 },                                  // TW3 channel
+        { 6, 0, 1, 4, 2 },                                   // aux 1 send of channel 5
+        { 6, 0, 1, 6, 0 },                                   // FX allocation of channel 7
+        { 6, 0, 1, 9, 4 },                                   // aux 1 output of channel 10
+    };
+    int value = 3;
+    for (const auto& address : edits)
+        midi().sendParameterEdit (0, address, 0, value++);
+    settle();
+    const auto held = instrument->getMultiBuffer();
+    EXPECT_NE (held, factoryIndex (typeMulti).getRecord (1)) << "the edits reached the instrument";
+    EXPECT_EQ (bytes::slice (mirror().getCommon().block, 23, multi::COMMON_SIZE - 23), bytes::slice (held, 23, multi::COMMON_SIZE - 23));
+    for (int zone = 0; zone < mirror().getEditedZoneCount(); ++zone)
+        EXPECT_EQ (mirror().getZoneBlock (zone), zoneOf (held, zone)) << zone;
 }
 
 TEST_F (MultiMirrorTest, ZoneCommandsChangeTheInstrumentsMultiAndTheMirrorFollows)
@@ -39,11 +75,6 @@ TEST_F (MultiMirrorTest, ZoneCommandsChangeTheInstrumentsMultiAndTheMirrorFollow
     settle();
     auto held = instrument->getMultiBuffer();
     ASSERT_EQ (bytes::u8 (held, multi::ZONE_COUNT), 5);
-    const auto zoneOf = [] (const Bytes& record, int zone)
-    {
-        const long start = multi::param::zoneStart (record, zone);
-        return bytes::slice (record, start, multi::param::zoneStart (record, zone + 1) - start);
-    };
     EXPECT_EQ (zoneOf (held, 2), zoneOf (before, 1));   // the copy comes right after the zone
     EXPECT_EQ (zoneOf (held, 3), zoneOf (before, 2));
     EXPECT_EQ (held.size() - before.size(), zoneOf (before, 1).size());
@@ -410,6 +441,30 @@ TEST_F (MultiEditorTest, TheMixPageHasAColumnPerZone)
     userSets (*mix.getControl (6, Setp_Mix::VOLUME), 90);
     EXPECT_EQ (sent (5, 6, 0, 0, 23), 90);
     EXPECT_EQ (held (43, 26, 6), 90);
+}
+
+TEST_F (MultiEditorTest, VolumeAndPanAreAbsentWhereTheZoneEndsBeforeThem)
+{
+    // They lie in the entry list that ends a zone: a zone with no entry has no Volume, one with
+    // fewer than two no Pan. Such a field shows "---" and a click there reaches no control.
+    auto& mix = show<Setp_Mix> (MultiPage::MIX, 0);
+    const auto held = instrument->getMultiBuffer();
+    int absentSeen = 0, presentSeen = 0;
+    for (int zone = 0; zone < mirror().getEditedZoneCount(); ++zone)
+    {
+        const int entries = bytes::u16 (held, multi::walkZone (held, multi::param::zoneStart (held, zone)).entryList);
+        for (const auto& [row, entriesNeeded] : { std::pair { (int) Setp_Mix::VOLUME, 1 }, std::pair { (int) Setp_Mix::PAN, 2 } })
+        {
+            auto& control = *mix.getControl (zone, row);
+            const bool absent = entries < entriesNeeded;
+            EXPECT_EQ (control.isAbsent(), absent) << "zone " << zone << " row " << row;
+            EXPECT_EQ (control.valueText() == "---", absent) << "zone " << zone << " row " << row;
+            EXPECT_EQ (mix.getComponentAt (control.getBounds().getCentre()) == &control, ! absent) << "zone " << zone << " row " << row;
+            (absent ? absentSeen : presentSeen) += 1;
+        }
+    }
+    EXPECT_GT (absentSeen, 0);
+    EXPECT_GT (presentSeen, 0);
 }
 
 TEST_F (MultiEditorTest, ControllerRowsReadTheirFieldsAndSendTheirIndex)

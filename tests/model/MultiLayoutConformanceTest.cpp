@@ -1081,7 +1081,7 @@ TEST (MultiLayoutConformance, TheInstrumentModelReadsEachPageFieldAtItsRowsPlace
             const auto* route = routeOf (row.element);
             ASSERT_NE (route, nullptr) << row.table << " " << row.label;
             const int number = row.number == kNotGiven ? 0 : row.number;
-            long expected = 0;
+            std::optional<long> expected;
             if (route->server == reference::ElementServer::Common)
             {
                 // A channel's FX allocation is read from two bytes (NumbersFrom3000ReadTwoBytes).
@@ -1094,10 +1094,17 @@ TEST (MultiLayoutConformance, TheInstrumentModelReadsEachPageFieldAtItsRowsPlace
             else
             {
                 const auto block = bytes::slice (record, zoneStarts[(size_t) zone], zoneStarts[(size_t) zone + 1] - zoneStarts[(size_t) zone]);
-                if (const auto x = zoneRow (block, referenceWalk (block), true, row.element, number))
-                    expected = readBE (block, x->position, x->width / 8, x->isSigned);   // a controller the zone has no entry for reads 0
+                // A controller the zone has no entry for, or a field past the zone's end, holds nothing.
+                const auto x = zoneRow (block, referenceWalk (block), true, row.element, number);
+                if (x && x->position + x->width / 8 <= (long) block.size())
+                    expected = readBE (block, x->position, x->width / 8, x->isSigned);
             }
-            EXPECT_EQ (multi::param::readFromRecord (record, row.address), expected) << row.table << " " << row.label << ", zone " << zone;
+            const auto read = multi::param::readFromRecord (record, row.address);
+            EXPECT_EQ (read.has_value(), expected.has_value()) << row.table << " " << row.label << ", zone " << zone;
+            if (read && expected)
+            {
+                EXPECT_EQ (*read, *expected) << row.table << " " << row.label << ", zone " << zone;
+            }
             ++checked;
         }
     // Per zone: the rows of EveryPageAddressEditsItsRowsField but the 16 FX allocation rows.

@@ -196,3 +196,58 @@ TEST (MultiParams, AControllerSwitchedOnOrOffChangesItsEntryNotTheEntriesAfterIt
     before.setValue (37, 7, 0, 0);
     EXPECT_EQ (before.getZoneBlock (0), zone0);
 }
+
+TEST (MultiParams, VolumeAndPanPastAShortZoneAreNotThere)
+{
+    // Volume and Pan sit 12 and 16 bytes after the start of the zone's 8-byte block: in the entry list
+    // that ends the zone. With no entry (or one, for Pan) the zone ends first, and the byte there is the
+    // next zone's: nothing is written and nothing reported as stored.
+    struct Case { const char* what; int param, offsetInList, listCountNeeded; };
+    const Case cases[] = { { "volume", 23, 4, 1 }, { "pan", 25, 8, 2 } };
+    const auto whole = factoryMulti (1);
+    int shortZonesSeen = 0, longZonesSeen = 0;
+    for (int zone = 0; zone < bytes::u8 (whole, multi::ZONE_COUNT); ++zone)
+    {
+        const auto layout = multi::walkZone (whole, multi::param::zoneStart (whole, zone));
+        const int listCount = bytes::u16 (whole, layout.entryList);
+        for (const auto& c : cases)
+        {
+            auto record = whole;
+            const protocol::ParamAddress address { 5, zone, 0, 0, c.param };
+            const bool held = listCount >= c.listCountNeeded;
+            EXPECT_EQ (multi::param::applyToRecord (record, address, 99), held) << c.what << " zone " << zone;
+            EXPECT_EQ (multi::param::readFromRecord (record, address).has_value(), held) << c.what << " zone " << zone;
+            if (held)
+                EXPECT_EQ (bytes::u8 (record, layout.entryList + c.offsetInList), 99) << c.what << " zone " << zone;
+            else
+                EXPECT_EQ (record, whole) << c.what << " zone " << zone;
+            (held ? longZonesSeen : shortZonesSeen) += 1;
+        }
+    }
+    EXPECT_GT (shortZonesSeen, 0) << "the factory multi has a zone too short for Pan";
+    EXPECT_GT (longZonesSeen, 0);
+}
+
+TEST (MultiParams, AnFxAllocationReadsBackAsSentWhateverTheByteAfterIt)
+{
+    // Channel 5's allocation reads as record byte 74 plus byte 90 when byte 74 is above 0. Both the
+    // instrument model and the editor's copy keep a sent allocation so that it reads back as sent.
+    const protocol::ParamAddress channel5 { 6, 0, 1, 4, 0 };
+    for (const int extra : { 0, 1, 7 })
+        for (const int sent : { 0, 1, 2 })
+        {
+            auto record = factoryMulti (1);
+            record[90] = (uint8_t) extra;
+            ObjMultiClass mirror;
+            mirror.loadRecord (record);
+
+            ASSERT_TRUE (multi::param::applyToRecord (record, channel5, sent));
+            EXPECT_EQ (record[74], sent) << "extra " << extra;
+            EXPECT_EQ (readBack (record, 13, 4, 0), sent) << "extra " << extra;
+            EXPECT_EQ (multi::param::readFromRecord (record, channel5), sent) << "extra " << extra;
+
+            ASSERT_TRUE (mirror.applyEdit (channel5, sent));
+            EXPECT_EQ (mirror.getValue (13, 4, 0), sent) << "extra " << extra;
+            EXPECT_EQ (bytes::slice (mirror.getCommon().block, 68, 394), bytes::slice (record, 68, 394)) << "extra " << extra;
+        }
+}
