@@ -375,11 +375,40 @@ void VirtualInstrument::playKeysFile()
     }
 }
 
+namespace
+{
+/** Where a zone of a multi keeps its arpeggiator: its text block. Nothing for a zone the multi has not. */
+std::optional<multi::ZoneLayout> zoneLayout (const Bytes& multiRecord, int zone)
+{
+    if (zone < 0 || zone >= bytes::u8 (multiRecord, multi::ZONE_COUNT))
+        return std::nullopt;
+    return multi::walkZone (multiRecord, multi::param::zoneStart (multiRecord, zone));
+}
+
+Bytes arpeggiatorOf (const Bytes& multiRecord, const multi::ZoneLayout& layout)
+{
+    return bytes::slice (multiRecord, layout.text, layout.block44 - layout.text);
+}
+
+/** The value the multi holds for an address: a page field, or a zone arpeggiator's parameter. */
+std::optional<int> multiValue (const Bytes& multiRecord, const protocol::ParamAddress& a)
+{
+    constexpr int ZONE_LEVEL = 5, ZONE_ARP_BLOCK = 5;
+    if (const auto value = multi::param::readFromRecord (multiRecord, a))
+        return value;
+    const auto layout = a.level == ZONE_LEVEL && a.block == ZONE_ARP_BLOCK ? zoneLayout (multiRecord, a.unit) : std::nullopt;
+    if (! layout)
+        return std::nullopt;
+    return arp::readParameter (arpeggiatorOf (multiRecord, *layout), a.param);
+}
+}
+
 void VirtualInstrument::dumpToLog (const juce::String& line)
 {
     // For a harness that checks the instrument from outside: "dump channel" writes the channel's
     // edit buffer, "dump-arp channel" its arpeggiator block, "dump-cc channel controller" a controller's value,
-    // "dump-multi level unit block sub param" the multi edit buffer's value of a parameter.
+    // "dump-multi level unit block sub param" the multi edit buffer's value of a parameter (a zone
+    // arpeggiator's too).
     juce::StringArray words;
     words.addTokens (line, " ", "");
     words.removeEmptyStrings();
@@ -401,7 +430,7 @@ void VirtualInstrument::dumpToLog (const juce::String& line)
     {
         const protocol::ParamAddress a { words[1].getIntValue(), words[2].getIntValue(), words[3].getIntValue(),
                                          words[4].getIntValue(), words[5].getIntValue() };
-        const auto value = multi::param::readFromRecord (getMultiBuffer(), a);
+        const auto value = multiValue (getMultiBuffer(), a);
         text << "multi " << words.joinIntoString (" ", 1) << " " << (value ? juce::String (*value) : juce::String ("none"));
     }
     else
@@ -481,16 +510,16 @@ void VirtualInstrument::applyArpeggiatorChange (int channel, const protocol::Par
 
 void VirtualInstrument::applyZoneArpeggiatorChange (int zone, int param, int step, int value)
 {
-    if (zone < 0 || zone >= bytes::u8 (multiBuffer, multi::ZONE_COUNT))
+    const auto layout = zoneLayout (multiBuffer, zone);
+    if (! layout)
         return;
-    const auto layout = multi::walkZone (multiBuffer, multi::param::zoneStart (multiBuffer, zone));
     // A zone keeps its arpeggiator in its text block; a change that would resize it is not taken.
-    auto data = bytes::slice (multiBuffer, layout.text, layout.block44 - layout.text);
+    auto data = arpeggiatorOf (multiBuffer, *layout);
     if (arp::isStepParameter (param) && ! multi::textHoldsSteps (data))
         return;   // its texts follow the fixed fields: there are no steps to change
     const auto size = data.size();
     if (size > 0 && param != arp::NUMBER_STEPS && arp::applyParameter (data, param, step, value) && data.size() == size)
-        std::copy (data.begin(), data.end(), multiBuffer.begin() + layout.text);
+        std::copy (data.begin(), data.end(), multiBuffer.begin() + layout->text);
 }
 
 Bytes VirtualInstrument::arpPreset (int id)

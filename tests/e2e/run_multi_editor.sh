@@ -9,7 +9,8 @@
 # five tabs after the wait) and the last zone deleted (four tabs again); IMPORT
 # ZONE copies zone 2 of multi 3 into zone 1 (the zone block on the wire);
 # zone 1's Program Assign is chosen in the program chooser (on the wire and
-# in the instrument's multi); Knob 1 switched on grows its entry on the
+# in the instrument's multi); zone 2's arpeggiator Latch goes out on the
+# zone's arpeggiator block and the instrument holds it; Knob 1 switched on grows its entry on the
 # instrument without moving the zone after it; Key Zone High moved below Key
 # Zone Low takes the low end along on the instrument.
 # Screenshots of every page go to <folder>.
@@ -45,7 +46,7 @@ sleep 1.8
 MULTI_BUTTON=(219 38); MULTI_EDIT=(921 142)
 DUPLICATE=(760 103); DELETE_ZONE=(870 103); BOX_OK=(466 458); CLOSE=(975 726)
 TRANSPOSE=(581 348); STATUS=(187 292); KNOB3_DESTINATION=(368 389); CLOCK_SOURCE=(204 376)
-KNOB1_MODE=(270 294); KEY_ZONE_HIGH=(784 428)
+KNOB1_MODE=(270 294); KEY_ZONE_HIGH=(784 428); ARP_LATCH=(900 317)
 PROGRAM_ASSIGN=(234 353); PROGRAM_603=(134 366); CHOOSER_OK=(925 626); IMPORT_ZONE=(650 103); COPY_SOURCE_MULTI_3=(171 217); COPY_SOURCE_ZONE_2=(457 193); COPY_CLOSE=(910 688)
 
 click "${ABOUT[@]}"
@@ -100,6 +101,13 @@ for k in 3 4 5 6 7 8 9 11; do
 done
 click $(page_button 12) 1.5
 shot 10-arp
+# Zone 2's arpeggiator: Latch one step goes out on the zone's arpeggiator block and the instrument holds it.
+latch_before=$(multi_value 5 1 5 0 3)
+wheel "${ARP_LATCH[@]}" 5 1
+latch=$(last_run 05 01 05 00 03)
+[ "$latch" != none ] && [ "$latch" != "$latch_before" ] || fail "zone 2's arpeggiator Latch did not go out"
+[ "$(multi_value 5 1 5 0 3)" = "$latch" ] || fail "zone 2 of the instrument's multi does not hold Latch $latch"
+shot 10a-arp-latch
 xdotool key Escape
 sleep 0.8
 

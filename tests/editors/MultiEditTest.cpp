@@ -1,7 +1,9 @@
 #include "support/EditorRig.h"
 #include "support/FactoryFiles.h"
 #include "app/PageCodes.h"
+#include "editors/ArpEditor.h"
 #include "editors/SetupEdit.h"
+#include "model/ArpData.h"
 #include "model/MultiParams.h"
 #include "model/MultiRecord.h"
 
@@ -550,6 +552,38 @@ TEST_F (MultiEditorTest, TheArpPageEditsTheZonesArpeggiator)
     EXPECT_EQ (editor->getArpeggiator(), nullptr);
     EXPECT_EQ (editor->getPageId(), MultiPage::ZONE);
     EXPECT_TRUE (editor->getButton (SetupEdit::CLOSE_ID)->isVisible());
+}
+
+TEST_F (MultiEditorTest, AZoneArpeggiatorEditReachesThatZoneOnTheInstrument)
+{
+    // Zones with and without step data: a fixed field (Latch) is kept by each, in its own zone only.
+    for (const int zone : { 0, 1, 2, 3 })
+    {
+        editor->selectZone (zone);
+        editor->getPageButton (MultiPage::ARP)->click();
+        settle();
+        auto* arp = editor->getArpeggiator();
+        ASSERT_NE (arp, nullptr);
+        auto& latch = *arp->getPanel().control (Arp_Cont::LATCH);
+        const auto others = [&] (const Bytes& record)
+        {
+            std::vector<Bytes> zones;
+            for (int z = 0; z < bytes::u8 (record, multi::ZONE_COUNT); ++z)
+                if (z != zone)
+                    zones.push_back (zoneOf (record, z));
+            return zones;
+        };
+        const auto before = instrument->getMultiBuffer();
+        const int value = latch.getValue() == latch.getMax() ? 1 : latch.getValue() + 1;
+        userSets (latch, value);
+        EXPECT_EQ (sent (5, zone, 5, 0, arp::LATCH), value) << "zone " << zone;
+        const auto held = instrument->getMultiBuffer();
+        const auto layout = multi::walkZone (held, multi::param::zoneStart (held, zone));
+        EXPECT_EQ (arp::readParameter (bytes::slice (held, layout.text, layout.block44 - layout.text), arp::LATCH), value) << "zone " << zone;
+        EXPECT_EQ (others (held), others (before)) << "zone " << zone;
+        ASSERT_TRUE (editor->closeTopPopup());
+        settle();
+    }
 }
 
 /** Every control of every page sends on the address that names its own field: what the
