@@ -840,8 +840,14 @@ void MainComp::iPrgSelCommand (juce::int64 word)
     {
         case command::SELECTED:
         case command::SELECTED_BY_PROGRAM:
-            if (kind == page::KIND_PROGRAM && arg == slots::PROGRAM && value != midi.getChannelProgram (channel))
-                askBeforeEditsGo (channel, [this, channel, value, code] { chooseProgram (channel, value, code == command::SELECTED); },
+            // Another program, or the same one sent again (the instrument loads it as stored), drops the edits.
+            if (kind == page::KIND_PROGRAM && arg == slots::PROGRAM && (value != midi.getChannelProgram (channel) || code == command::SELECTED))
+                askBeforeEditsGo (channel, [this, channel, value, code]
+                                  {
+                                      if (value == midi.getChannelProgram (channel))
+                                          midi.discardEdits (channel);
+                                      chooseProgram (channel, value, code == command::SELECTED);
+                                  },
                                   [this, channel] { revealProgram (channel, midi.getChannelProgram (channel)); });
             else if (kind == page::KIND_PROGRAM)
             {
@@ -907,11 +913,16 @@ void MainComp::stpSelCommand (juce::int64 word)
     {
         case command::SELECTED:
         case command::SELECTED_BY_PROGRAM:
-            // Its parameter message shows the multi; the same one again is sent again, as before.
-            if (value == midi.getMulti())
-                midi.setMulti (value, code == command::SELECTED);
+            // Another multi, or the same one sent again (the instrument loads it as stored), drops the edits.
+            if (value == midi.getMulti() && code != command::SELECTED)
+                midi.setMulti (value, false);
             else
-                askBeforeEditsGo (MidiCntrState::MULTI_EDITS, [this, value, code] { midi.setMulti (value, code == command::SELECTED); },
+                askBeforeEditsGo (MidiCntrState::MULTI_EDITS, [this, value, code]
+                                  {
+                                      if (value == midi.getMulti())
+                                          midi.discardEdits (MidiCntrState::MULTI_EDITS);
+                                      midi.setMulti (value, code == command::SELECTED);
+                                  },
                                   [this] { if (multiBrowser != nullptr) multiBrowser->reveal (midi.getMulti()); });
             break;
         case command::OTHER_KIND_FAVOURITE:

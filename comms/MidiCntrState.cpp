@@ -202,6 +202,13 @@ juce::String MidiCntrState::unsavedEditsText (int which) const
     return (isMulti ? "Multi " + juce::String (id) : "Channel " + juce::String (which + 1)) + ": " + name + " has unsaved edits";
 }
 
+void MidiCntrState::discardEdits (int which)
+{
+    if (juce::isPositiveAndBelow (which, slots::CHANNEL_COUNT))
+        programInUse[which] = 0;   // its next choice loads the program from the bank again
+    setUnsavedEdits (which, false);
+}
+
 void MidiCntrState::setUnsavedEdits (int which, bool edited)
 {
     if (! juce::isPositiveAndBelow (which, (int) unsavedEdits.size()) || unsavedEdits[(size_t) which] == edited)

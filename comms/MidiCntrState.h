@@ -103,6 +103,9 @@ public:
     bool hasUnsavedEdits (int which) const;
     /** The object was stored as it is now: nothing is left to write. */
     void editsWritten (int which) { setUnsavedEdits (which, false); }
+    /** The player let a channel's (or the multi's) edits go: choosing the same object again loads it
+        as stored, on the instrument and in the editor's copy. */
+    void discardEdits (int which);
     /** The first channel (then the multi) with unsaved edits; -1 when there are none. */
     int firstUnsavedEdits() const;
     /** "Channel 4: Night Bass has unsaved edits" (or "Multi 5: ..."). */

@@ -199,3 +199,26 @@ TEST_F (MultiBrowserTest, InSelectionModeAClickOnlyPicksTheRow)
     settle();
     EXPECT_EQ (instrument->getParameter (0, 5, 2, 0, 0, 16), 0);   // nothing was sent
 }
+
+TEST_F (MultiBrowserTest, ChoosingTheEditedMultiAgainAsksFirst)
+{
+    const int multi = midi().getMulti();
+    const auto choose = [&] { main->stpSelCommand (command::make (command::SELECTED, 0, 0, multi)); settle(); };
+    midi().sendParameterEdit (0, { 5, 0, 0, 0, 18 }, 0, -3);   // zone 1 transpose
+    ASSERT_TRUE (instrumentHolds (0, 18, -3));
+    ASSERT_TRUE (midi().hasUnsavedEdits (MidiCntrState::MULTI_EDITS));
+
+    choose();
+    ASSERT_NE (main->getQuestion(), nullptr);
+    EXPECT_TRUE (main->getQuestion()->getText().endsWith ("has unsaved edits")) << main->getQuestion()->getText();
+    main->getQuestion()->getAnswer (MainComp::CANCEL_QUESTION).click();
+    settle();
+    EXPECT_TRUE (midi().hasUnsavedEdits (MidiCntrState::MULTI_EDITS));
+
+    choose();
+    ASSERT_NE (main->getQuestion(), nullptr);
+    main->getQuestion()->getAnswer (MainComp::DISCARD).click();
+    settle();
+    EXPECT_FALSE (midi().hasUnsavedEdits (MidiCntrState::MULTI_EDITS));
+    EXPECT_EQ (instrument->getMultiBuffer(), store().multis.bank.getRecord (multi)) << "the instrument plays the stored multi again";
+}

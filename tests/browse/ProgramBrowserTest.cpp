@@ -214,3 +214,39 @@ TEST_F (ProgramBrowserTest, AnEditedProgramIsMarkedAndAsksBeforeAnotherIsChosen)
     answer (MainComp::DISCARD);
     EXPECT_TRUE (quit);
 }
+
+TEST_F (ProgramBrowserTest, ChoosingTheEditedProgramAgainAsksAndDiscardBringsBackTheStoredOne)
+{
+    // The program change reloads the program on the instrument: the edits would go without a word.
+    constexpr long OUT_GAIN = 80;
+    const auto choose = [this] (int program)
+    {
+        main->iPrgSelCommand (command::make (command::SELECTED, slots::PROGRAM, page::KIND_PROGRAM << 4, program));
+        settle();
+    };
+    const auto answer = [this] (int index)
+    {
+        ASSERT_NE (main->getQuestion(), nullptr);
+        main->getQuestion()->getAnswer (index).click();
+        settle();
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
+    };
+    const int stored = bytes::s8 (store().programs.bank.getRecord (1), OUT_GAIN);
+    const int edited = stored == -7 ? -8 : -7;
+    midi().sendParameterEdit (0, { 1, 0, 1, 0, 20 }, 0, edited);
+    settle();
+    ASSERT_EQ (bytes::s8 (instrument->getEditBuffer (0), OUT_GAIN), edited);
+
+    choose (1);
+    ASSERT_NE (main->getQuestion(), nullptr);
+    EXPECT_EQ (main->getQuestion()->getText(), "Channel 1: Dyn 9ft Grand has unsaved edits");
+    answer (MainComp::CANCEL_QUESTION);
+    EXPECT_EQ (bytes::s8 (instrument->getEditBuffer (0), OUT_GAIN), edited) << "nothing went out";
+    EXPECT_TRUE (midi().hasUnsavedEdits (0));
+
+    choose (1);
+    answer (MainComp::DISCARD);
+    EXPECT_EQ (bytes::s8 (instrument->getEditBuffer (0), OUT_GAIN), stored);
+    EXPECT_EQ (store().programEdits[0]->getField (program::Field::outGain), stored) << "the editor's copy is the stored program too";
+    EXPECT_FALSE (midi().hasUnsavedEdits (0));
+}
