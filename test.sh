@@ -32,7 +32,10 @@ cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DZK7_SANITIZE=ON -DZ
 cmake --build build-asan -j "$jobs" --target zk7tests
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 build-asan/bin/zk7tests
 
-# The readers of untrusted data under libFuzzer, for a fixed number of runs.
+# The readers of untrusted data under libFuzzer, for one minute, starting from the
+# kept corpus (a file of each kind the program reads); what it finds new goes to the
+# build folder, never into the sources.
 cmake -S tests/fuzz -B build-fuzz -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DZK7_WERROR=ON
 cmake --build build-fuzz -j "$jobs"
-build-fuzz/zk7fuzz -seed=1 -runs=20000 -max_len=4096
+mkdir -p build-fuzz/corpus
+build-fuzz/zk7fuzz -seed=1 -max_total_time=60 -max_len=20000 build-fuzz/corpus tests/fuzz/corpus

@@ -3,8 +3,10 @@
 
 #include "comms/EditBufferImage.h"
 #include "comms/SysExAssembler.h"
+#include "comms/SysExFile.h"
 #include "model/ArpData.h"
 #include "model/BankIndex.h"
+#include "model/Favourites.h"
 #include "model/FxChainRecord.h"
 #include "model/HistoryFile.h"
 #include "model/MultiParams.h"
@@ -20,7 +22,7 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
     const Bytes input (data + 1, data + size);
     volatile size_t sink = 0;
 
-    switch (data[0] % 9)
+    switch (data[0] % 11)
     {
         case 0:
         {
@@ -133,10 +135,29 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
             sink += history::read (history::write (typeProgram, 4096, versions), typeProgram, 4096).versions.size();
             break;
         }
+        case 9:
+        {
+            // A .syx file as an import finds it: all or nothing, and a reason when nothing.
+            const auto parsed = syxfile::parse (input);
+            for (const auto& object : parsed.objects)
+                sink += object.record.size() + (size_t) object.id;
+            sink += parsed.error.size();
+            break;
+        }
+        case 10:
+        {
+            Favourites favourites;
+            favourites.load (input);
+            for (int index = 0; index < Favourites::COUNT; ++index)
+                sink += (size_t) (favourites.kindOf (index) + favourites.idOf (index));
+            break;
+        }
         default:
         {
+            // A bank file of any type: the first data byte picks it.
+            static const int types[] = { typeArp, typeProgram, typeMulti, typeFxChain, typeKeymap };
             BankIndex bank;
-            bank.build (typeArp, input, 8191);
+            bank.build (types[(input.empty() ? 0 : input[0]) % 5], input, 8191);
             for (const int id : bank.listIds (BankIndex::LIST_EXISTING, 0))
                 sink += bank.getName (id).size() + bank.getRecord (id).size() + bank.getArpKindText (id).size();
             break;
