@@ -461,7 +461,12 @@ void MainComp::fxSelectorCommand (juce::int64 word)
         {
             const int valueSlot = slots::channelSlot (channel, slot);
             if (command::code (word) == command::SELECTED)
+            {
+                const int before = midi.getValue (valueSlot);
                 processor.setAndSend (valueSlot, value);   // stores the chain in the channel's program object too
+                if (auto* page = openProgramPage(); page != nullptr && page->getChannel() == channel && fxSelector->openedByEditor)
+                    page->getUndo().recordSlot (valueSlot, before, value, ++chainChoices);   // each choice is a step of its own
+            }
             else if (mixer->isShown())
                 mixer->showValue (valueSlot, value);
             if (auto* page = openProgramPage(); page != nullptr && page->getChannel() == channel)
@@ -511,7 +516,9 @@ bool MainComp::keyPressed (const juce::KeyPress& key)
 {
     if (key == juce::KeyPress::escapeKey && closeTopOverlay())
         return true;
-    if (programEditor != nullptr && programEditor->isOpen() && programEditor->handleUndoKey (key))
+    if (auto* page = openProgramPage(); page != nullptr && page->getUndo().handleKey (key))
+        return true;
+    if (multiEditor != nullptr && multiEditor->isOpen() && multiEditor->getUndo().handleKey (key))
         return true;
     if (parameterSelector != nullptr && parameterSelector->isOpen() && parameterSelector->handleKey (key))
         return true;

@@ -254,6 +254,7 @@ private:
     juce::TooltipWindow tooltips { this, 500 };
 
     int pendingSlot = 0;
+    int chainChoices = 0;   // numbers the undo steps of FX chain choices
     /** The multi whose bank record the multi object was last loaded with. */
     int mirroredMulti = 0;
     int modeShown = 0;

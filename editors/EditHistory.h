@@ -1,46 +1,72 @@
 #pragma once
 
+#include "comms/MidiProtocol.h"
+
 #include <array>
 #include <optional>
 #include <vector>
 
+class MidiCntrState;
 class VlmCont;
 
-/** The undo history of an editor: per channel, the edits the player sent,
-    each with the control, its old and new value. Steps of one gesture (a
-    drag of one knob) merge into one. The history of a channel belongs to the
-    program it was made on: asked with another program, it is empty. */
+/** The undo history of the editors: per channel (and one for the multi),
+    the edits the player sent, each with what it changed, its old and its new
+    value. Steps of one gesture (a drag of one knob) merge into one. A
+    history belongs to the object it was made on: asked with another program
+    or multi, it is empty. A step names what it changed by its address or
+    value slot, never by a control, so it outlives the popup or page that
+    made it. */
 class EditHistory
 {
 public:
     static constexpr size_t MAX_STEPS = 256;
+    /** The owner of the multi's history; channels are 0..15. */
+    static constexpr int MULTI = 16;
+    /** A gesture that merges with the step before it when that changed the same thing (a drawbar's drag). */
+    static constexpr int CONTINUED = -1;
+
+    /** What a step changed: a parameter on its address (sent with the control's bit role), or a value slot. */
+    struct Target
+    {
+        protocol::ParamAddress address {};
+        int channel = 0, bitRole = 0;
+        int slot = -1;   // a value slot when 0 or more; then the address is not used
+
+        bool operator== (const Target& o) const;
+    };
 
     struct Step
     {
-        VlmCont* control = nullptr;
+        Target target;
         int oldValue = 0, newValue = 0, gesture = 0;
     };
 
-    void record (int channel, int program, VlmCont& control, int oldValue, int newValue, int gesture);
-    /** The step to take back (apply its old value); nothing when there is none. */
-    std::optional<Step> undo (int channel, int program);
-    /** The step to make again (apply its new value). */
-    std::optional<Step> redo (int channel, int program);
+    /** The target of a control's edits. */
+    static Target targetOf (const VlmCont& control);
+    static Target slotTarget (int slot) { return { {}, 0, 0, slot }; }
+    /** Sends a value to what a step changed, as the edit itself was sent. */
+    static void apply (MidiCntrState& midi, const Target& target, int value);
 
-    bool canUndo (int channel, int program);
-    bool canRedo (int channel, int program);
-    void clear (int channel);
+    void record (int owner, int object, const Target& target, int oldValue, int newValue, int gesture);
+    /** The step to take back (apply its old value); nothing when there is none. */
+    std::optional<Step> undo (int owner, int object);
+    /** The step to make again (apply its new value). */
+    std::optional<Step> redo (int owner, int object);
+
+    bool canUndo (int owner, int object);
+    bool canRedo (int owner, int object);
+    void clear (int owner);
 
 private:
-    struct ChannelHistory
+    struct OwnerHistory
     {
-        int program = 0;
+        int object = 0;
         std::vector<Step> steps;
         size_t done = 0;   // steps[0, done) are in effect
     };
 
-    /** The channel's history, emptied when it belongs to another program. */
-    ChannelHistory* historyOf (int channel, int program);
+    /** The owner's history, emptied when it belongs to another object. */
+    OwnerHistory* historyOf (int owner, int object);
 
-    std::array<ChannelHistory, 16> channels;
+    std::array<OwnerHistory, MULTI + 1> owners;
 };

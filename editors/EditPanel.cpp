@@ -32,6 +32,10 @@ void EditPanel::setEditRecorder (const std::function<void (VlmCont&, int, int, i
 {
     for (auto* control : controls)
         control->onUserEdit = recorder;
+    // Panels inside this one (a page's controller rows) report to the same place.
+    for (auto* child : getChildren())
+        if (auto* panel = dynamic_cast<EditPanel*> (child))
+            panel->setEditRecorder (recorder);
 }
 
 void EditPanel::refreshBackground()

@@ -20,7 +20,7 @@ ProgramEdit::ProgramEdit (DaduRAAudioProcessor* p)
         panel->addChangeListener (this);
         addAndMakeVisible (panel);
     }
-    const auto recorder = [this] (VlmCont& c, int oldValue, int newValue, int gesture) { recordEdit (c, oldValue, newValue, gesture); };
+    const auto recorder = undo.recorder();
     common.setEditRecorder (recorder);
     fx.setEditRecorder (recorder);
     layers.setLayerEditRecorder (recorder);
@@ -30,19 +30,18 @@ ProgramEdit::ProgramEdit (DaduRAAudioProcessor* p)
     for (int i = 1; i <= 4; ++i)
         addButton (top[i - 1].first, top[i - 1].second, { 260 + 115 * i, 6, 100, 36 });
     addButton ("COMPARE", COMPARE_ID, { 264, 6, 96, 36 });
-    addButton ("UNDO", UNDO_ID, { 835, 6, 70, 36 });
-    addButton ("REDO", REDO_ID, { 910, 6, 70, 36 });
+    addUndoButtons ({ 835, 6, 70, 36 }, { 910, 6, 70, 36 });
 
     nameDisplay.setBounds (40, 4, 212, 103);
     addAndMakeVisible (nameDisplay);   // last: it lies over the common panel's empty left part
-    updateUndoButtons();
+    undo.updateButtons();
 }
 
 void ProgramEdit::showPanels (const ObjProgramEditClass&)
 {
     layers.loadFromProgram (channel);
     common.loadFromProgram (channel);
-    updateUndoButtons();
+    undo.updateButtons();
 }
 
 void ProgramEdit::programChanged (const ObjProgramEditClass& program, int status)
@@ -93,58 +92,8 @@ void ProgramEdit::buttonClicked (StsBut* button, int id)
             });
             break;
         }
-        case UNDO_ID: undo(); break;
-        case REDO_ID: redo(); break;
         default: ProgramPage::buttonClicked (button, id); break;
     }
-}
-
-//==============================================================================
-void ProgramEdit::recordEdit (VlmCont& control, int oldValue, int newValue, int gesture)
-{
-    if (replaying)
-        return;
-    history.record (channel, currentProgram(), control, oldValue, newValue, gesture);
-    updateUndoButtons();
-}
-
-void ProgramEdit::replay (const std::optional<EditHistory::Step>& step, bool back)
-{
-    if (! step)
-        return;
-    const juce::ScopedValueSetter<bool> guard (replaying, true);
-    step->control->setValue (back ? step->oldValue : step->newValue, true, true);
-    updateUndoButtons();
-}
-
-void ProgramEdit::undo() { replay (history.undo (channel, currentProgram()), true); }
-void ProgramEdit::redo() { replay (history.redo (channel, currentProgram()), false); }
-bool ProgramEdit::canUndo() { return history.canUndo (channel, currentProgram()); }
-bool ProgramEdit::canRedo() { return history.canRedo (channel, currentProgram()); }
-
-bool ProgramEdit::handleUndoKey (const juce::KeyPress& key)
-{
-    const auto ctrl = juce::ModifierKeys::commandModifier;
-    if (isComparing())
-        return key.getModifiers().isCommandDown() && (key.getKeyCode() == 'z' || key.getKeyCode() == 'y');   // no edits while comparing
-    if (key == juce::KeyPress ('z', ctrl, 0))
-        undo();
-    else if (key == juce::KeyPress ('z', ctrl | juce::ModifierKeys::shiftModifier, 0) || key == juce::KeyPress ('y', ctrl, 0))
-        redo();
-    else
-        return false;
-    return true;
-}
-
-void ProgramEdit::updateUndoButtons()
-{
-    const bool undoable = canUndo() && ! isComparing(), redoable = canRedo() && ! isComparing();
-    for (const auto& [id, available] : { std::pair { (int) UNDO_ID, undoable }, std::pair { (int) REDO_ID, redoable } })
-        if (auto* b = getButton (id))
-        {
-            b->setEnabled (available);
-            b->setAlpha (available ? 1.0f : 0.35f);
-        }
 }
 
 void ProgramEdit::resized()

@@ -1,13 +1,11 @@
 #pragma once
 
-#include "editors/EditHistory.h"
 #include "editors/LayerList.h"
 #include "editors/ProgramPage.h"
 
 /** The page on which a player edits the program one channel plays (every
     program but the organ ones): the name display, the common and FX panels and
-    the layer list. Edits can be taken back and made again (Ctrl+Z, Ctrl+Shift+Z
-    or Ctrl+Y, or the UNDO / REDO buttons). */
+    the layer list. */
 class ProgramEdit : public ProgramPage
 {
 public:
@@ -16,13 +14,6 @@ public:
     /** IMPORT LAYER's menu item k (1-based) was chosen; 0 for none. */
     void importLayerChosen (int item);
     juce::PopupMenu importLayerMenu() const;
-
-    void undo();
-    void redo();
-    bool canUndo();
-    bool canRedo();
-    /** Ctrl+Z, Ctrl+Shift+Z and Ctrl+Y; false for every other key. */
-    bool handleUndoKey (const juce::KeyPress& key);
 
     ProgComm_CommonCont& getCommon() { return common; }
     LayerSumCont& getLayers() { return layers; }
@@ -35,15 +26,9 @@ private:
     void programChanged (const ObjProgramEditClass& program, int status) override;
     bool panelChanged (juce::ChangeBroadcaster* source) override;
     void buttonClicked (StsBut* button, int id) override;
-    void recordEdit (VlmCont& control, int oldValue, int newValue, int gesture);
-    void replay (const std::optional<EditHistory::Step>& step, bool back);
-    void updateUndoButtons();
 
     LayerSumCont layers;
     ProgComm_CommonCont common;
-
-    EditHistory history;
-    bool replaying = false;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ProgramEdit)
 };

@@ -4,7 +4,9 @@
 #include "widgets/FeelAndLook.h"
 
 ProgramPage::ProgramPage (DaduRAAudioProcessor* p, int code)
-    : midi (p->getMidi()), pageCode (code), fx (midi)
+    : midi (p->getMidi()), pageCode (code), fx (midi),
+      undo (midi, { [this] { return std::pair { channel, currentProgram() }; }, [this] { showUndoneChange(); },
+                    [this] { return isComparing(); } })
 {
     fx.addChangeListener (this);
     addAndMakeVisible (fx);
@@ -114,8 +116,28 @@ void ProgramPage::buttonClicked (StsBut*, int id)
         case SECOND_COPY_ID: postCommand (command::COPY_SECOND_MODE, 0); break;
         case ARP_ID: openArpeggiator(); break;
         case COMPARE_ID: toggleCompare(); break;
+        case UNDO_ID: undo.undo(); break;
+        case REDO_ID: undo.redo(); break;
         default: break;
     }
+}
+
+//==============================================================================
+void ProgramPage::addUndoButtons (juce::Rectangle<int> undoBounds, juce::Rectangle<int> redoBounds)
+{
+    undo.setButtons (addButton ("UNDO", UNDO_ID, undoBounds), addButton ("REDO", REDO_ID, redoBounds));
+}
+
+void ProgramPage::showUndoneChange()
+{
+    // The page shows what the channel's program now holds; an open arpeggiator asks the instrument.
+    if (auto* edit = programEditOf (midi, channel))
+    {
+        showHeader (*edit);
+        showPanels (*edit);
+    }
+    if (arpeggiator != nullptr && arpeggiator->isVisible())
+        arpeggiator->getPanel().askForData();
 }
 
 void ProgramPage::toggleCompare()
@@ -165,6 +187,7 @@ void ProgramPage::showComparing()
     }
     if (auto* compare = getButton (COMPARE_ID))
         compare->setLit (comparing);
+    undo.updateButtons();
 }
 
 void ProgramPage::openArpeggiator()
@@ -174,6 +197,7 @@ void ProgramPage::openArpeggiator()
     {
         arpeggiator = std::make_unique<Edit_Arp> (midi);
         arpeggiator->addChangeListener (this);
+        arpeggiator->getPanel().setEditRecorder (undo.recorder());
         addChildComponent (*arpeggiator);
     }
     arpeggiator->fitToOwner (getWidth(), getHeight());

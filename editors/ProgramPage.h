@@ -2,6 +2,7 @@
 
 #include "arrange/DaduRAAudioProcessor.h"
 #include "editors/ArpEditor.h"
+#include "editors/EditUndo.h"
 #include "editors/ProgramPanels.h"
 #include "widgets/Displays.h"
 
@@ -50,6 +51,10 @@ public:
     bool closeTopPopup();
     Edit_Arp* getArpeggiator() const { return arpeggiator.get(); }
 
+    /** The edits made on the page (its panels, its arpeggiator, its drawbars and the FX chains
+        chosen for its channel) can be taken back and made again. */
+    EditUndo& getUndo() { return undo; }
+
     ProgComm_FXCont& getFx() { return fx; }
     LCD_Comp& getNameDisplay() { return nameDisplay; }
     StsBut* getButton (int id) const;
@@ -76,6 +81,8 @@ protected:
     /** The name display and the FX panel from the program object; nothing is asked of the instrument. */
     void showHeader (const ObjProgramEditClass& program);
     int currentProgram() const;
+    /** UNDO and REDO at their places on the page. */
+    void addUndoButtons (juce::Rectangle<int> undoBounds, juce::Rectangle<int> redoBounds);
 
     MidiCntrState& midi;
     const int pageCode;
@@ -88,11 +95,14 @@ protected:
     juce::OwnedArray<StsBut> buttons;
     VlmCont* currentControl = nullptr;
     std::unique_ptr<Edit_Arp> arpeggiator;
+    EditUndo undo;
 
 private:
     /** While comparing only COMPARE, CLOSE and the name display answer. */
     void showComparing();
     void putIntoEditBuffer (const Bytes& record);
+    /** Shows what a step taken back or made again changed. */
+    void showUndoneChange();
 
     Bytes comparedEdits;     // the edited program while the stored one is heard
     int comparedProgram = 0;

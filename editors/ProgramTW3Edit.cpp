@@ -68,7 +68,10 @@ void B3drawers::valueReported (StsCont*, juce::int64 message)
     const int slot = command::arg (message), value = command::value (message);
     if ((command::target (message) & 15) == channel)
         showSlotValue (slot, value);
+    const int before = midi.getValue (slot);
     processor.setAndSend (slot, value);   // the controller goes out on the channel
+    if (onEdit)
+        onEdit (slot, before, value);
 }
 
 void B3drawers::paint (juce::Graphics& g)
@@ -106,6 +109,9 @@ ProgramTW3Edit::ProgramTW3Edit (DaduRAAudioProcessor* p) : ProgramPage (p, page:
     addButton ("ARP", ARP_ID, { 450, 14, 80, 36 });
     addButton ("WRITE", WRITE_ID, { 545, 14, 80, 36 });
     addButton ("COMPARE", COMPARE_ID, { 640, 14, 96, 36 });
+    addUndoButtons ({ 751, 14, 70, 36 }, { 826, 14, 70, 36 });
+    fx.setEditRecorder (undo.recorder());
+    drawbars.onEdit = [this] (int slot, int oldValue, int newValue) { undo.recordSlot (slot, oldValue, newValue); };
 
     nameDisplay.setBounds (40, 2, 212, 103);
     addAndMakeVisible (nameDisplay);   // last: it lies over the left end of the FX panel
@@ -114,4 +120,5 @@ ProgramTW3Edit::ProgramTW3Edit (DaduRAAudioProcessor* p) : ProgramPage (p, page:
 void ProgramTW3Edit::showPanels (const ObjProgramEditClass&)
 {
     drawbars.loadFromProgram (channel);
+    undo.updateButtons();
 }

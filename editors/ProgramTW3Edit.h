@@ -26,6 +26,9 @@ public:
     int getChannel() const { return channel; }
     StsCont& getDrawbar (int index) { return *drawbars[index]; }
 
+    /** Told of every drawbar move the player makes: its slot, the value before and after. */
+    std::function<void (int slot, int oldValue, int newValue)> onEdit;
+
     void paint (juce::Graphics& g) override;
 
 private:

@@ -21,7 +21,19 @@ const PageButton pageOrder[] = {
 constexpr int TAB_X = 114, TAB_PITCH = 52, TAB_Y = 130, TAB_HEIGHT = 30;
 }
 
-SetupEdit::SetupEdit (MidiCntrState& state) : midi (state)
+SetupEdit::SetupEdit (MidiCntrState& state)
+    : midi (state),
+      undo (midi, { [this] { return std::pair { (int) EditHistory::MULTI, multiNumber() }; },
+                    [this]
+                    {
+                        // The page shows what the multi now holds, then what the instrument says it holds
+                        // (a controller switched on or off changes the zone's shape); an open arpeggiator asks too.
+                        if (page != nullptr)
+                            page->reload();
+                        requestPageData();
+                        if (arpeggiator != nullptr)
+                            arpeggiator->getPanel().askForData();
+                    } })
 {
     setOpaque (true);
     addAndMakeVisible (nameDisplay);
@@ -43,6 +55,8 @@ SetupEdit::SetupEdit (MidiCntrState& state) : midi (state)
     add (buttons, "IMPORT ZONE", IMPORT_ZONE_ID, { 580, 14, 100, 38 }, juce::Colours::white);
     add (buttons, "DUPLICATE", DUPLICATE_ID, { 690, 14, 100, 38 }, juce::Colours::white);
     add (buttons, "DELETE ZONE", DELETE_ZONE_ID, { 800, 14, 100, 38 }, juce::Colours::white);
+    undo.setButtons (add (buttons, "UNDO", UNDO_ID, { 250, 14, 90, 38 }, juce::Colours::white),
+                     add (buttons, "REDO", REDO_ID, { 350, 14, 90, 38 }, juce::Colours::white));
     for (int zone = 0; zone < MAX_ZONES; ++zone)
         add (zoneTabs, juce::String (zone + 1), zone, { TAB_X + TAB_PITCH * zone, TAB_Y, 48, TAB_HEIGHT }, juce::Colour (0xDDFFFFFF))
             ->setVisible (zone < MIN_ZONES);
@@ -192,6 +206,7 @@ void SetupEdit::showEditorPage (int zone, int newPageId)
         {
             page->setBounds (pageArea());
             page->addChangeListener (this);
+            page->setEditRecorder (undo.recorder());
             addAndMakeVisible (*page);
             page->showZone (zone);
             if (openFlag)
@@ -237,6 +252,7 @@ void SetupEdit::openArpeggiator (int zone)
     midi.arpContext = { MidiCntrState::ARP_ZONE, zone };
     arpeggiator = std::make_unique<Edit_Arp> (midi);
     arpeggiator->addChangeListener (this);
+    arpeggiator->getPanel().setEditRecorder (undo.recorder());
     addAndMakeVisible (*arpeggiator);
     arpeggiator->setBounds (arpeggiatorArea());
     arpeggiator->toFront (false);
@@ -288,6 +304,8 @@ void SetupEdit::buttonClicked (StsBut* button, int id)
         case CLOSE_ID: postCommand (command::CLOSE, 0, 0, 0); break;
         case WRITE_ID: postCommand (command::WRITE, KIND_MULTI, 0, multiNumber()); break;
         case IMPORT_ZONE_ID: postCommand (command::IMPORT_LAYER, KIND_MULTI, currentZone, multiNumber()); break;
+        case UNDO_ID: undo.undo(); break;
+        case REDO_ID: undo.redo(); break;
         case DUPLICATE_ID:
             if (count < MAX_ZONES)
                 ask ("Duplicate Zone " + juce::String (currentZone + 1) + "  ?", DUPLICATE_CODE);

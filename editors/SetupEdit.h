@@ -1,6 +1,7 @@
 #pragma once
 
 #include "editors/ArpEditor.h"
+#include "editors/EditUndo.h"
 #include "editors/MultiPages.h"
 #include "widgets/Displays.h"
 
@@ -21,7 +22,8 @@ class SetupEdit : public juce::Component,
                   public juce::ChangeBroadcaster
 {
 public:
-    enum ButtonId { CLOSE_ID = 1111, WRITE_ID = 969, IMPORT_ZONE_ID = 968, DUPLICATE_ID = 970, DELETE_ZONE_ID = 1116 };
+    enum ButtonId { CLOSE_ID = 1111, WRITE_ID = 969, IMPORT_ZONE_ID = 968, DUPLICATE_ID = 970, DELETE_ZONE_ID = 1116,
+                    UNDO_ID = 9001, REDO_ID = 9002 };
     enum MessageCode { DELETE_CODE = 27, WAIT_CODE = 28, DUPLICATE_CODE = 29 };
     static constexpr int DUPLICATE_WAIT_MS = 2000, DELETE_WAIT_MS = 1200, RECEIVING_MS = 500;
     /** The fewest and the most zones the editor lets a multi have. */
@@ -58,6 +60,8 @@ public:
     VlmCont* getCurrentControl() const { return currentControl; }
     /** Escape: the arpeggiator's preset list, then the arpeggiator, then the question; false when none is up. */
     bool closeTopPopup();
+    /** The edits made on every page and zone of the multi (its arpeggiators too) can be taken back and made again. */
+    EditUndo& getUndo() { return undo; }
 
     /** Words for the main component: 13 close, 19 a selector for getCurrentControl(), 20 write, 22 import a zone. */
     CommandQueue pending;
@@ -108,6 +112,7 @@ private:
     /** The page shown before the arpeggiator, shown again when it closes. */
     int pageBeforeArpeggiator = MultiPage::ZONE;
     VlmCont* currentControl = nullptr;
+    EditUndo undo;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (SetupEdit)
 };

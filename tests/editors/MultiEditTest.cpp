@@ -682,3 +682,35 @@ TEST_F (MultiEditorRoutingTest, EditOpensTheEditorAndItsWordsReachTheirPages)
     EXPECT_TRUE (main->getMultiBrowser()->isOpen());
     EXPECT_EQ (store().multiEdit.getValue (43, 21, 0), -5);
 }
+
+TEST_F (MultiEditorTest, UndoTakesBackEditsOfEveryZoneAndPageOnTheInstrument)
+{
+    const int zone2Before = held (43, 21, 1), zone3Before = held (43, 21, 2);
+    auto& zonePage = show<Setp_Zone> (MultiPage::ZONE, 1);
+    userSets (*zonePage.getControl (Setp_Zone::TRANSPOSE), zone2Before == -5 ? -6 : -5);
+    const int zone2Edited = held (43, 21, 1);
+    auto& mix = show<Setp_Mix> (MultiPage::MIX, 2);   // another page, another zone: the first page is gone
+    userSets (*mix.getControl (2, Setp_Mix::TRANSPOSE), zone3Before == 7 ? 8 : 7);
+    ASSERT_NE (held (43, 21, 2), zone3Before);
+    EXPECT_TRUE (editor->getButton (SetupEdit::UNDO_ID)->isEnabled());
+
+    editor->getUndo().undo();
+    settle();
+    EXPECT_EQ (held (43, 21, 2), zone3Before);
+    EXPECT_EQ (mix.getControl (2, Setp_Mix::TRANSPOSE)->getValue(), zone3Before);
+    EXPECT_TRUE (editor->getUndo().handleKey (juce::KeyPress ('z', juce::ModifierKeys::commandModifier, 0)));
+    settle();
+    EXPECT_EQ (held (43, 21, 1), zone2Before);
+    EXPECT_FALSE (editor->getUndo().canUndo());
+
+    editor->getUndo().redo();
+    settle();
+    EXPECT_EQ (held (43, 21, 1), zone2Edited);
+    EXPECT_TRUE (editor->getButton (SetupEdit::REDO_ID)->isEnabled());
+
+    // Another multi starts a fresh history.
+    midi().setMulti (2, true);
+    settle();
+    EXPECT_FALSE (editor->getUndo().canUndo());
+    EXPECT_FALSE (editor->getUndo().canRedo());
+}

@@ -180,3 +180,41 @@ TEST_F (OrganEditTest, ArpOpensTheArpeggiatorAndClosingThePageRemovesIt)
     EXPECT_EQ (organ->getArpeggiator(), nullptr);
     EXPECT_TRUE (organ->getButton (ProgramPage::CLOSE_ID)->isVisible());
 }
+
+TEST_F (OrganEditTest, UndoTakesBackADrawbarsDragAndAChainChoiceAndRedoMakesThemAgain)
+{
+    const int before = drawbar (EIGHT).getValue();
+    auto& eight = drawbar (EIGHT);
+    eight.mouseDown (press (eight, 17, 30));
+    for (const float y : { 60.0f, 90.0f, 150.0f })   // one drag, several steps: one undo step
+        eight.mouseDrag (mouseAt (eight, { 17.0f, y }, { 17.0f, 30.0f }));
+    eight.mouseUp (mouseAt (eight, { 17.0f, 150.0f }, { 17.0f, 30.0f }));
+    const int pulled = eight.getValue();
+    ASSERT_NE (pulled, before);
+    EXPECT_TRUE (organ->getButton (ProgramPage::UNDO_ID)->isEnabled());
+
+    // An insert chain chosen for the page's channel in the FX chain selector.
+    const int chainSlot = slots::channelSlot (CHANNEL, slots::INSERT_FX_CHAIN);
+    const int chainBefore = midi().getValue (chainSlot), chain = chainBefore == 5 ? 6 : 5;
+    main->showFxSelector (CHANNEL, slots::INSERT_FX_CHAIN, chainBefore, true);
+    main->fxSelectorCommand (command::make (command::SELECTED, 0, (slots::INSERT_FX_CHAIN << 4) | CHANNEL, chain));
+    settle();
+    ASSERT_EQ (midi().getValue (chainSlot), chain);
+
+    EXPECT_TRUE (organ->getUndo().handleKey (juce::KeyPress ('z', juce::ModifierKeys::commandModifier, 0)));
+    settle();
+    EXPECT_EQ (midi().getValue (chainSlot), chainBefore);
+    EXPECT_EQ (organ->getFx().getControl (ProgComm_FXCont::INSERT_FX)->getValue(), chainBefore);
+
+    organ->getUndo().undo();
+    instrument->waitUntilIdle();
+    EXPECT_EQ (drawbar (EIGHT).getValue(), before);
+    EXPECT_EQ (instrument->getController (CHANNEL, 22), before);
+    EXPECT_FALSE (organ->getUndo().canUndo());
+    EXPECT_FALSE (organ->getButton (ProgramPage::UNDO_ID)->isEnabled());
+
+    organ->getUndo().redo();
+    instrument->waitUntilIdle();
+    EXPECT_EQ (drawbar (EIGHT).getValue(), pulled);
+    EXPECT_EQ (instrument->getController (CHANNEL, 22), pulled);
+}

@@ -232,23 +232,23 @@ TEST_F (ProgramEditTest, UndoTakesBackAWholeDragAndRedoMakesItAgain)
     ASSERT_NE (dragged, before);
     userSets (common (Common::OUT_PAN), 9);
 
-    editor->undo();
-    editor->undo();
+    editor->getUndo().undo();
+    editor->getUndo().undo();
     settle();
     EXPECT_EQ (gain.getValue(), before);
     EXPECT_EQ (bytes::s8 (buffer(), 0x50), before);
-    EXPECT_FALSE (editor->canUndo());
+    EXPECT_FALSE (editor->getUndo().canUndo());
 
-    EXPECT_TRUE (editor->handleUndoKey (juce::KeyPress ('y', juce::ModifierKeys::commandModifier, 0)));
+    EXPECT_TRUE (editor->getUndo().handleKey (juce::KeyPress ('y', juce::ModifierKeys::commandModifier, 0)));
     settle();
     EXPECT_EQ (bytes::s8 (buffer(), 0x50), dragged);
-    EXPECT_FALSE (editor->handleUndoKey (juce::KeyPress ('z')));
+    EXPECT_FALSE (editor->getUndo().handleKey (juce::KeyPress ('z')));
 
     // Another program on the channel starts a fresh history.
     midi().setChannelProgram (CHANNEL, PROGRAM + 1, true);
     settle();
-    EXPECT_FALSE (editor->canUndo());
-    EXPECT_FALSE (editor->canRedo());
+    EXPECT_FALSE (editor->getUndo().canUndo());
+    EXPECT_FALSE (editor->getUndo().canRedo());
 }
 
 TEST_F (ProgramEditTest, AnOrganProgramDoesNotOpenHere)
@@ -501,7 +501,7 @@ TEST_F (ProgramEditTest, CompareLetsTheStoredProgramBeHeardAndPutsTheEditsBackBy
         EXPECT_FALSE (self || children);
     }
     EXPECT_FALSE (editor->getButton (ProgramPage::UNDO_ID)->isEnabled());
-    EXPECT_TRUE (editor->handleUndoKey (juce::KeyPress ('z', juce::ModifierKeys::commandModifier, 0)));
+    EXPECT_TRUE (editor->getUndo().handleKey (juce::KeyPress ('z', juce::ModifierKeys::commandModifier, 0)));
     EXPECT_EQ (buffer(), stored);
     EXPECT_TRUE (midi().hasUnsavedEdits (CHANNEL));   // the edits are only waiting
 
