@@ -34,6 +34,57 @@ TEST_F (ShellTest, TheInstrumentAnsweringWithinASecondSkipsTheScan)
     EXPECT_EQ (main->getFooter().getStatus(), "VELMORAN ZK7: ON-LINE");
 }
 
+TEST_F (ShellTest, TheStartUpPanelLeavesForTheSetUpOfTheLastSessionAndSendsNoProgram)
+{
+    processor.reset();   // the editor closes: its settings are written
+    const auto file = library::file (library::SETTINGS_FILE);
+    MidiSettings settings;
+    settings.load (file);
+    settings.set (MidiSettings::CHANNEL_PROGRAMS, "300");
+    settings.set (MidiSettings::PLAYING_MODE, "2");
+    ASSERT_TRUE (settings.save (file));
+
+    start();
+    EXPECT_EQ (midi().getChannelProgram (0), 300);
+    // The instrument stayed on as the player left it.
+    const auto playing = protocol::channelValue (0, 300);
+    instrument->receive (juce::MidiMessage (playing.data(), (int) playing.size()));
+    instrument->waitUntilIdle();
+    const auto before = instrument->getReceived().size();
+
+    makeMain (true);
+    EXPECT_TRUE (main->getAppBar().getButton (AppBar::MULTI)->isLit());
+    ASSERT_TRUE (pumpUntil ([this] { return main->getAboutPanel() == nullptr; }, 5000));
+    settle();
+    EXPECT_EQ (main->getModeShown(), 2);
+    EXPECT_EQ (instrument->getParameter (0, 12, 0, 0, 0, 11), 2);   // the mode it played when the editor closed
+    EXPECT_EQ (midi().getChannelProgram (0), 300);
+    const auto received = instrument->getReceived();
+    for (auto message = received.begin() + (long) before; message != received.end(); ++message)
+        EXPECT_FALSE (protocol::parseChannelValue (*message).has_value()) << "a program was sent at start-up";
+}
+
+TEST_F (ShellTest, ALabelledAppBarButtonOpensTheLibraryManagerTitledForWhatItIs)
+{
+    makeMain (false);
+    auto& bar = main->getAppBar();
+    auto* button = bar.getButton (AppBar::LIBRARY);
+    ASSERT_NE (button, nullptr);
+    EXPECT_EQ (button->getText(), "LIBRARY");
+    // In the bar, clear of the window tools, and nothing else answers a click at its centre.
+    EXPECT_TRUE (bar.getLocalBounds().contains (button->getBounds()));
+    EXPECT_FALSE (button->getBounds().intersects (bar.getWindowTools().getBounds()));
+    EXPECT_EQ (bar.getComponentAt (button->getBounds().getCentre()), button);
+
+    button->mouseDown (press (*button, 10.0f, 10.0f));
+    ASSERT_TRUE (pumpUntil ([this] { return main->getLibraryManager() != nullptr; }, 2000));
+    auto* window = main->getLibraryManager();
+    EXPECT_EQ (window->getName(), "Velmoran ZK7 Library Manager");
+    EXPECT_EQ (window->getContent().getTitle(), "ZK7 LIBRARY MANAGER: PRESET BANK");
+    window->getContent().showSysEx();
+    EXPECT_EQ (window->getContent().getTitle(), "ZK7 LIBRARY MANAGER: SYSEX");
+}
+
 TEST_F (ShellTest, WithoutAnInstrumentTheScanEndsNotConnectedAndOffersTheVirtualOne)
 {
     midi().getPorts()->selectInput (0);
