@@ -19,6 +19,20 @@ protected:
         VirtualRigTest::TearDown();
     }
 
+    /** Closes the editor and starts it again on settings that remember channel 1's program and the mode. */
+    void restartRemembering (const juce::String& program, const juce::String& mode)
+    {
+        main.reset();
+        processor.reset();   // the editor closes: its settings are written
+        const auto file = library::file (library::SETTINGS_FILE);
+        MidiSettings settings;
+        settings.load (file);
+        settings.set (MidiSettings::CHANNEL_PROGRAMS, program);
+        settings.set (MidiSettings::PLAYING_MODE, mode);
+        ASSERT_TRUE (settings.save (file));
+        start();
+    }
+
     std::unique_ptr<MainComp> main;
 };
 
@@ -36,15 +50,7 @@ TEST_F (ShellTest, TheInstrumentAnsweringWithinASecondSkipsTheScan)
 
 TEST_F (ShellTest, TheStartUpPanelLeavesForTheSetUpOfTheLastSessionAndSendsNoProgram)
 {
-    processor.reset();   // the editor closes: its settings are written
-    const auto file = library::file (library::SETTINGS_FILE);
-    MidiSettings settings;
-    settings.load (file);
-    settings.set (MidiSettings::CHANNEL_PROGRAMS, "300");
-    settings.set (MidiSettings::PLAYING_MODE, "2");
-    ASSERT_TRUE (settings.save (file));
-
-    start();
+    restartRemembering ("300", "2");
     EXPECT_EQ (midi().getChannelProgram (0), 300);
     // The instrument stayed on as the player left it.
     const auto playing = protocol::channelValue (0, 300);
@@ -62,6 +68,22 @@ TEST_F (ShellTest, TheStartUpPanelLeavesForTheSetUpOfTheLastSessionAndSendsNoPro
     const auto received = instrument->getReceived();
     for (auto message = received.begin() + (long) before; message != received.end(); ++message)
         EXPECT_FALSE (protocol::parseChannelValue (*message).has_value()) << "a program was sent at start-up";
+}
+
+TEST_F (ShellTest, AfterStartUpTheHeaderRowAndTheBrowserShowWhatTheInstrumentSaysChannelOnePlays)
+{
+    restartRemembering ("300", "1");   // the instrument, started afresh, plays another program
+    makeMain (true);
+    ASSERT_TRUE (pumpUntil ([this] { return main->getAboutPanel() == nullptr; }, 5000));
+    settle();
+    const int playing = instrument->getChannelProgram (0);
+    ASSERT_NE (playing, 300);
+    EXPECT_EQ (midi().getChannelProgram (0), playing);
+    const juce::String name (store().programs.bank.getName (playing));
+    const auto& header = main->getMixer()->getHeader().slot (0);
+    EXPECT_EQ (std::make_pair (header.getLine1(), header.getLine2()), NameSlot::breakName (name));
+    ASSERT_NE (main->getProgramBrowser(), nullptr);
+    EXPECT_EQ (main->getProgramBrowser()->getLcd().getName(), name);
 }
 
 TEST_F (ShellTest, ALabelledAppBarButtonOpensTheLibraryManagerTitledForWhatItIs)

@@ -210,7 +210,7 @@ cmp -s "$HOME/forty.syx" "$HOME/again.syx" || fail "programs 1 to 40 changed on 
 grep -q ": 5 multis taken$" <<< "$("$zk7" import "$HOME/multis.syx" --library "$HOME/syx-b")" || fail "import of multis"
 # A file that would replace what the library holds is refused with the IDs and names named, unless --replace.
 mkdir -p "$HOME/syx-d"
-printf 'Prog*Bank>Prog*Dat*>0001%-20s%s<Prog*Dat*0001Prog*Dat*>0002<Prog*Dat*0002<Prog*Bank' "Mine" "$(head -c 300 /dev/zero | tr '\0' 'x')" > "$HOME/syx-d/ZK7_ProgramData.dat"
+printf 'Prog*Bank>Prog*Dat*>0001Prog_Dat*>%-20s%s<Prog*Dat*0001Prog*Dat*>0002<Prog*Dat*0002<Prog*Bank' "Mine" "$(head -c 300 /dev/zero | tr '\0' 'x')" > "$HOME/syx-d/ZK7_ProgramData.dat"
 cp "$HOME/syx-d/ZK7_ProgramData.dat" "$HOME/mine.dat"
 "$zk7" import "$HOME/forty.syx" --library "$HOME/syx-d" > /dev/null 2> "$HOME/import.err" && fail "an import over the library's own program succeeded"
 grep -q "would replace 1 object the library holds (programs 1 Mine). Nothing was changed; add --replace" "$HOME/import.err" \
