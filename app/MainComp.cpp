@@ -654,6 +654,12 @@ void MainComp::setMode (int mode)
         showPage (page::MULTI_BROWSER, true, page::KIND_MULTI, 0, midi.getMulti());
 }
 
+void MainComp::enterStartUpMode()
+{
+    // The mode the instrument played when the editor last closed (program mode the first time).
+    setMode (midi.getValue (slots::PLAYING_MODE) == 2 ? 2 : 1);
+}
+
 std::function<void (const juce::String&)> MainComp::statusTeller()
 {
     return [this] (const juce::String& text) { footer->setStatus (text); };
@@ -1089,13 +1095,13 @@ void MainComp::appBarCommand (int code)
         return;
     }
 
-    // Any other button closes the about panel first; leaving the start-up panel enters program mode.
+    // Any other button closes the about panel first; leaving the start-up panel enters the last session's mode.
     if (about != nullptr && code != AppBar::ABOUT)
     {
         const bool startUp = about->startUpInstance;
         showAbout (false, false);
         if (startUp && code != AppBar::PROGRAM && code != AppBar::MULTI)
-            setMode (1);
+            enterStartUpMode();
     }
 
     switch (code)
@@ -1111,7 +1117,7 @@ void MainComp::appBarCommand (int code)
             const bool wasStartUp = about != nullptr && about->startUpInstance;
             showAbout (about == nullptr, false);
             if (wasStartUp)
-                setMode (1);
+                enterStartUpMode();
             break;
         }
         case AppBar::DRAG: winToolCommand (WinMovCan::MOVE); break;
@@ -1304,7 +1310,7 @@ void MainComp::changeListenerCallback (juce::ChangeBroadcaster* source)
         const bool startUp = about->startUpInstance;
         showAbout (false, false);
         if (startUp)
-            setMode (1);
+            enterStartUpMode();
     }
 }
 

@@ -153,6 +153,8 @@ public:
     void askBeforeQuit (std::function<void()> quit);
 
 private:
+    /** Leaving the start-up panel: the mode of the last session. */
+    void enterStartUpMode();
     void timerCallback() override;
     void handleAsyncUpdate() override { drainPendingQueues(); }
     void changeListenerCallback (juce::ChangeBroadcaster* source) override;

@@ -64,26 +64,12 @@ void WinMovCan::paint (juce::Graphics& g)
 }
 
 //==============================================================================
-void AppSetBarBut::paint (juce::Graphics& g)
-{
-    const auto area = getLocalBounds().toFloat().reduced (2.0f);
-    g.setColour (juce::Colour (0xFF292929));
-    g.fillRoundedRectangle (area, 4.0f);
-    g.setColour (juce::Colour (0xFF7E7E7E));
-    g.drawRoundedRectangle (area, 4.0f, 1.5f);
-    // Three book spines: the library.
-    g.setColour (juce::Colour (0xFF71ADFF));
-    for (int i = 0; i < 3; ++i)
-        g.fillRect (area.getX() + 8.0f + 6.0f * (float) i, area.getY() + 8.0f, 4.0f, area.getHeight() - 16.0f);
-}
-
-//==============================================================================
 AppBar::AppBar()
 {
     struct Page { const char* text; int code, x, width; };
     const Page pages[] = { { "PROGRAM", PROGRAM, 50, 96 }, { "MULTI", MULTI, 151, 96 }, { "MIDI", MIDI, 272, 96 },
                            { "KEYS", KEYS, 373, 96 }, { "MIXER", MIXER, 494, 66 }, { "CONTROLS", CONTROLS, 565, 66 },
-                           { "ABOUT", ABOUT, 636, 66 } };
+                           { "ABOUT", ABOUT, 636, 66 }, { "LIBRARY", LIBRARY, 707, 66 } };
     for (const auto& p : pages)
     {
         auto* button = buttons.add (new StsBut (p.text, p.code, false, 13.0f, 36));
@@ -92,9 +78,6 @@ AppBar::AppBar()
         button->addListener (this);
         addAndMakeVisible (button);
     }
-    libraryButton.setBounds (8, 18, 36, 36);
-    libraryButton.addChangeListener (this);
-    addAndMakeVisible (libraryButton);
     addAndMakeVisible (windowTools);
     setSize (1024, 64);
 }
@@ -137,7 +120,6 @@ void AppBar::report (int newCode)
 }
 
 void AppBar::buttonClicked (StsBut*, int id) { report (id); }
-void AppBar::changeListenerCallback (juce::ChangeBroadcaster*) { report (LIBRARY); }
 
 void AppBar::mouseDown (const juce::MouseEvent& e) { pressPosition = e.getPosition(); }
 

@@ -35,27 +35,11 @@ private:
     int pressedCode = 0;
 };
 
-/** The library button of the app bar. */
-class AppSetBarBut : public juce::Component,
-                     public juce::ChangeBroadcaster
-{
-public:
-    AppSetBarBut() { setSize (36, 36); }
-    int code = 0;
-    void paint (juce::Graphics& g) override;
-    void mouseDown (const juce::MouseEvent&) override
-    {
-        code = 128;
-        sendChangeMessage();
-    }
-};
-
-/** The bar at the top of the window: mode and page buttons, the library button
+/** The bar at the top of the window: mode and page buttons, the LIBRARY button
     and the window tools; dragging it moves the window. */
 class AppBar : public juce::Component,
                public juce::ChangeBroadcaster,
-               private stsbutListener,
-               private juce::ChangeListener
+               private stsbutListener
 {
 public:
     enum Code { PROGRAM = 301, MULTI = 302, MIDI = 77, KEYS = 967, MIXER = 816, CONTROLS = 817, ABOUT = 888,
@@ -80,10 +64,8 @@ public:
 
 private:
     void buttonClicked (StsBut* button, int id) override;
-    void changeListenerCallback (juce::ChangeBroadcaster*) override;
     void report (int newCode);
 
-    AppSetBarBut libraryButton;
     juce::OwnedArray<StsBut> buttons;
     WinMovCan windowTools;
     int code = 0;

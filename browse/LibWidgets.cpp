@@ -13,9 +13,29 @@ void LibBut::buttonClicked (StsBut*, int buttonId)
 }
 
 //==============================================================================
+WrappedText::WrappedText (const juce::String& text, const juce::Font& font, int width)
+{
+    glyphs.addJustifiedText (font, text, 0.0f, font.getAscent(), (float) juce::jmax (1, width), juce::Justification::left);
+}
+
+int WrappedText::getHeight() const
+{
+    return glyphs.getNumGlyphs() == 0 ? 0 : (int) std::ceil (glyphs.getBoundingBox (0, -1, true).getBottom());
+}
+
+void WrappedText::draw (juce::Graphics& g, juce::Colour colour, juce::Rectangle<int> area) const
+{
+    g.setColour (colour);
+    const float spare = (float) juce::jmax (0, area.getHeight() - getHeight());
+    glyphs.draw (g, juce::AffineTransform::translation ((float) area.getX(), (float) area.getY() + spare / 2.0f));
+}
+
+//==============================================================================
 TextInputCont::TextInputCont (int p, const juce::String& m, bool withField, const juce::String& preset, Buttons kind,
                               textmsgListener& l)
-    : purpose (p), message (m), listener (l)
+    : purpose (p), message (m),
+      wrappedMessage (m, juce::Font ("Arial", 15.0f, juce::Font::plain), WIDTH - 2 * MARGIN),
+      listener (l)
 {
     const std::vector<std::pair<const char*, int>> ids = kind == OK_CANCEL
         ? std::vector<std::pair<const char*, int>> { { "OK", OK }, { "CANCEL", CANCEL } }
@@ -33,7 +53,14 @@ TextInputCont::TextInputCont (int p, const juce::String& m, bool withField, cons
     field.addListener (this);
     field.setVisible (withField);
     addChildComponent (field);
-    setSize (340, withField ? 150 : 110);
+    // Below the message: the field (8 + 30) and the buttons (72), or the buttons alone (70).
+    setSize (WIDTH, getMessageArea().getBottom() + (withField ? 110 : 70));
+}
+
+juce::Rectangle<int> TextInputCont::getMessageArea() const
+{
+    const int height = juce::jmax (MIN_MESSAGE_HEIGHT, wrappedMessage.getHeight());
+    return { MARGIN, MESSAGE_TOP, WIDTH - 2 * MARGIN, height };
 }
 
 void TextInputCont::libButClicked (juce::Component*, int id)
@@ -47,14 +74,12 @@ void TextInputCont::paint (juce::Graphics& g)
     g.fillRoundedRectangle (getLocalBounds().toFloat(), 8.0f);
     g.setColour (juce::Colour (0xFF5FA8D3));
     g.drawRoundedRectangle (getLocalBounds().toFloat().reduced (0.5f), 8.0f, 1.0f);
-    g.setColour (juce::Colour (0xFFEDE9E9));
-    g.setFont (juce::Font ("Arial", 15.0f, juce::Font::plain));
-    g.drawFittedText (message, 16, 12, getWidth() - 32, 28, juce::Justification::centredLeft, 2);
+    wrappedMessage.draw (g, juce::Colour (0xFFEDE9E9), getMessageArea());
 }
 
 void TextInputCont::resized()
 {
-    field.setBounds (16, 48, getWidth() - 32, 30);
+    field.setBounds (MARGIN, getMessageArea().getBottom() + 8, getWidth() - 2 * MARGIN, 30);
     const int width = 90, gap = 10, total = buttons.size() * width + (buttons.size() - 1) * gap;
     for (int i = 0; i < buttons.size(); ++i)
         buttons[i]->setBounds ((getWidth() - total) / 2 + i * (width + gap), getHeight() - 46, width, 32);

@@ -27,6 +27,21 @@ private:
     GuardedListeners<LibButListener> libListeners;
 };
 
+/** Text wrapped to a width, all of it: by words, and a word wider than the width (a path)
+    where it must break. Nothing is cut short; the height is the room it needs. */
+class WrappedText
+{
+public:
+    WrappedText (const juce::String& text, const juce::Font& font, int width);
+    /** 0 for no text. */
+    int getHeight() const;
+    /** Draws it in a colour, centred vertically in an area at least as high. */
+    void draw (juce::Graphics& g, juce::Colour colour, juce::Rectangle<int> area) const;
+
+private:
+    juce::GlyphArrangement glyphs;
+};
+
 class textmsgListener
 {
 public:
@@ -35,7 +50,8 @@ public:
     virtual void textMessageAnswered (int buttonId, int purpose) = 0;
 };
 
-/** A small dialog over the page: a message, perhaps a text field, and its buttons. */
+/** A small dialog over the page: a message, perhaps a text field, and its buttons.
+    It grows as high as its message needs. */
 class TextInputCont : public juce::Component,
                       private LibButListener,
                       private juce::TextEditor::Listener,
@@ -52,6 +68,8 @@ public:
     juce::String getText() const { return field.getText(); }
     const juce::String& getMessage() const { return message; }
     juce::TextEditor& getField() { return field; }
+    /** Where the message is drawn, wrapped. */
+    juce::Rectangle<int> getMessageArea() const;
     /** Presses a button as the player would. */
     void press (int buttonId) { libButClicked (nullptr, buttonId); }
 
@@ -63,8 +81,11 @@ private:
     void textEditorReturnKeyPressed (juce::TextEditor&) override { press (OK); }
     void textEditorEscapeKeyPressed (juce::TextEditor&) override { press (CANCEL); }
 
+    static constexpr int WIDTH = 340, MARGIN = 16, MESSAGE_TOP = 12, MIN_MESSAGE_HEIGHT = 28;
+
     const int purpose;
     const juce::String message;
+    const WrappedText wrappedMessage;
     textmsgListener& listener;
     juce::TextEditor field;
     juce::OwnedArray<LibBut> buttons;

@@ -157,30 +157,50 @@ juce::String LibPage::closeDialog()
 
 void LibPage::reportRead (const juce::File& chosen, bool read, const juce::String& form)
 {
-    status = read ? juce::String() : "\"" + chosen.getFileName() + "\" is not " + form + "; nothing was loaded.";
-    repaint();
+    setStatus (read ? juce::String() : "\"" + chosen.getFileName() + "\" is not " + form + "; nothing was loaded.");
 }
 
 void LibPage::reportWrite (const juce::File& chosen, bool written)
 {
-    status = written ? juce::String() : "\"" + chosen.getFileName() + "\" could not be written.";
+    setStatus (written ? juce::String() : "\"" + chosen.getFileName() + "\" could not be written.");
+}
+
+void LibPage::setStatus (const juce::String& text)
+{
+    status = text;
+    resized();
     repaint();
+}
+
+WrappedText LibPage::wrappedStatus() const
+{
+    return { status, juce::Font ("Arial", 13.0f, juce::Font::plain), getWidth() - 20 };
+}
+
+juce::Rectangle<int> LibPage::getStatusArea() const
+{
+    // A reason may name a long path: it wraps onto more lines and the page above it gives way.
+    const int height = juce::jmax (20, wrappedStatus().getHeight());
+    return { 10, getHeight() - 4 - height, getWidth() - 20, height };
+}
+
+juce::Rectangle<int> LibPage::belowList() const
+{
+    return { 10, 248, getWidth() - 20, juce::jmax (0, getStatusArea().getY() - 4 - 248) };
 }
 
 void LibPage::paint (juce::Graphics& g)
 {
     g.fillAll (juce::Colour (0xFF373535));
-    g.setColour (juce::Colour (0xFFE0B040));
-    g.setFont (juce::Font ("Arial", 13.0f, juce::Font::plain));
-    g.drawText (status, 10, getHeight() - 24, getWidth() - 20, 20, juce::Justification::centredLeft, true);
+    wrappedStatus().draw (g, juce::Colour (0xFFE0B040), getStatusArea());
 }
 
 void LibPage::resized()
 {
     list().setBounds (10, 10, 300, 230);
     for (int i = 0; i < buttons.size(); ++i)
-        buttons[i]->setBounds (320, 10 + 33 * i, getWidth() - 330, 30);
-    preview.setBounds (10, 248, getWidth() - 20, getHeight() - 276);
+        buttons[i]->setBounds (320, buttonsTop + 33 * i, getWidth() - 330, 30);
+    preview.setBounds (belowList());
     if (dialog != nullptr)
         dialog->setCentrePosition (getLocalBounds().getCentre());
 }
@@ -481,6 +501,12 @@ void Plugin_Bank::textMessageAnswered (int buttonId, int purpose)
 }
 
 //==============================================================================
+namespace
+{
+/** Programs and multis share their IDs: the factory's below 4096, the player's from there on. */
+int highestSysExId() { return FIFO_Class::highestId (typeProgram); }
+}
+
 SysExPage::SysExPage (DaduRAAudioProcessor& p) : LibPage (p)
 {
     log.setMultiLine (true);
@@ -491,20 +517,52 @@ SysExPage::SysExPage (DaduRAAudioProcessor& p) : LibPage (p)
     log.setText ("Programs and multis of the library go out as .syx files; .syx files "
                  "(also those received from the instrument) come into the library.\n");
     addAndMakeVisible (log);
-    addButtons ({ { "EXPORT PROGRAMS", EXPORT_PROGRAMS }, { "EXPORT MULTIS", EXPORT_MULTIS }, { "IMPORT .SYX", IMPORT_SYX } });
+    for (auto* field : { &fromField, &toField })
+    {
+        field->setInputRestrictions (5, "0123456789");
+        field->setJustification (juce::Justification::centred);
+        field->setFont (juce::Font ("Arial", 14.0f, juce::Font::plain));
+        field->setColour (juce::TextEditor::backgroundColourId, juce::Colour (0xFF101214));
+        field->setColour (juce::TextEditor::textColourId, juce::Colour (0xFFEEEEEE));
+        field->setColour (juce::TextEditor::outlineColourId, juce::Colour (0xFF457089));
+        addAndMakeVisible (*field);
+    }
+    showRange (1, highestSysExId());
+    buttonsTop = 44;   // under the From / To fields
+    addButtons ({ { "ALL IDS", ALL_IDS }, { "USER IDS", USER_IDS }, { "EXPORT PROGRAMS", EXPORT_PROGRAMS },
+                  { "EXPORT MULTIS", EXPORT_MULTIS }, { "IMPORT .SYX", IMPORT_SYX } });
     preview.setVisible (false);   // no arrangement to show here: the log takes the page's height
+}
+
+void SysExPage::paint (juce::Graphics& g)
+{
+    LibPage::paint (g);
+    g.setColour (juce::Colour (0xFFEDE9E9));
+    g.setFont (juce::Font ("Arial", 13.0f, juce::Font::plain));
+    g.drawText ("From", fromField.getBounds().withX (320).withWidth (36), juce::Justification::centredLeft);
+    g.drawText ("To", toField.getBounds().translated (-24, 0).withWidth (22), juce::Justification::centredRight);
 }
 
 void SysExPage::resized()
 {
     LibPage::resized();
-    log.setBounds (10, 10, 300, getHeight() - 40);
+    log.setBounds (10, 10, 300, getStatusArea().getY() - 16);
+    fromField.setBounds (358, 10, 54, 28);
+    toField.setBounds (getWidth() - 64, 10, 54, 28);
+}
+
+void SysExPage::showRange (int first, int last)
+{
+    fromField.setText (juce::String (first), false);
+    toField.setText (juce::String (last), false);
 }
 
 void SysExPage::libButClicked (juce::Component*, int id)
 {
     switch (id)
     {
+        case ALL_IDS: showRange (1, highestSysExId()); break;
+        case USER_IDS: showRange (BankIndex::UPPER_HALF, highestSysExId()); break;
         case EXPORT_PROGRAMS: exportBank (typeProgram); break;
         case EXPORT_MULTIS: exportBank (typeMulti); break;
         case IMPORT_SYX: importFile(); break;
@@ -512,18 +570,36 @@ void SysExPage::libButClicked (juce::Component*, int id)
     }
 }
 
+std::optional<std::pair<int, int>> SysExPage::chosenRange (int typeCode)
+{
+    const int first = fromField.getText().getIntValue(), last = toField.getText().getIntValue();
+    const int highest = FIFO_Class::highestId (typeCode);
+    if (fromField.isEmpty() || toField.isEmpty() || first < 1 || last > highest || first > last)
+    {
+        setStatus ("Choose IDs from 1 to " + juce::String (highest) + ", From no higher than To; nothing was exported.");
+        return std::nullopt;
+    }
+    return std::make_pair (first, last);
+}
+
 void SysExPage::exportBank (int typeCode)
 {
     auto* store = dynamic_cast<ZK5Class*> (processor.getMidi().getObjectStore());
+    const auto range = chosenRange (typeCode);
+    if (store == nullptr || ! range)
+        return;
+    const auto [first, last] = *range;
+    const juce::String kind (typeCode == typeProgram ? "Programs" : "Multis");
+    const bool wholeBank = first == 1 && last == FIFO_Class::highestId (typeCode);
     FileMan chooser;
-    const bool programs = typeCode == typeProgram;
-    if (store == nullptr || ! chooser.run (FileMan::SAVE, FileMan::SAVE_SYX, programs ? "Programs.syx" : "Multis.syx"))
+    if (! chooser.run (FileMan::SAVE, FileMan::SAVE_SYX, kind + (wholeBank ? juce::String() : " " + juce::String (first) + "-" + juce::String (last)) + ".syx"))
         return;
     const auto target = chooser.getChosenFile();
-    const auto result = syxlibrary::exportRange (*store, typeCode, 1, objectTypeInfo (typeCode)->maxId, target);
-    reportWrite (target, result.error.empty());
-    if (result.error.empty())
-        addLine ("Exported " + juce::String (syxlibrary::counted (result.count, typeCode)) + " to " + target.getFileName() + ".");
+    const auto result = syxlibrary::exportRange (*store, typeCode, first, last, target);
+    if (! result.error.empty())
+        return setStatus ("Nothing was exported: " + juce::String (result.error) + ".");
+    setStatus ({});
+    addLine ("Exported " + juce::String (syxlibrary::counted (result.count, typeCode)) + " to " + target.getFileName() + ".");
 }
 
 void SysExPage::importFile()
@@ -537,8 +613,7 @@ void SysExPage::importFile()
     const auto replaced = syxlibrary::replacedBy (pendingImport, *store);
     if (! pendingImport.error.empty() || replaced.empty())
         return takeImport();
-    ask (IMPORT_SYX, "Replace " + juce::String ((int) replaced.size()) + (replaced.size() == 1 ? " object" : " objects")
-                         + " the library holds (" + juce::String (syxlibrary::describe (replaced)) + ")?", false, {});
+    ask (IMPORT_SYX, syxlibrary::replaceQuestion (replaced, *store), false, {});
 }
 
 void SysExPage::textMessageAnswered (int buttonId, int purpose)
@@ -674,7 +749,7 @@ void HistoryPage::resized()
     typeBox.setBounds (10, 10, 190, 26);
     idField.setBounds (210, 10, 100, 26);
     versions.setBounds (10, 44, 300, 196);
-    diff.setBounds (10, 248, getWidth() - 20, getHeight() - 276);
+    diff.setBounds (belowList());
 }
 
 //==============================================================================
@@ -774,7 +849,7 @@ void Lib_Manager_Comp::paint (juce::Graphics& g)
     g.fillRect (0, 0, getWidth(), HEADER_HEIGHT);
     g.setColour (juce::Colour (0xFFEDE9E9));
     g.setFont (juce::Font ("Arial", 15.0f, juce::Font::plain));
-    g.drawText ("ZK7 CHANNELS ARRANGEMENTS: " + pageName, 0, 0, getWidth(), HEADER_HEIGHT, juce::Justification::centred);
+    g.drawText (getTitle(), 0, 0, getWidth(), HEADER_HEIGHT, juce::Justification::centred);
 }
 
 void Lib_Manager_Comp::resized()

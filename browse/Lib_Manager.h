@@ -61,6 +61,8 @@ public:
     TextInputCont* getDialog() const { return dialog.get(); }
     LibPreview& getPreview() { return preview; }
     const juce::String& getStatus() const { return status; }
+    /** Where the status line is drawn: as many lines as it needs, at the foot of the page. */
+    juce::Rectangle<int> getStatusArea() const;
     /** Presses a page button as the player would. */
     void press (int id) { libButClicked (nullptr, id); }
 
@@ -81,14 +83,22 @@ protected:
     void reportRead (const juce::File& chosen, bool read, const juce::String& form);
     /** One line on the page when a chosen file could not be written; cleared otherwise. */
     void reportWrite (const juce::File& chosen, bool written);
+    /** Says something at the foot of the page (empty: nothing); the page makes room for it. */
+    void setStatus (const juce::String& text);
+    /** The area under the list, down to the status line: the preview's. */
+    juce::Rectangle<int> belowList() const;
     /** Lays out the list the page shows. */
     virtual juce::Component& list() = 0;
 
     DaduRAAudioProcessor& processor;
     LibPreview preview;
+    /** Where the column of buttons begins. */
+    int buttonsTop = 10;
 
 private:
     static constexpr int RECALL_QUESTION = 1250;
+
+    WrappedText wrappedStatus() const;
 
     juce::OwnedArray<LibBut> buttons;
     std::unique_ptr<TextInputCont> dialog;
@@ -158,31 +168,38 @@ private:
     juce::MemoryBlock savedRecords;
 };
 
-/** The SYSEX page: the library's program and multi banks out to .syx files,
-    and .syx files (written here, by other tools, or received from the
-    instrument) into the library, which is saved at once. */
+/** The SYSEX page: the library's programs and multis of an ID range (the whole bank,
+    the user IDs or any From..To) out to .syx files, and .syx files (written here, by
+    other tools, or received from the instrument) into the library, which is saved at once. */
 class SysExPage : public LibPage
 {
 public:
-    enum SysExId { EXPORT_PROGRAMS = 1230, EXPORT_MULTIS = 1231, IMPORT_SYX = 1232 };
+    enum SysExId { EXPORT_PROGRAMS = 1230, EXPORT_MULTIS = 1231, IMPORT_SYX = 1232, ALL_IDS = 1233, USER_IDS = 1234 };
 
     explicit SysExPage (DaduRAAudioProcessor& processor);
     /** What was written and read, a line each. */
     const juce::TextEditor& getLog() const { return log; }
+    /** The IDs the exports take, From and To. */
+    juce::TextEditor& getFromField() { return fromField; }
+    juce::TextEditor& getToField() { return toField; }
 
+    void paint (juce::Graphics& g) override;
     void resized() override;
 
 private:
     void libButClicked (juce::Component* source, int id) override;
     void textMessageAnswered (int buttonId, int purpose) override;
     juce::Component& list() override { return log; }
+    void showRange (int first, int last);
+    /** The From..To IDs, or nothing (and the page says why) when they are no range of the type. */
+    std::optional<std::pair<int, int>> chosenRange (int typeCode);
     void exportBank (int typeCode);
     /** Reads the chosen file; one that would replace objects the library holds asks first. */
     void importFile();
     void takeImport();
     void addLine (const juce::String& line);
 
-    juce::TextEditor log;
+    juce::TextEditor log, fromField, toField;
     syxfile::Parsed pendingImport;
     juce::File pendingSource;
 };
@@ -245,6 +262,8 @@ public:
     HistoryPage* getHistoryPage() const { return history.get(); }
     Plugin_Bank* getBankPage() const { return bank.get(); }
     const juce::String& getPageName() const { return pageName; }
+    /** The header: what the window is, then the page shown. */
+    juce::String getTitle() const { return "ZK7 LIBRARY MANAGER: " + pageName; }
 
     void winToolCommand (int code) override;
     CommandQueue pending;

@@ -18,8 +18,7 @@ MidiCntrState::MidiCntrState (std::unique_ptr<MidiPortDriver> driver, std::uniqu
         objectStore->loadBanks();
     }
 
-    for (int channel = 0; channel < slots::CHANNEL_COUNT; ++channel)
-        setChannelProgram (channel, 1, false);
+    restoreSession();
 }
 
 MidiCntrState::~MidiCntrState()
@@ -51,7 +50,30 @@ void MidiCntrState::saveLibraryNow()
 
 //==============================================================================
 void MidiCntrState::loadSettings() { settings.load (libraryFolder.getChildFile (library::SETTINGS_FILE)); }
-void MidiCntrState::saveSettings() { settings.save (libraryFolder.getChildFile (library::SETTINGS_FILE)); }
+void MidiCntrState::saveSettings()
+{
+    rememberSession();
+    settings.save (libraryFolder.getChildFile (library::SETTINGS_FILE));
+}
+
+void MidiCntrState::restoreSession()
+{
+    // Nothing is sent: the instrument still plays what it played when the editor closed.
+    const auto& mode = valueSlots.info (slots::PLAYING_MODE);
+    valueSlots.set (slots::PLAYING_MODE, settings.numberIn (MidiSettings::PLAYING_MODE, mode.minimum, mode.maximum, mode.defaultValue));
+    for (int channel = 0; channel < slots::CHANNEL_COUNT; ++channel)
+    {
+        const auto& program = valueSlots.info (slots::programSlot (channel));
+        setChannelProgram (channel, settings.numberIn (MidiSettings::CHANNEL_PROGRAMS + channel, program.minimum, program.maximum, 1), false);
+    }
+}
+
+void MidiCntrState::rememberSession()
+{
+    for (int channel = 0; channel < slots::CHANNEL_COUNT; ++channel)
+        settings.set (MidiSettings::CHANNEL_PROGRAMS + channel, juce::String (getChannelProgram (channel)));
+    settings.set (MidiSettings::PLAYING_MODE, juce::String (getValue (slots::PLAYING_MODE)));
+}
 
 void MidiCntrState::loadFavourites()
 {

@@ -68,8 +68,9 @@ public:
     static constexpr int HIGHEST_OCTAVE = 8;
     static constexpr int IDENTITY_PARAMETER_SLOT = 250;
 
-    /** Loads the settings and the banks and sets every channel to program 1.
-        Either argument may be null: no ports, or no object store. */
+    /** Loads the settings and the banks and takes up the programs and the mode of the
+        last session (program 1 and program mode when the settings hold none); nothing
+        is sent. Either argument may be null: no ports, or no object store. */
     MidiCntrState (std::unique_ptr<MidiPortDriver> driver, std::unique_ptr<ObjectStore> store,
                    juce::File libraryFolder);
     ~MidiCntrState() override;
@@ -177,6 +178,7 @@ public:
     void loadFavourites();
     void saveFavourites();
     void loadSettings();
+    /** Writes the settings with the channels' programs and the mode as they are now. */
     void saveSettings();
     ObjectStore* getObjectStore() const { return objectStore.get(); }
 
@@ -231,6 +233,10 @@ private:
     void routeSysEx (const protocol::Bytes& message);
     void routeInstrumentMessage (const protocol::Bytes& message);
     void applyChannelProgram (int channel, int program);
+    /** The programs and the mode the settings remember, into the value slots. */
+    void restoreSession();
+    /** The programs and the mode into the settings, for the next start. */
+    void rememberSession();
     /** Sets the channel slots that are fields of the channel's program from its copy (not sent). */
     void loadProgramSlots (int channel, const ObjProgramEditClass& edit);
     /** Keeps the channel's program copy current after a parameter is sent; returns the value to send

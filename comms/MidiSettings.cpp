@@ -80,15 +80,19 @@ bool MidiSettings::save (const juce::File& file) const
     return library::writeAtomically (file, text.data(), text.size());
 }
 
+int MidiSettings::numberIn (int entry, int lowest, int highest, int fallback) const
+{
+    const auto& text = entries.getReference (entry);
+    // Nine digits at most: getIntValue would wrap a longer number into the range.
+    if (text.isEmpty() || text.length() > 9 || ! text.containsOnly ("0123456789"))
+        return fallback;
+    const int number = text.getIntValue();
+    return number >= lowest && number <= highest ? number : fallback;
+}
+
 int MidiSettings::validatedChannel()
 {
-    const auto& text = entries.getReference (CURRENT_CHANNEL);
-    const int channel = text.getIntValue();
-
-    if (! text.containsOnly ("0123456789") || channel < 1 || channel > 16)
-    {
-        entries.set (CURRENT_CHANNEL, "1");
-        return 1;
-    }
+    const int channel = numberIn (CURRENT_CHANNEL, 1, 16, 1);
+    entries.set (CURRENT_CHANNEL, juce::String (channel));
     return channel;
 }

@@ -14,6 +14,10 @@ public:
         VERSION = 0,
         WINDOW_WIDTH = 6,
         WINDOW_HEIGHT = 7,
+        /** The program each channel played when the editor last closed, channel 1 first (16 entries). */
+        CHANNEL_PROGRAMS = 9,
+        /** The playing mode when the editor last closed: 1 program, 2 multi. */
+        PLAYING_MODE = 25,
         CURRENT_CHANNEL = 42,
         INPUT_PORT = 48,
         OUTPUT_PORT = 49
@@ -37,6 +41,10 @@ public:
     /** Loads the file; a missing file gets the defaults, written at once. */
     void load (const juce::File& file);
     bool save (const juce::File& file) const;
+
+    /** An entry as a whole number from lowest to highest; anything else there (the
+        defaults' "0", a sign, a fraction, text) gives the fallback. */
+    int numberIn (int entry, int lowest, int highest, int fallback) const;
 
     /** Entry 42 as a channel 1..16; anything else there becomes "1". */
     int validatedChannel();

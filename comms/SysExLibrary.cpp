@@ -4,10 +4,14 @@
 
 namespace syxlibrary
 {
+std::string counted (size_t n, const std::string& plural)
+{
+    return std::to_string (n) + " " + (n == 1 && ! plural.empty() ? plural.substr (0, plural.size() - 1) : plural);
+}
+
 std::string counted (int n, int type)
 {
-    const std::string name = objectTypeInfo (type)->cliName;   // plural: "programs"
-    return std::to_string (n) + " " + (n == 1 && ! name.empty() ? name.substr (0, name.size() - 1) : name);
+    return counted ((size_t) std::max (0, n), objectTypeInfo (type)->cliName);   // the plural: "programs"
 }
 
 Exported exportRange (const ZK5Class& store, int typeCode, int first, int last, const juce::File& target)
@@ -84,19 +88,26 @@ std::vector<std::pair<int, int>> replacedBy (const syxfile::Parsed& reading, con
     return replaced;
 }
 
-std::string describe (const std::vector<std::pair<int, int>>& objects, size_t shown)
+std::string describe (const std::vector<std::pair<int, int>>& objects, const ZK5Class& store, size_t shown)
 {
     std::string text;
     int lastType = -1;
     for (size_t i = 0; i < std::min (shown, objects.size()); ++i)
     {
         const auto [type, id] = objects[i];
-        text += (i == 0 ? "" : ", ") + (type != lastType ? std::string (objectTypeInfo (type)->cliName) + " " : std::string()) + std::to_string (id);
+        const auto name = juce::String (store.objectName (type, id)).trim().toStdString();
+        text += (i == 0 ? "" : ", ") + (type != lastType ? std::string (objectTypeInfo (type)->cliName) + " " : std::string()) + std::to_string (id)
+              + (name.empty() ? "" : " " + name);
         lastType = type;
     }
     if (objects.size() > shown)
         text += " and " + std::to_string (objects.size() - shown) + " more";
     return text;
+}
+
+std::string replaceQuestion (const std::vector<std::pair<int, int>>& objects, const ZK5Class& store)
+{
+    return "Replace " + counted (objects.size(), "objects") + " the library holds?\n" + describe (objects, store);
 }
 
 Imported take (const syxfile::Parsed& reading, ZK5Class& store)

@@ -9,6 +9,8 @@
     library manager share these, so both take and give the same. */
 namespace syxlibrary
 {
+/** A number of things by their plural: "1 object", "3 objects". */
+std::string counted (size_t n, const std::string& plural);
 /** A number of objects of a type: "1 program", "3 multis". */
 std::string counted (int n, int typeCode);
 
@@ -40,8 +42,12 @@ syxfile::Parsed readFile (const juce::File& source);
 
 /** The objects of a reading that would replace another object the banks hold there (type, ID), in file order. */
 std::vector<std::pair<int, int>> replacedBy (const syxfile::Parsed& reading, const ZK5Class& store);
-/** "programs 4096, 4097, 4098 and 9 more": the first few of a list of (type, ID). */
-std::string describe (const std::vector<std::pair<int, int>>& objects, size_t shown = 3);
+/** "programs 4096 Evening Bass, 4097 Night Pad, 4098 Warm Keys and 9 more": the first few of a
+    list of (type, ID), named as the store holds them now. */
+std::string describe (const std::vector<std::pair<int, int>>& objects, const ZK5Class& store, size_t shown = 3);
+/** What an import asks before it replaces objects: "Replace 3 objects the library holds?"
+    and, on a line of its own, which (described as above). */
+std::string replaceQuestion (const std::vector<std::pair<int, int>>& objects, const ZK5Class& store);
 
 /** Takes a reading into the store's banks, all of it; the banks are not saved here. */
 Imported take (const syxfile::Parsed& reading, ZK5Class& store);

@@ -194,6 +194,7 @@ void ChMixerComp::meter (int channel, int velocity)
 
 void ChMixerComp::showMixer (bool asPage)
 {
+    refresh();   // values change while it is hidden too: at start the instrument tells what each channel plays
     setVisible (true);
     shownAsPage = asPage;
     if (asPage)

@@ -19,6 +19,20 @@ protected:
         VirtualRigTest::TearDown();
     }
 
+    /** Closes the editor and starts it again on settings that remember channel 1's program and the mode. */
+    void restartRemembering (const juce::String& program, const juce::String& mode)
+    {
+        main.reset();
+        processor.reset();   // the editor closes: its settings are written
+        const auto file = library::file (library::SETTINGS_FILE);
+        MidiSettings settings;
+        settings.load (file);
+        settings.set (MidiSettings::CHANNEL_PROGRAMS, program);
+        settings.set (MidiSettings::PLAYING_MODE, mode);
+        ASSERT_TRUE (settings.save (file));
+        start();
+    }
+
     std::unique_ptr<MainComp> main;
 };
 
@@ -32,6 +46,65 @@ TEST_F (ShellTest, TheInstrumentAnsweringWithinASecondSkipsTheScan)
     EXPECT_EQ (main->getModeShown(), 1);
     EXPECT_TRUE (main->getAppBar().getButton (AppBar::PROGRAM)->isLit());
     EXPECT_EQ (main->getFooter().getStatus(), "VELMORAN ZK7: ON-LINE");
+}
+
+TEST_F (ShellTest, TheStartUpPanelLeavesForTheSetUpOfTheLastSessionAndSendsNoProgram)
+{
+    restartRemembering ("300", "2");
+    EXPECT_EQ (midi().getChannelProgram (0), 300);
+    // The instrument stayed on as the player left it.
+    const auto playing = protocol::channelValue (0, 300);
+    instrument->receive (juce::MidiMessage (playing.data(), (int) playing.size()));
+    instrument->waitUntilIdle();
+    const auto before = instrument->getReceived().size();
+
+    makeMain (true);
+    EXPECT_TRUE (main->getAppBar().getButton (AppBar::MULTI)->isLit());
+    ASSERT_TRUE (pumpUntil ([this] { return main->getAboutPanel() == nullptr; }, 5000));
+    settle();
+    EXPECT_EQ (main->getModeShown(), 2);
+    EXPECT_EQ (instrument->getParameter (0, 12, 0, 0, 0, 11), 2);   // the mode it played when the editor closed
+    EXPECT_EQ (midi().getChannelProgram (0), 300);
+    const auto received = instrument->getReceived();
+    for (auto message = received.begin() + (long) before; message != received.end(); ++message)
+        EXPECT_FALSE (protocol::parseChannelValue (*message).has_value()) << "a program was sent at start-up";
+}
+
+TEST_F (ShellTest, AfterStartUpTheHeaderRowAndTheBrowserShowWhatTheInstrumentSaysChannelOnePlays)
+{
+    restartRemembering ("300", "1");   // the instrument, started afresh, plays another program
+    makeMain (true);
+    ASSERT_TRUE (pumpUntil ([this] { return main->getAboutPanel() == nullptr; }, 5000));
+    settle();
+    const int playing = instrument->getChannelProgram (0);
+    ASSERT_NE (playing, 300);
+    EXPECT_EQ (midi().getChannelProgram (0), playing);
+    const juce::String name (store().programs.bank.getName (playing));
+    const auto& header = main->getMixer()->getHeader().slot (0);
+    EXPECT_EQ (std::make_pair (header.getLine1(), header.getLine2()), NameSlot::breakName (name));
+    ASSERT_NE (main->getProgramBrowser(), nullptr);
+    EXPECT_EQ (main->getProgramBrowser()->getLcd().getName(), name);
+}
+
+TEST_F (ShellTest, ALabelledAppBarButtonOpensTheLibraryManagerTitledForWhatItIs)
+{
+    makeMain (false);
+    auto& bar = main->getAppBar();
+    auto* button = bar.getButton (AppBar::LIBRARY);
+    ASSERT_NE (button, nullptr);
+    EXPECT_EQ (button->getText(), "LIBRARY");
+    // In the bar, clear of the window tools, and nothing else answers a click at its centre.
+    EXPECT_TRUE (bar.getLocalBounds().contains (button->getBounds()));
+    EXPECT_FALSE (button->getBounds().intersects (bar.getWindowTools().getBounds()));
+    EXPECT_EQ (bar.getComponentAt (button->getBounds().getCentre()), button);
+
+    button->mouseDown (press (*button, 10.0f, 10.0f));
+    ASSERT_TRUE (pumpUntil ([this] { return main->getLibraryManager() != nullptr; }, 2000));
+    auto* window = main->getLibraryManager();
+    EXPECT_EQ (window->getName(), "Velmoran ZK7 Library Manager");
+    EXPECT_EQ (window->getContent().getTitle(), "ZK7 LIBRARY MANAGER: PRESET BANK");
+    window->getContent().showSysEx();
+    EXPECT_EQ (window->getContent().getTitle(), "ZK7 LIBRARY MANAGER: SYSEX");
 }
 
 TEST_F (ShellTest, WithoutAnInstrumentTheScanEndsNotConnectedAndOffersTheVirtualOne)

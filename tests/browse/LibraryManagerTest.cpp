@@ -1,6 +1,7 @@
 #include "support/EditorRig.h"
 #include "support/Mouse.h"
 #include "arrange/FileMan.h"
+#include "comms/SysExLibrary.h"
 
 class LibraryManagerTest : public EditorRigTest
 {
@@ -385,7 +386,8 @@ TEST_F (LibraryManagerTest, SysExFilesGoOutAndComeInThroughTheSysExPage)
     answers.add (file);
     page.press (SysExPage::IMPORT_SYX);
     ASSERT_NE (page.getDialog(), nullptr);
-    EXPECT_EQ (page.getDialog()->getMessage(), "Replace 1 object the library holds (multis 2)?");
+    EXPECT_EQ (page.getDialog()->getMessage(), "Replace 1 object the library holds?\nmultis 2 " + juce::String (multis.getName (2)).trim());
+    EXPECT_TRUE (page.getDialog()->getMessage().contains ("multis 2 X"));   // named as the library holds it now
     answer (page, TextInputCont::CANCEL);
     EXPECT_EQ (multis.getRecord (2), changed);
     EXPECT_TRUE (page.getLog().getText().contains ("Nothing was imported from Mine.syx."));
@@ -410,3 +412,136 @@ TEST_F (LibraryManagerTest, SysExFilesGoOutAndComeInThroughTheSysExPage)
     EXPECT_FALSE (page.getLog().getText().contains ("broken.syx"));
 }
 
+
+namespace
+{
+/** The fewest lines a text needs at a width, by the widths of its characters: a lower bound for any wrapping. */
+int fewestLines (const juce::String& text, const juce::Font& font, int width)
+{
+    return (int) std::ceil (font.getStringWidthFloat (text) / (float) width);
+}
+
+std::vector<int> idsIn (const juce::File& file)
+{
+    std::vector<int> ids;
+    for (const auto& object : syxlibrary::readFile (file).objects)
+        ids.push_back (object.id);
+    return ids;
+}
+}
+
+TEST_F (LibraryManagerTest, SysExExportTakesTheChosenIdsAndCountsThemInWords)
+{
+    manager->showSysEx();
+    auto& page = *manager->getSysExPage();
+    ASSERT_TRUE (store().replaceObject (typeProgram, 4100, store().programs.bank.getRecord (40), history::Reason::imported));
+
+    struct Case { const char* from; const char* to; int pressFirst; const char* fileName; std::vector<int> ids; const char* line; };
+    const Case cases[] = {
+        { "40", "40", 0, "Programs 40-40.syx", { 40 }, "Exported 1 program to one.syx." },
+        { "40", "42", 0, "Programs 40-42.syx", { 40, 41, 42 }, "Exported 3 programs to one.syx." },
+        { "1", "1", SysExPage::USER_IDS, "Programs 4096-8191.syx", { 4100 }, "Exported 1 program to one.syx." },
+        { "4096", "4200", SysExPage::ALL_IDS, "Programs.syx", store().programs.bank.listIds (BankIndex::LIST_EXISTING, 0),
+          nullptr },
+    };
+    for (const auto& c : cases)
+    {
+        page.getFromField().setText (c.from, false);
+        page.getToField().setText (c.to, false);
+        if (c.pressFirst != 0)
+            page.press (c.pressFirst);
+        const auto file = scratch ("one.syx");
+        file.deleteFile();
+        dialogs.clear();
+        answers.add (file);
+        page.press (SysExPage::EXPORT_PROGRAMS);
+        EXPECT_EQ (dialogs, juce::StringArray ("save " + juce::String (FileMan::SAVE_SYX) + " " + c.fileName)) << c.from;
+        EXPECT_EQ (idsIn (file), c.ids) << c.from;
+        const auto line = c.line != nullptr ? juce::String (c.line) : "Exported " + juce::String (c.ids.size()) + " programs to one.syx.";
+        EXPECT_TRUE (page.getLog().getText().endsWith (line + "\n")) << page.getLog().getText();
+        EXPECT_TRUE (page.getStatus().isEmpty());
+    }
+}
+
+TEST_F (LibraryManagerTest, SysExExportOfNoRangeOrAnEmptyOneWritesNothingAndSaysWhy)
+{
+    manager->showSysEx();
+    auto& page = *manager->getSysExPage();
+    const std::pair<const char*, const char*> noRanges[] = { { "50", "40" }, { "0", "5" }, { "1", "9000" }, { "", "5" } };
+    for (const auto& [from, to] : noRanges)
+    {
+        page.getFromField().setText (from, false);
+        page.getToField().setText (to, false);
+        page.press (SysExPage::EXPORT_MULTIS);
+        EXPECT_TRUE (dialogs.isEmpty()) << from << ".." << to;   // no file is asked for
+        EXPECT_TRUE (page.getStatus().contains ("nothing was exported")) << page.getStatus();
+    }
+
+    // The factory content holds no user multis.
+    page.press (SysExPage::USER_IDS);
+    const auto file = scratch ("user.syx");
+    answers.add (file);
+    page.press (SysExPage::EXPORT_MULTIS);
+    EXPECT_FALSE (file.exists());
+    EXPECT_EQ (page.getStatus(), "Nothing was exported: the library holds no multis in 4096 to 8191.");
+}
+
+TEST_F (LibraryManagerTest, AnImportAsksWithTheFirstObjectsItWouldReplaceAndTheWholeQuestionShows)
+{
+    auto& programs = store().programs.bank;
+    manager->showSysEx();
+    auto& page = *manager->getSysExPage();
+    page.getFromField().setText ("1", false);
+    page.getToField().setText ("5", false);
+    const auto file = scratch ("five.syx");
+    answers.add (file);
+    page.press (SysExPage::EXPORT_PROGRAMS);
+    juce::StringArray names, originals;
+    for (int id = 1; id <= 5; ++id)
+    {
+        originals.add (programs.getName (id));
+        auto changed = programs.getRecord (id);
+        changed[1] = 'Q';
+        programs.replaceRecord (id, changed);
+        names.add (juce::String (programs.getName (id)).trim());
+    }
+
+    answers.add (file);
+    page.press (SysExPage::IMPORT_SYX);
+    auto* dialog = page.getDialog();
+    ASSERT_NE (dialog, nullptr);
+    EXPECT_EQ (dialog->getMessage(), "Replace 5 objects the library holds?\nprograms 1 " + names[0] + ", 2 " + names[1] + ", 3 " + names[2]
+                                         + " and 2 more");
+    EXPECT_NE (buttonNamed (*dialog, "OK"), nullptr);
+    EXPECT_NE (buttonNamed (*dialog, "CANCEL"), nullptr);
+    // Every line of the question has room, and the dialog stays on the page.
+    const auto area = dialog->getMessageArea();
+    const juce::Font font ("Arial", 15.0f, juce::Font::plain);
+    int lines = 0;
+    for (const auto& line : juce::StringArray::fromLines (dialog->getMessage()))
+        lines += fewestLines (line, font, area.getWidth());
+    EXPECT_GE (area.getHeight(), (int) (lines * font.getHeight()));
+    EXPECT_TRUE (page.getLocalBounds().contains (dialog->getBounds()));
+    answer (page, TextInputCont::OK);
+    for (int id = 1; id <= 5; ++id)
+        EXPECT_EQ (juce::String (programs.getName (id)), originals[id - 1]);
+}
+
+TEST_F (LibraryManagerTest, ALongImportErrorIsShownWhole)
+{
+    manager->showSysEx();
+    auto& page = *manager->getSysExPage();
+    const auto broken = scratch ("a backup of the programs from the studio, kept before the tour of the year, not to be lost.syx");
+    ASSERT_TRUE (broken.replaceWithText ("not sysex"));
+    answers.add (broken);
+    page.press (SysExPage::IMPORT_SYX);
+    const auto& status = page.getStatus();
+    ASSERT_TRUE (status.contains (broken.getFileName()));
+
+    const auto area = page.getStatusArea();
+    const juce::Font font ("Arial", 13.0f, juce::Font::plain);
+    EXPECT_GE (fewestLines (status, font, area.getWidth()), 2);   // the case: it does not fit one line
+    EXPECT_GE (area.getHeight(), (int) (fewestLines (status, font, area.getWidth()) * font.getHeight()));
+    EXPECT_LE (page.getLog().getBottom(), area.getY());   // the log gives way
+    EXPECT_TRUE (page.getLocalBounds().contains (area));
+}

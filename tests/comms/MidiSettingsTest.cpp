@@ -75,7 +75,67 @@ TEST (MidiSettings, CurrentChannelEntryIsValidated)
     }
 }
 
+TEST (MidiSettings, NumberEntriesOutsideTheirRangeGiveTheFallback)
+{
+    struct Case { const char* text; int expected; };
+    const Case cases[] = { { "1", 1 }, { "4100", 4100 }, { "8191", 8191 }, { "0", -1 }, { "8192", -1 }, { "-5", -1 },
+                           { "+5", -1 }, { "12.5", -1 }, { "", -1 }, { "abc", -1 }, { "12abc", -1 },
+                           { "4294967596", -1 } };   // wraps to 300 as a 32-bit number
+    for (const auto& c : cases)
+    {
+        MidiSettings settings;
+        settings.set (MidiSettings::CHANNEL_PROGRAMS, c.text);
+        EXPECT_EQ (settings.numberIn (MidiSettings::CHANNEL_PROGRAMS, 1, 8191, -1), c.expected) << c.text;
+    }
+}
+
 class SettingsFileTest : public LibraryTest {};
+
+TEST_F (SettingsFileTest, TheChannelsProgramsAndTheModeComeBackAtTheNextStartWithNothingSent)
+{
+    auto wire = std::make_shared<FakeWire>();
+    {
+        DaduRAAudioProcessor processor (std::make_unique<FakeMidiDriver> (wire), nullptr);
+        auto& midi = processor.getMidi();
+        midi.getPorts()->selectInput (1);
+        midi.getPorts()->selectOutput (1);
+        midi.setChannelProgram (0, 300, true);
+        midi.setChannelProgram (15, 4100, true);
+        processor.setInstrumentMode (2);
+    }
+    wire->take();
+
+    DaduRAAudioProcessor processor (std::make_unique<FakeMidiDriver> (wire), nullptr);
+    const auto& midi = processor.getMidi();
+    EXPECT_EQ (midi.getChannelProgram (0), 300);
+    EXPECT_EQ (midi.getChannelProgram (15), 4100);
+    for (int channel = 1; channel < 15; ++channel)
+        EXPECT_EQ (midi.getChannelProgram (channel), 1) << channel;
+    EXPECT_EQ (midi.getValue (slots::PLAYING_MODE), 2);
+    EXPECT_TRUE (wire->take().empty());   // the remembered ports are open again, and quiet
+}
+
+TEST_F (SettingsFileTest, SettingsWithoutAUsableSessionStartOnProgramOneInProgramMode)
+{
+    // Files of earlier versions (no such entries), short files and entries no editor writes.
+    MidiSettings older;
+    MidiSettings hostile;
+    for (int channel = 0; channel < 16; ++channel)
+        hostile.set (MidiSettings::CHANNEL_PROGRAMS + channel, juce::StringArray { "0", "8192", "-3", "x", "", "99999999999" }[channel % 6]);
+    hostile.set (MidiSettings::PLAYING_MODE, "3");
+    const juce::String texts[] = { older.format(), "^|1.0.0|^^|-1|^^|-1|^", hostile.format(), "^|1.0.0|^^|-1|^^|-1|^^|-1|^^|100|^^|0|^^||^^||^^|1|^^|77" };
+
+    const auto file = library::file (library::SETTINGS_FILE);
+    for (const auto& text : texts)
+    {
+        ASSERT_TRUE (library::writeAtomically (file, text.toRawUTF8(), text.getNumBytesAsUTF8()));
+        DaduRAAudioProcessor processor (nullptr, nullptr);
+        const auto& midi = processor.getMidi();
+        for (int channel = 0; channel < 16; ++channel)
+            EXPECT_EQ (midi.getChannelProgram (channel), 1) << text << " channel " << channel;
+        EXPECT_EQ (midi.getValue (slots::PLAYING_MODE), 1) << text;
+    }
+}
 
 TEST_F (SettingsFileTest, MissingFileIsCreatedWithDefaults)
 {

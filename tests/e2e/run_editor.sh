@@ -54,7 +54,7 @@ KEYS=(445 41); QUIT=(961 19); PROGRAM=(118 41); MULTI=(219 41)
 QUESTION_DISCARD=(516 443); QUESTION_CANCEL=(636 443)
 MULTI_ROW3=(160 186); FAVORITES=(918 185); FAVOURITE_2=(362 137); SELECTOR_MULTI_5=(800 229); SEARCH_FIELD=(514 207)
 PAN_KNOB_1=(54 428)
-LIBRARY_BUTTON=(46 38); LIB_ROW2=(100 96); LIB_ROW8=(100 240); LIB_SET_CURRENT=(405 108); LIB_RENAME=(405 141)
+LIBRARY_BUTTON=(760 38); LIB_ROW2=(100 96); LIB_ROW8=(100 240); LIB_SET_CURRENT=(405 108); LIB_RENAME=(405 141)
 LIB_SAVE_BANK=(405 207); LIB_TAB=(183 35); LIB_ADD_CURRENT=(405 108); LIB_DONE=(430 595); DIALOG_FIELD=(250 302)
 PARAMETERS=(703 685); LIST_CLOSE=(865 691); KEY_1=(725 165); KEY_2=(787 165); KEY_ENTER=(849 303)
 WHITE_KEY=(180 600); PROGRAM_ROW3=(160 246)
@@ -162,7 +162,9 @@ wait_for "90 24 64" 25 || fail "the letter key z did not play"
 # The library manager: rename arrangement 2, store the live state in slot 8, save the bank as a VST
 # bank (the file chooser answers with a fixed name here), add the live state to the library.
 type_name() { xdotool mousemove "${DIALOG_FIELD[@]}" click 1 key ctrl+a type "$1"; xdotool key Return; sleep 0.4; }
+# The app bar's LIBRARY button opens it, in a window named for what it is.
 click "${LIBRARY_BUTTON[@]}" 1
+timeout 10 xdotool search --sync --name "Library Manager" > /dev/null || fail "the LIBRARY button opened no Library Manager window"
 click "${LIB_ROW2[@]}"
 click "${LIB_RENAME[@]}"
 type_name "Rock Night"

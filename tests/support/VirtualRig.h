@@ -25,6 +25,12 @@ protected:
     void SetUp() override
     {
         LibraryTest::SetUp();
+        start();
+    }
+
+    /** The arrangement state on what the library folder holds now, connected to a new instrument. */
+    void start()
+    {
         auto driver = std::make_unique<MidiDriverWithVirtualInstrument> (nullptr);
         instrument = &driver->getVirtualInstrument();
         processor = std::make_unique<DaduRAAudioProcessor> (std::move (driver), std::make_unique<ZK5Class> (library::folder()));

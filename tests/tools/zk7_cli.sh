@@ -208,12 +208,12 @@ grep -q ": 40 programs taken$" <<< "$out" || fail "import said: $out"
 cmp -s "$HOME/forty.syx" "$HOME/again.syx" || fail "programs 1 to 40 changed on their way through a library"
 "$zk7" export multis 1 5 "$HOME/multis.syx" > /dev/null || fail "export of multis"
 grep -q ": 5 multis taken$" <<< "$("$zk7" import "$HOME/multis.syx" --library "$HOME/syx-b")" || fail "import of multis"
-# A file that would replace what the library holds is refused with the IDs named, unless --replace.
+# A file that would replace what the library holds is refused with the IDs and names named, unless --replace.
 mkdir -p "$HOME/syx-d"
-printf 'Prog*Bank>Prog*Dat*>0001%-20s%s<Prog*Dat*0001Prog*Dat*>0002<Prog*Dat*0002<Prog*Bank' "Mine" "$(head -c 300 /dev/zero | tr '\0' 'x')" > "$HOME/syx-d/ZK7_ProgramData.dat"
+printf 'Prog*Bank>Prog*Dat*>0001Prog_Dat*>%-20s%s<Prog*Dat*0001Prog*Dat*>0002<Prog*Dat*0002<Prog*Bank' "Mine" "$(head -c 300 /dev/zero | tr '\0' 'x')" > "$HOME/syx-d/ZK7_ProgramData.dat"
 cp "$HOME/syx-d/ZK7_ProgramData.dat" "$HOME/mine.dat"
 "$zk7" import "$HOME/forty.syx" --library "$HOME/syx-d" > /dev/null 2> "$HOME/import.err" && fail "an import over the library's own program succeeded"
-grep -q "would replace 1 object the library holds (programs 1). Nothing was changed; add --replace" "$HOME/import.err" \
+grep -q "would replace 1 object the library holds (programs 1 Mine). Nothing was changed; add --replace" "$HOME/import.err" \
     || fail "the refused import said: $(cat "$HOME/import.err")"
 cmp -s "$HOME/mine.dat" "$HOME/syx-d/ZK7_ProgramData.dat" || fail "a refused import changed the library"
 out=$("$zk7" import "$HOME/forty.syx" --replace --library "$HOME/syx-d") || fail "import --replace exited $?"

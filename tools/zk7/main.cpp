@@ -792,8 +792,8 @@ int importSyx (const Options& o)
     const auto reading = syxlibrary::readFile (source);
     if (const auto replaced = syxlibrary::replacedBy (reading, *store); ! replaced.empty() && ! o.replace)
     {
-        std::cerr << "zk7: " << o.positional[0] << " would replace " << replaced.size() << (replaced.size() == 1 ? " object" : " objects")
-                  << " the library holds (" << syxlibrary::describe (replaced) << "). Nothing was changed; add --replace to replace them.\n";
+        std::cerr << "zk7: " << o.positional[0] << " would replace " << syxlibrary::counted (replaced.size(), "objects")
+                  << " the library holds (" << syxlibrary::describe (replaced, *store) << "). Nothing was changed; add --replace to replace them.\n";
         return 1;
     }
     const auto result = syxlibrary::take (reading, *store);
