@@ -1,5 +1,6 @@
 #pragma once
 
+#include "browse/LibWidgets.h"
 #include "editors/EditHistory.h"
 #include "editors/LayerList.h"
 #include "editors/ProgramPage.h"
@@ -8,7 +9,8 @@
     program but the organ ones): the name display, the common and FX panels and
     the layer list. Edits can be taken back and made again (Ctrl+Z, Ctrl+Shift+Z
     or Ctrl+Y, or the UNDO / REDO buttons). */
-class ProgramEdit : public ProgramPage
+class ProgramEdit : public ProgramPage,
+                    private textmsgListener
 {
 public:
     explicit ProgramEdit (DaduRAAudioProcessor* processor);
@@ -27,6 +29,11 @@ public:
     ProgComm_CommonCont& getCommon() { return common; }
     LayerSumCont& getLayers() { return layers; }
 
+    /** The name entry over the page for a layer's name (its name box was clicked). */
+    void openLayerNameEntry (int layer);
+    /** The open name entry; nullptr when none is. */
+    TextInputCont* getLayerNameEntry() const { return layerNameEntry.get(); }
+
     void resized() override;
 
 private:
@@ -38,12 +45,17 @@ private:
     void recordEdit (VlmCont& control, int oldValue, int newValue, int gesture);
     void replay (const std::optional<EditHistory::Step>& step, bool back);
     void updateUndoButtons();
+    /** OK or CANCEL of the name entry; the purpose is the layer's index. */
+    void textMessageAnswered (int buttonId, int layer) override;
+    /** Gives a layer a new name, in the instrument's edit buffer and on the page; an empty one shows its key map's. */
+    void renameLayer (int layer, const juce::String& name);
 
     LayerSumCont layers;
     ProgComm_CommonCont common;
 
     EditHistory history;
     bool replaying = false;
+    std::unique_ptr<TextInputCont> layerNameEntry;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ProgramEdit)
 };

@@ -89,10 +89,12 @@ protected:
     VlmCont* currentControl = nullptr;
     std::unique_ptr<Edit_Arp> arpeggiator;
 
+    /** Puts a whole program record into the instrument's edit buffer, block by block, and shows it. */
+    void putIntoEditBuffer (const Bytes& record);
+
 private:
     /** While comparing only COMPARE, CLOSE and the name display answer. */
     void showComparing();
-    void putIntoEditBuffer (const Bytes& record);
 
     Bytes comparedEdits;     // the edited program while the stored one is heard
     int comparedProgram = 0;
