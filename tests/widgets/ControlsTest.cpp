@@ -172,39 +172,23 @@ TEST_F (VlmContTest, EveryKindOfValueBoxAnswersAClickADragAndTheWheelAlike)
 
 TEST_F (VlmContTest, ShiftDragsEveryDraggedKindAQuarterAsFast)
 {
-    // kind, range, where the drag starts and ends, the value before, the change without and with Shift
-    // (-1: the cap follows the pointer instead).
+    // kind, range, where the drag starts and ends, the value before, the change without and with Shift.
     struct Case { int kind, max; juce::Point<float> from, to; int start, coarse, fine; };
     const Case cases[] = {
         { VlmCont::KNOB, 127, { 30, 60 }, { 30, 20 }, 10, 20, 5 },        // two pixels a step
         { VlmCont::SMALL_BOX, 127, { 20, 30 }, { 60, 30 }, 10, 20, 5 },
         { VlmCont::FIELD, 127, { 20, 30 }, { 20, -10 }, 10, 20, 5 },
-        { VlmCont::FADER, 133, { 30, 100 }, { 30, 60 }, 40, -1, 10 },     // a pixel a step
-        { VlmCont::SLIDER, 109, { 90, 20 }, { 130, 20 }, 40, -1, 10 },
+        { VlmCont::FADER, 133, { 30, 100 }, { 30, 60 }, 40, 59, 10 },     // a pixel a step; the cap goes to the pointer (99)
+        { VlmCont::SLIDER, 109, { 90, 20 }, { 130, 20 }, 40, 20, 10 },    // the cap goes to the pointer (60)
     };
     for (const auto& c : cases)
     {
         auto dragged = control (c.kind, 0, c.max, 200, 200);
         for (const bool fine : { false, true })
         {
-            const auto mods = juce::ModifierKeys::leftButtonModifier | (fine ? juce::ModifierKeys::shiftModifier : 0);
             dragged->setValueSilently (c.start);
-            dragged->mouseDown (mouseAt (*dragged, c.from, c.from, 1, mods));
-            dragged->mouseDrag (mouseAt (*dragged, c.to, c.from, 1, mods));
-            dragged->mouseUp (mouseAt (*dragged, c.to, c.from, 1, mods));
-            const int moved = dragged->getValue() - c.start;
-            if (fine)
-            {
-                EXPECT_EQ (moved, c.fine) << "kind " << c.kind;
-            }
-            else if (c.coarse >= 0)
-            {
-                EXPECT_EQ (moved, c.coarse) << "kind " << c.kind;
-            }
-            else
-            {
-                EXPECT_GT (moved, c.fine) << "kind " << c.kind;
-            }
+            dragFrom (*dragged, c.from, c.to, fine);
+            EXPECT_EQ (dragged->getValue() - c.start, fine ? c.fine : c.coarse) << "kind " << c.kind << (fine ? " with Shift" : "");
         }
     }
 }

@@ -253,13 +253,13 @@ TEST (ListenerControl, DragsTogglesAndWheel)
 
 TEST (ListenerControl, ShiftDragsKnobsFadersAndDrawbarsAQuarterAsFast)
 {
-    // A style sized to one value per pixel (two per knob step), a 40-pixel drag the way it grows,
-    // and the change without Shift (-1: the pointer's place gives the value) and with it.
+    // A style sized to one value per pixel (two pixels a knob step), a 40-pixel drag the way it grows from 50,
+    // and the change without Shift (a fader's or drawbar's value goes to the pointer's place) and with it.
     struct Case { int style, height; float dy; int coarse, fine; };
     const Case cases[] = {
         { StsCont::KNOB, 80, -40.0f, 20, 5 },
-        { StsCont::FADER, 100 + 30, -40.0f, -1, 10 },
-        { StsCont::DRAWBAR, 100 + StsCont::DRAWBAR_TOP, 40.0f, -1, 10 },
+        { StsCont::FADER, 100 + 30, -40.0f, 40, 10 },                        // to 90 at y = 20
+        { StsCont::DRAWBAR, 100 + StsCont::DRAWBAR_TOP, 40.0f, 26, 10 },     // to 76 at y = 100
     };
     for (const auto& c : cases)
     {
@@ -270,24 +270,9 @@ TEST (ListenerControl, ShiftDragsKnobsFadersAndDrawbarsAQuarterAsFast)
         for (const bool fine : { false, true })
         {
             control.setValue (50, "50");
-            const auto mods = juce::ModifierKeys::leftButtonModifier | (fine ? juce::ModifierKeys::shiftModifier : 0);
-            const juce::Point<float> from (20.0f, (float) (c.style == StsCont::FADER ? 10 + 50 : 60));   // a fader is taken by its cap
-            control.mouseDown (mouseAt (control, from, from, 1, mods));
-            control.mouseDrag (mouseAt (control, from.translated (0.0f, c.dy), from, 1, mods));
-            control.mouseUp (mouseAt (control, from.translated (0.0f, c.dy), from, 1, mods));
-            const int moved = control.getValue() - 50;
-            if (fine)
-            {
-                EXPECT_EQ (moved, c.fine) << "style " << c.style;
-            }
-            else if (c.coarse >= 0)
-            {
-                EXPECT_EQ (moved, c.coarse) << "style " << c.style;
-            }
-            else
-            {
-                EXPECT_GT (moved, c.fine) << "style " << c.style;
-            }
+            const juce::Point<float> from (20.0f, 60.0f);   // on a fader's cap
+            dragFrom (control, from, from.translated (0.0f, c.dy), fine);
+            EXPECT_EQ (control.getValue() - 50, fine ? c.fine : c.coarse) << "style " << c.style << (fine ? " with Shift" : "");
         }
         ASSERT_FALSE (reports.words.empty());
         EXPECT_EQ (command::code (reports.words.back()), StsCont::DRAGGED);
