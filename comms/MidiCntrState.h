@@ -104,6 +104,8 @@ public:
     bool hasUnsavedEdits (int which) const;
     /** The object was stored as it is now: nothing is left to write. */
     void editsWritten (int which) { setUnsavedEdits (which, false); }
+    /** An edit the editor sent as whole blocks rather than as a parameter (a layer's new name). */
+    void markEdited (int which) { setUnsavedEdits (which, true); }
     /** The player let a channel's (or the multi's) edits go: choosing the same object again loads it
         as stored, on the instrument and in the editor's copy. */
     void discardEdits (int which);

@@ -127,28 +127,58 @@ void ArpSeqLane::paint (juce::Graphics& g)
     }
 }
 
+int ArpSeqLane::stepAt (int x) const
+{
+    return x >= 0 && x / STEP_WIDTH < values.size() ? x / STEP_WIDTH : -1;
+}
+
+bool ArpSeqLane::followsPointer (const juce::MouseEvent& e) const
+{
+    // Notes are placed a semitone at a time: the lane's height holds too many of them.
+    return lane != arp::NOTES && ! e.mods.isShiftDown();
+}
+
+float ArpSeqLane::pixelsPerStep() const
+{
+    if (lane == arp::NOTES)
+        return PIXELS_PER_SEMITONE;
+    return (float) barArea (0).getHeight() / (float) juce::jmax (1, info.max - info.min);
+}
+
 void ArpSeqLane::mouseDown (const juce::MouseEvent& e)
 {
-    editAt (e.getPosition());
+    dragStep = stepAt (e.x);
+    if (dragStep < 0)
+        return;
+    drag.begin (0.0f, (float) -e.y, values[dragStep], e.mods.isShiftDown());
+    if (followsPointer (e))
+        editAt (e.getPosition());
 }
 
 void ArpSeqLane::mouseDrag (const juce::MouseEvent& e)
 {
-    editAt (e.getPosition());
+    if (dragStep < 0)
+        return;
+    const int moved = drag.valueAt (0.0f, (float) -e.y, values[dragStep], pixelsPerStep(), e.mods.isShiftDown());
+    if (! followsPointer (e))
+        setStep (dragStep, moved);
+    else if (stepAt (e.x) >= 0)
+    {
+        dragStep = stepAt (e.x);   // painted across the steps, each at the pointer's height
+        editAt (e.getPosition());
+    }
 }
 
 void ArpSeqLane::mouseWheelMove (const juce::MouseEvent& e, const juce::MouseWheelDetails& wheel)
 {
-    // Fine steps: one value per notch, where a drag would be too coarse for a semitone.
-    const int step = e.x / STEP_WIDTH;
-    if (wheel.deltaY != 0.0f && e.x >= 0 && step < values.size())
+    const int step = stepAt (e.x);
+    if (wheel.deltaY != 0.0f && step >= 0)
         setStep (step, values[step] + (wheel.deltaY > 0 ? 1 : -1));
 }
 
 void ArpSeqLane::editAt (juce::Point<int> position)
 {
-    const int step = position.x / STEP_WIDTH;
-    if (position.x >= 0 && step < values.size())
+    if (const int step = stepAt (position.x); step >= 0)
         setStep (step, valueAtY (position.y));
 }
 

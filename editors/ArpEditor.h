@@ -3,6 +3,7 @@
 #include "editors/EditPanel.h"
 #include "model/ArpData.h"
 #include "widgets/DeleteSoon.h"
+#include "widgets/DragRate.h"
 #include "widgets/Displays.h"
 #include "widgets/Grids.h"
 
@@ -18,13 +19,17 @@ struct ArpAddress
 };
 
 /** One lane of the step sequencer: a bar per step, 54 pixels wide. Dragging
-    in the lane sets the step under the pointer to the value at its height, the
-    wheel moves it by one; each change is reported at once, so it can go to the
+    in the lane sets the step under the pointer to the value at its height; the
+    note lane instead moves the pressed step by a semitone every few pixels, as
+    a knob turns. With Shift a drag moves the pressed step finely; the wheel
+    moves it by one. Each change is reported at once, so it can go to the
     instrument. */
 class ArpSeqLane : public juce::Component
 {
 public:
     static constexpr int STEP_WIDTH = 54;
+    /** How far a drag in the note lane goes for one semitone. */
+    static constexpr float PIXELS_PER_SEMITONE = 5.0f;
 
     ArpSeqLane (int lane, juce::Colour colour);
 
@@ -47,6 +52,11 @@ public:
 
 private:
     juce::String valueText (int value) const;
+    /** The step under x; -1 when there is none. */
+    int stepAt (int x) const;
+    /** Whether a drag sets the step under the pointer to the value at its height. */
+    bool followsPointer (const juce::MouseEvent& e) const;
+    float pixelsPerStep() const;
     void editAt (juce::Point<int> position);
     void setStep (int step, int value);
 
@@ -54,6 +64,8 @@ private:
     const int lane;
     const juce::Colour colour;
     juce::Array<int> values;
+    dragrate::Drag drag;
+    int dragStep = -1;
 };
 
 class ArpSeq_Note : public ArpSeqLane { public: ArpSeq_Note() : ArpSeqLane (arp::NOTES, juce::Colour (0xFF68C6E1)) {} };

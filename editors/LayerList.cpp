@@ -76,10 +76,10 @@ void ButtonLayerClass::paint (juce::Graphics& g)
     g.setColour (juce::Colour (0xFF4A4A5C));
     g.drawRect (getLocalBounds());
 
-    pictures::draw (g, pictures::Id::layerNameBox, { 66, 10, 170, 26 }, { 0, 0, 160, 38 });
+    pictures::draw (g, pictures::Id::layerNameBox, nameBox(), { 0, 0, 160, 38 });
     g.setColour (juce::Colours::white);
     g.setFont (juce::Font ("Arial", 14.0f, juce::Font::bold));
-    g.drawText (name, 72, 10, 170 - 12, 26, juce::Justification::centredLeft, true);
+    g.drawText (name, nameBox().withTrimmedLeft (6).withTrimmedRight (6), juce::Justification::centredLeft, true);
     g.setColour (juce::Colour (0xFFDDDDDD));
     g.setFont (juce::Font ("Arial", 12.0f, juce::Font::bold));
     g.drawText ("Layer " + juce::String (index + 1), 10, 6, 100, 12, juce::Justification::centredLeft);
@@ -108,6 +108,12 @@ void ButtonLayerClass::paint (juce::Graphics& g)
     g.fillRect (left, keyboardArea.getBottom() + 1, juce::jmax (2, right - left), 3);
 }
 
+void ButtonLayerClass::mouseUp (const juce::MouseEvent& e)
+{
+    if (onNameClicked && nameBox().contains (e.getPosition()) && nameBox().contains (e.getMouseDownPosition()))
+        onNameClicked (index);
+}
+
 //==============================================================================
 LayerSumCont::LayerSumCont (MidiCntrState& s) : EditPanel (s)
 {
@@ -130,6 +136,12 @@ void LayerSumCont::setLayerEditRecorder (const std::function<void (VlmCont&, int
 {
     for (auto* strip : strips)
         strip->setEditRecorder (recorder);
+}
+
+void LayerSumCont::setNameClickHandler (const std::function<void (int layer)>& handler)
+{
+    for (auto* strip : strips)
+        strip->onNameClicked = handler;
 }
 
 void LayerSumCont::loadFromProgram (int newChannel)

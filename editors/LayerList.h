@@ -24,7 +24,13 @@ public:
     int getIndex() const { return index; }
     const juce::String& getShownName() const { return name; }
 
+    /** Where the layer's name is shown; a click there asks for the name entry. */
+    static juce::Rectangle<int> nameBox() { return { 66, 10, 170, 26 }; }
+    /** Told of a click on the name box, with the layer's index. */
+    std::function<void (int layer)> onNameClicked;
+
     void paint (juce::Graphics& g) override;
+    void mouseUp (const juce::MouseEvent& e) override;
 
 private:
     void valueChanged (VlmCont& control) override;
@@ -51,6 +57,8 @@ public:
     LscrollClass& getScrollBar() { return scrollBar; }
     /** Reports every strip control's user edits. */
     void setLayerEditRecorder (const std::function<void (VlmCont&, int, int, int)>& recorder);
+    /** Told when a strip's name box is clicked, with the layer's index. */
+    void setNameClickHandler (const std::function<void (int layer)>& handler);
 
     void mouseWheelMove (const juce::MouseEvent& e, const juce::MouseWheelDetails& wheel) override;
 

@@ -2,6 +2,7 @@
 #include "editors/FieldBindings.h"
 #include "comms/ZK5Class.h"
 #include "model/MultiParams.h"
+#include "model/ParDes.h"
 
 namespace
 {
@@ -26,7 +27,7 @@ const B zoneBindings[Setp_Zone::COUNT] = {
     { "Note Map", 19, 0, 12, 332, 43, Z, 0, 0, 17, 0, F, 290, 92, 120, 40 },
     { "Transpose", 21, -128, 127, 331, 43, Z, 0, 0, 18, 0, F, 418, 92, 70, 40 },
     { "Volume", 26, -1, 127, 330, 43, Z, 0, 0, 23, 0, FADER_KIND, 770, 40, 60, 189 },
-    { "Pan", 28, -1, 127, 330, 43, Z, 0, 0, 25, 0, KNOB_KIND, 770, 262, 60, 80 },
+    { "Pan", 28, -1, 127, pardes::ZONE_PAN, 43, Z, 0, 0, 25, 0, KNOB_KIND, 770, 262, 60, 80 },
     { "Program Assign", 93, 0, 8191, 2100, 43, Z, 0, 0, 14, 0, SELECTOR, 16, 92, 260, 38 },
     { "Pitch Bend Up", 5, -1, 127, 352, 43, Z, 0, 0, 3, 0, F, 496, 92, 86, 40 },
     { "Pitch Bend Down", 95, -1, 127, 352, 43, Z, 0, 0, 34, 0, F, 590, 92, 96, 40 },
@@ -228,7 +229,7 @@ Setp_Mix::Setp_Mix (MidiCntrState& s) : MultiPage (s, MIX, false, {})
         const B column[ROWS] = {
             { "Status", 2, 1, 2, 327, 43, Z, 0, 0, 0, 0, F, x, 26, 50, 40 },
             { "Volume", 26, -1, 127, 330, 43, Z, 0, 0, 23, 0, FADER_KIND, x, 86, 50, 189 },
-            { "Pan", 28, -1, 127, 330, 43, Z, 0, 0, 25, 0, KNOB_KIND, x, 292, 50, 80 },
+            { "Pan", 28, -1, 127, pardes::ZONE_PAN, 43, Z, 0, 0, 25, 0, KNOB_KIND, x, 292, 50, 80 },
             { "Program", 93, 0, 8191, 2100, 43, Z, 0, 0, 14, 0, SELECTOR, x, 376, 50, 38 },
             { "Transpose", 21, -128, 127, 331, 43, Z, 0, 0, 18, 0, F, x, 416, 50, 40 },
         };

@@ -2,6 +2,7 @@
 #include "app/PageCodes.h"
 #include "comms/ZK5Class.h"
 #include "model/ObjectType.h"
+#include "widgets/DeleteSoon.h"
 #include "widgets/FeelAndLook.h"
 
 namespace
@@ -24,6 +25,7 @@ ProgramEdit::ProgramEdit (DaduRAAudioProcessor* p)
     common.setEditRecorder (recorder);
     fx.setEditRecorder (recorder);
     layers.setLayerEditRecorder (recorder);
+    layers.setNameClickHandler ([this] (int layer) { openLayerNameEntry (layer); });
 
     addButton ("CLOSE", CLOSE_ID, { 917, 636, 60, 36 });
     const std::pair<const char*, int> top[] = { { "INFO", INFO_ID }, { "ARP", ARP_ID }, { "WRITE", WRITE_ID }, { "IMPORT LAYER", IMPORT_LAYER_ID } };
@@ -94,6 +96,45 @@ void ProgramEdit::buttonClicked (StsBut* button, int id)
         }
         default: ProgramPage::buttonClicked (button, id); break;
     }
+}
+
+//==============================================================================
+void ProgramEdit::openLayerNameEntry (int layer)
+{
+    auto* edit = programEditOf (midi, channel);
+    if (edit == nullptr || isComparing() || ! juce::isPositiveAndBelow (layer, edit->getLayerCount()))
+        return;
+    const juce::String name (program::layer::ownName (edit->getLayer (layer).getBlock()));
+    layerNameEntry = std::make_unique<TextInputCont> (layer, "Name of layer " + juce::String (layer + 1) + ":", true, name.trimEnd(),
+                                                      TextInputCont::OK_CANCEL, static_cast<textmsgListener&> (*this));
+    layerNameEntry->getField().setInputRestrictions (program::NAME_SIZE);
+    layerNameEntry->setCentrePosition (getLocalBounds().getCentre());
+    addAndMakeVisible (*layerNameEntry);
+    if (isShowing())
+        layerNameEntry->getField().grabKeyboardFocus();
+}
+
+void ProgramEdit::textMessageAnswered (int buttonId, int layer)
+{
+    const auto name = layerNameEntry->getText();
+    deleteAfterThisEvent (layerNameEntry);   // its own button is being clicked
+    if (buttonId == TextInputCont::OK)
+        renameLayer (layer, name);
+}
+
+void ProgramEdit::renameLayer (int layer, const juce::String& name)
+{
+    const auto* edit = programEditOf (midi, channel);
+    if (edit == nullptr || ! juce::isPositiveAndBelow (layer, edit->getLayerCount()))
+        return;
+    auto record = edit->getRecord();
+    // Twenty characters the instrument can hold, padded with spaces: all spaces mean "no name".
+    const auto text = protocol::instrumentText (name.toStdString()).substr (0, program::NAME_SIZE);
+    const long start = program::layerOffset (layer) + program::layer::NAME;
+    for (int i = 0; i < program::NAME_SIZE; ++i)
+        bytes::put8 (record, start + i, i < (int) text.size() ? (uint8_t) text[(size_t) i] : ' ');
+    putIntoEditBuffer (record);
+    midi.markEdited (channel);
 }
 
 void ProgramEdit::resized()

@@ -97,10 +97,12 @@ protected:
     std::unique_ptr<Edit_Arp> arpeggiator;
     EditUndo undo;
 
+    /** Puts a whole program record into the instrument's edit buffer, block by block, and shows it. */
+    void putIntoEditBuffer (const Bytes& record);
+
 private:
     /** While comparing only COMPARE, CLOSE and the name display answer. */
     void showComparing();
-    void putIntoEditBuffer (const Bytes& record);
     /** Shows what a step taken back or made again changed. */
     void showUndoneChange();
 

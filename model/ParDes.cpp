@@ -19,6 +19,9 @@ std::string listed (const Texts& texts, int v, const std::string& fallback)
 }
 
 std::string offOn (int v) { return v == 0 ? "OFF" : "ON"; }
+
+/** A pan position as every page shows it: the centre, or the side and how far from it. */
+std::string pan (int offset) { return offset == 0 ? "< 0 >" : offset > 0 ? "R: " + num (offset) : "L: " + num (-offset); }
 std::string zeroOr (int v, const char* zero, const char* other) { return v == 0 ? zero : other; }
 
 const std::map<int, const char*> destinationNames = {
@@ -66,7 +69,7 @@ std::string family100 (int v, int code)
         case 104: return num (v - 7200) + " ct";   // cents around the centre; the curve is the instrument's
         case 105: return destinationName (v);
         case 106: return listed ({ "Fixed", "+MIDI" }, v, num (v));
-        case 107: return v == 0 ? "< 0 >" : v > 0 ? "R: " + num (v) : "L: " + num (-v);
+        case 107: return pan (v);
         case 108: return num (v) + " dB";
         case 109: return listed ({ "OFF", "Velm 1", "Velm 2" }, v, num (v));
         case 112: return destinationName (v);     // as code 212
@@ -168,6 +171,7 @@ std::string family300 (int v, int code)
         case 382: return v < 0 ? "OFF" : zeroOr (v, "MIDI CC", "Chord");   // -1: the controller does nothing
         case 383: return zeroOr (v, "Both", "Only SW");
         case 385: return zeroOr (v, "Traditional", "Fixed");
+        case ZONE_PAN: return v < 0 ? "NONE" : pan (v - ZONE_PAN_CENTRE);   // a zone's pan; -1 leaves the program's own
         case 317: case 338: case 341: case 342: case 343: case 354: case 367: case 369: return {};
         default: return num (v);
     }

@@ -9,6 +9,10 @@ namespace pardes
 /** The name of object id of a type, as the banks hold it; empty when absent. */
 using NameLookup = std::function<std::string (int typeCode, int id)>;
 
+/** The display code of a zone's pan (-1 keeps the program's own; 0..127 around ZONE_PAN_CENTRE). */
+constexpr int ZONE_PAN = 387;
+constexpr int ZONE_PAN_CENTRE = 64;
+
 /** The one formatter for every value shown; names are only looked up for object references. */
 std::string formatValue (int value, int code, const NameLookup& names = {});
 

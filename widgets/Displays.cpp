@@ -93,10 +93,31 @@ int StsCont::valueAtY (int y) const
     return max - (y - travelTop()) * (max - min) / travelLength();
 }
 
+juce::Point<float> StsCont::travelOf (const juce::MouseEvent& e) const
+{
+    // A knob grows to the right and up, a fader up, a drawbar as it is pulled out downwards.
+    switch (style)
+    {
+        case KNOB: case KNOB_AREA: return { (float) e.x, (float) -e.y };
+        case DRAWBAR: return { 0.0f, (float) e.y };
+        default: return { 0.0f, (float) -e.y };
+    }
+}
+
+float StsCont::pixelsPerStep() const
+{
+    const int range = juce::jmax (1, max - min);
+    switch (style)
+    {
+        case KNOB: case KNOB_AREA: return range < 15 ? 15.0f : pixelScale;
+        case DRAWBAR: return (float) (getHeight() - DRAWBAR_TOP) / (float) range;
+        default: return (float) travelLength() / (float) range;
+    }
+}
+
 void StsCont::mouseDown (const juce::MouseEvent& e)
 {
     dragStart = e.getPosition();
-    dragStartValue = value;
     switch (style)
     {
         case KNOB: case KNOB_AREA: case DRAWBAR:
@@ -118,23 +139,22 @@ void StsCont::mouseDown (const juce::MouseEvent& e)
         default:
             break;
     }
+    const auto travel = travelOf (e);
+    drag.begin (travel.x, travel.y, value, e.mods.isShiftDown());
 }
 
 void StsCont::mouseDrag (const juce::MouseEvent& e)
 {
     if (! dragging)
         return;
-    int v = value;
-    if (style == KNOB || style == KNOB_AREA)
-    {
-        const int dx = e.x - dragStart.x, dy = e.y - dragStart.y;
-        const float fine = e.mods.isShiftDown() ? FINE_DRAG_FACTOR : 1.0f;
-        const float step = 15.0f * fine;
-        v = dragStartValue + (max - min < 15 ? (int) ((float) dx / step) - (int) ((float) dy / step) : (int) ((float) (dx - dy) / (pixelScale * fine)));
-    }
-    else if (style == DRAWBAR)
+    const bool fine = e.mods.isShiftDown();
+    const auto travel = travelOf (e);
+    const int moved = drag.valueAt (travel.x, travel.y, value, pixelsPerStep(), fine);
+    int v = moved;
+    // Faders and drawbars follow the pointer; with Shift they move finely from where they are.
+    if (! fine && style == DRAWBAR)
         v = drawbarValueAtY (e.y);
-    else
+    else if (! fine && style != KNOB && style != KNOB_AREA)
         v = valueAtY (e.y);
     if (changeTo (v))
         report (DRAGGED);
@@ -188,8 +208,13 @@ void StsCont::paint (juce::Graphics& g)
             const auto size = pictures::sizeOf (drawbarPicture);
             const int pulled = DRAWBAR_TOP + (h - DRAWBAR_TOP) * juce::jmax (0, value - min) / juce::jmax (1, max - min);
             pictures::drawAt (g, drawbarPicture, (w - size.getWidth()) / 2, pulled - size.getHeight());
-            if (dragging)   // its number above it while it is pulled
-                drawValueText (g, juce::String (value), { 0, 2, w, DRAWBAR_TOP - 4 }, juce::Colour (0xFFFFFFFF), 12.0f);
+            if (dragging)   // its number above it while it is pulled, on a dark plate: it reads over every knob and shaft
+            {
+                const juce::Rectangle<int> plate (1, 2, w - 2, DRAWBAR_TOP - 4);
+                g.setColour (juce::Colour (0xF0101214));
+                g.fillRoundedRectangle (plate.toFloat(), 3.0f);
+                drawValueText (g, juce::String (value), plate, juce::Colour (0xFFFFFFFF), 12.0f);
+            }
             break;
         }
         case SWITCH: case TOGGLE: case PICTURE_TOGGLE: case MIN_MAX_TOGGLE:

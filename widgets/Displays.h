@@ -2,6 +2,7 @@
 
 #include "comms/MidiCntrState.h"
 #include "widgets/Buttons.h"
+#include "widgets/DragRate.h"
 #include "widgets/Pictures.h"
 
 class StsCont;
@@ -58,6 +59,10 @@ private:
     int capY() const;
     int valueAtY (int y) const;
     int drawbarValueAtY (int y) const;
+    /** The pointer's place along the ways the control is dragged, growing towards larger values. */
+    juce::Point<float> travelOf (const juce::MouseEvent& e) const;
+    /** How far the pointer goes for one value step without Shift. */
+    float pixelsPerStep() const;
     void paintKnob (juce::Graphics& g);
     void paintField (juce::Graphics& g);
 
@@ -70,7 +75,7 @@ private:
     int frame = 0;
     bool dragging = false;
     juce::Point<int> dragStart;
-    int dragStartValue = 0;
+    dragrate::Drag drag;
 };
 
 /** The instrument-style display at the top of the editors and browsers. */

@@ -16,9 +16,6 @@ private:
     juce::Typeface::Ptr regular, bold;
 };
 
-/** With Shift held, a drag moves a knob or value box this many times more finely. */
-constexpr float FINE_DRAG_FACTOR = 4.0f;
-
 /** The mark of a program or multi edited and not yet written, wherever its name is shown. */
 const juce::Colour editedMarkColour (0xFFFFA53A);
 

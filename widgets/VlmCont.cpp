@@ -242,6 +242,22 @@ void VlmCont::setAbsent (bool isAbsent)
 }
 
 //==============================================================================
+bool VlmCont::isValueBox() const
+{
+    return kind == FIELD || kind == SMALL_BOX || kind == NAME_FIELD || kind == SELECTOR_FIELD || kind == FIELD_2;
+}
+
+juce::Point<float> VlmCont::travelOf (const juce::MouseEvent& e) const
+{
+    // Right and up make more; a fader only goes up and down, a slider only sideways.
+    switch (kind)
+    {
+        case FADER: return { 0.0f, (float) -e.y };
+        case SLIDER: return { (float) e.x, 0.0f };
+        default: return { (float) e.x, (float) -e.y };
+    }
+}
+
 void VlmCont::mouseDown (const juce::MouseEvent& e)
 {
     if (reportOnly)
@@ -249,74 +265,72 @@ void VlmCont::mouseDown (const juce::MouseEvent& e)
         sendChangeMessage();
         return;
     }
-    dragStart = e.getPosition();
-    const bool smallRange = max - min < 4;
-
     switch (kind)
     {
         case SWITCH: case STEP_AREA: case LONG_FIELD: case STEP_AREA_2: case MINI_AB: case MINI_PRE_POST:
         case PICTURE_TOGGLE: case DIM_STEP:
             clickStep();
-            break;
-        case FIELD: case NAME_FIELD: case SELECTOR_FIELD: case FIELD_2:
-            if (smallRange) clickStep(); else post (command::OPEN_SELECTOR);
-            break;
-        case SMALL_BOX:
-            if (smallRange) { clickStep(); break; }
-            dragging = true;
-            ++gesture;
-            dragStartValue = value;
-            repaint();
-            break;
-        case KNOB: case DRAG_AREA: case FADER:
-            dragging = true;
-            ++gesture;
-            dragStartValue = value;
-            repaint();
-            break;
-        case SLIDER:
-            dragStart.x -= trackX;
-            dragging = true;
-            ++gesture;
-            dragStartValue = value;
-            repaint();
+            return;
+        case KNOB: case DRAG_AREA: case FADER: case SLIDER:
             break;
         default:
+            if (! isValueBox())
+                return;
+            if (hasTinyRange())
+            {
+                clickStep();
+                return;
+            }
             break;
     }
+    dragging = true;
+    boxMoved = false;
+    ++gesture;
+    const auto travel = travelOf (e);
+    drag.begin (travel.x, travel.y, value, e.mods.isShiftDown());
+    repaint();
 }
 
 void VlmCont::mouseDrag (const juce::MouseEvent& e)
 {
     if (! dragging || reportOnly)
         return;
-    const int x = e.x, y = e.y;
+    const bool fine = e.mods.isShiftDown();
+    const auto travel = travelOf (e);
     switch (kind)
     {
-        case KNOB: case SMALL_BOX:
+        case FADER: case SLIDER:
         {
-            const float divisor = dragDivisor * (e.mods.isShiftDown() ? FINE_DRAG_FACTOR : 1.0f);
-            userSet ((int) ((float) (x - dragStart.x) / divisor) + dragStartValue - (int) ((float) (y - dragStart.y) / divisor));
+            // The cap follows the pointer; with Shift it moves finely from where it is.
+            const int finely = drag.valueAt (travel.x, travel.y, value, 1.0f / travelPerPixel, fine);
+            if (fine)
+                userSet (finely);
+            else if (kind == FADER)
+                userSet (max - (int) (travelPerPixel * (float) ((int) ((float) e.y - 20.0f * scale) - capSize / 2)));
+            else
+                userSet ((int) ((float) (e.x - capSize / 2 - trackX) * travelPerPixel + (float) min));
             break;
         }
-        case FADER:
-            userSet (max - (int) (travelPerPixel * (float) ((int) ((float) y - 20.0f * scale) - capSize / 2)));
-            break;
-        case SLIDER:
-            userSet ((int) ((float) (x - capSize / 2 - trackX) * travelPerPixel + (float) min));
+        case KNOB:
+            userSet (drag.valueAt (travel.x, travel.y, value, dragDivisor, fine));
             break;
         default:
+            if (! isValueBox() || (! boxMoved && e.getDistanceFromDragStart() < BOX_DRAG_THRESHOLD))
+                break;   // a box pressed and barely moved is still a click
+            boxMoved = true;
+            userSet (drag.valueAt (travel.x, travel.y, value, dragDivisor, fine));
             break;
     }
 }
 
 void VlmCont::mouseUp (const juce::MouseEvent&)
 {
-    if (! reportOnly && dragging)
-    {
-        dragging = false;
-        repaint();
-    }
+    if (reportOnly || ! dragging)
+        return;
+    dragging = false;
+    if (isValueBox() && ! boxMoved)
+        post (command::OPEN_SELECTOR);   // clicked, not dragged
+    repaint();
 }
 
 void VlmCont::mouseDoubleClick (const juce::MouseEvent&)

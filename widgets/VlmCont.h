@@ -2,6 +2,7 @@
 
 #include "comms/MidiCntrState.h"
 #include "widgets/Buttons.h"
+#include "widgets/DragRate.h"
 #include "widgets/Grids.h"
 
 /** The value control of the editor pages: one number in one of a dozen looks
@@ -78,9 +79,18 @@ public:
     void mouseDoubleClick (const juce::MouseEvent& e) override;
     void mouseWheelMove (const juce::MouseEvent& e, const juce::MouseWheelDetails& wheel) override;
 
+    /** A value box: a click opens its selector (a step when the range is tiny), a drag moves it as a knob. */
+    bool isValueBox() const;
+
 private:
+    /** Pointer travel a value box needs before a press counts as a drag, not a click. */
+    static constexpr int BOX_DRAG_THRESHOLD = 3;
+
     void userSet (int v);
     void clickStep();
+    bool hasTinyRange() const { return max - min < 4; }
+    /** The pointer's place along the ways the control is dragged, growing towards larger values. */
+    juce::Point<float> travelOf (const juce::MouseEvent& e) const;
     void send();
     void reportEdit (int old, int inGesture);
     void post (int code);
@@ -101,10 +111,10 @@ private:
     int displayCode = 0;
     juce::Rectangle<float> bounds;
     float scale = 1.0f;
-    int dragStartValue = 0;
-    juce::Point<int> dragStart;
+    dragrate::Drag drag;
     int trackX = 0;
     bool dragging = false;
+    bool boxMoved = false;
     int gesture = 0;
     int frame = 0;
     int capPosition = 0;

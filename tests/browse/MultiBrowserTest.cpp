@@ -129,6 +129,7 @@ TEST_F (MultiBrowserTest, ClickingAZoneProgramOpensTheProgramSelectorForIt)
 {
     auto& program = browser->getZones().getControl (1, ZonesArray::PROGRAM);
     program.mouseDown (press (program, 20, 10));
+    program.mouseUp (press (program, 20, 10));
     ASSERT_TRUE (pumpUntil ([this] { return main->getObjectSelector (typeProgram) != nullptr && main->getObjectSelector (typeProgram)->isOpen(); }, 3000));
     EXPECT_EQ (browser->getCurrentControl(), &program);
     EXPECT_EQ (main->getObjectSelector (typeProgram)->getCurrentId(), program.getValue());

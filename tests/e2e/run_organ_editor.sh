@@ -4,8 +4,8 @@
 # 8' drawbar is pulled (controller 22 on the wire and in the instrument), the
 # instrument moves the 2 2/3' drawbar by itself (it moves on the page); ARP
 # opens the arpeggiator, which is switched to the step sequencer, a step of the
-# note lane is dragged (parameter 34 of block 6 with the step index, stored in
-# the instrument), and a preset is chosen from the list (the panel reloads from
+# note lane is dragged a semitone every five pixels (parameter 34 of block 6
+# with the step index, stored in the instrument), and a preset is chosen from the list (the panel reloads from
 # the instrument), and Escape closes the arpeggiator; the MIDI monitor lists the
 # traffic. Screenshots go to <folder>.
 # Usage: run_organ_editor.sh <editor binary> <folder for screenshots>
@@ -94,13 +94,15 @@ done
 shot 06-step-sequencer
 
 # Step 1 of the note lane dragged up: parameter 34, step index 0, stored at the lane's first byte.
+# The note moves a semitone every five pixels: 58 pixels up make 11 semitones.
+note_before=$(arp_byte 52)
 drag "$NOTE_STEP_1_X" 320 0 -30 0 -28; xdotool mousemove 700 700
 sleep 0.8
 shot 07-note-step-dragged
 note=$(last_run 01 00 06 00 22)
 [ "$note" != none ] || fail "no note-lane step reached the instrument"
 [ "$(arp_byte 52)" -eq "$note" ] || fail "the instrument's first note step is $(arp_byte 52), not the $note sent"
-(( note > 60 )) || fail "dragging the step up sent only $note"
+[ "$note" -eq $(( note_before + 11 )) ] || fail "dragging the step 58 pixels up moved it from $note_before to $note"
 
 # A preset from the list: sent as parameter 37 of block 0, and the panel reloads from the instrument.
 asked=$(requests 06)

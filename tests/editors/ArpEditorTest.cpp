@@ -25,6 +25,54 @@ Bytes arpBlock (int steps, std::initializer_list<std::pair<int, int>> parameters
 }
 }
 
+TEST (ArpLanes, NotesMoveASemitoneEveryFewPixelsAndShiftMovesEveryLaneFinely)
+{
+    // Each lane as high as puts one value on each pixel of its bars (the note lane goes by semitones instead):
+    // the lane, its height, a 40-pixel drag up without Shift (-1: the step follows the pointer) and with it.
+    ArpSeq_Note notes;
+    ArpSeq_Vel velocities;
+    ArpSeq_Dur durations;
+    ArpSeq_Beat beats;
+    struct Case { ArpSeqLane& lane; int height, coarse, fine; };
+    const Case cases[] = {
+        { notes, 100, 8, 2 },            // five pixels a semitone, twenty with Shift
+        { velocities, 255 + 22, -1, 10 },
+        { durations, 100 + 22, -1, 10 },
+        { beats, 64 + 22, -1, 10 },
+    };
+    const auto shift = juce::ModifierKeys::leftButtonModifier | juce::ModifierKeys::shiftModifier;
+    for (const auto& c : cases)
+    {
+        c.lane.setBounds (0, 0, 4 * ArpSeqLane::STEP_WIDTH, c.height);
+        const juce::Point<float> from (80.0f, (float) c.height / 2.0f), to (80.0f, (float) c.height / 2.0f - 40.0f);
+        for (const bool fine : { false, true })
+        {
+            c.lane.setValues ({ 0, 10, 1, 0 });
+            const auto mods = fine ? shift : juce::ModifierKeys::leftButtonModifier;
+            c.lane.mouseDown (mouseAt (c.lane, from, from, 1, mods));
+            if (fine || c.coarse >= 0)
+            {
+                EXPECT_EQ (c.lane.getValue (1), 10) << c.lane.getParam() << " a press alone moves nothing";
+            }
+            c.lane.mouseDrag (mouseAt (c.lane, to, from, 1, mods));
+            const int moved = c.lane.getValue (1) - 10;
+            if (fine)
+            {
+                EXPECT_EQ (moved, c.fine) << c.lane.getParam();
+            }
+            else if (c.coarse >= 0)
+            {
+                EXPECT_EQ (moved, c.coarse) << c.lane.getParam();
+            }
+            else
+            {
+                EXPECT_EQ (c.lane.getValue (1), c.lane.valueAtY ((int) to.y)) << c.lane.getParam();
+            }
+            EXPECT_EQ (c.lane.getValue (0), 0) << c.lane.getParam();   // only the step pressed
+        }
+    }
+}
+
 /** ARP on the program editor of channel 3, against the virtual instrument. */
 class ArpEditorTest : public ProgramEditorRigTest
 {
@@ -113,9 +161,12 @@ TEST_F (ArpEditorTest, AStepDraggedGoesOutWithItsIndexAndComesBackFromTheInstrum
     auto& notes = panel().getSequencer().getLane (arp::NOTES);
     ASSERT_GE (notes.getStepCount(), 3);
     const auto area = notes.barArea (2);
-    notes.mouseDown (press (notes, (float) area.getCentreX(), (float) area.getY() + 2.0f));
+    const juce::Point<float> from ((float) area.getCentreX(), (float) area.getCentreY());
+    const int before = notes.getValue (2);
+    notes.mouseDown (press (notes, from.x, from.y));
+    notes.mouseDrag (mouseAt (notes, from.translated (0.0f, -25.0f), from));
     const int dragged = notes.getValue (2);
-    EXPECT_GT (dragged, 100);   // near the top: far up
+    ASSERT_EQ (dragged, before + 25 / (int) ArpSeqLane::PIXELS_PER_SEMITONE);
     settle();
     EXPECT_EQ (instrument->getParameter (CHANNEL, 1, 0, 6, 2, arp::NOTE_LANE), dragged);
     EXPECT_EQ (arp::stepValue (instrumentArp(), arp::NOTES, 2), dragged);
@@ -148,7 +199,8 @@ TEST_F (ArpEditorTest, ANewStepCountResizesTheSequencerAndAsksAgain)
 TEST_F (ArpEditorTest, APresetFromTheListBecomesTheArpeggiator)
 {
     auto& preset = control (F::PRESET);
-    preset.mouseDown (press (preset, 50, 20));   // a selector field asks for its list
+    preset.mouseDown (press (preset, 50, 20));   // a click on a selector field asks for its list
+    preset.mouseUp (press (preset, 50, 20));
     settle();
     auto* chooser = editor->getArpeggiator()->getPresetChooser();
     ASSERT_NE (chooser, nullptr);

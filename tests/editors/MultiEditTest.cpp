@@ -469,6 +469,48 @@ TEST_F (MultiEditorTest, VolumeAndPanAreAbsentWhereTheZoneEndsBeforeThem)
     EXPECT_GT (presentSeen, 0);
 }
 
+TEST_F (MultiEditorTest, AZonesPanReadsAsAChannelsPanOnTheZoneAndMixPages)
+{
+    // The zone's pan (0..127 around 64) and the same position of a channel's (-64..64, the mixer's
+    // and the program editor's): one text on every page.
+    struct Case { int zonePan, channelPan; const char* text; };
+    const Case cases[] = { { 64, 0, "< 0 >" }, { 47, -17, "L: 17" }, { 81, 17, "R: 17" }, { 0, -64, "L: 64" } };
+    const int channelCode = midi().getSlots().info (slots::channelSlot (0, slots::PAN)).displayCode;
+    for (const auto& c : cases)
+    {
+        EXPECT_EQ (midi().formatValue (c.channelPan, channelCode), c.text);
+        auto& zonePan = *show<Setp_Zone> (MultiPage::ZONE, 1).getControl (Setp_Zone::PAN);
+        zonePan.setValueSilently (c.zonePan);
+        EXPECT_EQ (zonePan.valueText(), c.text);
+        auto& mixPan = *show<Setp_Mix> (MultiPage::MIX, 0).getControl (1, Setp_Mix::PAN);
+        mixPan.setValueSilently (c.zonePan);
+        EXPECT_EQ (mixPan.valueText(), c.text);
+    }
+    // -1 leaves the program's own pan, as before.
+    auto& mixPan = *show<Setp_Mix> (MultiPage::MIX, 0).getControl (1, Setp_Mix::PAN);
+    mixPan.setValueSilently (-1);
+    EXPECT_EQ (mixPan.valueText(), "NONE");
+}
+
+TEST_F (MultiEditorTest, TheMultiFxSendKnobsShowEveryValueOfTheirRange)
+{
+    auto& page = show<Setp_FX> (MultiPage::MULTI_FX, 0);
+    int sends = 0;
+    for (int i = 0; i < page.getControlCount(); ++i)
+    {
+        auto& control = *page.getControl (i);
+        if (control.getKind() != VlmCont::KNOB)
+            continue;
+        ++sends;
+        for (int v = control.getMin(); v <= control.getMax(); ++v)
+        {
+            control.setValueSilently (v);
+            EXPECT_TRUE (control.valueText().isNotEmpty()) << "knob " << i << " value " << v;
+        }
+    }
+    EXPECT_EQ (sends, 32);   // two sends for each of the sixteen channels
+}
+
 TEST_F (MultiEditorTest, ControllerRowsReadTheirFieldsAndSendTheirIndex)
 {
     auto& knobs = show<Setp_Knobs> (MultiPage::KNOB, 1);

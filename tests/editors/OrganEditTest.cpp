@@ -171,6 +171,7 @@ TEST_F (OrganEditTest, ArpOpensTheArpeggiatorAndClosingThePageRemovesIt)
     // A field with many values asks for the value selector, which edits that control.
     auto& latch = *organ->getArpeggiator()->getPanel().control (Arp_Cont::LATCH);
     latch.mouseDown (press (latch, 40, 30));
+    latch.mouseUp (press (latch, 40, 30));
     settle();
     ASSERT_NE (main->getParameterSelector(), nullptr);
     EXPECT_TRUE (main->getParameterSelector()->isOpen());

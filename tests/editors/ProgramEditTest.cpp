@@ -121,6 +121,31 @@ TEST_F (ProgramEditTest, SendKnobsFollowTheirAuxType)
     EXPECT_EQ (bytes::u8 (buffer(), 0x6C) & 0x06, 0x00);
 }
 
+TEST_F (ProgramEditTest, EverySendKnobShowsEveryValueOfItsRange)
+{
+    const auto showsEveryValue = [] (VlmCont& send)
+    {
+        for (int v = send.getMin(); v <= send.getMax(); ++v)
+        {
+            send.setValueSilently (v);
+            EXPECT_TRUE (send.valueText().isNotEmpty()) << send.getLabel() << " code " << send.getDisplayCode() << " value " << v;
+        }
+    };
+    for (const int type : { 0, 1 })   // the dB sends and the percent ones
+        for (const auto& [send, typeIndex] : { std::pair { Fx::AUX1_SEND, Fx::AUX1_TYPE }, std::pair { Fx::AUX2_SEND, Fx::AUX2_TYPE } })
+        {
+            userSets (fx (typeIndex), type);
+            showsEveryValue (fx (send));
+        }
+    // The mixer's and the parameter page's send knobs show their slots' values.
+    for (const int k : { slots::AUX1_LEVEL, slots::AUX2_LEVEL })
+    {
+        const auto& info = midi().getSlots().info (slots::channelSlot (CHANNEL, k));
+        for (int v = info.minimum; v <= info.maximum; ++v)
+            EXPECT_TRUE (midi().formatValue (v, info.displayCode).isNotEmpty()) << "slot " << k << " value " << v;
+    }
+}
+
 TEST_F (ProgramEditTest, AKeyRangeEndMovedPastTheOtherTakesItAlongOnTheInstrument)
 {
     const long low = program::layerOffset (0) + program::layer::ZONE_LOW, high = program::layerOffset (0) + program::layer::ZONE_HIGH;
@@ -151,6 +176,35 @@ TEST_F (ProgramEditTest, ALayerWithoutANameShowsKeyMapOnesName)
     EXPECT_NE (shown, juce::String (unnamed));
     EXPECT_EQ (layerstrip::shownName ("Bright", "Keys"), "Bright");
     EXPECT_EQ (layerstrip::shownName ("   ", "Keys"), "Keys");
+}
+
+TEST_F (ProgramEditTest, AClickOnALayersNameBoxOpensTheNameEntryAndTheNameReachesTheInstrument)
+{
+    auto& second = editor->getLayers().getStrip (1);
+    const auto inBox = ButtonLayerClass::nameBox().getCentre().toFloat();
+    second.mouseDown (press (second, inBox.x, inBox.y));
+    second.mouseUp (press (second, inBox.x, inBox.y));
+    auto* entry = editor->getLayerNameEntry();
+    ASSERT_NE (entry, nullptr);
+    EXPECT_TRUE (entry->isVisible());
+    EXPECT_EQ (entry->getText(), juce::String (program::layer::ownName (mirror().getLayer (1).getBlock())));
+
+    entry->getField().setText ("Warm Strings", false);
+    entry->press (TextInputCont::OK);
+    settle();
+    EXPECT_EQ (editor->getLayerNameEntry(), nullptr);
+    EXPECT_EQ (bytes::printable (buffer(), program::layerOffset (1) + program::layer::NAME, 20), "Warm Strings        ");
+    EXPECT_EQ (second.getShownName().trimEnd(), "Warm Strings");
+    EXPECT_TRUE (midi().hasUnsavedEdits (CHANNEL)) << "a new name is an edit to write";
+
+    // CANCEL keeps the name; a click outside the box opens nothing.
+    second.mouseUp (press (second, inBox.x, inBox.y));
+    editor->getLayerNameEntry()->getField().setText ("Other", false);
+    editor->getLayerNameEntry()->press (TextInputCont::CANCEL);
+    settle();
+    EXPECT_EQ (second.getShownName().trimEnd(), "Warm Strings");
+    second.mouseUp (press (second, 5.0f, 40.0f));
+    EXPECT_EQ (editor->getLayerNameEntry(), nullptr);
 }
 
 TEST_F (ProgramEditTest, ThePageFollowsChangesMadeOnTheInstrument)

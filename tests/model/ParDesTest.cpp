@@ -76,6 +76,14 @@ TEST (FormatValue, OneWordCodesNameOnlyTheirSpecialValue)
              { 118, 0, "0" }, { 118, 120, "120" }, { 119, 64, "64" } });                   // aux sends of the dB type
 }
 
+/** Every pan reads alike: a channel's (-64..64 around 0) and a zone's (0..127 around 64, -1 the program's own). */
+TEST (FormatValue, PansReadTheSameWhateverTheirRange)
+{
+    check ({ { 107, 0, "< 0 >" }, { 107, -17, "L: 17" }, { 107, 17, "R: 17" }, { 107, -64, "L: 64" }, { 107, 64, "R: 64" },
+             { pardes::ZONE_PAN, 64, "< 0 >" }, { pardes::ZONE_PAN, 47, "L: 17" }, { pardes::ZONE_PAN, 81, "R: 17" },
+             { pardes::ZONE_PAN, 0, "L: 64" }, { pardes::ZONE_PAN, 127, "R: 63" }, { pardes::ZONE_PAN, -1, "NONE" } });
+}
+
 TEST (FormatValue, ObjectReferences)
 {
     check ({ { 2100, 0, "NONE" }, { 2100, 1, "1 Program 1" }, { 2101, 1, "Program 1" }, { 2102, 133, "133 Program 133" },

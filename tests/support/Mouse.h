@@ -16,3 +16,12 @@ inline juce::MouseWheelDetails wheel (float deltaY)
 {
     return { 0.0f, deltaY, false, false, false };
 }
+
+/** A press, a drag to another point and the release, with Shift held throughout or not at all. */
+inline void dragFrom (juce::Component& c, juce::Point<float> from, juce::Point<float> to, bool shift)
+{
+    const auto mods = juce::ModifierKeys::leftButtonModifier | (shift ? juce::ModifierKeys::shiftModifier : 0);
+    c.mouseDown (mouseAt (c, from, from, 1, mods));
+    c.mouseDrag (mouseAt (c, to, from, 1, mods));
+    c.mouseUp (mouseAt (c, to, from, 1, mods));
+}

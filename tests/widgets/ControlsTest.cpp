@@ -120,12 +120,90 @@ TEST_F (VlmContTest, FieldsStepOrAskForTheSelector)
 
     auto large = control (VlmCont::FIELD, 0, 4);
     large->mouseDown (press (*large, 5, 5));
+    large->mouseUp (press (*large, 5, 5));
     EXPECT_EQ (large->getValue(), 0);
     const auto words = large->pending.takeAll();
     ASSERT_EQ (words.size(), 1);
     EXPECT_EQ (command::code (words[0]), 19);
     EXPECT_EQ (command::arg (words[0]), 7);
     EXPECT_EQ (command::target (words[0]), 2);
+}
+
+TEST_F (VlmContTest, EveryKindOfValueBoxAnswersAClickADragAndTheWheelAlike)
+{
+    const int kinds[] = { VlmCont::FIELD, VlmCont::SMALL_BOX, VlmCont::NAME_FIELD, VlmCont::SELECTOR_FIELD, VlmCont::FIELD_2 };
+    for (const int kind : kinds)
+    {
+        auto box = control (kind, 0, 100, 80, 40);
+        box->setValueSilently (50);
+        EXPECT_TRUE (box->isValueBox()) << kind;
+
+        // A click (pressed and let go, the pointer moved less than a drag) asks for the selector.
+        box->mouseDown (press (*box, 20, 20));
+        box->mouseDrag (mouseAt (*box, { 21, 20 }, { 20, 20 }));
+        box->mouseUp (mouseAt (*box, { 21, 20 }, { 20, 20 }));
+        auto words = box->pending.takeAll();
+        ASSERT_EQ (words.size(), 1) << kind;
+        EXPECT_EQ (command::code (words[0]), command::OPEN_SELECTOR) << kind;
+        EXPECT_EQ (box->getValue(), 50) << kind;
+
+        // A drag moves it as a knob does (two pixels a step, up and right make more) and asks for nothing.
+        box->mouseDown (press (*box, 20, 20));
+        box->mouseDrag (mouseAt (*box, { 20, 0 }, { 20, 20 }));
+        box->mouseUp (mouseAt (*box, { 20, 0 }, { 20, 20 }));
+        EXPECT_EQ (box->getValue(), 60) << kind;
+        words = box->pending.takeAll();
+        ASSERT_FALSE (words.isEmpty()) << kind;
+        for (const auto word : words)
+            EXPECT_EQ (command::code (word), command::VALUE_CHANGED) << kind;
+
+        box->mouseWheelMove (press (*box, 20, 20), wheel (-1.0f));
+        EXPECT_EQ (box->getValue(), 59) << kind;
+
+        // A tiny range steps on a click instead.
+        auto tiny = control (kind, 0, 2, 80, 40);
+        tiny->mouseDown (press (*tiny, 20, 20));
+        tiny->mouseUp (press (*tiny, 20, 20));
+        EXPECT_EQ (changesOf (*tiny), (std::vector<int> { 1 })) << kind;
+    }
+    for (const int kind : { VlmCont::KNOB, VlmCont::SWITCH, VlmCont::LONG_FIELD, VlmCont::FADER })
+        EXPECT_FALSE (control (kind, 0, 100)->isValueBox()) << kind;
+}
+
+TEST_F (VlmContTest, ShiftDragsEveryDraggedKindAQuarterAsFast)
+{
+    // kind, range, where the drag starts and ends, the value before, the change without and with Shift.
+    struct Case { int kind, max; juce::Point<float> from, to; int start, coarse, fine; };
+    const Case cases[] = {
+        { VlmCont::KNOB, 127, { 30, 60 }, { 30, 20 }, 10, 20, 5 },        // two pixels a step
+        { VlmCont::SMALL_BOX, 127, { 20, 30 }, { 60, 30 }, 10, 20, 5 },
+        { VlmCont::FIELD, 127, { 20, 30 }, { 20, -10 }, 10, 20, 5 },
+        { VlmCont::FADER, 133, { 30, 100 }, { 30, 60 }, 40, 59, 10 },     // a pixel a step; the cap goes to the pointer (99)
+        { VlmCont::SLIDER, 109, { 90, 20 }, { 130, 20 }, 40, 20, 10 },    // the cap goes to the pointer (60)
+    };
+    for (const auto& c : cases)
+    {
+        auto dragged = control (c.kind, 0, c.max, 200, 200);
+        for (const bool fine : { false, true })
+        {
+            dragged->setValueSilently (c.start);
+            dragFrom (*dragged, c.from, c.to, fine);
+            EXPECT_EQ (dragged->getValue() - c.start, fine ? c.fine : c.coarse) << "kind " << c.kind << (fine ? " with Shift" : "");
+        }
+    }
+}
+
+TEST_F (VlmContTest, ShiftPressedInTheMiddleOfADragGoesOnFromWhereTheValueIs)
+{
+    auto fader = control (VlmCont::FADER, 0, 133, 60, 200);
+    fader->mouseDown (press (*fader, 30, 100));
+    fader->mouseDrag (mouseAt (*fader, { 30, 80 }, { 30, 100 }));
+    const int coarse = fader->getValue();
+    const auto shift = juce::ModifierKeys::leftButtonModifier | juce::ModifierKeys::shiftModifier;
+    fader->mouseDrag (mouseAt (*fader, { 30, 80 }, { 30, 100 }, 1, shift));
+    EXPECT_EQ (fader->getValue(), coarse);   // no jump
+    fader->mouseDrag (mouseAt (*fader, { 30, 60 }, { 30, 100 }, 1, shift));
+    EXPECT_EQ (fader->getValue(), coarse + 5);
 }
 
 TEST_F (VlmContTest, KnobDragStepsAndFrames)

@@ -251,6 +251,34 @@ TEST (ListenerControl, DragsTogglesAndWheel)
     EXPECT_EQ (fresh.getValue(), -1);   // min - 1: no value yet
 }
 
+TEST (ListenerControl, ShiftDragsKnobsFadersAndDrawbarsAQuarterAsFast)
+{
+    // A style sized to one value per pixel (two pixels a knob step), a 40-pixel drag the way it grows from 50,
+    // and the change without Shift (a fader's or drawbar's value goes to the pointer's place) and with it.
+    struct Case { int style, height; float dy; int coarse, fine; };
+    const Case cases[] = {
+        { StsCont::KNOB, 80, -40.0f, 20, 5 },
+        { StsCont::FADER, 100 + 30, -40.0f, 40, 10 },                        // to 90 at y = 20
+        { StsCont::DRAWBAR, 100 + StsCont::DRAWBAR_TOP, 40.0f, 26, 10 },     // to 76 at y = 100
+    };
+    for (const auto& c : cases)
+    {
+        StsCont control;
+        control.configure (1, "", 0, 0, 40, c.height, 0, c.style == StsCont::KNOB ? 127 : 100, c.style);
+        Reports reports;
+        control.addListener (&reports);
+        for (const bool fine : { false, true })
+        {
+            control.setValue (50, "50");
+            const juce::Point<float> from (20.0f, 60.0f);   // on a fader's cap
+            dragFrom (control, from, from.translated (0.0f, c.dy), fine);
+            EXPECT_EQ (control.getValue() - 50, fine ? c.fine : c.coarse) << "style " << c.style << (fine ? " with Shift" : "");
+        }
+        ASSERT_FALSE (reports.words.empty());
+        EXPECT_EQ (command::code (reports.words.back()), StsCont::DRAGGED);
+    }
+}
+
 TEST (ListenerControl, LabelledFieldsAndKnobsDrawTheirLabel)
 {
     // The same control with and without a label: the label's line must differ.
@@ -442,6 +470,54 @@ TEST (ListenerControl, ADrawbarShowsItsNumberOnlyWhileItIsPulled)
     resting.configure (0, "16'", 0, 0, 40, 160, 0, 127, StsCont::DRAWBAR);
     resting.setValue (pulledTo, juce::String (pulledTo));
     EXPECT_FALSE (differ (resting.createComponentSnapshot ({ 0, 0, 40, StsCont::DRAWBAR_TOP }), released)) << "the number stays after the release";
+}
+
+TEST (ListenerControl, ADrawbarsNumberStandsOutFromEveryKnobAndShaftWhileItIsPulled)
+{
+    // The number's pixels are those that turn bright while the drawbar is held; what lies between
+    // them, inside the number's box, must be far darker, whatever the drawbar's colour and length.
+    const auto brightness = [] (juce::Colour c) { return (c.getRed() + c.getGreen() + c.getBlue()) / (3.0f * 255.0f); };
+    for (const auto picture : { pictures::Id::drawbarBrown, pictures::Id::drawbarWhite, pictures::Id::drawbarBlack })
+        for (const int value : { 0, 64, 127 })
+        {
+            StsCont drawbar;
+            drawbar.configure (0, {}, 0, 0, 35, 178, 0, 127, StsCont::DRAWBAR);
+            drawbar.drawbarPicture = picture;
+            drawbar.setValue (value, juce::String (value));
+            const juce::Rectangle<int> top (0, 0, 35, StsCont::DRAWBAR_TOP);
+            const auto released = drawbar.createComponentSnapshot (top);
+            drawbar.mouseDown (press (drawbar, 17, 100));
+            const auto held = drawbar.createComponentSnapshot (top);
+            drawbar.mouseUp (press (drawbar, 17, 100));
+
+            juce::Rectangle<int> numberBox;
+            std::vector<juce::Point<int>> number;
+            for (int y = 0; y < top.getHeight(); ++y)
+                for (int x = 0; x < top.getWidth(); ++x)
+                    if (held.getPixelAt (x, y) != released.getPixelAt (x, y) && brightness (held.getPixelAt (x, y)) > 0.7f)
+                    {
+                        number.push_back ({ x, y });
+                        numberBox = numberBox.isEmpty() ? juce::Rectangle<int> (x, y, 1, 1) : numberBox.getUnion ({ x, y, 1, 1 });
+                    }
+            ASSERT_FALSE (number.empty()) << "no number while held";
+            float numberLight = 0.0f, aroundLight = 0.0f;
+            int around = 0;
+            for (int y = numberBox.getY(); y < numberBox.getBottom(); ++y)
+                for (int x = numberBox.getX(); x < numberBox.getRight(); ++x)
+                {
+                    const float b = brightness (held.getPixelAt (x, y));
+                    if (std::find (number.begin(), number.end(), juce::Point<int> (x, y)) != number.end())
+                        numberLight += b;
+                    else
+                    {
+                        aroundLight += b;
+                        ++around;
+                    }
+                }
+            ASSERT_GT (around, 0);
+            EXPECT_GT (numberLight / (float) number.size() - aroundLight / (float) around, 0.55f)
+                << "picture " << (int) picture << " pulled to " << value;
+        }
 }
 
 TEST (SearchFieldTest, ShowsPlainlyWhileItHasTheKeys)
