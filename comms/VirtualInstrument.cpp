@@ -377,29 +377,17 @@ void VirtualInstrument::playKeysFile()
 
 namespace
 {
-/** Where a zone of a multi keeps its arpeggiator: its text block. Nothing for a zone the multi has not. */
-std::optional<multi::ZoneLayout> zoneLayout (const Bytes& multiRecord, int zone)
-{
-    if (zone < 0 || zone >= bytes::u8 (multiRecord, multi::ZONE_COUNT))
-        return std::nullopt;
-    return multi::walkZone (multiRecord, multi::param::zoneStart (multiRecord, zone));
-}
-
-Bytes arpeggiatorOf (const Bytes& multiRecord, const multi::ZoneLayout& layout)
-{
-    return bytes::slice (multiRecord, layout.text, layout.block44 - layout.text);
-}
-
 /** The value the multi holds for an address: a page field, or a zone arpeggiator's parameter. */
 std::optional<int> multiValue (const Bytes& multiRecord, const protocol::ParamAddress& a)
 {
     constexpr int ZONE_LEVEL = 5, ZONE_ARP_BLOCK = 5;
     if (const auto value = multi::param::readFromRecord (multiRecord, a))
         return value;
-    const auto layout = a.level == ZONE_LEVEL && a.block == ZONE_ARP_BLOCK ? zoneLayout (multiRecord, a.unit) : std::nullopt;
-    if (! layout)
+    const auto arpeggiator = a.level == ZONE_LEVEL && a.block == ZONE_ARP_BLOCK ? multi::param::zoneArpeggiator (multiRecord, a.unit)
+                                                                                : std::nullopt;
+    if (! arpeggiator)
         return std::nullopt;
-    return arp::readParameter (arpeggiatorOf (multiRecord, *layout), a.param);
+    return arp::readParameter (arpeggiator->data, a.param);
 }
 }
 
@@ -510,16 +498,16 @@ void VirtualInstrument::applyArpeggiatorChange (int channel, const protocol::Par
 
 void VirtualInstrument::applyZoneArpeggiatorChange (int zone, int param, int step, int value)
 {
-    const auto layout = zoneLayout (multiBuffer, zone);
-    if (! layout)
+    const auto arpeggiator = multi::param::zoneArpeggiator (multiBuffer, zone);
+    if (! arpeggiator)
         return;
     // A zone keeps its arpeggiator in its text block; a change that would resize it is not taken.
-    auto data = arpeggiatorOf (multiBuffer, *layout);
+    auto data = arpeggiator->data;
     if (arp::isStepParameter (param) && ! multi::textHoldsSteps (data))
         return;   // its texts follow the fixed fields: there are no steps to change
     const auto size = data.size();
     if (size > 0 && param != arp::NUMBER_STEPS && arp::applyParameter (data, param, step, value) && data.size() == size)
-        std::copy (data.begin(), data.end(), multiBuffer.begin() + layout->text);
+        std::copy (data.begin(), data.end(), multiBuffer.begin() + arpeggiator->start);
 }
 
 Bytes VirtualInstrument::arpPreset (int id)

@@ -1,4 +1,5 @@
 #include "editors/ArpEditor.h"
+#include "editors/FieldBindings.h"
 #include "comms/ZK5Class.h"
 #include "model/ObjectType.h"
 #include "widgets/FeelAndLook.h"
@@ -643,3 +644,6 @@ void Edit_Arp::changeListenerCallback (juce::ChangeBroadcaster* source)
             choosePreset (picked);
     }
 }
+
+//==============================================================================
+fieldbindings::Table fieldbindings::arpeggiator() { return { std::begin (arpBindings), std::end (arpBindings) }; }

@@ -19,4 +19,6 @@ Table programLayer();
 Table multiCommon();
 Table multiZone();
 Table multiRiff();
+/** The arpeggiator's controls (parameter numbers of the arpeggiator block). */
+Table arpeggiator();
 }

@@ -1,5 +1,6 @@
 #include "editors/VersionDiff.h"
 #include "editors/FieldBindings.h"
+#include "model/ArpData.h"
 #include "model/MultiParams.h"
 #include "model/MultiRecord.h"
 #include "model/ObjectType.h"
@@ -31,6 +32,14 @@ std::optional<int> programValue (const Bytes& record, const protocol::ParamAddre
 std::optional<int> multiValue (const Bytes& record, const protocol::ParamAddress& address, int)
 {
     return multi::param::readFromRecord (record, address);
+}
+
+/** A zone arpeggiator's parameter; the address's unit is the zone. */
+std::optional<int> zoneArpValue (const Bytes& record, const protocol::ParamAddress& address, int)
+{
+    if (const auto arpeggiator = multi::param::zoneArpeggiator (record, address.unit))
+        return arp::readParameter (arpeggiator->data, address.param);
+    return std::nullopt;
 }
 
 /** Labels that stand more than once in a table get their ordinal ("Send (2)"), so every change names one control. */
@@ -123,6 +132,7 @@ Diff compare (int typeCode, const Bytes& before, const Bytes& after, const parde
             const auto prefix = "Zone " + std::to_string (zone + 1) + " ";
             compareTable (diff, fieldbindings::multiZone(), zone, prefix, multiValue, before, after, names);
             compareTable (diff, fieldbindings::multiRiff(), zone, prefix + "Riff ", multiValue, before, after, names);
+            compareTable (diff, fieldbindings::arpeggiator(), zone, prefix + "Arp ", zoneArpValue, before, after, names);
         }
     }
     diff.bytes = byteSummary (before, after);

@@ -173,6 +173,14 @@ std::optional<int> readFromRecord (const Bytes& record, const protocol::ParamAdd
     return holdsPlace (block, place) ? std::optional<int> (readPlace (block, place)) : std::nullopt;
 }
 
+std::optional<ZoneArpeggiator> zoneArpeggiator (const Bytes& record, int zone)
+{
+    if (zone < 0 || zone >= std::min (bytes::u8 (record, ZONE_COUNT), MAX_ZONES) || (int) record.size() < COMMON_SIZE)
+        return std::nullopt;
+    const auto layout = walkZone (record, zoneStart (record, zone));
+    return ZoneArpeggiator { layout.text, bytes::slice (record, layout.text, layout.block44 - layout.text) };
+}
+
 bool duplicateZone (Bytes& record, int zone)
 {
     const int count = bytes::u8 (record, ZONE_COUNT);

@@ -49,6 +49,15 @@ bool applyToRecord (Bytes& record, const protocol::ParamAddress& address, int va
 /** The value a multi record holds for an address; nothing where applyToRecord would change nothing. */
 std::optional<int> readFromRecord (const Bytes& record, const protocol::ParamAddress& address);
 
+/** A zone's arpeggiator in a whole record: its text block, and where that starts. */
+struct ZoneArpeggiator
+{
+    long start = 0;
+    Bytes data;
+};
+/** Nothing for a zone the record does not hold. */
+std::optional<ZoneArpeggiator> zoneArpeggiator (const Bytes& record, int zone);
+
 /** The instrument's zone commands on a whole multi record; false when not possible. */
 bool duplicateZone (Bytes& record, int zone);
 bool deleteZone (Bytes& record, int zone);

@@ -76,6 +76,19 @@ TEST_F (HistoryDiffTest, AChangedMultiFieldIsNamedByItsZone)
     EXPECT_EQ (diff.fields[0].after, pardes::formatValue (5, 331));
 }
 
+TEST_F (HistoryDiffTest, AZoneArpeggiatorsChangedFieldIsNamed)
+{
+    // The zone's arpeggiator lies in its text block: Latch is byte 7 of it.
+    const auto before = multi (1);
+    auto after = before;
+    const long text = multi::walkZone (after, multi::param::zoneStart (after, 2)).text;
+    after[(size_t) (text + 7)] = (uint8_t) (before[(size_t) (text + 7)] == 4 ? 5 : 4);
+    const auto diff = versiondiff::compare (typeMulti, before, after);
+    ASSERT_EQ (diff.fields.size(), 1u) << diff.bytes;
+    EXPECT_EQ (diff.fields[0].field, "Zone 3 Arp Latch");
+    EXPECT_EQ (diff.fields[0].after, pardes::formatValue (after[(size_t) (text + 7)], 501));
+}
+
 TEST (HistoryDiff, OtherTypesAndRecordsOfAnyShapeGetAByteSummary)
 {
     const Bytes a = { 1, 2, 3, 4, 5, 6 }, b = { 1, 9, 9, 4, 5, 7, 8 };
