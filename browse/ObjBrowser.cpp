@@ -160,18 +160,17 @@ void ObjBrowser::pressKey (int value)
     {
         case ENTER:
         {
+            // The number is used up either way: the next one typed starts afresh, even when the
+            // choice waits for an answer about unsaved edits.
             const int wanted = typed.getIntValue();
+            typed.clear();
             if (bank.exists (wanted))
             {
                 setListMode (ALL, false);
                 grid->selectId (wanted, true);
             }
-            else
-            {
-                typed.clear();
-                if (onStatus)
-                    onStatus ("No " + singularNoun() + " " + juce::String (wanted));
-            }
+            else if (onStatus)
+                onStatus ("No " + singularNoun() + " " + juce::String (wanted));
             break;
         }
         case CLEAR:

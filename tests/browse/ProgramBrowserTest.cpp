@@ -116,6 +116,20 @@ TEST_F (ProgramBrowserTest, TypingANumberAndEnter)
     settle();
     EXPECT_EQ (midi().getChannelProgram (0), 7);
     EXPECT_EQ (instrument->getChannelProgram (0), 7);   // sent to the instrument
+
+    // A number whose choice waits for an answer about unsaved edits is used up all the same.
+    midi().sendParameterEdit (0, { 1, 0, 1, 0, 20 }, 0, -7);
+    settle();
+    for (const int key : { 4, 0 })
+        browser->pressKey (key);
+    browser->pressKey (iPrgSelClass::ENTER);
+    settle();
+    ASSERT_NE (main->getQuestion(), nullptr);
+    main->getQuestion()->getAnswer (MainComp::CANCEL_QUESTION).click();
+    settle();
+    browser->pressKey (4);
+    browser->pressKey (1);
+    EXPECT_EQ (browser->getTypedNumber(), "41");
 }
 
 TEST_F (ProgramBrowserTest, ClickingARowPlaysItOnTheCurrentChannel)
