@@ -14,6 +14,21 @@ protected:
 
     std::vector<int> listed() const { return idsOf (browser->getGrid()); }
 
+    /** The player chooses a program for channel 1 in the browser. */
+    void choose (int program)
+    {
+        main->iPrgSelCommand (command::make (command::SELECTED, slots::PROGRAM, page::KIND_PROGRAM << 4, program));
+        settle();
+    }
+    /** Answers the question that is up. */
+    void answer (int index)
+    {
+        ASSERT_NE (main->getQuestion(), nullptr);
+        main->getQuestion()->getAnswer (index).click();
+        settle();
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
+    }
+
     iPrgSelClass* browser = nullptr;
 };
 
@@ -171,18 +186,6 @@ TEST_F (ProgramBrowserTest, TheListMarksTheCurrentChannelsProgramOrNone)
 
 TEST_F (ProgramBrowserTest, AnEditedProgramIsMarkedAndAsksBeforeAnotherIsChosen)
 {
-    const auto choose = [this] (int program)
-    {
-        main->iPrgSelCommand (command::make (command::SELECTED, slots::PROGRAM, page::KIND_PROGRAM << 4, program));
-        settle();
-    };
-    const auto answer = [this] (int index)
-    {
-        ASSERT_NE (main->getQuestion(), nullptr);
-        main->getQuestion()->getAnswer (index).click();
-        settle();
-        juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
-    };
     auto& headerSlot = main->getMixer()->getHeader().slot (0);
 
     midi().sendParameterEdit (0, { 1, 0, 1, 0, 20 }, 0, -7);   // Out Gain
@@ -233,18 +236,6 @@ TEST_F (ProgramBrowserTest, ChoosingTheEditedProgramAgainAsksAndDiscardBringsBac
 {
     // The program change reloads the program on the instrument: the edits would go without a word.
     constexpr long OUT_GAIN = 80;
-    const auto choose = [this] (int program)
-    {
-        main->iPrgSelCommand (command::make (command::SELECTED, slots::PROGRAM, page::KIND_PROGRAM << 4, program));
-        settle();
-    };
-    const auto answer = [this] (int index)
-    {
-        ASSERT_NE (main->getQuestion(), nullptr);
-        main->getQuestion()->getAnswer (index).click();
-        settle();
-        juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
-    };
     const int stored = bytes::s8 (store().programs.bank.getRecord (1), OUT_GAIN);
     const int edited = stored == -7 ? -8 : -7;
     midi().sendParameterEdit (0, { 1, 0, 1, 0, 20 }, 0, edited);
