@@ -730,6 +730,39 @@ void HistoryPage::restore()
     if (processor.ownsLibrary())
         s->saveBanks();   // what was put back is on disk at once, as an import is
     showVersions();
+    if (getType() == typeProgram)
+        playRestoredProgram (s->programs.bank.getRecord (getId()));
+}
+
+void HistoryPage::playRestoredProgram (const Bytes& record)
+{
+    // The channels playing the program hear the version put back (WRITE stores it in the
+    // instrument); a channel with edits of its own keeps them.
+    auto& midi = processor.getMidi();
+    juce::StringArray playing, kept;
+    for (int channel = 0; channel < slots::CHANNEL_COUNT; ++channel)
+    {
+        if (midi.getChannelProgram (channel) != getId())
+            continue;
+        if (midi.hasUnsavedEdits (channel))
+        {
+            kept.add (juce::String (channel + 1));
+            continue;
+        }
+        midi.putIntoEditBuffer (channel, record);
+        midi.markEdited (channel);
+        playing.add (juce::String (channel + 1));
+    }
+    const auto channels = [] (const juce::StringArray& list, const char* one, const char* many)
+    {
+        return juce::String (list.size() == 1 ? "Channel " : "Channels ") + list.joinIntoString (", ") + (list.size() == 1 ? one : many);
+    };
+    juce::StringArray text;
+    if (! playing.isEmpty())
+        text.add (channels (playing, " plays", " play") + " the version put back; WRITE stores it in the instrument.");
+    if (! kept.isEmpty())
+        text.add (channels (kept, " keeps its", " keep their") + " unsaved edits.");
+    setStatus (text.joinIntoString (" "));
 }
 
 void HistoryPage::libButClicked (juce::Component*, int id)

@@ -235,6 +235,7 @@ private:
     void showVersions();
     void showDiff();
     void restore();
+    void playRestoredProgram (const Bytes& record);
 
     juce::ComboBox typeBox;
     juce::TextEditor idField, diff;

@@ -1,4 +1,5 @@
 #include "comms/MidiCntrState.h"
+#include "comms/EditBufferImage.h"
 #include "model/ObjectType.h"
 #include "comms/LibraryFiles.h"
 #include "model/ParDes.h"
@@ -222,6 +223,14 @@ juce::String MidiCntrState::unsavedEditsText (int which) const
     const int id = isMulti ? getMulti() : getChannelProgram (which);
     const auto name = objectStore != nullptr ? juce::String (objectStore->objectName (isMulti ? typeMulti : typeProgram, id)).trimEnd() : juce::String();
     return (isMulti ? "Multi " + juce::String (id) : "Channel " + juce::String (which + 1)) + ": " + name + " has unsaved edits";
+}
+
+void MidiCntrState::putIntoEditBuffer (int channel, const Bytes& record)
+{
+    for (const auto& message : editbuffer::programMessages (channel, record))
+        sendSysEx (message);
+    if (auto* edit = objectStore != nullptr ? objectStore->programEdit (channel) : nullptr)
+        edit->loadRecord (record);
 }
 
 void MidiCntrState::discardEdits (int which)

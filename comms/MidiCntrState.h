@@ -106,6 +106,9 @@ public:
     void editsWritten (int which) { setUnsavedEdits (which, false); }
     /** An edit the editor sent as whole blocks rather than as a parameter (a layer's new name). */
     void markEdited (int which) { setUnsavedEdits (which, true); }
+    /** A whole program record into a channel's edit buffer, block by block as a transmit sends it, and
+        into the channel's copy here: the program number stays, and nothing counts as an edit. */
+    void putIntoEditBuffer (int channel, const Bytes& record);
     /** The player let a channel's (or the multi's) edits go: choosing the same object again loads it
         as stored, on the instrument and in the editor's copy. */
     void discardEdits (int which);

@@ -203,10 +203,7 @@ void ObjectSender::restoreChannelSound()
     // here follows: the instrument's own answer to the program change has come in by now.
     if (channelSound.empty())
         return;
-    for (const auto& message : editbuffer::programMessages (channel, channelSound))
-        midi.sendSysEx (message);
-    if (auto* edit = storeOf (midi) != nullptr ? storeOf (midi)->programEdit (channel) : nullptr)
-        edit->loadRecord (channelSound);
+    midi.putIntoEditBuffer (channel, channelSound);
     channelSound.clear();
 }
 

@@ -1,5 +1,4 @@
 #include "editors/ProgramPage.h"
-#include "comms/EditBufferImage.h"
 #include "comms/ZK5Class.h"
 #include "widgets/FeelAndLook.h"
 
@@ -161,11 +160,8 @@ void ProgramPage::toggleCompare()
 
 void ProgramPage::putIntoEditBuffer (const Bytes& record)
 {
-    // Block by block, as a transmit does: the program number stays, and nothing counts as an edit.
-    for (const auto& message : editbuffer::programMessages (channel, record))
-        midi.sendSysEx (message);
+    midi.putIntoEditBuffer (channel, record);
     auto* edit = programEditOf (midi, channel);
-    edit->loadRecord (record);
     showComparing();
     showHeader (*edit);
     showPanels (*edit);

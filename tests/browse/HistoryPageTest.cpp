@@ -192,6 +192,28 @@ TEST_F (HistoryPageTest, RestorePutsTheSelectedVersionIntoTheLibraryAndKeepsWhat
     EXPECT_EQ (store().programs.bank.getRecord (40), original);
 }
 
+TEST_F (HistoryPageTest, AChannelPlayingTheRestoredProgramHearsItUnlessItHasEditsOfItsOwn)
+{
+    const auto original = store().programs.bank.getRecord (40);
+    store().replaceObject (typeProgram, 40, changed (40, 80), Reason::imported);
+    midi().setChannelProgram (2, 40, true);
+    midi().sendParameterEdit (0, { 1, 0, 1, 0, 22 }, 2, 9);   // channel 3's Out Pan, not yet written
+    settle();
+    const auto channel3 = instrument->getEditBuffer (2);
+
+    auto& p = page();
+    p.getVersions().selectRow (0, true);
+    p.press (HistoryPage::RESTORE);
+    settle();
+    instrument->waitUntilIdle();
+    EXPECT_EQ (bytes::slice (instrument->getEditBuffer (0), 0, (long) original.size()), original) << "channel 1 plays the version put back";
+    EXPECT_EQ (store().programEdits[0]->getRecord(), original);
+    EXPECT_TRUE (midi().hasUnsavedEdits (0)) << "the instrument stores it only with WRITE";
+    EXPECT_EQ (instrument->getEditBuffer (2), channel3) << "channel 3 keeps its edits";
+    EXPECT_EQ (p.getStatus(), "Channel 1 plays the version put back; WRITE stores it in the instrument. "
+                              "Channel 3 keeps its unsaved edits.");
+}
+
 TEST_F (HistoryPageTest, ARenameThroughTheWriteDialogKeepsTheOldProgram)
 {
     main->setMode (1);
