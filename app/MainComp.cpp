@@ -1366,6 +1366,13 @@ void MainComp::stateMessage (int word)
         case state::EDITS:
             showEditMarks();
             break;
+        case state::WRITE_ASKED:
+        {
+            const int which = (word >> 16) & 0xFF;   // a channel, or the multi past the sixteen
+            showWriteDialog (WriteSnd::WRITE, which == MidiCntrState::MULTI_EDITS ? WriteSnd::MULTI : WriteSnd::PROGRAM,
+                             which == MidiCntrState::MULTI_EDITS ? 0 : which);
+            break;
+        }
         case state::REFRESH:
             lightModeButtons();
             if (controlsShown())

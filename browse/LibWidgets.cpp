@@ -37,9 +37,10 @@ TextInputCont::TextInputCont (int p, const juce::String& m, bool withField, cons
       wrappedMessage (m, juce::Font ("Arial", 15.0f, juce::Font::plain), WIDTH - 2 * MARGIN),
       listener (l)
 {
-    const std::vector<std::pair<const char*, int>> ids = kind == OK_CANCEL
-        ? std::vector<std::pair<const char*, int>> { { "OK", OK }, { "CANCEL", CANCEL } }
-        : std::vector<std::pair<const char*, int>> { { "YES", OK }, { "NO", NO }, { "CANCEL", CANCEL } };
+    using Answers = std::vector<std::pair<juce::String, int>>;
+    const Answers ids = kind == OK_CANCEL ? Answers { { "OK", OK }, { "CANCEL", CANCEL } }
+                      : kind == YES_NO_CANCEL ? Answers { { "YES", OK }, { "NO", NO }, { "CANCEL", CANCEL } }
+                                              : Answers { { juce::String::fromUTF8 ("WRITE\xe2\x80\xa6"), OK }, { "DISCARD", NO }, { "CANCEL", CANCEL } };
     for (const auto& [text, id] : ids)
     {
         auto* button = buttons.add (new LibBut (text, id));

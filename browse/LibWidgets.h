@@ -59,7 +59,8 @@ class TextInputCont : public juce::Component,
 {
 public:
     enum ButtonId { NO = 1200, OK = 1201, CANCEL = 1202 };
-    enum Buttons { OK_CANCEL, YES_NO_CANCEL };
+    /** WRITE_DISCARD_CANCEL answers with OK for WRITE… and NO for DISCARD. */
+    enum Buttons { OK_CANCEL, YES_NO_CANCEL, WRITE_DISCARD_CANCEL };
 
     /** withField: show a text field holding preset. */
     TextInputCont (int purpose, const juce::String& message, bool withField, const juce::String& preset, Buttons buttons,

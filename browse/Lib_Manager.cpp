@@ -134,7 +134,8 @@ void LibPage::recallAfterAsking (std::function<void()> recall)
     if (edited < 0)
         return recall();
     pendingRecall = std::move (recall);
-    ask (RECALL_QUESTION, midi.unsavedEditsText (edited) + ". Recall the arrangement and discard them?", false, {});
+    pendingWrite = edited;
+    ask (RECALL_QUESTION, midi.unsavedEditsText (edited), false, {}, TextInputCont::WRITE_DISCARD_CANCEL);
 }
 
 bool LibPage::answeredRecall (int buttonId, int purpose)
@@ -142,8 +143,10 @@ bool LibPage::answeredRecall (int buttonId, int purpose)
     if (purpose != RECALL_QUESTION)
         return false;
     closeDialog();
-    if (buttonId == TextInputCont::OK && pendingRecall)
-        pendingRecall();
+    if (buttonId == TextInputCont::NO && pendingRecall)
+        pendingRecall();   // DISCARD: the arrangement comes, the edits go
+    else if (buttonId == TextInputCont::OK)
+        processor.getMidi().askToWrite (pendingWrite);   // WRITE…: the main window's write dialog; nothing is recalled
     pendingRecall = nullptr;
     return true;
 }

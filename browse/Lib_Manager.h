@@ -103,6 +103,7 @@ private:
     juce::OwnedArray<LibBut> buttons;
     std::unique_ptr<TextInputCont> dialog;
     std::function<void()> pendingRecall;
+    int pendingWrite = 0;   // whose edits the recall question is about
     juce::String status;
 };
 

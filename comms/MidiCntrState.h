@@ -32,6 +32,8 @@ constexpr int NOTE_ON = 0x90, NOTE_OFF = 0x80, CONTROLLER = 0xB0, PITCH_BEND = 0
 constexpr int ON_LINE = 3, OFF_LINE = 4, REFRESH = 11;
 /** A program or the multi got unsaved edits, or lost them (written, discarded): the channel, or 16 for the multi. */
 constexpr int EDITS = 12;
+/** The player asked, away from the main window, to write a channel's program (or the multi, 16) before it goes. */
+constexpr int WRITE_ASKED = 13;
 
 constexpr int word (int status, int channel, int data1, int data2)
 {
@@ -106,6 +108,8 @@ public:
     void editsWritten (int which) { setUnsavedEdits (which, false); }
     /** An edit the editor sent as whole blocks rather than as a parameter (a layer's new name). */
     void markEdited (int which) { setUnsavedEdits (which, true); }
+    /** Asks the main window for the write dialog of a channel's program, or of the multi (MULTI_EDITS). */
+    void askToWrite (int which) { postState (state::word (state::WRITE_ASKED, which, 0, 0)); }
     /** A whole program record into a channel's edit buffer, block by block as a transmit sends it, and
         into the channel's copy here: the program number stays, and nothing counts as an edit. */
     void putIntoEditBuffer (int channel, const Bytes& record);

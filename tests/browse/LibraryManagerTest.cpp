@@ -281,14 +281,22 @@ TEST_F (LibraryManagerTest, RecallingAnArrangementAsksWhenAProgramHasUnsavedEdit
     page.getList().getRows().selectRow (5, true);
     page.press (LibPage::APPLY);
     ASSERT_NE (page.getDialog(), nullptr);
-    EXPECT_EQ (page.getDialog()->getMessage(), midi().unsavedEditsText (0) + ". Recall the arrangement and discard them?");
+    EXPECT_EQ (page.getDialog()->getMessage(), midi().unsavedEditsText (0));
     EXPECT_TRUE (page.getDialog()->getMessage().startsWith ("Channel 1: "));
     answer (page, TextInputCont::CANCEL);
     EXPECT_EQ (processor->getCurrentProgram(), 0);
     EXPECT_TRUE (midi().hasUnsavedEdits (0));
 
+    // WRITE…: the main window's write dialog for the channel comes up, and nothing is recalled.
     page.press (LibPage::APPLY);
     answer (page, TextInputCont::OK);
+    ASSERT_TRUE (pumpUntil ([this] { return main->getWriteDialog() != nullptr; }, 3000));
+    EXPECT_EQ (main->getWriteDialog()->getChannel(), 0);
+    EXPECT_EQ (processor->getCurrentProgram(), 0);
+    main->getWriteDialog()->getButton (WriteSnd::CANCEL_ID)->click();
+
+    page.press (LibPage::APPLY);
+    answer (page, TextInputCont::NO);   // DISCARD
     EXPECT_EQ (processor->getCurrentProgram(), 5);
 }
 
