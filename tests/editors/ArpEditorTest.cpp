@@ -155,6 +155,23 @@ TEST_F (ArpEditorTest, OpensWithTheArpeggiatorTheInstrumentHolds)
     EXPECT_EQ (control (F::PRESET).valueText(), "Edited Arp");
 }
 
+TEST_F (ArpEditorTest, TheProgramEditorsUndoTakesBackAnArpeggiatorEditAndThePanelShowsIt)
+{
+    const int before = control (F::LATCH).getValue(), latch = before == 3 ? 4 : 3;
+    control (F::LATCH).setValue (latch, true, true);
+    settle();
+    ASSERT_EQ (arp::readParameter (instrumentArp(), arp::LATCH), latch);
+    ASSERT_TRUE (editor->getUndo().canUndo());
+
+    editor->getUndo().undo();
+    settle();
+    EXPECT_EQ (arp::readParameter (instrumentArp(), arp::LATCH), before);
+    EXPECT_EQ (control (F::LATCH).getValue(), before) << "the panel asked the instrument again";
+    editor->getUndo().redo();
+    settle();
+    EXPECT_EQ (arp::readParameter (instrumentArp(), arp::LATCH), latch);
+}
+
 TEST_F (ArpEditorTest, AStepDraggedGoesOutWithItsIndexAndComesBackFromTheInstrument)
 {
     stepMode();
