@@ -1,9 +1,12 @@
 #include "support/FactoryFiles.h"
+#include "model/ArpData.h"
 #include "model/FxChainRecord.h"
+#include "model/ParDes.h"
 #include "model/MultiRecord.h"
 #include "model/ProgramRecord.h"
 
 #include <gtest/gtest.h>
+#include <map>
 #include <set>
 
 namespace
@@ -219,4 +222,58 @@ TEST_F (FactoryContent, ArpsOfBothKindsAndSmallObjects)
     EXPECT_GT (steps, 0);
     EXPECT_EQ (classic + steps, 136);
     EXPECT_EQ (bank (typeIntonation).getName (1), "Equal               ");
+}
+
+TEST_F (FactoryContent, NamesSayWhatTheObjectIs)
+{
+    // A classic arpeggiator preset's name: its play order, then its beat ("Up 16th" plays upwards in 1/16).
+    // The words and the texts the arpeggiator page shows for them.
+    const std::map<std::string, std::string> orders = { { "Played", "Played" }, { "Up", "Upwards" }, { "Down", "Downwards" },
+                                                        { "Up/Down", "UpDown" }, { "Bounce", "UpDown Repeat" }, { "Random", "Random" },
+                                                        { "Shuffle", "Shuffle" }, { "Walk", "Walking" }, { "Chord", "Simultaneous" } };
+    const std::map<std::string, std::string> beats = { { "1/4", "1/4" }, { "8th", "1/8" }, { "Triplet", "1/12" }, { "16th", "1/16" },
+                                                       { "16th Trip", "1/24" }, { "32nd", "1/32" } };
+    const auto& arps = bank (typeArp);
+    int classic = 0;
+    for (const int id : arps.listIds (BankIndex::LIST_EXISTING, 0))
+    {
+        const auto record = arps.getRecord (id);
+        const auto data = bytes::slice (record, 20, (long) record.size() - 20);
+        EXPECT_EQ (arp::readParameter (data, arp::STATE), 1) << id << ": a preset chosen plays";
+        if (id == 1 || arp::readParameter (data, arp::MODE) != 0)
+            continue;
+        auto name = arps.getName (id);
+        name.erase (name.find_last_not_of (' ') + 1);
+        const auto space = name.find (' ');
+        ASSERT_NE (space, std::string::npos) << name;
+        auto beat = name.substr (space + 1);
+        if (const auto number = beat.rfind (' '); number != std::string::npos && std::isdigit ((unsigned char) beat.back()))
+            beat = beat.substr (0, number);   // a second preset of the same name is numbered
+        ASSERT_EQ (orders.count (name.substr (0, space)), 1u) << name;
+        ASSERT_EQ (beats.count (beat), 1u) << name;
+        EXPECT_EQ (pardes::formatValue (arp::readParameter (data, arp::PLAY_ORDER), 502), orders.at (name.substr (0, space))) << name;
+        EXPECT_EQ (pardes::formatValue (arp::readParameter (data, arp::BEATS), 504), beats.at (beat)) << name;
+        ++classic;
+    }
+    EXPECT_GT (classic, 20);
+
+    // An organ's name never names another kind of organ than its sub-category (1 B3, 2 British combo,
+    // 3 Italian combo, 4 pipe).
+    const std::map<int, std::vector<std::string>> foreignWords = {
+        { 1, { "Combo", "Transistor", "Compact", "Pipe" } }, { 2, { "B3", "Drawbars", "Tonewheel", "Ital", "Pipe" } },
+        { 3, { "B3", "Drawbars", "Tonewheel", "Brit", "Pipe" } }, { 4, { "B3", "Drawbars", "Tonewheel", "Combo", "Transistor" } } };
+    const auto& programs = bank (typeProgram);
+    int organs = 0;
+    for (const int id : programs.listIds (BankIndex::LIST_EXISTING, 0))
+    {
+        const auto record = programs.getRecord (id);
+        if (program::getField (record, program::Field::category) != 4 || id >= 2043)
+            continue;
+        const int sub = program::getField (record, program::Field::subCategory);
+        ASSERT_EQ (foreignWords.count (sub), 1u) << id;
+        for (const auto& word : foreignWords.at (sub))
+            EXPECT_EQ (programs.getName (id).find (word), std::string::npos) << id << " " << programs.getName (id) << " (sub-category " << sub << ")";
+        ++organs;
+    }
+    EXPECT_EQ (organs, 190 - 119 + 1);
 }

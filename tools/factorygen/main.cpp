@@ -259,7 +259,7 @@ const std::vector<ProgramCategory> programCategories = {
     { 2, 81, 112, 2, 8, { 1, 2, 3 }, { "Suitcase", "Tine", "Bark", "Soft", "Funky", "Vintage", "Dyno", "Chorus" },
       { "Rhodes", "EP", "Wurly", "Mk I", "Mk II", "Stage 73", "Keys" }, "Tremolo" },
     { 3, 113, 118, 1, 4, { 1, 2, 3 }, { "Funky", "Wah", "Baroque", "Bright", "Muted" }, { "Clav", "Harpsi", "Celeste", "Pianet" }, "Filter" },
-    { 4, 119, 190, 1, 2, { 1, 2, 3, 4 }, { "Full", "Jazz", "Gospel", "Rock", "Perc", "Soft", "Church", "Combo", "Dirty", "Smooth" },
+    { 4, 119, 190, 1, 2, { 1, 2, 3, 4 }, { "Full", "Jazz", "Gospel", "Rock", "Perc", "Soft", "Church", "Classic", "Dirty", "Smooth" },
       { "Drawbars", "B3", "Organ", "Tonewheel", "Combo", "Pipes", "Swell", "Chorale" }, "Organ" },
     { 5, 191, 290, 2, 16, { 0, 1 }, { "Lush", "Legato", "Warm", "Pizz", "Tremolo", "Chamber", "Epic", "Octave" },
       { "Strings", "Violins", "Celli", "Str Ens", "Quartet", "Section" }, "EQ" },
@@ -424,6 +424,15 @@ Bytes makeProgram (Random& r, const ProgramPlan& plan, const std::vector<int>& k
     return record;
 }
 
+/** Second words of organ names by sub-category (B3, British combo, Italian combo, pipe); as many
+    draws as any other name, so the rest of the content stays as it was. */
+const std::map<int, std::vector<std::string>> organNouns = {
+    { 1, { "Drawbars", "B3", "Tonewheel", "Organ" } },
+    { 2, { "Brit Combo", "Combo", "Transistor", "Beat Organ" } },
+    { 3, { "Ital Combo", "Combo", "Compact", "Transistor" } },
+    { 4, { "Pipes", "Church Organ", "Chorale", "Swell" } },
+};
+
 int layerCountFor (Random& r, const ProgramCategory& c)
 {
     if (r.chance (3))
@@ -452,7 +461,9 @@ Objects makePrograms (Random& r, const std::map<int, std::vector<int>>& keymapsB
                 plan.sub = 1;   // the first tonewheel organ of the set
             plan.organ = c.category == 4 && plan.sub != 4;
             plan.layers = plan.organ ? r.between (1, 2) : layerCountFor (r, c);
-            plan.name = id == 1 ? "Dyn 9ft Grand" : names.unique (compose (r, c.first, c.second));
+            // An organ's name says which kind of organ its sub-category files it as.
+            const auto& nouns = c.category == 4 ? organNouns.at (plan.sub) : c.second;
+            plan.name = id == 1 ? "Dyn 9ft Grand" : names.unique (compose (r, c.first, nouns));
             if (id == 1)
                 plan.sub = 1;
             objects[id] = makeProgram (r, plan, keymaps, chains, c.insertFx);
@@ -672,7 +683,7 @@ Bytes makeArpBody (Random& r, bool stepSequencer, int steps)
     auto set = [&body] (int param, int value) { arp::applyParameter (body, param, 0, value); };
     set (arp::KEY_LOW, r.between (0, 36));
     set (arp::KEY_HIGH, r.between (84, 127));
-    set (arp::STATE, r.chance (70) ? 1 : 0);
+    set (arp::STATE, 1);   // a preset chosen plays
     set (arp::LATCH, r.between (0, 9));
     set (arp::PLAY_ORDER, r.between (0, 8));
     set (arp::VELOCITY_PATTERN, r.between (1, 38));
@@ -702,21 +713,35 @@ Bytes makeArpBody (Random& r, bool stepSequencer, int steps)
     return body;
 }
 
+/** A classic preset's name says its play order and its beat: "Up 16th" plays upwards in sixteenths. */
+std::string classicArpName (const Bytes& body)
+{
+    static const char* const orders[] = { "Played", "Up", "Down", "Up/Down", "Bounce", "Random", "Shuffle", "Walk", "Chord" };
+    static const std::map<int, std::string> beats = { { 4, "1/4" }, { 8, "8th" }, { 12, "Triplet" }, { 16, "16th" },
+                                                      { 24, "16th Trip" }, { 32, "32nd" } };
+    const int order = std::clamp (arp::readParameter (body, arp::PLAY_ORDER), 0, 8);
+    const auto beat = beats.find (arp::readParameter (body, arp::BEATS));
+    return std::string (orders[order]) + " " + (beat != beats.end() ? beat->second : "Beat");
+}
+
 Objects makeArps (Random& r)
 {
     Objects objects;
     NameBook names;
-    static const std::vector<std::string> first = { "Up", "Down", "Up/Down", "Random", "Chord", "Octave", "Trance", "Pulse",
-                                                    "Gate", "Bounce", "Sequence", "Pattern", "Bass Line", "Strum" };
-    static const std::vector<std::string> second = { "8th", "16th", "Triplet", "Swing", "1/4", "Dotted", "Long", "Short", "Fast", "Slow" };
+    static const std::vector<std::string> sequences = { "Trance", "Pulse", "Gate", "Sequence", "Pattern", "Bass Line", "Strum", "Groove" };
 
     for (const int id : idRanges ({ { 1, 19 }, { 33, 149 } }))
     {
         // Presets above 100 are step sequences of 1 to 48 steps; the classic ones keep a short sequence too.
         const bool step = id > 100;
-        Bytes payload = name20 (names.unique (id == 1 ? "Default Arp" : compose (r, first, second)));
         const int steps = step ? 1 + (id - 101) % arp::MAX_STEPS : r.pick (std::vector<int> { 4, 8, 16 });
-        bytes::append (payload, makeArpBody (r, step, steps));
+        const auto body = makeArpBody (r, step, steps);
+        // A step sequence's name says how many steps it has; a classic one's what it plays.
+        const std::string name = id == 1 ? "Default Arp"
+                               : step    ? r.pick (sequences) + " " + std::to_string (steps) + " Steps"
+                                         : classicArpName (body);
+        Bytes payload = name20 (names.unique (name));
+        bytes::append (payload, body);
         objects[id] = payload;
     }
     return objects;
