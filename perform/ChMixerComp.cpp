@@ -135,6 +135,7 @@ ChMixerComp::ChMixerComp (DaduRAAudioProcessor& p)
         addAndMakeVisible (*strips[(size_t) i]);
     }
     header.toFront (false);   // strips scrolled up pass under it
+    scrollBar.step = WHEEL_STEP;
     scrollBar.addChangeListener (this);
     addChildComponent (scrollBar);
     setSize (944, 678);
@@ -149,7 +150,6 @@ void ChMixerComp::resized()
     scrollBar.configure (false, getWidth() - SCROLL_BAR_WIDTH, HEADER_HEIGHT, SCROLL_BAR_WIDTH, juce::jmax (0, stripsInView),
                          LscrollClass::SCROLL_BAR);
     scrollBar.maximum = juce::jmax (0, Mixer_Channel::HEIGHT - stripsInView);
-    scrollBar.step = WHEEL_STEP;
     scrollBar.setValue (juce::jmin (scrollBar.getValue(), scrollBar.maximum));
     scrollBar.setVisible (stripsInView > 0 && scrollBar.maximum > 0);
     placeStrips();
