@@ -10,7 +10,6 @@ namespace
 {
 const juce::Colour background (0xFF191919);
 constexpr int HEADER_HEIGHT = 64;
-const juce::Rectangle<int> keyboardHome (16, 315, 992, 460);
 }
 
 MainComp::MainComp (DaduRAAudioProcessor* p)
@@ -30,7 +29,6 @@ MainComp::MainComp (DaduRAAudioProcessor* p)
     keyboard->addChangeListener (this);
     keyboard->getPitchWheel().addChangeListener (this);
     keyboard->getModWheel().addChangeListener (this);
-    keyboard->setBounds (keyboardHome);
     addChildComponent (*keyboard);
 
     appBar = std::make_unique<AppBar>();
@@ -757,10 +755,27 @@ void MainComp::showCurrentMulti()
 
 void MainComp::showMixer (bool headerRowOnly)
 {
-    mixer->setBounds (headerRowOnly ? pageArea().withHeight (ChMixerComp::HEADER_HEIGHT) : pageArea());
     mixer->getHeader().setCurrentChannel (midi.currentChannel - 1);
     mixer->showMixer (! headerRowOnly);
+    placeMixer();
     mixer->toFront (false);
+}
+
+void MainComp::placeMixer()
+{
+    if (! mixer->isShown())
+        return;
+    auto area = pageArea();
+    if (! mixer->isShownAsPage())
+        area.setHeight (ChMixerComp::HEADER_HEIGHT);
+    else if (midi.keyboardOpen)
+        area.setBottom (drawerHome().y);   // the strips scroll in what the drawer leaves
+    mixer->setBounds (area);
+}
+
+juce::Point<int> MainComp::drawerHome() const
+{
+    return { 16, footer->getY() - keyboard->getHeight() };
 }
 
 void MainComp::mixerCommand (juce::int64 word)
@@ -1040,15 +1055,14 @@ void MainComp::showMidiSetup (bool show)
 void MainComp::setKeyboardOpen (bool open)
 {
     midi.keyboardOpen = open;
+    placeMixer();
     if (! open)
     {
         keyboard->setVisible (false);
-        keyboard->setBounds (keyboardHome);
-        repaint();
         return;
     }
     keyboard->setChannelLabel (midi.currentChannel);
-    keyboard->setBounds (keyboardHome);
+    keyboard->setTopLeftPosition (drawerHome());
     keyboard->toFront (false);
     keyboard->setVisible (true);
 }
@@ -1058,7 +1072,7 @@ void MainComp::keyboardReleased()
     if (keyboard->getY() >= DRAWER_CLOSE_Y)
         setKeyboardOpen (false);
     else
-        keyboard->setTopLeftPosition (keyboardHome.getX(), keyboardHome.getY());
+        keyboard->setTopLeftPosition (drawerHome());
 }
 
 void MainComp::footerCommand (int code, juce::Point<int> drag)
@@ -1069,7 +1083,7 @@ void MainComp::footerCommand (int code, juce::Point<int> drag)
     switch (code)
     {
         case AppFoot::PRESS:
-            keyboard->setBounds (16, footer->getY(), 992, 460);
+            keyboard->setTopLeftPosition (16, footer->getY());
             keyboard->setChannelLabel (midi.currentChannel);
             keyboard->toFront (false);
             keyboard->setVisible (true);
@@ -1471,8 +1485,7 @@ void MainComp::paint (juce::Graphics& g)
     g.setColour (juce::Colour (0xFF000000));
     g.fillRect (7, 7, getWidth() - 14, HEADER_HEIGHT - 14);
 
-    if (! midi.keyboardOpen)
-        pictures::draw (g, pictures::Id::footerStrip, { 0, getHeight() - 25, getWidth(), 20 }, { 0, 48, 10, 20 });
+    pictures::draw (g, pictures::Id::footerStrip, { 0, getHeight() - 25, getWidth(), 20 }, { 0, 48, 10, 20 });
     pictures::draw (g, pictures::Id::headerLogo, { getWidth() - 261, 23, 225, 24 }, { 0, 0, 564, 62 });
 }
 
@@ -1483,13 +1496,13 @@ void MainComp::resized()
 
     const int w = getWidth() - 32;
     appBar->setBounds (16, 0, w, HEADER_HEIGHT);
-    appBar->getWindowTools().setBounds (w - 92, 4, 54, 22);
     footer->setBounds (16, getHeight() - 24, 1028, 20);
     const bool browserOpen = programBrowser != nullptr && programBrowser->isOpen();
     if (controlsShown())
         controls->setBounds (pageArea());
-    if (mixer->isShown())
-        mixer->setBounds (browserOpen || programListOpen() ? pageArea().withHeight (ChMixerComp::HEADER_HEIGHT) : pageArea());
+    if (midi.keyboardOpen)
+        keyboard->setTopLeftPosition (drawerHome());
+    placeMixer();
     if (browserOpen)
         programBrowser->setBounds (programBrowserArea());
     if (multiBrowser != nullptr && multiBrowser->isOpen())

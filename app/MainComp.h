@@ -173,6 +173,11 @@ private:
     void lightPageButton();
     void showProgramBrowser (int channel, int program);
     void showMixer (bool headerRowOnly);
+    /** The mixer's header row above the program pages, or the mixer page above the footer and
+        above the keyboard drawer when it is open. */
+    void placeMixer();
+    /** Where the open keyboard drawer rests: on top of the footer, which stays in view. */
+    juce::Point<int> drawerHome() const;
     void showMultiBrowser();
     void showProgramList (int channel, int program);
     /** The library manager's window: created over the arrangement state, or brought to front. */

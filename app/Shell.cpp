@@ -92,19 +92,27 @@ StsBut* AppBar::getButton (int buttonCode)
 
 void AppBar::lightMode (int mode)
 {
-    getButton (PROGRAM)->setLit (mode == 1);
-    getButton (MULTI)->setLit (mode == 2);
+    litMode = mode;
+    updateLamps();
 }
 
 void AppBar::lightPage (int pageButton)
 {
-    for (const int button : { MIXER, CONTROLS, MIDI, ABOUT })
-        getButton (button)->setLit (button == pageButton);
+    litPage = pageButton;
+    updateLamps();
+}
+
+void AppBar::updateLamps()
+{
+    const int lit = litPage != 0 ? litPage : litMode == 1 ? PROGRAM : litMode == 2 ? MULTI : 0;
+    for (const int button : { PROGRAM, MULTI, MIXER, CONTROLS, MIDI, ABOUT })
+        getButton (button)->setLit (button == lit);
 }
 
 void AppBar::resized()
 {
-    windowTools.setBounds (getWidth() - 76, 4, 54, 22);
+    // Flush with the bar's right end, where a desktop puts a window's own buttons.
+    windowTools.setTopRightPosition (getWidth(), 4);
 }
 
 void AppBar::paint (juce::Graphics& g)

@@ -52,9 +52,10 @@ public:
     juce::Point<int> getDragPosition() const { return dragPosition; }
     WinMovCan& getWindowTools() { return windowTools; }
     StsBut* getButton (int buttonCode);
-    /** Lights PROGRAM for mode 1 and MULTI for mode 2. */
+    /** The mode's button (PROGRAM for mode 1, MULTI for mode 2) is lit while no page button is. */
     void lightMode (int mode);
-    /** Lights the button of the page shown (MIXER, CONTROLS, MIDI or ABOUT; 0 for none of them). */
+    /** Lights the button of the page shown (MIXER, CONTROLS, MIDI or ABOUT); 0 for none of them
+        gives the light back to the mode's button. */
     void lightPage (int pageButton);
 
     void paint (juce::Graphics& g) override;
@@ -65,10 +66,13 @@ public:
 private:
     void buttonClicked (StsBut* button, int id) override;
     void report (int newCode);
+    /** One button lit: the page's when a page stands on top, otherwise the mode's. */
+    void updateLamps();
 
     juce::OwnedArray<StsBut> buttons;
     WinMovCan windowTools;
     int code = 0;
+    int litMode = 0, litPage = 0;
     juce::Point<int> pressPosition, dragPosition;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (AppBar)

@@ -1,6 +1,7 @@
 #include "browse/LibWidgets.h"
 #include "model/ObjectType.h"
 #include "widgets/FeelAndLook.h"
+#include "widgets/Grids.h"
 
 LibBut::LibBut (const juce::String& label, int buttonId) : StsBut (label, buttonId, true, 13.0f, 26)
 {
@@ -31,6 +32,13 @@ void WrappedText::draw (juce::Graphics& g, juce::Colour colour, juce::Rectangle<
 }
 
 //==============================================================================
+void styleLibraryField (juce::TextEditor& field)
+{
+    field.setColour (juce::TextEditor::backgroundColourId, juce::Colour (0xFF101214));
+    field.setColour (juce::TextEditor::textColourId, juce::Colour (0xFFEEEEEE));
+    field.setColour (juce::TextEditor::outlineColourId, juce::Colour (0xFF457089));
+}
+
 TextInputCont::TextInputCont (int p, const juce::String& m, bool withField, const juce::String& preset, Buttons kind,
                               textmsgListener& l)
     : purpose (p), message (m),
@@ -47,10 +55,10 @@ TextInputCont::TextInputCont (int p, const juce::String& m, bool withField, cons
         button->addListener (this);
         addAndMakeVisible (button);
     }
-    field.setText (preset, false);
+    // Font and colours before the text: a text editor gives them to text typed or set after.
     field.setFont (juce::Font ("Arial", 15.0f, juce::Font::plain));
-    field.setColour (juce::TextEditor::backgroundColourId, juce::Colour (0xFF101214));
-    field.setColour (juce::TextEditor::outlineColourId, juce::Colour (0xFF457089));
+    styleLibraryField (field);
+    field.setText (preset, false);
     field.addListener (this);
     field.setVisible (withField);
     addChildComponent (field);
@@ -124,7 +132,7 @@ void ArrangementRows::mouseDown (const juce::MouseEvent& e)
 
 void ArrangementRows::mouseWheelMove (const juce::MouseEvent&, const juce::MouseWheelDetails& wheel)
 {
-    scrollTo (topRow + (wheel.deltaY < 0 ? 3 : -3));
+    scrollTo (topRow + wheelRows (wheel));
 }
 
 void ArrangementRows::paint (juce::Graphics& g)

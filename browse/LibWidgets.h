@@ -42,6 +42,9 @@ private:
     juce::GlyphArrangement glyphs;
 };
 
+/** The library's text fields: light text on near black, framed in the selection blue. */
+void styleLibraryField (juce::TextEditor& field);
+
 class textmsgListener
 {
 public:
@@ -102,6 +105,7 @@ public:
     void setNames (const juce::StringArray& newNames);
     const juce::StringArray& getNames() const { return names; }
     int getSelectedRow() const { return selected; }
+    int getTopRow() const { return topRow; }
     void selectRow (int row, bool notify);
 
     void paint (juce::Graphics& g) override;

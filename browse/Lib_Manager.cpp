@@ -525,9 +525,7 @@ SysExPage::SysExPage (DaduRAAudioProcessor& p) : LibPage (p)
         field->setInputRestrictions (5, "0123456789");
         field->setJustification (juce::Justification::centred);
         field->setFont (juce::Font ("Arial", 14.0f, juce::Font::plain));
-        field->setColour (juce::TextEditor::backgroundColourId, juce::Colour (0xFF101214));
-        field->setColour (juce::TextEditor::textColourId, juce::Colour (0xFFEEEEEE));
-        field->setColour (juce::TextEditor::outlineColourId, juce::Colour (0xFF457089));
+        styleLibraryField (*field);
         addAndMakeVisible (*field);
     }
     showRange (1, highestSysExId());

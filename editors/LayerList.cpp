@@ -117,7 +117,7 @@ void ButtonLayerClass::mouseUp (const juce::MouseEvent& e)
 //==============================================================================
 LayerSumCont::LayerSumCont (MidiCntrState& s) : EditPanel (s)
 {
-    setSize (1000, 400);
+    setSize (1000, SHOWN * PITCH);
     for (int i = 0; i < STRIPS; ++i)
     {
         auto* strip = strips.add (new ButtonLayerClass (s, i));
@@ -159,9 +159,9 @@ void LayerSumCont::setLayerCount (int count)
     layerCount = juce::jlimit (0, STRIPS, count);
     for (int k = 0; k < STRIPS; ++k)
         strips[k]->setVisible (k < layerCount);
-    scrollBar.maximum = juce::jmax (0, (layerCount - 7) * PITCH);
+    scrollBar.maximum = juce::jmax (0, (layerCount - SHOWN) * PITCH);
     scrollBar.setValue (0);
-    scrollBar.setVisible (layerCount >= 8);
+    scrollBar.setVisible (layerCount > SHOWN);
     placeStrips();
 }
 

@@ -40,11 +40,12 @@ private:
 };
 
 /** The program's layers: 32 strips of which the first layer-count are shown,
-    and a scroll bar once more than seven are. */
+    and a scroll bar once more than seven are. The list is seven strips high, so
+    that it ends above the page's footer. */
 class LayerSumCont : public EditPanel
 {
 public:
-    static constexpr int STRIPS = 32, PITCH = 50;
+    static constexpr int STRIPS = 32, PITCH = 50, SHOWN = 7;
 
     explicit LayerSumCont (MidiCntrState& state);
 

@@ -100,8 +100,10 @@ void B3drawers::paint (juce::Graphics& g)
 //==============================================================================
 ProgramTW3Edit::ProgramTW3Edit (DaduRAAudioProcessor* p) : ProgramPage (p, page::ORGAN_EDITOR), drawbars (*p)
 {
-    fx.setTopLeftPosition (14, 58);
-    drawbars.setTopLeftPosition (14, 180);
+    // The FX panel starts under the name display: over it, the display would hide the Insert FX chain.
+    nameDisplay.setBounds (40, 2, 212, 103);
+    fx.setTopLeftPosition (14, nameDisplay.getBottom() + 5);
+    drawbars.setTopLeftPosition (14, fx.getBottom() + 16);
     addAndMakeVisible (drawbars);
 
     addButton ("CLOSE", CLOSE_ID, { 910, 610, 60, 36 });
@@ -113,8 +115,7 @@ ProgramTW3Edit::ProgramTW3Edit (DaduRAAudioProcessor* p) : ProgramPage (p, page:
     fx.setEditRecorder (undo.recorder());
     drawbars.onEdit = [this] (int slot, int oldValue, int newValue) { undo.recordSlot (slot, oldValue, newValue); };
 
-    nameDisplay.setBounds (40, 2, 212, 103);
-    addAndMakeVisible (nameDisplay);   // last: it lies over the left end of the FX panel
+    addAndMakeVisible (nameDisplay);
 }
 
 void ProgramTW3Edit::showPanels (const ObjProgramEditClass&)

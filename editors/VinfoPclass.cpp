@@ -106,7 +106,7 @@ void vptGrid::mouseDown (const juce::MouseEvent& e)
 
 void vptGrid::mouseWheelMove (const juce::MouseEvent&, const juce::MouseWheelDetails& wheel)
 {
-    scrollTo (topRow + (wheel.deltaY < 0 ? 1 : -1));
+    scrollTo (topRow + wheelRows (wheel));
     sendChangeMessage();   // the page's scroll bar follows
 }
 

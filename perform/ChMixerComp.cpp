@@ -5,6 +5,8 @@
 
 namespace
 {
+const juce::Colour pageBackground (0xFF141618);
+
 struct StripControl
 {
     const char* label;
@@ -39,7 +41,7 @@ void paintStripBackground (juce::Graphics& g)
 {
     g.fillAll (juce::Colour (0xFF1B1D20));
     g.setColour (juce::Colour (0xFF5B5B5B));
-    g.drawVerticalLine (57, 0.0f, 564.0f);
+    g.drawVerticalLine (57, 0.0f, (float) Mixer_Channel::HEIGHT);
     g.setColour (juce::Colour (StsCont::LABEL_COLOUR));
     g.setFont (juce::Font ("Arial", 12.0f, juce::Font::plain));
     g.drawText ("Level", 0, 354, 58, 16, juce::Justification::centred, false);
@@ -66,7 +68,7 @@ Mixer_Channel::Mixer_Channel (int ch, StsContListener& mixer) : channel (ch)
     category.setBounds (0, 547, 58, 16);
     category.setInterceptsMouseClicks (false, false);
     addAndMakeVisible (category);
-    setSize (58, 564);
+    setSize (58, HEIGHT);
 }
 
 int Mixer_Channel::indexOf (const StsCont* c) const
@@ -103,6 +105,7 @@ void MixButt::setCurrentChannel (int channel)
 
 void MixButt::paint (juce::Graphics& g)
 {
+    g.fillAll (pageBackground);   // strips scrolled up pass under the row
     for (int i = 1; i <= 16; ++i)
     {
         const bool current = i - 1 == currentChannel;
@@ -131,21 +134,46 @@ ChMixerComp::ChMixerComp (DaduRAAudioProcessor& p)
         strips[(size_t) i] = std::make_unique<Mixer_Channel> (i, *this);
         addAndMakeVisible (*strips[(size_t) i]);
     }
+    header.toFront (false);   // strips scrolled up pass under it
+    scrollBar.step = WHEEL_STEP;
+    scrollBar.addChangeListener (this);
+    addChildComponent (scrollBar);
     setSize (944, 678);
     refresh();
 }
 
 void ChMixerComp::resized()
 {
+    header.setBounds (leftMarginFor (getWidth()), 0, getWidth(), HEADER_HEIGHT);
+    // Only the page scrolls: the header row alone (no strips in view) has nothing to scroll.
+    const int stripsInView = getHeight() - HEADER_HEIGHT;
+    scrollBar.configure (false, getWidth() - SCROLL_BAR_WIDTH, HEADER_HEIGHT, SCROLL_BAR_WIDTH, juce::jmax (0, stripsInView),
+                         LscrollClass::SCROLL_BAR);
+    scrollBar.maximum = juce::jmax (0, Mixer_Channel::HEIGHT - stripsInView);
+    scrollBar.setValue (juce::jmin (scrollBar.getValue(), scrollBar.maximum));
+    scrollBar.setVisible (stripsInView > 0 && scrollBar.maximum > 0);
+    placeStrips();
+}
+
+void ChMixerComp::placeStrips()
+{
     const int leftMargin = leftMarginFor (getWidth());
-    header.setBounds (leftMargin, 0, getWidth(), HEADER_HEIGHT);
     for (int i = 0; i < 16; ++i)
-        strips[(size_t) i]->setBounds (leftMargin + STRIP_PITCH * i, HEADER_HEIGHT, 58, 564);
+        strips[(size_t) i]->setBounds (leftMargin + STRIP_PITCH * i, HEADER_HEIGHT - scrollBar.getValue(), 58, Mixer_Channel::HEIGHT);
+}
+
+void ChMixerComp::mouseWheelMove (const juce::MouseEvent&, const juce::MouseWheelDetails& wheel)
+{
+    if (scrollBar.isVisible())
+    {
+        scrollBar.scrollBy (wheelRows (wheel) * WHEEL_STEP);
+        placeStrips();   // at once, not when the scroll bar's message arrives
+    }
 }
 
 void ChMixerComp::paint (juce::Graphics& g)
 {
-    g.fillAll (juce::Colour (0xFF141618));   // the strips paint their part of the page background themselves
+    g.fillAll (pageBackground);   // the strips paint their part of the page background themselves
 }
 
 void ChMixerComp::refresh()
@@ -233,6 +261,8 @@ void ChMixerComp::valueReported (StsCont* control, juce::int64 message)
 
 void ChMixerComp::changeListenerCallback (juce::ChangeBroadcaster* source)
 {
+    if (source == &scrollBar)
+        return placeStrips();
     for (int i = 0; i < 16; ++i)
     {
         if (source != &header.slot (i))

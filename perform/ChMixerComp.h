@@ -3,6 +3,7 @@
 #include "arrange/DaduRAAudioProcessor.h"
 #include "widgets/CommandWord.h"
 #include "widgets/Displays.h"
+#include "widgets/Grids.h"
 #include "widgets/NameSlot.h"
 
 /** One channel's strip: FX chains, sends, pan, level fader, a level meter and
@@ -11,7 +12,7 @@ class Mixer_Channel : public juce::Component,
                       public juce::ChangeBroadcaster
 {
 public:
-    static constexpr int CONTROL_COUNT = 14;
+    static constexpr int CONTROL_COUNT = 14, HEIGHT = 564;
 
     Mixer_Channel (int channel, StsContListener& mixer);
 
@@ -52,7 +53,8 @@ private:
 /** The channel mixer: sixteen strips under the header row. Gestures store
     the value and send it; values from the instrument or other pages arrive
     through showValue. Queues code 12 (make a channel current) for the main
-    component. */
+    component. Given less height than the strips need (the keyboard drawer is
+    open), the strips scroll under the header row, by the wheel or a scroll bar. */
 class ChMixerComp : public juce::Component,
                     public StsContListener,
                     public juce::ChangeListener,
@@ -60,7 +62,7 @@ class ChMixerComp : public juce::Component,
 {
 public:
     static constexpr int STRIP_PITCH = 61;
-    static constexpr int HEADER_HEIGHT = 62;
+    static constexpr int HEADER_HEIGHT = 62, SCROLL_BAR_WIDTH = 10, WHEEL_STEP = 40;
 
     explicit ChMixerComp (DaduRAAudioProcessor& processor);
 
@@ -81,19 +83,24 @@ public:
 
     Mixer_Channel& strip (int channel) { return *strips[(size_t) channel]; }
     MixButt& getHeader() { return header; }
+    LscrollClass& getScrollBar() { return scrollBar; }
     CommandQueue pending;
 
     void valueReported (StsCont* control, juce::int64 message) override;
     void changeListenerCallback (juce::ChangeBroadcaster* source) override;
     void resized() override;
     void paint (juce::Graphics& g) override;
+    void mouseWheelMove (const juce::MouseEvent& e, const juce::MouseWheelDetails& wheel) override;
 
 private:
     void showProgram (int channel, int program);
+    /** The strips below the header row, moved up by the scroll bar's value. */
+    void placeStrips();
 
     DaduRAAudioProcessor& processor;
     MidiCntrState& midi;
     bool shownAsPage = false;
     MixButt header;
     std::array<std::unique_ptr<Mixer_Channel>, 16> strips;
+    LscrollClass scrollBar;
 };

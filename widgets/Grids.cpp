@@ -9,6 +9,11 @@ const juce::Colour idColour (0xFFAAAAAA), nameColour (0xFFCCCCCC), selectedIdCol
 const juce::Colour separator (0xFF555555);
 }
 
+int wheelRows (const juce::MouseWheelDetails& wheel)
+{
+    return wheel.deltaY > 0.0f ? -1 : wheel.deltaY < 0.0f ? 1 : 0;
+}
+
 StsGrid::StsGrid (const BankIndex* b) : bank (b) {}
 
 void StsGrid::setIds (int newSub, int newGridId)
@@ -192,9 +197,7 @@ void StsGrid::mouseDoubleClick (const juce::MouseEvent& e)
 
 void StsGrid::mouseWheelMove (const juce::MouseEvent&, const juce::MouseWheelDetails& wheel)
 {
-    // A sideways turn (or the zero-length event some wheels send between notches) scrolls nothing.
-    if (wheel.deltaY != 0.0f)
-        scrollTo (topRow + (wheel.deltaY > 0 ? -1 : 1));
+    scrollTo (topRow + wheelRows (wheel));
 }
 
 //==============================================================================
@@ -305,8 +308,7 @@ void i_Grid::mouseDoubleClick (const juce::MouseEvent&)
 
 void i_Grid::mouseWheelMove (const juce::MouseEvent&, const juce::MouseWheelDetails& wheel)
 {
-    if (wheel.deltaY != 0.0f)
-        scrollTo (topRow + (wheel.deltaY > 0 ? -1 : 1));
+    scrollTo (topRow + wheelRows (wheel));
 }
 
 void i_Grid::paint (juce::Graphics& g)

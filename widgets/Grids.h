@@ -6,6 +6,11 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+/** Rows a list moves for one wheel event: one a notch, back towards the top for a turn away
+    from the player; a sideways turn, or the zero-length event some wheels send between
+    notches, moves none. */
+int wheelRows (const juce::MouseWheelDetails& wheel);
+
 /** A scrolling list of a bank's objects: ID and name per row. Choices are
     queued as command words (7 chosen, 13 double-click, 14 chosen by the
     program, 88/91 right-click) and announced with a change message. Only the
@@ -95,6 +100,7 @@ public:
     int getSelectedIndex() const { return selected; }
     int getSelectedValue() const { return values[selected]; }
     int getCount() const { return values.size(); }
+    int getTopRow() const { return topRow; }
 
     CommandQueue pending;
     int rowHeight = 30;

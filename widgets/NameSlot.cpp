@@ -36,6 +36,7 @@ void NameSlot::setTexts (const juce::String& category, const juce::String& name)
 {
     categoryText = category;
     std::tie (line1, line2) = breakName (name);
+    setTooltip (name.trimEnd());
     repaint();
 }
 
@@ -76,7 +77,7 @@ void NameSlot::paint (juce::Graphics& g)
     {
         g.setColour (juce::Colour (0xFFD3ECF0));
         g.setFont (juce::Font ("Arial", 10.0f, juce::Font::plain));
-        g.drawText (bankText, 0, 1, 58, 16, juce::Justification::centred, true);
+        g.drawFittedText (bankText, getLocalBounds().reduced (2, 1), juce::Justification::centred, 1, MIN_TEXT_SCALE);
         return;
     }
     if (pressed)
@@ -90,9 +91,15 @@ void NameSlot::paint (juce::Graphics& g)
     }
     g.setColour (juce::Colours::white);
     g.setFont (juce::Font ("Arial", 10.0f, juce::Font::plain));
-    g.drawText (categoryText, 6, 1, 60, 14, juce::Justification::centredLeft, true);
+    drawLine (g, categoryText, 1, 14);
     g.setColour (juce::Colour (0xFFD3ECF0));
     g.setFont (juce::Font ("Arial", 11.0f, juce::Font::plain));
-    g.drawText (line1, 6, 16, 148, 13, juce::Justification::centredLeft, true);
-    g.drawText (line2, 6, 27, 148, 13, juce::Justification::centredLeft, true);
+    drawLine (g, line1, 16, 13);
+    drawLine (g, line2, 27, 13);
+}
+
+void NameSlot::drawLine (juce::Graphics& g, const juce::String& text, int y, int height) const
+{
+    constexpr int margin = 6;
+    g.drawFittedText (text, margin, y, getWidth() - 2 * margin, height, juce::Justification::centredLeft, 1, MIN_TEXT_SCALE);
 }

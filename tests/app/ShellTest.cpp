@@ -59,10 +59,10 @@ TEST_F (ShellTest, TheStartUpPanelLeavesForTheSetUpOfTheLastSessionAndSendsNoPro
     const auto before = instrument->getReceived().size();
 
     makeMain (true);
-    EXPECT_TRUE (main->getAppBar().getButton (AppBar::MULTI)->isLit());
     ASSERT_TRUE (pumpUntil ([this] { return main->getAboutPanel() == nullptr; }, 5000));
     settle();
     EXPECT_EQ (main->getModeShown(), 2);
+    EXPECT_TRUE (main->getAppBar().getButton (AppBar::MULTI)->isLit());
     EXPECT_EQ (instrument->getParameter (0, 12, 0, 0, 0, 11), 2);   // the mode it played when the editor closed
     EXPECT_EQ (midi().getChannelProgram (0), 300);
     const auto received = instrument->getReceived();
@@ -105,6 +105,21 @@ TEST_F (ShellTest, ALabelledAppBarButtonOpensTheLibraryManagerTitledForWhatItIs)
     EXPECT_EQ (window->getContent().getTitle(), "ZK7 LIBRARY MANAGER: PRESET BANK");
     window->getContent().showSysEx();
     EXPECT_EQ (window->getContent().getTitle(), "ZK7 LIBRARY MANAGER: SYSEX");
+}
+
+TEST_F (ShellTest, TheWindowToolsStandAtTheRightEndOfTheBarAtEveryWindowWidth)
+{
+    makeMain (false);
+    main->setVisible (true);   // as in its window, so that it answers where a click lands
+    auto& bar = main->getAppBar();
+    auto& tools = bar.getWindowTools();
+    for (const int width : { 1024, 1280 })
+    {
+        main->setSize (width, 768);
+        const auto shown = main->getLocalArea (&bar, tools.getBounds());
+        EXPECT_EQ (shown.getRight(), bar.getRight()) << width;
+        EXPECT_EQ (main->getComponentAt (shown.getCentre()), &tools) << width;   // nothing lies over them
+    }
 }
 
 TEST_F (ShellTest, WithoutAnInstrumentTheScanEndsNotConnectedAndOffersTheVirtualOne)
@@ -198,7 +213,7 @@ TEST_F (ShellTest, FooterDragOpensTheDrawerBeyondTheThreshold)
     keys.mouseUp (press (keys, 100, 10));
     keys.dispatchPendingMessages();
     EXPECT_TRUE (midi().keyboardOpen);
-    EXPECT_EQ (keys.getY(), 315);
+    EXPECT_EQ (keys.getBottom(), main->getFooter().getY());   // back to resting on the footer
     keys.setTopLeftPosition (16, 450);
     keys.mouseDown (press (keys, 100, 10));
     keys.mouseUp (press (keys, 100, 10));
@@ -370,17 +385,21 @@ TEST_F (ShellTest, TheAppBarLightsThePageThatIsShown)
                 names.add (main->getAppBar().getButton (code)->getText());
         return names.joinIntoString (" ");
     };
+    // One button at a time: the page on top, or the mode's button when its browser is what shows.
+    struct Step { int button; const char* lit; };
     EXPECT_EQ (lit(), "PROGRAM");   // the program browser, under the mixer's header row only
-    main->appBarCommand (AppBar::MIXER);
-    EXPECT_EQ (lit(), "PROGRAM MIXER");
-    main->appBarCommand (AppBar::CONTROLS);
-    EXPECT_EQ (lit(), "PROGRAM CONTROLS");
-    main->appBarCommand (AppBar::MIDI);
-    EXPECT_EQ (lit(), "PROGRAM MIDI");
-    main->getMidiSetup()->report (MIDI_Setup::OK, 0);
-    EXPECT_EQ (lit(), "PROGRAM CONTROLS");
-    main->appBarCommand (AppBar::ABOUT);
-    EXPECT_EQ (lit(), "PROGRAM ABOUT");
+    for (const auto& step : { Step { AppBar::MIXER, "MIXER" }, Step { AppBar::CONTROLS, "CONTROLS" },
+                              Step { AppBar::MIDI, "MIDI" }, Step { 0, "CONTROLS" },   // 0: the MIDI panel's OK
+                              Step { AppBar::ABOUT, "ABOUT" }, Step { AppBar::ABOUT, "CONTROLS" },
+                              Step { AppBar::PROGRAM, "PROGRAM" }, Step { AppBar::ABOUT, "ABOUT" },
+                              Step { AppBar::ABOUT, "PROGRAM" }, Step { AppBar::MULTI, "MULTI" } })
+    {
+        if (step.button == 0)
+            main->getMidiSetup()->report (MIDI_Setup::OK, 0);
+        else
+            main->appBarCommand (step.button);
+        EXPECT_EQ (lit(), step.lit) << "after " << step.button;
+    }
 }
 
 TEST_F (ShellTest, ClosingTheProgramBrowserShowsThePageBeforeNeverAnEmptyWindow)

@@ -191,6 +191,38 @@ TEST_F (LibraryManagerTest, PresetBankSlotActions)
     EXPECT_EQ (instrument->getChannelProgram (2), 444);
 }
 
+TEST_F (LibraryManagerTest, TheProposedNameStandsOutLightOnTheDarkField)
+{
+    const auto proposedNameIsReadable = [] (LibPage& page)
+    {
+        ASSERT_NE (page.getDialog(), nullptr);
+        auto& field = page.getDialog()->getField();
+        EXPECT_EQ (field.getText(), "Untitled");
+        const auto image = field.createComponentSnapshot (field.getLocalBounds().reduced (4), true, 1.0f);
+        float darkest = 1.0f, lightest = 0.0f;
+        for (int y = 0; y < image.getHeight(); ++y)
+            for (int x = 0; x < image.getWidth(); ++x)
+            {
+                const float b = image.getPixelAt (x, y).getBrightness();
+                darkest = juce::jmin (darkest, b);
+                lightest = juce::jmax (lightest, b);
+            }
+        EXPECT_LT (darkest, 0.15f) << "the field is dark";
+        EXPECT_GT (lightest - darkest, 0.7f) << "its text is light on it";
+        answer (page, TextInputCont::CANCEL);
+    };
+
+    manager->showPresetBank();
+    auto& bank = *manager->getBankPage();
+    bank.getList().getRows().selectRow (5, true);   // an empty slot
+    bank.press (LibPage::SET_CURRENT);
+    proposedNameIsReadable (bank);
+
+    auto& library = libraryPage();
+    library.press (LibPage::ADD_CURRENT);
+    proposedNameIsReadable (library);
+}
+
 TEST_F (LibraryManagerTest, VstFilesRoundTripThroughThePresetBankPage)
 {
     auto& page = *manager->getBankPage();

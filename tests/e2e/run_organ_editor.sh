@@ -33,7 +33,7 @@ instrument_controller() {
 }
 requests() { received "f0 07 46 01 00 02 00 00 00 $1 00 00 f7"; }
 # The area of the screen a drawbar moves in, as a picture for comparing.
-drawbar_area() { import -window root -crop "40x200+$(( $1 - 20 ))+270" "$home/$2.png"; }
+drawbar_area() { import -window root -crop "40x200+$(( $1 - 20 ))+322" "$home/$2.png"; }
 
 HOME="$home" ZK7_VIRTUAL_INSTRUMENT_LOG="$log" ZK7_VIRTUAL_INSTRUMENT_KEYS="$keys" "$editor" 2>>"$shots/organ-editor.stderr" &
 pid=$!
@@ -60,7 +60,7 @@ shot 01-opened
 [ "$(requests 00)" -ge 1 ] || fail "the organ editor did not ask for channel 1's edit buffer"
 
 # The 8' drawbar pulled out: controller 22 on channel 1, and the instrument holds the value.
-drag "$DRAWBAR_8" 300 0 60 0 60; xdotool mousemove 700 600
+drag "$DRAWBAR_8" 352 0 60 0 60; xdotool mousemove 700 600
 sleep 0.6
 shot 02-eight-foot-pulled
 pulled=$(grep "^b0 16 " "$log" | tail -n 1 | awk '{ print $3 }')
@@ -127,7 +127,7 @@ xdotool key Escape
 sleep 0.8
 shot 10-back-on-the-organ-page
 before=$(received "b0 16 ")
-drag "$DRAWBAR_8" 420 0 -40 0 -50; xdotool mousemove 700 600
+drag "$DRAWBAR_8" 472 0 -40 0 -50; xdotool mousemove 700 600
 sleep 0.6
 [ "$(received "b0 16 ")" -gt "$before" ] || fail "Escape did not close the arpeggiator"
 click "${PAGE_CLOSE[@]}" 1

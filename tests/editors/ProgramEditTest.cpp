@@ -472,6 +472,44 @@ TEST_F (ProgramEditorRoutingTest, AnOrganProgramOpensTheOrganEditorAndAnotherPro
     EXPECT_TRUE (main->getProgramBrowser()->isOpen());
 }
 
+TEST_F (ProgramEditorRoutingTest, EveryShownLayerStripEndsAboveTheFooter)
+{
+    edit (2);   // program 40 has ten layers: the list scrolls
+    auto& layers = main->getProgramEditor()->getLayers();
+    ASSERT_GT (layers.getLayerCount(), LayerSumCont::SHOWN);
+    const auto footer = main->getFooter().getBounds();
+    const auto list = main->getLocalArea (&layers, layers.getLocalBounds());
+    EXPECT_LE (list.getBottom(), footer.getY());
+    for (int k = 0; k < layers.getLayerCount(); ++k)
+    {
+        auto& strip = layers.getStrip (k);
+        const auto seen = main->getLocalArea (&strip, strip.getLocalBounds()).getIntersection (list);
+        EXPECT_FALSE (seen.intersects (footer)) << "layer " << k + 1;
+        EXPECT_TRUE (seen.isEmpty() || seen.getHeight() == strip.getHeight()) << "layer " << k + 1 << " is cut";
+    }
+}
+
+TEST_F (ProgramEditorRoutingTest, TheNameDisplayLeavesTheFxPanelInView)
+{
+    midi().setChannelProgram (4, 119, true);   // an organ
+    settle();
+    for (const int channel : { 2, 4 })
+    {
+        edit (channel);
+        auto* page = main->openProgramPage();
+        ASSERT_NE (page, nullptr);
+        const auto display = page->getNameDisplay().getBounds();
+        for (int i = 0; i < ProgComm_FXCont::COUNT; ++i)
+        {
+            auto& control = *page->getFx().getControl (i);
+            EXPECT_FALSE (display.intersects (page->getLocalArea (&control, control.getLocalBounds())))
+                << "channel " << channel << ", control " << i;
+        }
+        EXPECT_FALSE (display.intersects (page->getFx().getBounds().withHeight (24))) << "the panel's title, channel " << channel;
+        main->programEditorCommand (*page, command::make (command::CLOSE, 0, 0xB0 + channel, midi().getChannelProgram (channel)));
+    }
+}
+
 TEST_F (ProgramEditorRoutingTest, AChainChosenByCategoryReachesFieldMixerAndInstrument)
 {
     edit (2);

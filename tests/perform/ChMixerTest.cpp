@@ -63,6 +63,35 @@ TEST_F (MixerTest, ProgramShowsNumberNameAndCategory)
     EXPECT_EQ (mixer->getHeader().slot (4).getLine2(), line2);
 }
 
+namespace
+{
+/** Columns at the right end of a painted component that hold light (text) pixels. */
+int litColumnsAtTheRight (juce::Component& c, int columns)
+{
+    const auto image = c.createComponentSnapshot (c.getLocalBounds(), true, 1.0f);
+    int lit = 0;
+    for (int x = image.getWidth() - columns; x < image.getWidth(); ++x)
+        for (int y = 0; y < image.getHeight(); ++y)
+            if (image.getPixelAt (x, y).getBrightness() > 0.5f)
+            {
+                ++lit;
+                break;
+            }
+    return lit;
+}
+}
+
+TEST_F (MixerTest, AHeaderNameTooLongForTheSlotIsSqueezedIntoItAndWhollyInItsTooltip)
+{
+    auto& slot = mixer->getHeader().slot (3);
+    for (const juce::String name : { "Room Drums", "Orchestralstrings Tutti", "Ensemblemania Pad" })
+    {
+        slot.setTexts ("1017", name + "    ");   // bank names come padded with spaces
+        EXPECT_EQ (slot.getTooltip(), name);
+        EXPECT_EQ (litColumnsAtTheRight (slot, 4), 0) << name << ": text runs into the slot's edge";
+    }
+}
+
 TEST_F (MixerTest, ValuesArrivingAreShownAndClampedToTheControl)
 {
     mixer->showValue (slots::channelSlot (2, slots::PAN), -20);
@@ -151,6 +180,41 @@ TEST_F (MixerPageTest, ProgramModeShowsTheHeaderRowAboveTheBrowser)
     main->showPage (page::MIXER, true);
     EXPECT_EQ (mixer().getHeight(), 768 - 84);
     EXPECT_EQ (midi().activePage, (int) page::MIXER);
+}
+
+TEST_F (MixerPageTest, WithTheKeyboardDrawerOpenTheFooterStaysInViewAndTheStripsScrollAboveTheDrawer)
+{
+    main->showPage (page::MIXER, true);
+    main->showPage (page::KEYBOARD, true);
+    const auto drawer = main->getKeyboard().getBounds();
+    EXPECT_LE (drawer.getBottom(), main->getFooter().getY());
+    EXPECT_LE (mixer().getBottom(), drawer.getY());
+
+    // Every strip's top and bottom can be scrolled into the part of the page left to the strips.
+    const auto stripsArea = mixer().getBounds().withTrimmedTop (ChMixerComp::HEADER_HEIGHT);
+    const auto inView = [this, stripsArea] (juce::Component& c) { return stripsArea.contains (main->getLocalArea (&c, c.getLocalBounds())); };
+    auto& bar = mixer().getScrollBar();
+    ASSERT_TRUE (bar.isVisible());
+    for (int ch = 0; ch < 16; ++ch)
+    {
+        bar.setValue (0);
+        settle();
+        EXPECT_TRUE (inView (mixer().strip (ch).control (slots::INSERT_FX_CHAIN))) << ch;
+        bar.setValue (bar.maximum);
+        settle();
+        EXPECT_TRUE (inView (mixer().strip (ch).category)) << ch;
+    }
+
+    // One notch of the wheel over a strip moves the strips by one step.
+    auto& strip = mixer().strip (3);
+    const int before = strip.getY();
+    strip.mouseWheelMove (press (strip, 30, 350), wheel (1.0f));
+    EXPECT_EQ (strip.getY(), before + ChMixerComp::WHEEL_STEP);
+
+    main->showPage (page::KEYBOARD, false);
+    EXPECT_FALSE (bar.isVisible());
+    EXPECT_EQ (mixer().strip (3).getY(), ChMixerComp::HEADER_HEIGHT);
+    EXPECT_EQ (mixer().getHeight(), 768 - 84);
 }
 
 TEST_F (MixerPageTest, HeaderClickMakesTheChannelCurrentAndOpensItsBrowser)

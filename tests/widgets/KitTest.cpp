@@ -1,3 +1,4 @@
+#include "browse/LibWidgets.h"
 #include "model/ObjectType.h"
 #include "support/FactoryFiles.h"
 #include "support/Mouse.h"
@@ -174,6 +175,36 @@ TEST_F (GridTest, PressesBelowTheRowsAndInTheScrollStrip)
     EXPECT_EQ (grid.getTopRow(), 4);
     grid.mouseWheelMove (press (grid, 50, 50), wheel (0.0f));   // sideways, or between notches
     EXPECT_EQ (grid.getTopRow(), 4);
+}
+
+TEST (ListWheel, EveryListMovesOneRowForEachNotch)
+{
+    // What the desktop reports for one notch of a mouse wheel, turned towards the player.
+    const auto notchDown = wheel (-50.0f / 256.0f), notchUp = wheel (50.0f / 256.0f), between = wheel (0.0f);
+    juce::StringArray texts;
+    juce::Array<int> values;
+    for (int k = 1; k <= 40; ++k)
+    {
+        texts.add ("Row " + juce::String (k));
+        values.add (k);
+    }
+    StsGrid grid (nullptr);
+    grid.setIdList (values);
+    i_Grid items;
+    items.setItems (texts, values);
+    ArrangementRows rows;
+    rows.setNames (texts);
+
+    struct List { const char* name; juce::Component& component; std::function<int()> topRow; };
+    for (const auto& list : { List { "bank grid", grid, [&grid] { return grid.getTopRow(); } },
+                              List { "value list", items, [&items] { return items.getTopRow(); } },
+                              List { "arrangement rows", rows, [&rows] { return rows.getTopRow(); } } })
+    {
+        list.component.setSize (300, 240);
+        for (const auto* event : { &notchDown, &notchDown, &between, &notchUp })
+            list.component.mouseWheelMove (press (list.component, 50, 50), *event);
+        EXPECT_EQ (list.topRow(), 1) << list.name;
+    }
 }
 
 TEST (GridTexts, IdsHaveFourDigits)
