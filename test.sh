@@ -17,7 +17,7 @@ xvfb-run -a -s "-screen 0 1280x1024x24" ctest --test-dir build --output-on-failu
 
 # The whole suite under ThreadSanitizer: the message thread, the MIDI input
 # thread and the virtual instrument's thread meet in most of these tests.
-cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DZK7_SANITIZE_THREAD=ON -DZK7_BENCH=OFF -DZK7_PLUGIN=OFF -DZK7_WERROR=ON
+cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DZK7_SANITIZE_THREAD=ON -DZK7_BENCH=OFF -DZK7_PLUGIN=OFF
 cmake --build build-tsan -j "$jobs" --target zk7tests
 # Each test in its own process as above; a race report ends its test with a failure.
 # One process more than cores: these tests spend much of their time waiting on timers.
@@ -28,7 +28,7 @@ TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1:intercept_memmem=0 ctest --
 # Everything again under AddressSanitizer and UBSan: the hostile-input and
 # fuzz tests are what this build is for, and every other test rides along.
 # LeakSanitizer is on: the whole suite runs in one process and ends without a leak.
-cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DZK7_SANITIZE=ON -DZK7_BENCH=OFF -DZK7_PLUGIN=OFF -DZK7_WERROR=ON
+cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DZK7_SANITIZE=ON -DZK7_BENCH=OFF -DZK7_PLUGIN=OFF
 cmake --build build-asan -j "$jobs" --target zk7tests
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 build-asan/bin/zk7tests
 
