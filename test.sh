@@ -28,7 +28,7 @@ TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1:intercept_memmem=0 ctest --
 # Everything again under AddressSanitizer and UBSan: the hostile-input and
 # fuzz tests are what this build is for, and every other test rides along.
 # LeakSanitizer is on: the whole suite runs in one process and ends without a leak.
-cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DZK7_SANITIZE=ON -DZK7_BENCH=OFF -DZK7_PLUGIN=OFF
+cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DZK7_SANITIZE=ON -DZK7_BENCH=OFF -DZK7_PLUGIN=OFF -DZK7_WERROR=ON
 cmake --build build-asan -j "$jobs" --target zk7tests
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 build-asan/bin/zk7tests
 
