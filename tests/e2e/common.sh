@@ -28,7 +28,9 @@ wait_until() { poll 75 "$@"; }
 
 # A click as a player makes it: the pointer comes to rest before the press, and the press lasts,
 # so that a busy editor sees the pointer arrive, the button go down and come up (then a rest).
-click() { xdotool mousemove "$1" "$2"; sleep 0.2; xdotool mousedown 1; sleep 0.15; xdotool mouseup 1; sleep "${3:-0.5}"; }
+# A drop-down menu follows the pointer and the button by polling them: a quick click that arrives
+# with the pointer can pass it by unseen.
+click() { xdotool mousemove "$1" "$2"; sleep 0.3; xdotool mousedown 1; sleep 0.15; xdotool mouseup 1; sleep "${3:-0.5}"; }
 # Clicks until a condition holds: once, and once more if the first click had no effect (a busy
 # editor can miss one); fails only if the second had none either.
 click_until() {

@@ -34,15 +34,18 @@ zone_commands() {
             print n + 0
         }' "$log"
 }
-wheel() { xdotool mousemove "$1" "$2"; for _ in $(seq "$4"); do xdotool click "$3"; sleep 0.1; done; sleep 0.5; }
+wheel() { xdotool mousemove "$1" "$2"; sleep 0.3; for _ in $(seq "$4"); do xdotool click "$3"; sleep 0.1; done; sleep 0.5; }
 tab() { echo $(( 158 + 52 * ($1 - 1) )) 215; }
 page_button() { echo 73 $(( 249 + 39 * $1 )); }
 zone_request() { printf 'f0 07 46 01 00 0b 00 00 00 02 %02x 00 f7' $(( $1 - 1 )); }
-# Clicks a tab until the editor asks the instrument for its zone.
+# Clicks a tab until the editor asks the instrument for its zone. The instrument's answer reloads
+# the page from what it carried and would take back an edit made before it arrived; nothing on the
+# screen or the wire tells when the editor has taken it in, so edits rest a second after the request.
 choose_zone() {
     local asked
     asked=$(received "$(zone_request "$1")")
     click_until $(tab "$1") got "$(zone_request "$1")" $(( asked + 1 )) || fail "zone $1 was not asked for"
+    sleep 1
 }
 
 MULTI_BUTTON=(219 38); MULTI_EDIT=(921 142)
