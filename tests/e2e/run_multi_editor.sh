@@ -34,49 +34,55 @@ zone_commands() {
             print n + 0
         }' "$log"
 }
-wheel() { xdotool mousemove "$1" "$2"; for _ in $(seq "$4"); do xdotool click "$3"; sleep 0.1; done; sleep 0.5; }
+wheel() { xdotool mousemove "$1" "$2"; sleep 0.3; for _ in $(seq "$4"); do xdotool click "$3"; sleep 0.1; done; sleep 0.5; }
 tab() { echo $(( 158 + 52 * ($1 - 1) )) 215; }
 page_button() { echo 73 $(( 249 + 39 * $1 )); }
-
-HOME="$home" ZK7_VIRTUAL_INSTRUMENT_LOG="$log" ZK7_VIRTUAL_INSTRUMENT_KEYS="$keys" "$editor" 2>>"$shots/multi-editor.stderr" &
-pid=$!
-timeout 20 xdotool search --sync --name "^Velmoran ZK7$" > /dev/null || fail "no window appeared"
-sleep 1.8
+zone_request() { printf 'f0 07 46 01 00 0b 00 00 00 02 %02x 00 f7' $(( $1 - 1 )); }
+# Clicks a tab until the editor asks the instrument for its zone. The instrument's answer reloads
+# the page from what it carried and would take back an edit made before it arrived; nothing on the
+# screen or the wire tells when the editor has taken it in, so edits rest a second after the request.
+choose_zone() {
+    local asked
+    asked=$(received "$(zone_request "$1")")
+    click_until $(tab "$1") got "$(zone_request "$1")" $(( asked + 1 )) || fail "zone $1 was not asked for"
+    sleep 1
+}
 
 MULTI_BUTTON=(219 38); MULTI_EDIT=(921 142)
 DUPLICATE=(760 103); DELETE_ZONE=(870 103); BOX_OK=(466 458); CLOSE=(975 726)
 TRANSPOSE=(581 348); STATUS=(187 292); KNOB3_DESTINATION=(368 389); CLOCK_SOURCE=(204 376)
 KNOB1_MODE=(270 294); KEY_ZONE_HIGH=(784 428); ARP_LATCH=(900 317)
 PROGRAM_ASSIGN=(234 353); PROGRAM_603=(134 366); CHOOSER_OK=(925 626); IMPORT_ZONE=(650 103); COPY_SOURCE_MULTI_3=(171 217); COPY_SOURCE_ZONE_2=(457 193); COPY_CLOSE=(910 688)
+# Areas that change with the page (its title and first fields), with the dialogs over the editor,
+# with the copy dialog's zone list, and with the chooser's display of what is chosen.
+PAGE_AREA=(400 200 180 240); EDITOR_AREA=(200 200 100 150); COPY_ZONES=(400 100 360 150); CHOSEN=(200 40 455 85)
+show_page() { click_changing $(page_button "$1") "${PAGE_AREA[@]}" || fail "page button $1 did not show its page"; }
 
-click "${ABOUT[@]}"
-click "${MIDI[@]}"
-choose_virtual_ports
-click "${SETUP_OK[@]}" 1
+start_connected multi-editor
 
-click "${MULTI_BUTTON[@]}" 3   # the mode switch ignores the instrument for two seconds
+switches=$(received "${SWITCH}2")
+switch_mode "${MULTI_BUTTON[@]}" 2
+sit_out_switch 2 "$switches"
 shot 01-browser
-click "${MULTI_EDIT[@]}" 1.5
+click_until "${MULTI_EDIT[@]}" got "$(zone_request 1)" || fail "the editor did not ask for zone 1"
 shot 02-zone-page
-wait_for "f0 07 46 01 00 0b 00 00 00 02 00 00 f7" 25 || fail "the editor did not ask for zone 1"
 
-click $(tab 2) 1
-wait_for "f0 07 46 01 00 0b 00 00 00 02 01 00 f7" 25 || fail "zone 2 was not asked for"
+choose_zone 2
 wheel "${TRANSPOSE[@]}" 4 3
+wait_run 05 01 00 00 12 15 || fail "zone 2's transpose did not reach the instrument as 15"
 shot 03-zone2-transposed
-[ "$(last_run 05 01 00 00 12)" -eq 15 ] || fail "zone 2's transpose did not reach the instrument as 15"
 
 wheel "${STATUS[@]}" 5 1
+wait_run 05 01 00 00 00 1 || fail "zone 2's status 1 was not sent"
 shot 04-zone2-off
-[ "$(last_run 05 01 00 00 00)" -eq 1 ] || fail "zone 2's status 1 was not sent"
 wheel "${STATUS[@]}" 4 1
 
-click $(page_button 1) 1
+show_page 1
 shot 05-mix
-click $(page_button 10) 1
+show_page 10
 shot 06-knobs
 wheel "${KNOB3_DESTINATION[@]}" 5 2
-[ "$(last_run 05 01 02 15 00)" != none ] || fail "knob 3's destination was not sent with sub number 21"
+wait_until eval '! run_is 05 01 02 15 00 none' || fail "knob 3's destination was not sent with sub number 21"
 
 # Knob 1 switched on: its entry grows on the instrument, the editor asks for the zone again,
 # and what follows the entry (the zone after it) stays as it was.
@@ -89,67 +95,79 @@ wait_for "f0 07 46 01 00 0b 00 00 00 02 01 00 f7" 25 $(( asked + 1 )) || fail "t
 [ "$(multi_value 5 1 2 19 14)" = 0 ] || fail "zone 2 of the instrument does not hold knob 1 switched on"
 [ "$(multi_value 5 2 0 0 14)" = "$zone3_program" ] || fail "zone 3 of the instrument moved when knob 1 of zone 2 was switched on"
 
-click $(page_button 2) 1
+show_page 2
 shot 07-common
 wheel "${CLOCK_SOURCE[@]}" 4 1
+wait_run 05 00 05 00 18 0 || fail "the external clock did not send 0 on the tempo parameter"
 shot 08-common-external-clock
-[ "$(last_run 05 00 05 00 18)" -eq 0 ] || fail "the external clock did not send 0 on the tempo parameter"
 
 for k in 3 4 5 6 7 8 9 11; do
-    click $(page_button $k) 1
+    show_page $k
     shot "09-page-$k"
 done
-click $(page_button 12) 1.5
+show_page 12
 shot 10-arp
 # Zone 2's arpeggiator: Latch one step goes out on the zone's arpeggiator block and the instrument holds it.
 latch_before=$(multi_value 5 1 5 0 3)
 wheel "${ARP_LATCH[@]}" 5 1
-latch=$(last_run 05 01 05 00 03)
-[ "$latch" != none ] && [ "$latch" != "$latch_before" ] || fail "zone 2's arpeggiator Latch did not go out"
+latch_moved() { latch=$(last_run 05 01 05 00 03); [ "$latch" != none ] && [ "$latch" != "$latch_before" ]; }
+wait_until latch_moved || fail "zone 2's arpeggiator Latch did not go out"
 [ "$(multi_value 5 1 5 0 3)" = "$latch" ] || fail "zone 2 of the instrument's multi does not hold Latch $latch"
 shot 10a-arp-latch
+before=$(look "${PAGE_AREA[@]}")
 xdotool key Escape
-sleep 0.8
+wait_until looks_other_than "$before" "${PAGE_AREA[@]}" || fail "Escape did not close the arpeggiator"
 
-click $(tab 2) 1
-click "${DUPLICATE[@]}" 0.6
+# A question box over the editor; its OK sends the zone command. The tabs follow once the
+# instrument has answered with the new multi.
+TAB_5_AREA=(40 16 346 207)
+choose_zone 2
+click_changing "${DUPLICATE[@]}" "${EDITOR_AREA[@]}" || fail "DUPLICATE asked no question"
 shot 11-duplicate-question
-click "${BOX_OK[@]}" 0.6
+tab5=$(look "${TAB_5_AREA[@]}")
+click_until "${BOX_OK[@]}" eval '[ "$(zone_commands 09 01)" -ge 1 ]' || fail "the instrument did not receive the duplicate command for zone index 1"
 shot 12-duplicating
-[ "$(zone_commands 09 01)" -eq 1 ] || fail "the instrument did not receive the duplicate command for zone index 1"
-sleep 3
+[ "$(zone_commands 09 01)" -eq 1 ] || fail "the instrument received the duplicate command for zone index 1 twice"
+wait_until looks_other_than "$tab5" "${TAB_5_AREA[@]}" || fail "no fifth tab after duplicating"
 shot 13-five-zones
 
-click $(tab 5) 1
-click "${DELETE_ZONE[@]}" 0.6
-click "${BOX_OK[@]}" 3
+choose_zone 5
+click_changing "${DELETE_ZONE[@]}" "${EDITOR_AREA[@]}" || fail "DELETE ZONE asked no question"
+tab5=$(look "${TAB_5_AREA[@]}")
+click_until "${BOX_OK[@]}" eval '[ "$(zone_commands 0a 04)" -ge 1 ]' || fail "the instrument did not receive the delete command for zone index 4"
+[ "$(zone_commands 0a 04)" -eq 1 ] || fail "the instrument received the delete command for zone index 4 twice"
+wait_until looks_other_than "$tab5" "${TAB_5_AREA[@]}" || fail "the fifth tab stayed after deleting"
 shot 14-four-zones-again
-[ "$(zone_commands 0a 04)" -eq 1 ] || fail "the instrument did not receive the delete command for zone index 4"
 
-click $(tab 1) 1
-click "${IMPORT_ZONE[@]}" 1
+choose_zone 1
+click_changing "${IMPORT_ZONE[@]}" "${EDITOR_AREA[@]}" || fail "IMPORT ZONE opened no copy dialog"
 shot 15-import-zone
-click "${COPY_SOURCE_MULTI_3[@]}" 1
-click "${COPY_SOURCE_ZONE_2[@]}" 1
+click_changing "${COPY_SOURCE_MULTI_3[@]}" "${COPY_ZONES[@]}" || fail "multi 3 showed no zones to copy"
+click_until "${COPY_SOURCE_ZONE_2[@]}" got "f0 07 46 01 00 0b 00 00 00 02 00 01" || fail "the copied zone did not reach the instrument as zone 1"
 shot 16-zone-copied
-wait_for "f0 07 46 01 00 0b 00 00 00 02 00 01" 25 || fail "the copied zone did not reach the instrument as zone 1"
-click "${COPY_CLOSE[@]}" 1
+click_changing "${COPY_CLOSE[@]}" "${EDITOR_AREA[@]}" || fail "the copy dialog did not close"
 shot 17-back-in-the-editor
 
 # Zone 1's Program Assign: a click opens the program chooser.
-click $(page_button 0) 1
-click "${PROGRAM_ASSIGN[@]}" 1
+show_page 0
+click_changing "${PROGRAM_ASSIGN[@]}" "${EDITOR_AREA[@]}" || fail "Program Assign opened no program chooser"
 shot 17a-program-chooser
-click "${PROGRAM_603[@]}" 1
-click "${CHOOSER_OK[@]}" 1
+click_changing "${PROGRAM_603[@]}" "${CHOSEN[@]}" || fail "the chooser did not show program 603 as chosen"
+click_until "${CHOOSER_OK[@]}" run_is 05 00 00 00 0e 603 || fail "program 603 did not go out as zone 1's Program Assign"
 shot 17b-program-assigned
-wait_run 05 00 00 00 0e 603 || fail "program 603 did not go out as zone 1's Program Assign"
 [ "$(multi_value 5 0 0 0 14)" = 603 ] || fail "zone 1 of the instrument's multi does not hold program 603"
 
 # Key Zone High wheeled down past Key Zone Low: the low end goes along, on the wire and on the instrument.
 low_before=$(multi_value 5 0 0 0 15)
 high_before=$(multi_value 5 0 0 0 16)
 wheel "${KEY_ZONE_HIGH[@]}" 5 $(( high_before - low_before + 5 ))
+# Until the last step of the wheel has gone out and the instrument holds what it sent.
+range_settled() {
+    local high
+    high=$(last_run 05 00 00 00 10)
+    run_is 05 00 00 00 0f "$high" && [ "$(multi_value 5 0 0 0 15)" = "$high" ] && [ "$(multi_value 5 0 0 0 16)" = "$high" ]
+}
+wait_until range_settled || true   # the checks below say what is wrong
 shot 17c-key-range-crossed
 high=$(last_run 05 00 00 00 10)
 [ "$high" != none ] && (( high < low_before )) || fail "Key Zone High did not go below Key Zone Low ($low_before)"
