@@ -96,7 +96,7 @@ note=$(last_run 01 00 06 00 22)
 asked=$(requests 06)
 # The preset list's frame, and the drawbars' panel of the organ page.
 preset_list_open() { is_colour 216 400 "#3A3D42"; }
-organ_page_shown() { is_colour 100 300 "#2A2B2C"; }
+organ_page_shown() { is_colour 100 450 "#1D1E20"; }   # the drawbar panel, left of the 16' drawbar
 click_until "${PRESET[@]}" preset_list_open || fail "no preset list opened"
 shot 08-preset-list
 click_until "${THIRD_PRESET[@]}" run_is 01 00 00 00 25 3 || fail "preset 3 did not reach the instrument"
