@@ -17,7 +17,7 @@ xvfb-run -a -s "-screen 0 1280x1024x24" ctest --test-dir build --output-on-failu
 
 # The whole suite under ThreadSanitizer: the message thread, the MIDI input
 # thread and the virtual instrument's thread meet in most of these tests.
-cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DZK7_SANITIZE_THREAD=ON -DZK7_BENCH=OFF -DZK7_PLUGIN=OFF
+cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DZK7_SANITIZE_THREAD=ON -DZK7_BENCH=OFF -DZK7_PLUGIN=OFF -DZK7_WERROR=ON
 cmake --build build-tsan -j "$jobs" --target zk7tests
 # Each test in its own process as above; a race report ends its test with a failure.
 # One process more than cores: these tests spend much of their time waiting on timers.
