@@ -564,12 +564,17 @@ void MainComp::askBeforeEditsGo (int which, std::function<void()> proceed, std::
                                                if (cancelled)
                                                    cancelled();
                                                if (answer == WRITE_FIRST)
-                                                   showWriteDialog (WriteSnd::WRITE, which == MidiCntrState::MULTI_EDITS ? WriteSnd::MULTI : WriteSnd::PROGRAM,
-                                                                    which == MidiCntrState::MULTI_EDITS ? 0 : which);
+                                                   showWriteDialogFor (which);
                                            });
     addAndMakeVisible (*question);
     question->setBounds (getLocalBounds());
     question->toFront (false);
+}
+
+void MainComp::showWriteDialogFor (int which)
+{
+    const bool isMulti = which == MidiCntrState::MULTI_EDITS;
+    showWriteDialog (WriteSnd::WRITE, isMulti ? WriteSnd::MULTI : WriteSnd::PROGRAM, isMulti ? 0 : which);
 }
 
 void MainComp::askBeforeQuit (std::function<void()> quit)
@@ -1381,12 +1386,8 @@ void MainComp::stateMessage (int word)
             showEditMarks();
             break;
         case state::WRITE_ASKED:
-        {
-            const int which = (word >> 16) & 0xFF;   // a channel, or the multi past the sixteen
-            showWriteDialog (WriteSnd::WRITE, which == MidiCntrState::MULTI_EDITS ? WriteSnd::MULTI : WriteSnd::PROGRAM,
-                             which == MidiCntrState::MULTI_EDITS ? 0 : which);
+            showWriteDialogFor ((word >> 16) & 0xFF);   // a channel, or the multi past the sixteen
             break;
-        }
         case state::REFRESH:
             lightModeButtons();
             if (controlsShown())

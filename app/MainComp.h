@@ -148,6 +148,8 @@ public:
         "Channel 4: Night Bass has unsaved edits" (WRITE… / DISCARD / CANCEL) and goes on only on DISCARD;
         WRITE… opens the write dialog instead. Without unsaved edits it goes on at once. */
     void askBeforeEditsGo (int which, std::function<void()> proceed, std::function<void()> cancelled = {});
+    /** WRITE for the edits of a channel's program, or of the multi (MidiCntrState::MULTI_EDITS). */
+    void showWriteDialogFor (int which);
     Question* getQuestion() const { return question.get(); }
     /** Quits, after the question when anything has unsaved edits (DISCARD quits). */
     void askBeforeQuit (std::function<void()> quit);

@@ -184,13 +184,18 @@ int ObjMultiClass::getValue (int element, int number, int zone) const
     return readZoneValue (*zones[(size_t) zone], element, number);
 }
 
-bool ObjMultiClass::isPastZoneEnd (int element, int number, int zone) const
+std::optional<multi::FieldPlace> ObjMultiClass::zoneFieldPlace (int element, int number, int zone) const
 {
     if (! multi::isZoneElement (element) || ! juce::isPositiveAndBelow (zone, multi::MAX_ZONES))
-        return false;
+        return std::nullopt;
     const auto& z = *zones[(size_t) zone];
-    const auto place = multi::zonePlace (z.block, z.getLayout(), z.fullLayout, element, number);
-    return place.position >= 0 && ! multi::holdsPlace (z.block, place);
+    return multi::zonePlace (z.block, z.getLayout(), z.fullLayout, element, number);
+}
+
+bool ObjMultiClass::isPastZoneEnd (int element, int number, int zone) const
+{
+    const auto place = zoneFieldPlace (element, number, zone);
+    return place && place->position >= 0 && ! multi::holdsPlace (zones[(size_t) zone]->block, *place);
 }
 
 bool ObjMultiClass::applyEdit (const protocol::ParamAddress& address, int value)
@@ -212,10 +217,8 @@ bool ObjMultiClass::applyEdit (const protocol::ParamAddress& address, int value)
 
 bool ObjMultiClass::holdsField (int element, int number, int zone) const
 {
-    if (! multi::isZoneElement (element) || ! juce::isPositiveAndBelow (zone, multi::MAX_ZONES))
-        return false;
-    const auto& z = *zones[(size_t) zone];
-    return multi::holdsPlace (z.block, multi::zonePlace (z.block, z.getLayout(), z.fullLayout, element, number));
+    const auto place = zoneFieldPlace (element, number, zone);
+    return place && multi::holdsPlace (zones[(size_t) zone]->block, *place);
 }
 
 int ObjMultiClass::readZoneValue (const subObjZone& zone, int element, int number) const

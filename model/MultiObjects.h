@@ -97,6 +97,8 @@ private:
     void walkZones();
     void announce (int status);
     int readZoneValue (const subObjZone& zone, int element, int number) const;
+    /** A zone field's place in its zone's block; nothing for a field no zone has or a zone past the sixteen. */
+    std::optional<multi::FieldPlace> zoneFieldPlace (int element, int number, int zone) const;
 
     subObjMltCommon common;
     std::array<std::unique_ptr<subObjZone>, multi::MAX_ZONES> zones;

@@ -67,12 +67,11 @@ std::optional<Field> zoneField (const protocol::ParamAddress& a)
 
 bool writeCommonField (Bytes& common, bool fullLayout, const Field& f, int value)
 {
-    const int raised = raisedNumber (f.element, f.number, false);
-    if (! isSingleFieldElement (f.element) && raised >= 3000 && raised < 3016)
+    if (const auto channel = allocationChannel (f.element, f.number))
     {
         // It reads as its byte plus the extra one: the value goes to the first and the extra is
         // cleared, so that the allocation reads back as sent.
-        const long b = allocationByte (fullLayout, raised - 3000);
+        const long b = allocationByte (fullLayout, *channel);
         return writePlace (common, { b, 8 }, value) && writePlace (common, { b + ALLOCATION_EXTRA, 8 }, 0);
     }
     // Kept where the editor reads it, the fields it only shows included.

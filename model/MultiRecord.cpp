@@ -208,12 +208,19 @@ FieldPlace commonPlace (bool full, int element, int number, bool forWrite)
     }
 }
 
-int readCommon (const Bytes& common, bool full, int element, int number)
+std::optional<int> allocationChannel (int element, int number)
 {
     const int raised = raisedNumber (element, number, false);
-    if (! isSingleFieldElement (element) && raised >= 3000 && raised < 3016)
+    if (isSingleFieldElement (element) || raised < 3000 || raised >= 3016)
+        return std::nullopt;
+    return raised - 3000;
+}
+
+int readCommon (const Bytes& common, bool full, int element, int number)
+{
+    if (const auto channel = allocationChannel (element, number))
     {
-        const long b = allocationByte (full, raised - 3000);
+        const long b = allocationByte (full, *channel);
         const int allocation = u8 (common, b);
         return allocation > 0 ? allocation + u8 (common, b + ALLOCATION_EXTRA) : 0;
     }

@@ -2,6 +2,8 @@
 
 #include "model/Bytes.h"
 
+#include <optional>
+
 /** The layout of a multi record and of its zone blocks. */
 namespace multi
 {
@@ -57,6 +59,8 @@ FieldPlace commonPlace (bool fullLayout, int element, int number, bool forWrite)
 /** A channel's FX allocation (element 13, numbers 3000 + i raised) reads as its byte plus the
     byte this far after it, when its byte is above 0. */
 constexpr int ALLOCATION_EXTRA = 16;
+/** The channel whose FX allocation a common field is; nothing for any other field. */
+std::optional<int> allocationChannel (int element, int number);
 /** Where channel i's FX allocation byte lies in the common part. */
 inline long allocationByte (bool fullLayout, int channel) { return (fullLayout ? MAIN_PART_START : SHORT_MAIN_PART_START) + 2 + channel; }
 /** The value of a common field in a common part of either layout; 0 for none. */
