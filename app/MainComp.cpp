@@ -1388,6 +1388,9 @@ void MainComp::stateMessage (int word)
         case state::WRITE_ASKED:
             showWriteDialogFor ((word >> 16) & 0xFF);   // a channel, or the multi past the sixteen
             break;
+        case state::LIBRARY_RELOADED:
+            showReloadedLibrary();
+            break;
         case state::REFRESH:
             lightModeButtons();
             if (controlsShown())
@@ -1397,6 +1400,20 @@ void MainComp::stateMessage (int word)
         default:
             break;
     }
+}
+
+void MainComp::showReloadedLibrary()
+{
+    // Lists and names follow what another editor or the command-line tool stored.
+    std::vector<ObjBrowser*> browsers { programBrowser.get(), multiBrowser.get(), fxSelector.get() };
+    if (programList != nullptr)
+        browsers.push_back (&programList->getChooser());
+    for (auto& [kind, selector] : objectSelectors)
+        browsers.push_back (selector.get());
+    for (auto* browser : browsers)
+        if (browser != nullptr)
+            browser->bankChanged();
+    mixer->refresh();
 }
 
 void MainComp::notePlayed (int channel, int note, int velocity)

@@ -158,6 +158,7 @@ private:
     /** Leaving the start-up panel: the mode of the last session. */
     void enterStartUpMode();
     void timerCallback() override;
+    void showReloadedLibrary();
     void handleAsyncUpdate() override { drainPendingQueues(); }
     void changeListenerCallback (juce::ChangeBroadcaster* source) override;
     void midiSetupCommand (int code, int value) override;

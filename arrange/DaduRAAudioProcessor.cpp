@@ -16,8 +16,6 @@ DaduRAAudioProcessor::DaduRAAudioProcessor (std::unique_ptr<MidiPortDriver> driv
       midi (std::move (driver), std::move (store), library::folder()),
       presetBankFile (library::file (library::PRESET_BANK_FILE))
 {
-    // Only the editor that owns the library now writes it: its banks and its history.
-    midi.setLibraryWriter ([this] { return ownership.ownsLibrary(); });
     if (ownsLibrary())
         library::removeLeftovers (library::folder());
     loadPresetBank();

@@ -28,7 +28,8 @@ public:
     ~DaduRAAudioProcessor() override;
 
     MidiCntrState& getMidi() { return midi; }
-    /** False for a second editor on the same library: it reads the library and writes nothing back at its end. */
+    /** False for a second editor on the same library: it reads the arrangement files and writes
+        none of them back (the banks and the history it writes object by object, as every editor does). */
     bool ownsLibrary() const { return ownership.ownsLibrary(); }
     /** The 64 arrangements changed: the preset bank file follows at once, when this editor writes the library. */
     void presetBankChanged();

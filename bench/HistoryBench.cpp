@@ -67,7 +67,7 @@ void BM_ReceiveEveryObjectChanged (benchmark::State& state)
     BenchRig rig;
     const bool keep = state.range (0) != 0;
     const int last = (int) state.range (1);
-    rig.store().setWritesLibrary ([keep] { return keep; });
+    rig.store().setKeepsHistory (keep);
     if (state.range (2) > 0)
         rig.instrument->setWireRate ((int) state.range (2));
     double seconds = 0;
@@ -95,7 +95,7 @@ void BM_ReceiveUnchangedBank (benchmark::State& state)
 {
     BenchRig rig;
     const bool keep = state.range (0) != 0;
-    rig.store().setWritesLibrary ([keep] { return keep; });
+    rig.store().setKeepsHistory (keep);
     for (auto _ : state)
         benchmark::DoNotOptimize (rig.receive (1, 1136));
 }

@@ -728,8 +728,7 @@ void HistoryPage::restore()
     const int row = versions.getSelectedRow();
     if (s == nullptr || row < 0 || ! s->restoreVersion (getType(), getId(), (size_t) row))
         return;
-    if (processor.ownsLibrary())
-        s->saveBanks();   // what was put back is on disk at once, as an import is
+    processor.getMidi().saveLibraryNow();   // what was put back is on disk at once, as an import is
     showVersions();
     if (getType() == typeProgram)
         playRestoredProgram (s->programs.bank.getRecord (getId()));

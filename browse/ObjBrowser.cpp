@@ -91,6 +91,13 @@ void ObjBrowser::setSearchText (const juce::String& text)
     relist();
 }
 
+void ObjBrowser::bankChanged()
+{
+    relist();
+    if (typed.isEmpty())
+        showCurrentInLcd();
+}
+
 void ObjBrowser::relist()
 {
     const bool byCategory = categoryFilter != NO_CATEGORY;

@@ -45,6 +45,8 @@ public:
     void pressKey (int value);
     /** Where the browser tells the player something (the window's status line). */
     std::function<void (const juce::String&)> onStatus;
+    /** The bank was taken up anew (written by another editor): the list and the display follow it. */
+    void bankChanged();
     /** Selects the ID in the grid and scrolls to it, without choosing it. */
     void reveal (int id);
 

@@ -7,7 +7,7 @@ namespace editbuffer
 namespace
 {
 /** The fixed marks after a record's name. */
-const Bytes PROGRAM_MARK { 'Z', 'K', '5', 0x04, 0x08 }, MULTI_MARK { 'Z', 'K', '5' };
+const Bytes PROGRAM_MARK { 'Z', 'K', '5', 0x04, 0x08 }, MULTI_MARK (std::begin (multi::MARK), std::end (multi::MARK));
 /** The further program-wide settings between the common block and the layers. */
 constexpr int SETTINGS_START = program::COMMON_START + program::COMMON_SIZE, SETTINGS_SIZE = program::LAYERS_START - SETTINGS_START;
 

@@ -111,6 +111,46 @@ bool keepAside (const juce::File& file)
     return file.moveFileTo (aside);
 }
 
+FileStamp FileStamp::of (const juce::File& file)
+{
+    if (! file.existsAsFile())
+        return {};
+    return { file.getFileIdentifier(), file.getSize(), file.getLastModificationTime().toMilliseconds() };
+}
+
+namespace
+{
+/** The system lock belongs to the process: its editors take turns here first. */
+std::timed_mutex saveTurn;
+/** A nested lock would deadlock on the turn, and on leaving would drop the system lock the outer one holds. */
+thread_local bool heldOnThisThread = false;
+}
+
+SaveLock::SaveLock (const juce::File& libraryFolder, int timeoutMs)
+{
+    const auto start = juce::Time::getMillisecondCounter();
+    if (heldOnThisThread || ! saveTurn.try_lock_for (std::chrono::milliseconds (timeoutMs)))
+        return;
+    const auto left = juce::jmax (0, timeoutMs - (int) (juce::Time::getMillisecondCounter() - start));
+    acrossProcesses = std::make_unique<juce::InterProcessLock> ("VelmoranZK7-save-" + juce::String::toHexString (libraryFolder.getFullPathName().hashCode64()));
+    held = heldOnThisThread = acrossProcesses->enter (left);
+    if (! held)
+    {
+        acrossProcesses.reset();
+        saveTurn.unlock();
+    }
+}
+
+SaveLock::~SaveLock()
+{
+    if (! held)
+        return;
+    acrossProcesses->exit();
+    acrossProcesses.reset();
+    heldOnThisThread = false;
+    saveTurn.unlock();
+}
+
 namespace
 {
 /** Per library folder: the process's lock on it, the editor that owns it, and the others in the order they opened. */

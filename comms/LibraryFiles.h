@@ -3,6 +3,7 @@
 #include <juce_core/juce_core.h>
 
 #include <atomic>
+#include <memory>
 
 /** The library folder in the user's documents, and safe writing of its files. */
 namespace library
@@ -67,9 +68,46 @@ std::string whyUnreadable (const juce::File& file, SizeCap cap);
     name that says so; false when it stays where it is. Nothing is deleted. */
 bool keepAside (const juce::File& file);
 
-/** Who writes a library folder back when several editors use it at once (the
-    standalone program, plug-in instances in one host or in several): the first
-    to take it, while it lives; the others only read it. When the owner closes,
+/** What a file looked like when this process last read or wrote it. Every write
+    renames a new file over the old one, so any other process's write changes it. */
+struct FileStamp
+{
+    juce::uint64 identity = 0;    // 0: there was no file
+    juce::int64 size = 0;
+    juce::int64 modified = 0;
+
+    static FileStamp of (const juce::File& file);
+    bool operator== (const FileStamp& other) const
+    {
+        return identity == other.identity && size == other.size && modified == other.modified;
+    }
+    bool operator!= (const FileStamp& other) const { return ! (*this == other); }
+};
+
+/** Held while this process saves objects into a library folder's banks or history, or
+    reloads a bank from it: one at a time across every editor, plug-in instance and the
+    command-line tool on that folder. Not held when it could not be taken in time (or is
+    already held on this thread): the caller then leaves its save for later. */
+class SaveLock
+{
+public:
+    explicit SaveLock (const juce::File& libraryFolder, int timeoutMs = 5000);
+    ~SaveLock();
+
+    bool isHeld() const { return held; }
+
+private:
+    std::unique_ptr<juce::InterProcessLock> acrossProcesses;
+    bool held = false;
+
+    JUCE_DECLARE_NON_COPYABLE (SaveLock)
+};
+
+/** Who writes a library folder's arrangement files (the preset bank and the
+    arrangement library, which are written whole) when several editors use it at
+    once (the standalone program, plug-in instances in one host or in several): the
+    first to take it, while it lives; the others only read them. The banks and the
+    history are written object by object by every editor (see SaveLock). When the owner closes,
     the editor of the same process that opened next after it takes its place
     (a host that replaces an instance by a new one keeps a writer). Across
     processes a system lock decides, held by the process whose editor owns it. */

@@ -17,6 +17,7 @@ MidiCntrState::MidiCntrState (std::unique_ptr<MidiPortDriver> driver, std::uniqu
     {
         objectStore->setSender ([this] (const protocol::Bytes& message) { sendSysEx (message); });
         objectStore->loadBanks();
+        libraryWatch = std::make_unique<LibraryWatch> (*this);
     }
 
     restoreSession();
@@ -25,6 +26,7 @@ MidiCntrState::MidiCntrState (std::unique_ptr<MidiPortDriver> driver, std::uniqu
 MidiCntrState::~MidiCntrState()
 {
     stopTimer();
+    libraryWatch.reset();
     cancelPendingUpdate();
     saveSettings();
     saveFavourites();
@@ -36,17 +38,16 @@ MidiCntrState::~MidiCntrState()
     ports.reset();
 }
 
-void MidiCntrState::setLibraryWriter (std::function<bool()> mayWrite)
-{
-    if (objectStore != nullptr)
-        objectStore->setWritesLibrary (mayWrite);
-    writesLibrary = std::move (mayWrite);
-}
-
 void MidiCntrState::saveLibraryNow()
 {
-    if (objectStore != nullptr && writesLibrary())
+    if (objectStore != nullptr && savesBanks)
         objectStore->saveBanks();
+}
+
+void MidiCntrState::lookForLibraryChanges()
+{
+    if (objectStore != nullptr && ! objectStore->reloadChangedBanks().empty())
+        postState (state::word (state::LIBRARY_RELOADED, 0, 0, 0));
 }
 
 //==============================================================================
@@ -233,6 +234,14 @@ void MidiCntrState::putIntoEditBuffer (int channel, const Bytes& record)
         edit->loadRecord (record);
 }
 
+void MidiCntrState::putMultiIntoEditBuffer (const Bytes& record)
+{
+    for (const auto& message : editbuffer::multiMessages (record))
+        sendSysEx (message);
+    if (auto* multi = objectStore != nullptr ? objectStore->multiMirror() : nullptr)
+        multi->loadRecord (record);
+}
+
 void MidiCntrState::discardEdits (int which)
 {
     if (juce::isPositiveAndBelow (which, slots::CHANNEL_COUNT))
@@ -288,7 +297,7 @@ void MidiCntrState::sendParameterEdit (int bitRole, const protocol::ParamAddress
 int MidiCntrState::editMirror (int bitRole, const protocol::ParamAddress& address, int channel, int value)
 {
     namespace param = program::param;
-    if (auto* multi = objectStore != nullptr ? objectStore->multiMirror() : nullptr; multi != nullptr && multi->applyEdit (address, value))
+    if (objectStore != nullptr && objectStore->editMulti (address, value))
         return value;
     auto* mirror = objectStore != nullptr ? objectStore->programEdit (channel) : nullptr;
     if (const auto place = param::placeOf (address); place && mirror != nullptr)

@@ -34,6 +34,8 @@ constexpr int ON_LINE = 3, OFF_LINE = 4, REFRESH = 11;
 constexpr int EDITS = 12;
 /** The player asked, away from the main window, to write a channel's program (or the multi, 16) before it goes. */
 constexpr int WRITE_ASKED = 13;
+/** Banks of the library were written by another editor or the command-line tool, and taken up here. */
+constexpr int LIBRARY_RELOADED = 14;
 
 constexpr int word (int status, int channel, int data1, int data2)
 {
@@ -79,12 +81,15 @@ public:
 
     /** Whether closing writes the changed banks to the library folder (the default).
         A tool that writes the banks only when it has something new turns it off. */
-    void setSavesBanksOnClose (bool shouldSave) { writesLibrary = [shouldSave] { return shouldSave; }; }
-    /** Asked before every write of the library, the banks and the store's history: whether this editor writes it now. */
-    void setLibraryWriter (std::function<bool()> mayWrite);
-    /** Writes what changed in the banks now, when this editor writes the library: what
-        arrived or was stored must not wait for a clean exit. */
+    void setSavesBanksOnClose (bool shouldSave) { savesBanks = shouldSave; }
+    /** Writes what changed in the banks here now: what arrived or was stored must not
+        wait for a clean exit. */
     void saveLibraryNow();
+    /** How often the editor looks whether another editor or the command-line tool wrote the banks. */
+    static constexpr int LIBRARY_LOOK_MS = 2000;
+    /** Takes up the banks written elsewhere since they were read here, and tells the
+        listeners (state::LIBRARY_RELOADED) so the pages show them. */
+    void lookForLibraryChanges();
 
     //==============================================================================
     // Value slots
@@ -113,6 +118,8 @@ public:
     /** A whole program record into a channel's edit buffer, block by block as a transmit sends it, and
         into the channel's copy here: the program number stays, and nothing counts as an edit. */
     void putIntoEditBuffer (int channel, const Bytes& record);
+    /** A whole multi record into the instrument's multi edit buffer and into the copy here; nothing counts as an edit. */
+    void putMultiIntoEditBuffer (const Bytes& record);
     /** The player let a channel's (or the multi's) edits go: choosing the same object again loads it
         as stored, on the instrument and in the editor's copy. */
     void discardEdits (int which);
@@ -259,7 +266,16 @@ private:
     std::unique_ptr<MIDI_PORTS_Control> ports;
     std::unique_ptr<ObjectStore> objectStore;
     juce::File libraryFolder;
-    std::function<bool()> writesLibrary = [] { return true; };
+    bool savesBanks = true;
+    /** Looks now and then for banks written elsewhere. */
+    struct LibraryWatch : private juce::Timer
+    {
+        explicit LibraryWatch (MidiCntrState& state) : owner (state) { startTimer (LIBRARY_LOOK_MS); }
+        ~LibraryWatch() override { stopTimer(); }
+        void timerCallback() override { owner.lookForLibraryChanges(); }
+        MidiCntrState& owner;
+    };
+    std::unique_ptr<LibraryWatch> libraryWatch;
     MidiSettings settings;
     ValueSlots valueSlots;
     std::array<bool, slots::CHANNEL_COUNT + 1> unsavedEdits {};

@@ -7,6 +7,7 @@
 #include <array>
 #include <functional>
 #include <string>
+#include <vector>
 
 /** What the controller state asks of the object store: the banks, the
     channels' program edit objects and the decoding of instrument replies.
@@ -21,9 +22,12 @@ public:
 
     /** Loads the banks from the library folder, or the factory banks. */
     virtual void loadBanks() = 0;
-    /** Writes every bank changed since it was read or written (and every bank whose
-        file is missing) to the library folder, each file atomically. */
+    /** Writes what changed in the banks here (and every bank whose file is missing) to
+        the library folder, each file atomically. */
     virtual void saveBanks() = 0;
+    /** Takes up the banks another editor or the command-line tool wrote since they were
+        read here, keeping what changed here and is not saved yet; the types taken up. */
+    virtual std::vector<int> reloadChangedBanks() { return {}; }
 
     /** Loads a program from the program bank into the channel's program edit
         object and returns its insert, aux 1 and aux 2 FX chain numbers. */
@@ -40,11 +44,15 @@ public:
     /** An instrument message (without its leading 0xF0) for a running transfer. */
     virtual void receiveTransfer (const protocol::Bytes& message) = 0;
 
-    /** Asked before the store writes anything of its own into the library (its history): whether this editor writes it now. */
-    virtual void setWritesLibrary (std::function<bool()> /*mayWrite*/) {}
-
     /** The mirror of a channel's program edit buffer; nullptr when the store keeps none. */
     virtual ObjProgramEditClass* programEdit (int /*channel*/) { return nullptr; }
     /** The mirror of the multi the instrument plays; nullptr when the store keeps none. */
     virtual ObjMultiClass* multiMirror() { return nullptr; }
+    /** A multi edit the editor sends, into the mirror of the multi; false when the address is
+        not the multi's or the store keeps no mirror. */
+    virtual bool editMulti (const protocol::ParamAddress& address, int value)
+    {
+        auto* multi = multiMirror();
+        return multi != nullptr && multi->applyEdit (address, value);
+    }
 };

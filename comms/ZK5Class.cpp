@@ -1,6 +1,8 @@
 #include "comms/ZK5Class.h"
 #include "comms/EditBufferImage.h"
 #include "comms/LibraryFiles.h"
+#include "model/MultiParams.h"
+#include "model/MultiRecord.h"
 #include "resources/FactoryBanks.h"
 
 
@@ -38,10 +40,15 @@ bool ZK5Class::replaceObject (int typeCode, int id, const Bytes& record, history
     auto* bank = bankOf (typeCode);
     if (bank == nullptr || ! bank->hasRecord (id))
         return false;
-    if (bank->exists (id) && (! writesLibrary || writesLibrary()))
+    if (keepsHistory && bank->exists (id))
         if (auto previous = bank->getRecord (id); previous != record)
+        {
+            // Every editor keeps what it replaces itself; the lock keeps two from rewriting one history file at once.
+            const library::SaveLock lock (folder);
             history.keep (typeCode, id, previous, reason);
+        }
     bank->replaceRecord (id, record);
+    unsaved[typeCode][id] = reason;
     return true;
 }
 
@@ -49,11 +56,6 @@ bool ZK5Class::restoreVersion (int typeCode, int id, size_t version)
 {
     const auto versions = history.versionsOf (typeCode, id);
     return version < versions.size() && replaceObject (typeCode, id, versions[version].record, history::Reason::restored);
-}
-
-void ZK5Class::setWritesLibrary (std::function<bool()> ownsLibrary)
-{
-    writesLibrary = std::move (ownsLibrary);
 }
 
 Bytes ZK5Class::startupBank (int typeCode, const juce::File& libraryFolder)
@@ -86,11 +88,14 @@ std::string troubleOfUnclosed (const BankIndex& bank)
 void ZK5Class::loadBanks()
 {
     fileTroubles.clear();
+    unsaved.clear();
     for (const int type : loadedTypes)
     {
         auto& bank = *bankOf (type);
-        bank.build (type, startupBank (type, folder), objectTypeInfo (type)->maxId);
         const auto file = bankFile (type);
+        // Taken before the read: a write by another editor in between only costs a reload.
+        stamps[type] = library::FileStamp::of (file);
+        bank.build (type, startupBank (type, folder), objectTypeInfo (type)->maxId);
         if (const auto why = library::whyUnreadable (file, library::BANK_CAP); ! why.empty())
             fileTroubles[type] = { why, true };
         else if (file.getSize() > 0 && ! bank.endsWithCloser())
@@ -98,33 +103,95 @@ void ZK5Class::loadBanks()
             fileTroubles[type] = { troubleOfUnclosed (bank), false };
             bank.build (type, bank.wholeRecordsStream(), objectTypeInfo (type)->maxId);   // what was whole, in a whole bank
         }
-        if (fileTroubles.count (type) == 0)
-            savedGenerations[type] = bank.getGeneration();
     }
 }
 
 void ZK5Class::saveBanks()
 {
+    const library::SaveLock lock (folder);
+    if (! lock.isHeld())
+        return;   // what changed stays marked for the next save
     for (const int type : savedTypes)
+        saveBank (type);
+}
+
+void ZK5Class::saveBank (int type)
+{
+    auto& bank = *bankOf (type);
+    const auto file = bankFile (type);
+    if (bank.getStream().empty() && file.getSize() > 0)
+        return;   // a bank never loaded has nothing to write over a file that holds something
+    auto& ours = unsaved[type];
+    const bool troubled = fileTroubles.count (type) > 0;
+    if (ours.empty() && file.existsAsFile() && ! troubled)
+        return;   // nothing of this editor's to write
+    // Another editor (or the command-line tool) wrote the bank since it was read here: this
+    // editor's objects go into the bank as it is now, and what the other stored stays.
+    const bool writtenElsewhere = ! troubled && library::FileStamp::of (file) != stamps[type];
+    if (troubled || (writtenElsewhere && ! takeDiskBank (type)))
     {
-        const auto& bank = *bankOf (type);
-        const auto& stream = bank.getStream();
-        const auto file = bankFile (type);
-        if (stream.empty() && file.getSize() > 0)
-            continue;   // a bank never loaded has nothing to write over a file that holds something
-        const auto saved = savedGenerations.find (type);
-        if (saved != savedGenerations.end() && saved->second == bank.getGeneration() && file.existsAsFile())
-            continue;   // the file holds this bank already
-        if (fileTroubles.count (type) > 0)
-        {
-            // What could not be read may still hold the player's work: it goes aside, never under.
-            if (file.exists() && ! library::keepAside (file))
-                continue;
-            fileTroubles.erase (type);
-        }
-        if (library::writeAtomically (file, stream.data(), stream.size()))
-            savedGenerations[type] = bank.getGeneration();
+        // What could not be read may still hold the player's work: it goes aside, never under.
+        if (file.exists() && ! library::keepAside (file))
+            return;
+        fileTroubles.erase (type);
     }
+    if (library::writeAtomically (file, bank.getStream().data(), bank.getStream().size()))
+    {
+        stamps[type] = library::FileStamp::of (file);
+        ours.clear();
+    }
+}
+
+bool ZK5Class::takeDiskBank (int type)
+{
+    auto& bank = *bankOf (type);
+    const auto file = bankFile (type);
+    if (bank.getStream().empty() || ! library::whyUnreadable (file, library::BANK_CAP).empty())
+        return false;
+    const auto data = library::readWhole (file, library::BANK_CAP);
+    BankIndex disk;
+    disk.build (type, Bytes (static_cast<const uint8_t*> (data.getData()), static_cast<const uint8_t*> (data.getData()) + data.getSize()),
+                objectTypeInfo (type)->maxId);
+    if (! disk.endsWithCloser())
+        return false;
+    for (const auto& [id, reason] : unsaved[type])
+    {
+        if (! disk.hasRecord (id))
+            continue;
+        const auto mine = bank.getRecord (id);
+        // What another editor stored there meanwhile is kept, as anything replaced is (the
+        // version replaced here is kept already, and the history never keeps one twice in a row).
+        if (keepsHistory && disk.exists (id) && disk.getRecord (id) != mine)
+            history.keep (type, id, disk.getRecord (id), reason);
+        disk.replaceRecord (id, mine);
+    }
+    bank.build (type, disk.getStream(), objectTypeInfo (type)->maxId);
+    return true;
+}
+
+std::vector<int> ZK5Class::reloadChangedBanks()
+{
+    std::vector<int> changed;
+    for (const int type : loadedTypes)
+        if (fileTroubles.count (type) == 0 && library::FileStamp::of (bankFile (type)) != stamps[type])
+            changed.push_back (type);
+    if (changed.empty())
+        return {};
+    // Briefly: a save in progress elsewhere finishes first, and the next look reads its result.
+    const library::SaveLock lock (folder, 100);
+    if (! lock.isHeld())
+        return {};
+    std::vector<int> reloaded;
+    for (const int type : changed)
+    {
+        const auto stamp = library::FileStamp::of (bankFile (type));
+        if (takeDiskBank (type))
+            reloaded.push_back (type);
+        else if (stamp.identity != 0)
+            fileTroubles[type] = { "another program left it unreadable", false };   // set aside at the next save
+        stamps[type] = stamp;
+    }
+    return reloaded;
 }
 
 std::array<int, 3> ZK5Class::loadChannelProgram (int channel, int program)
@@ -187,7 +254,52 @@ void ZK5Class::send (const protocol::Bytes& message) const
 }
 
 void ZK5Class::requestProgramBlock (int channel, int block) { send (protocol::editBufferRequest (protocol::CMD_PROGRAM, channel, block, 0)); }
-void ZK5Class::requestMultiBlock (int block, int zone) { send (protocol::editBufferRequest (protocol::CMD_MULTI, 0, block, zone)); }
+void ZK5Class::requestMultiBlock (int block, int zone)
+{
+    ++awaitedMulti[{ block, zone }].onTheWay;
+    send (protocol::editBufferRequest (protocol::CMD_MULTI, 0, block, zone));
+}
+
+bool ZK5Class::editMulti (const protocol::ParamAddress& address, int value)
+{
+    const auto field = multi::param::fieldOf (address);
+    if (! field || ! multiEdit.applyEdit (address, value))
+        return false;
+    // The instrument answers in order: every reply still on the way shows the block before this edit.
+    const auto edited = [this] (int block, int zone)
+    {
+        auto& awaited = awaitedMulti[{ block, zone }];
+        if (awaited.onTheWay == 0)
+            return;
+        awaited.predatingEdit = awaited.onTheWay;
+        awaited.askAgain = true;
+    };
+    if (multi::isCommonElement (field->element))
+    {
+        edited (editbuffer::MULTI_NAME_BLOCK, 0);
+        edited (editbuffer::MULTI_MAIN_BLOCK, 0);
+    }
+    else
+        edited (editbuffer::MULTI_ZONE_BLOCK, address.unit);
+    return true;
+}
+
+bool ZK5Class::takesMultiReply (int block, int zone)
+{
+    auto& awaited = awaitedMulti[{ block, zone }];
+    if (awaited.onTheWay > 0)
+        --awaited.onTheWay;
+    if (awaited.predatingEdit == 0)
+        return true;
+    // Asked for once more after the last stale reply, so one request at most is on the way
+    // however many edits a drag makes meanwhile.
+    if (--awaited.predatingEdit == 0 && awaited.askAgain)
+    {
+        awaited.askAgain = false;
+        requestMultiBlock (block, zone);
+    }
+    return false;
+}
 void ZK5Class::requestGlobalBlock (int block) { send (protocol::editBufferRequest (protocol::CMD_GLOBAL, 0, block, 0)); }
 
 void ZK5Class::sendZoneDump (int zone)
@@ -256,6 +368,8 @@ void ZK5Class::decodeProgramBlock (const protocol::EditBufferMessage& m)
 
 void ZK5Class::decodeMultiBlock (const protocol::EditBufferMessage& m)
 {
+    if (! takesMultiReply (m.b, m.b == editbuffer::MULTI_ZONE_BLOCK ? m.c : 0))
+        return;
     switch (m.b)
     {
         case editbuffer::MULTI_NAME_BLOCK: multiEdit.setNamePart (Bytes (m.name.begin(), m.name.end()), m.data); break;

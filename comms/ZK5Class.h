@@ -2,6 +2,7 @@
 
 #include "comms/FIFO_Class.h"
 #include "comms/HistoryStore.h"
+#include "comms/LibraryFiles.h"
 #include "comms/ObjectStore.h"
 #include "model/MultiObjects.h"
 #include "model/OtherObjects.h"
@@ -23,6 +24,9 @@ public:
 
     void setSender (std::function<void (const protocol::Bytes&)> sender) override;
     void loadBanks() override;
+    /** Writes the objects replaced here since the last save into each bank as its file
+        holds it now (another editor or the command-line tool may have written it since),
+        under the library's save lock; a bank file that is missing is written whole. */
     void saveBanks() override;
 
     std::array<int, 3> loadChannelProgram (int channel, int program) override;
@@ -33,8 +37,12 @@ public:
     std::string objectName (int typeCode, int id) const override;
     ObjProgramEditClass* programEdit (int channel) override;
     ObjMultiClass* multiMirror() override { return &multiEdit; }
+    /** Also makes sure a block reply the instrument sent before the edit does not undo it here. */
+    bool editMulti (const protocol::ParamAddress& address, int value) override;
 
-    /** Edit-buffer requests to the instrument (its replies come back through the decoder). */
+    /** Edit-buffer requests to the instrument (its replies come back through the decoder).
+        A multi block edited while its reply is on the way is asked for once more when
+        that reply comes, and the reply is passed over: it shows the block before the edit. */
     void requestProgramBlock (int channel, int block);
     void requestMultiBlock (int block, int zone);
     void requestGlobalBlock (int block);
@@ -44,14 +52,14 @@ public:
     void writeProgramFx (int channel);
 
     /** Replaces a record of a bank. The record it held goes into the history first when
-        there was one, it differs and this editor writes the library. False when the bank
-        has no place for the ID. Every replacement of a library object comes through here. */
+        there was one and it differs. The object is marked for the next save. False when the
+        bank has no place for the ID. Every replacement of a library object comes through here. */
     bool replaceObject (int typeCode, int id, const Bytes& record, history::Reason reason);
     /** Puts a version of the history back (0 is the newest); the object it replaces is kept as restored. */
     bool restoreVersion (int typeCode, int id, size_t version);
-    /** Asked before each history write: an editor that does not own the library writes none.
-        Without it the store writes (the command-line tool, tests). */
-    void setWritesLibrary (std::function<bool()> ownsLibrary) override;
+    std::vector<int> reloadChangedBanks() override;
+    /** Whether replaced objects go into the history (they do; a measurement of its cost turns it off). */
+    void setKeepsHistory (bool keeps) { keepsHistory = keeps; }
 
     /** The bank of a type; nullptr for a type the store does not keep. */
     BankIndex* bankOf (int typeCode);
@@ -104,10 +112,26 @@ private:
     void loadControllerModel (ObjProgramEditClass& edit);
 
     void send (const protocol::Bytes& message) const;
+    /** Whether a multi block reply is taken (false: it left the instrument before an edit here). */
+    bool takesMultiReply (int block, int zone);
+    void saveBank (int typeCode);
+    /** The bank as its file holds it now, with the objects replaced here put into it;
+        false (the bank as it was) when the file cannot be read whole. */
+    bool takeDiskBank (int typeCode);
 
     juce::File folder;
     std::map<int, FileTrouble> fileTroubles;
-    std::map<int, unsigned> savedGenerations;   // per type: the bank as its file holds it
+    std::map<int, std::map<int, history::Reason>> unsaved;   // per type: IDs replaced here since the last save, and why
+    /** Multi block replies on the way, per (block, zone): how many, how many of them predate an
+        edit of the block, and whether the block is asked for again when the last of those comes. */
+    struct AwaitedReplies
+    {
+        int onTheWay = 0;
+        int predatingEdit = 0;
+        bool askAgain = false;
+    };
+    std::map<std::pair<int, int>, AwaitedReplies> awaitedMulti;
+    bool keepsHistory = true;
+    std::map<int, library::FileStamp> stamps;      // per type: the file as this store last read or wrote it
     std::function<void (const protocol::Bytes&)> sender;
-    std::function<bool()> writesLibrary;
 };

@@ -99,3 +99,13 @@ void EditUndo::updateButtons()
             button->setAlpha (available ? 1.0f : 0.35f);
         }
 }
+
+void muteWhileComparing (juce::Component& page, bool comparing, const std::function<bool (juce::Component&)>& stillAnswers)
+{
+    for (auto* child : page.getChildren())
+        if (! stillAnswers (*child) && (comparing || ! child->isEnabled()))
+        {
+            child->setEnabled (! comparing);
+            child->setInterceptsMouseClicks (! comparing, ! comparing);
+        }
+}

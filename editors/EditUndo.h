@@ -8,6 +8,10 @@
 
 class StsBut;
 
+/** While a page plays the stored object, only the children that still answer take clicks: the
+    rest are greyed, and deaf to the mouse too (knobs and boxes take clicks even when disabled). */
+void muteWhileComparing (juce::Component& page, bool comparing, const std::function<bool (juce::Component&)>& stillAnswers);
+
 /** One editor's undo: records the edits its panels report (and the value slots it
     changes), replays a step through the controller state as the edit was sent,
     then lets the editor show what changed. Ctrl+Z, Ctrl+Shift+Z or Ctrl+Y, or the

@@ -170,17 +170,11 @@ void ProgramPage::putIntoEditBuffer (const Bytes& record)
 void ProgramPage::showComparing()
 {
     const bool comparing = isComparing();
-    for (auto* child : getChildren())
+    muteWhileComparing (*this, comparing, [this] (juce::Component& child)
     {
-        const auto* button = dynamic_cast<StsBut*> (child);
-        const bool answers = child == &nameDisplay || (button != nullptr && (button->getId() == COMPARE_ID || button->getId() == CLOSE_ID));
-        if (! answers && (comparing || ! child->isEnabled()))
-        {
-            // Greyed, and deaf to the mouse too: the knobs and boxes take clicks even when disabled.
-            child->setEnabled (! comparing);
-            child->setInterceptsMouseClicks (! comparing, ! comparing);
-        }
-    }
+        const auto* button = dynamic_cast<StsBut*> (&child);
+        return &child == &nameDisplay || (button != nullptr && (button->getId() == COMPARE_ID || button->getId() == CLOSE_ID));
+    });
     if (auto* compare = getButton (COMPARE_ID))
         compare->setLit (comparing);
     undo.updateButtons();

@@ -33,7 +33,8 @@ SetupEdit::SetupEdit (MidiCntrState& state)
                         requestPageData();
                         if (arpeggiator != nullptr)
                             arpeggiator->getPanel().askForData();
-                    } })
+                    },
+                    [this] { return isComparing(); } })
 {
     setOpaque (true);
     addAndMakeVisible (nameDisplay);
@@ -57,6 +58,7 @@ SetupEdit::SetupEdit (MidiCntrState& state)
     add (buttons, "DELETE ZONE", DELETE_ZONE_ID, { 800, 14, 100, 38 }, juce::Colours::white);
     undo.setButtons (add (buttons, "UNDO", UNDO_ID, { 250, 14, 90, 38 }, juce::Colours::white),
                      add (buttons, "REDO", REDO_ID, { 350, 14, 90, 38 }, juce::Colours::white));
+    add (buttons, "COMPARE", COMPARE_ID, { 816, 643, 80, 38 }, juce::Colours::white);
     for (int zone = 0; zone < MAX_ZONES; ++zone)
         add (zoneTabs, juce::String (zone + 1), zone, { TAB_X + TAB_PITCH * zone, TAB_Y, 48, TAB_HEIGHT }, juce::Colour (0xDDFFFFFF))
             ->setVisible (zone < MIN_ZONES);
@@ -115,6 +117,8 @@ void SetupEdit::open (juce::Rectangle<int> bounds)
 
 void SetupEdit::close()
 {
+    if (isComparing())
+        toggleCompare();   // the edits come back before the page goes
     closeArpeggiator();
     // The instrument is already duplicating or deleting: the copy follows it now instead of staying behind.
     if (pendingZoneCommand != 0)
@@ -306,6 +310,7 @@ void SetupEdit::buttonClicked (StsBut* button, int id)
         case IMPORT_ZONE_ID: postCommand (command::IMPORT_LAYER, KIND_MULTI, currentZone, multiNumber()); break;
         case UNDO_ID: undo.undo(); break;
         case REDO_ID: undo.redo(); break;
+        case COMPARE_ID: toggleCompare(); break;
         case DUPLICATE_ID:
             if (count < MAX_ZONES)
                 ask ("Duplicate Zone " + juce::String (currentZone + 1) + "  ?", DUPLICATE_CODE);
@@ -425,6 +430,46 @@ void SetupEdit::forward (EditPanel& panel)
         sendChangeMessage();
 }
 
+void SetupEdit::toggleCompare()
+{
+    auto* zk5 = store();
+    if (zk5 == nullptr)
+        return;
+    if (isComparing())
+        return putIntoEditBuffer (std::exchange (comparedEdits, {}));
+    const auto stored = zk5->multis.bank.getRecord (multiNumber());
+    if (stored.empty())
+        return;   // nothing stored under the ID to compare with
+    // The bytes after the zones are the stored multi's: the instrument took them when it was chosen.
+    comparedEdits = zk5->multiEdit.getRecord (ObjMultiClass::tailOf (stored));
+    comparedMulti = multiNumber();
+    putIntoEditBuffer (stored);
+}
+
+void SetupEdit::putIntoEditBuffer (const Bytes& record)
+{
+    midi.putMultiIntoEditBuffer (record);
+    showComparing();
+    showName();
+    if (page != nullptr)
+        page->reload();
+    selectZone (currentZone);   // the zone count may differ; the instrument is asked for what the page shows
+}
+
+void SetupEdit::showComparing()
+{
+    const bool comparing = isComparing();
+    muteWhileComparing (*this, comparing, [this] (juce::Component& child)
+    {
+        const auto* button = dynamic_cast<StsBut*> (&child);
+        return &child == &nameDisplay || (button != nullptr && buttons.contains (button)
+                                          && (button->getId() == COMPARE_ID || button->getId() == CLOSE_ID));
+    });
+    if (auto* compare = getButton (COMPARE_ID))
+        compare->setLit (comparing);
+    undo.updateButtons();
+}
+
 void SetupEdit::multiChanged (int status)
 {
     if (! openFlag)
@@ -433,6 +478,11 @@ void SetupEdit::multiChanged (int status)
         return zoneArrived (status);
     if (status == ObjMultiClass::NAME_PART_RECEIVED)
     {
+        if (isComparing() && multiNumber() != comparedMulti)
+        {
+            comparedEdits.clear();   // another multi came: the edits of the one compared went with it
+            showComparing();
+        }
         // Another multi, or the instrument's answer after a zone command: the count may have changed.
         if (currentZone >= zoneCount())
             selectZone (zoneCount());

@@ -23,7 +23,7 @@ class SetupEdit : public juce::Component,
 {
 public:
     enum ButtonId { CLOSE_ID = 1111, WRITE_ID = 969, IMPORT_ZONE_ID = 968, DUPLICATE_ID = 970, DELETE_ZONE_ID = 1116,
-                    UNDO_ID = 9001, REDO_ID = 9002 };
+                    COMPARE_ID = 972, UNDO_ID = 9001, REDO_ID = 9002 };
     enum MessageCode { DELETE_CODE = 27, WAIT_CODE = 28, DUPLICATE_CODE = 29 };
     static constexpr int DUPLICATE_WAIT_MS = 2000, DELETE_WAIT_MS = 1200, RECEIVING_MS = 500;
     /** The fewest and the most zones the editor lets a multi have. */
@@ -62,6 +62,11 @@ public:
     bool closeTopPopup();
     /** The edits made on every page and zone of the multi (its arpeggiators too) can be taken back and made again. */
     EditUndo& getUndo() { return undo; }
+    /** COMPARE: the instrument's multi edit buffer and the page get the stored multi while the
+        edited one is kept here; pressed again, the edited multi goes back, byte for byte.
+        Edits are refused meanwhile; another multi ends the comparison, its edits gone with it. */
+    void toggleCompare();
+    bool isComparing() const { return ! comparedEdits.empty(); }
 
     /** Words for the main component: 13 close, 19 a selector for getCurrentControl(), 20 write, 22 import a zone. */
     CommandQueue pending;
@@ -95,6 +100,8 @@ private:
     int zoneCount() const;
     int multiNumber() const;
     ZK5Class* store() const;
+    void putIntoEditBuffer (const Bytes& record);
+    void showComparing();
 
     MidiCntrState& midi;
     bool openFlag = false;
@@ -113,6 +120,8 @@ private:
     int pageBeforeArpeggiator = MultiPage::ZONE;
     VlmCont* currentControl = nullptr;
     EditUndo undo;
+    Bytes comparedEdits;     // the edited multi while the stored one is heard
+    int comparedMulti = 0;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (SetupEdit)
 };

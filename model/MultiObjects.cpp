@@ -82,6 +82,7 @@ void ObjMultiClass::setNamePart (const Bytes& nameBytes, const Bytes& partBytes)
 {
     for (int i = 0; i < 20; ++i)
         common.block[(size_t) i] = (uint8_t) bytes::u8 (nameBytes, i);
+    std::copy (std::begin (multi::MARK), std::end (multi::MARK), common.block.begin() + 20);
     if ((int) partBytes.size() == multi::NAME_PART_SIZE)
         std::copy (partBytes.begin(), partBytes.end(), common.block.begin() + multi::NAME_PART_START);
     announce (NAME_PART_RECEIVED);
@@ -114,6 +115,23 @@ void ObjMultiClass::setZone (int zone, const Bytes& block)
 Bytes ObjMultiClass::getZoneBlock (int zone) const
 {
     return juce::isPositiveAndBelow (zone, multi::MAX_ZONES) ? zones[(size_t) zone]->block : Bytes();
+}
+
+Bytes ObjMultiClass::getRecord (const Bytes& tail) const
+{
+    Bytes record = common.block;
+    record.resize ((size_t) multi::COMMON_SIZE, 0);
+    for (int k = 0; k < std::min (getEditedZoneCount(), multi::MAX_ZONES); ++k)
+        record.insert (record.end(), zones[(size_t) k]->block.begin(), zones[(size_t) k]->block.end());
+    record.insert (record.end(), tail.begin(), tail.end());
+    return record;
+}
+
+Bytes ObjMultiClass::tailOf (const Bytes& record)
+{
+    ObjMultiClass walked;
+    walked.loadRecord (record);
+    return Bytes (record.end() - walked.getTailSize(), record.end());
 }
 
 Bytes ObjMultiClass::getZoneArpData (int zone) const

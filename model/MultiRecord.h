@@ -8,6 +8,8 @@
 namespace multi
 {
 constexpr int NAME_PART_START = 23, NAME_PART_SIZE = 45;
+/** The fixed mark between the name and the name part: every record has it, no block carries it. */
+constexpr uint8_t MARK[] = { 'Z', 'K', '5' };
 constexpr int MAIN_PART_START = 68, MAIN_PART_SIZE = 394;
 constexpr int SHORT_MAIN_PART_START = 50, SHORT_MAIN_PART_SIZE = 319;
 constexpr int COMMON_SIZE = 462;

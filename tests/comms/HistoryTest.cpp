@@ -361,7 +361,7 @@ TEST_F (HistoryHookTest, ARestorePutsTheBytesBackExactlyAndIsItselfKept)
     EXPECT_EQ (programs().getRecord (5), original);
 }
 
-TEST_F (HistoryHookTest, AnEditorThatDoesNotOwnTheLibraryWritesNoHistory)
+TEST_F (HistoryHookTest, EveryEditorOnTheLibraryKeepsWhatItReplacesInTheOneHistory)
 {
     processor.reset();
     auto owner = std::make_unique<DaduRAAudioProcessor> (nullptr, std::make_unique<ZK5Class> (library::folder()));
@@ -370,17 +370,17 @@ TEST_F (HistoryHookTest, AnEditorThatDoesNotOwnTheLibraryWritesNoHistory)
     ASSERT_FALSE (second->ownsLibrary());
     auto& secondStore = dynamic_cast<ZK5Class&> (*second->getMidi().getObjectStore());
     auto& ownerStore = dynamic_cast<ZK5Class&> (*owner->getMidi().getObjectStore());
+    const auto original = ownerStore.programs.bank.getRecord (6);
 
     ASSERT_TRUE (secondStore.replaceObject (typeProgram, 6, record ("Second", 60, 1), Reason::received));
-    EXPECT_EQ (secondStore.programs.bank.getRecord (6), record ("Second", 60, 1)) << "it still takes the object itself";
-    EXPECT_FALSE (secondStore.history.fileOf (typeProgram, 6).exists());
-    EXPECT_FALSE (library::folder().getChildFile (library::HISTORY_FOLDER).exists());
+    second->getMidi().saveLibraryNow();
+    ASSERT_EQ (ownerStore.reloadChangedBanks(), std::vector<int> { typeProgram });
+    ASSERT_TRUE (ownerStore.replaceObject (typeProgram, 6, record ("Owner", 60, 1), Reason::written));
 
-    ASSERT_TRUE (ownerStore.replaceObject (typeProgram, 6, record ("Owner", 60, 1), Reason::received));
-    EXPECT_EQ (ownerStore.history.versionsOf (typeProgram, 6).size(), 1u);
-
-    owner.reset();   // the second takes the library over, and its history with it
-    ASSERT_TRUE (second->ownsLibrary());
-    secondStore.replaceObject (typeProgram, 6, record ("Later", 60, 1), Reason::received);
-    EXPECT_EQ (secondStore.history.versionsOf (typeProgram, 6).size(), 2u);
+    const auto versions = secondStore.history.versionsOf (typeProgram, 6);
+    ASSERT_EQ (versions.size(), 2u);
+    EXPECT_EQ (versions[0].record, record ("Second", 60, 1));
+    EXPECT_EQ (versions[0].reason, Reason::written);
+    EXPECT_EQ (versions[1].record, original);
+    EXPECT_EQ (versions[1].reason, Reason::received);
 }

@@ -1,6 +1,7 @@
 #include "support/Fixtures.h"
 #include "support/FactoryFiles.h"
 #include "comms/LibraryFiles.h"
+#include "comms/SysExFile.h"
 #include "comms/ZK5Class.h"
 #include "model/BankStream.h"
 
@@ -240,4 +241,187 @@ TEST_F (ObjectStoreTest, ProgramChoiceFromTheControllerState)
 
     midi.setValue (slots::channelSlot (3, slots::AUX1_FX_CHAIN), 1, false);
     EXPECT_EQ (zk5.programEdits[3]->getFxChains()[1], 1);
+}
+
+//==============================================================================
+/** Several editors, or an editor and the command-line tool, on one library folder. */
+class SharedLibraryTest : public ObjectStoreTest
+{
+protected:
+    void SetUp() override
+    {
+        ObjectStoreTest::SetUp();
+        store->loadBanks();
+        store->saveBanks();   // a library on disk, as both editors read it
+        other.loadBanks();
+    }
+
+    /** Program 1 under another name: a record every reader takes as a program. */
+    Bytes program (const std::string& name) const
+    {
+        auto record = store->programs.bank.getRecord (1);
+        for (size_t k = 0; k < 20; ++k)
+            record[k] = (uint8_t) (k < name.size() ? name[k] : ' ');
+        return record;
+    }
+
+    static std::string nameOnDisk (int id)
+    {
+        ZK5Class fresh (library::folder());
+        fresh.loadBanks();
+        return juce::String (fresh.programs.bank.getName (id)).trimEnd().toStdString();
+    }
+
+    ZK5Class other { library::folder() };
+};
+
+TEST_F (SharedLibraryTest, TwoEditorsSavingOneBankKeepEachOthersObjects)
+{
+    ASSERT_TRUE (store->replaceObject (typeProgram, 4096, program ("First"), history::Reason::written));
+    ASSERT_TRUE (other.replaceObject (typeProgram, 4097, program ("Second"), history::Reason::imported));
+    store->saveBanks();
+    other.saveBanks();   // into the bank as the first left it
+    EXPECT_EQ (nameOnDisk (4096), "First");
+    EXPECT_EQ (nameOnDisk (4097), "Second");
+    EXPECT_EQ (juce::String (other.programs.bank.getName (4096)).trimEnd(), "First") << "the second took the bank up as it saved";
+
+    // The first saves again without having looked: what the second stored stays.
+    ASSERT_TRUE (store->replaceObject (typeProgram, 4098, program ("Third"), history::Reason::written));
+    store->saveBanks();
+    EXPECT_EQ (nameOnDisk (4096), "First");
+    EXPECT_EQ (nameOnDisk (4097), "Second");
+    EXPECT_EQ (nameOnDisk (4098), "Third");
+}
+
+TEST_F (SharedLibraryTest, WhenBothStoreOneObjectTheLaterSaveWinsAndTheEarlierIsInTheHistory)
+{
+    const auto original = store->programs.bank.getRecord (100);
+    ASSERT_TRUE (store->replaceObject (typeProgram, 100, program ("Earlier"), history::Reason::written));
+    ASSERT_TRUE (other.replaceObject (typeProgram, 100, program ("Later"), history::Reason::imported));
+    store->saveBanks();
+    other.saveBanks();
+    EXPECT_EQ (nameOnDisk (100), "Later");
+
+    const auto versions = other.history.versionsOf (typeProgram, 100);
+    ASSERT_EQ (versions.size(), 2u) << "the earlier version once, the original once";
+    EXPECT_EQ (versions[0].record, program ("Earlier"));
+    EXPECT_EQ (versions[0].reason, history::Reason::imported);
+    EXPECT_EQ (versions[1].record, original);
+}
+
+TEST_F (SharedLibraryTest, ABankWrittenElsewhereIsTakenUpWithWhatIsNotSavedHere)
+{
+    EXPECT_TRUE (store->reloadChangedBanks().empty()) << "nothing was written elsewhere";
+    ASSERT_TRUE (store->replaceObject (typeProgram, 4097, program ("Not saved yet"), history::Reason::written));
+    ASSERT_TRUE (other.replaceObject (typeProgram, 4096, program ("From elsewhere"), history::Reason::received));
+    ASSERT_TRUE (other.replaceObject (typeMulti, 5, other.multis.bank.getRecord (6), history::Reason::received));
+    other.saveBanks();
+
+    const auto reloaded = store->reloadChangedBanks();
+    EXPECT_EQ (std::set<int> (reloaded.begin(), reloaded.end()), (std::set<int> { typeProgram, typeMulti }));
+    EXPECT_EQ (juce::String (store->programs.bank.getName (4096)).trimEnd(), "From elsewhere");
+    EXPECT_EQ (juce::String (store->programs.bank.getName (4097)).trimEnd(), "Not saved yet");
+    EXPECT_EQ (store->multis.bank.getRecord (5), other.multis.bank.getRecord (6));
+    EXPECT_TRUE (store->reloadChangedBanks().empty()) << "taken up once";
+
+    store->saveBanks();
+    EXPECT_EQ (nameOnDisk (4096), "From elsewhere");
+    EXPECT_EQ (nameOnDisk (4097), "Not saved yet");
+}
+
+TEST_F (SharedLibraryTest, ABankLeftUnreadableElsewhereIsNotTakenUpAndGoesAsideAtTheNextSave)
+{
+    const auto before = store->programs.bank.getStream();
+    const auto file = library::file ("ZK7_ProgramData.dat");
+    ASSERT_TRUE (file.replaceWithText ("written by something else"));
+
+    EXPECT_TRUE (store->reloadChangedBanks().empty());
+    EXPECT_EQ (store->programs.bank.getStream(), before);
+    ASSERT_EQ (store->getFileTroubles().count (typeProgram), 1u);
+
+    ASSERT_TRUE (store->replaceObject (typeProgram, 4096, program ("Mine"), history::Reason::written));
+    store->saveBanks();
+    EXPECT_EQ (nameOnDisk (4096), "Mine");
+    const auto aside = keptAside ("ZK7_ProgramData.dat");
+    ASSERT_EQ (aside.size(), 1);
+    EXPECT_EQ (aside[0].loadFileAsString(), "written by something else");
+}
+
+TEST_F (SharedLibraryTest, ASaveThatCannotTakeTheLockKeepsItsObjectsForTheNextSave)
+{
+    ASSERT_TRUE (store->replaceObject (typeProgram, 4096, program ("Waiting"), history::Reason::written));
+    {
+        std::atomic<bool> held { false }, done { false };
+        std::thread elsewhere ([&]
+        {
+            const library::SaveLock lock (library::folder());
+            held = lock.isHeld();
+            while (! done)
+                std::this_thread::yield();
+        });
+        while (! held)
+            std::this_thread::yield();
+        const library::SaveLock blocked (library::folder(), 50);
+        EXPECT_FALSE (blocked.isHeld()) << "one save at a time";
+        done = true;
+        elsewhere.join();
+    }
+    const library::SaveLock free (library::folder(), 50);
+    EXPECT_TRUE (free.isHeld());
+    const library::SaveLock nested (library::folder(), 50);
+    EXPECT_FALSE (nested.isHeld()) << "a nested lock would give up the outer one's";
+}
+
+//==============================================================================
+/** The command-line tool, in a process of its own, on the library an editor holds. */
+class ToolBesideEditorTest : public SharedLibraryTest
+{
+protected:
+    /** Imports one program with the tool; true when it exits 0. */
+    bool importWithTool (int id, const std::string& name, juce::ChildProcess& tool)
+    {
+        const auto file = library::folder().getSiblingFile ("import-" + juce::String (id) + ".syx");
+        const auto data = syxfile::exportObjects (typeProgram, { { typeProgram, id, program (name) } });
+        return file.replaceWithData (data.data(), data.size())
+            && tool.start (juce::StringArray { ZK7_CLI, "import", file.getFullPathName(), "--replace", "--library", library::folder().getFullPathName() });
+    }
+};
+
+TEST_F (ToolBesideEditorTest, AnImportWhileTheEditorHoldsUnsavedObjectsLosesNeither)
+{
+    ASSERT_TRUE (store->replaceObject (typeProgram, 4097, program ("Editor's"), history::Reason::written));
+    juce::ChildProcess tool;
+    ASSERT_TRUE (importWithTool (4096, "Tool's", tool));
+    ASSERT_TRUE (tool.waitForProcessToFinish (60000));
+    ASSERT_EQ (tool.getExitCode(), 0u) << tool.readAllProcessOutput();
+
+    EXPECT_EQ (store->reloadChangedBanks(), std::vector<int> { typeProgram });
+    EXPECT_EQ (juce::String (store->programs.bank.getName (4096)).trimEnd(), "Tool's");
+    store->saveBanks();
+    EXPECT_EQ (nameOnDisk (4096), "Tool's");
+    EXPECT_EQ (nameOnDisk (4097), "Editor's");
+}
+
+TEST_F (ToolBesideEditorTest, ImportsInSeveralProcessesWhileTheEditorSavesLoseNothing)
+{
+    // Without one save at a time across processes, two read-merge-writes overlap and one is lost.
+    constexpr int tools = 4;
+    std::array<juce::ChildProcess, tools> running;
+    for (int k = 0; k < tools; ++k)
+        ASSERT_TRUE (importWithTool (4100 + k, "Tool " + std::to_string (k), running[(size_t) k]));
+    int saves = 0;
+    const auto anyRunning = [&] { return std::any_of (running.begin(), running.end(), [] (auto& p) { return p.isRunning(); }); };
+    while (anyRunning() || saves == 0)
+    {
+        ASSERT_TRUE (store->replaceObject (typeProgram, 4200 + saves, program ("Editor " + std::to_string (saves)), history::Reason::written));
+        store->saveBanks();
+        ++saves;
+    }
+    for (auto& p : running)
+        ASSERT_EQ (p.getExitCode(), 0u) << p.readAllProcessOutput();
+
+    for (int k = 0; k < tools; ++k)
+        EXPECT_EQ (nameOnDisk (4100 + k), "Tool " + std::to_string (k));
+    for (int k = 0; k < saves; ++k)
+        EXPECT_EQ (nameOnDisk (4200 + k), "Editor " + std::to_string (k));
 }

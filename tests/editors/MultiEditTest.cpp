@@ -69,6 +69,28 @@ TEST_F (MultiMirrorTest, EverySentEditChangesTheMirrorAsTheInstrumentStoresIt)
         EXPECT_EQ (mirror().getZoneBlock (zone), zoneOf (held, zone)) << zone;
 }
 
+TEST_F (MultiMirrorTest, AReplyAskedForBeforeAnEditDoesNotUndoItInTheMirror)
+{
+    // A page asks for its zone and the player turns a knob before the reply is back: the
+    // instrument answers in order, so that reply shows the zone before the turn.
+    chooseMulti (1);
+    const protocol::ParamAddress transpose { 5, 1, 0, 0, 18 };
+    const auto zone2Request = protocol::editBufferRequest (protocol::CMD_MULTI, 0, 2, 1);
+    const auto before = instrument->getReceived();
+    const auto requestsBefore = std::count (before.begin(), before.end(), zone2Request);
+    store().requestMultiBlock (2, 1);
+    for (int value = 1; value <= 7; ++value)   // one drag
+        midi().sendParameterEdit (0, transpose, 0, value);
+    settle();
+
+    const auto held = instrument->getMultiBuffer();
+    EXPECT_EQ (mirror().getZoneBlock (1), zoneOf (held, 1));
+    EXPECT_EQ (mirror().getValue (43, 21, 1), 7);
+    const auto received = instrument->getReceived();
+    EXPECT_EQ (std::count (received.begin(), received.end(), zone2Request) - requestsBefore, 2)
+        << "asked once more after the stale reply, not once per step of the drag";
+}
+
 TEST_F (MultiMirrorTest, ZoneCommandsChangeTheInstrumentsMultiAndTheMirrorFollows)
 {
     chooseMulti (2);
@@ -755,4 +777,69 @@ TEST_F (MultiEditorTest, UndoTakesBackEditsOfEveryZoneAndPageOnTheInstrument)
     settle();
     EXPECT_FALSE (editor->getUndo().canUndo());
     EXPECT_FALSE (editor->getUndo().canRedo());
+}
+
+TEST_F (MultiEditorTest, CompareLetsTheStoredMultiBeHeardAndPutsTheEditsBackByteForByte)
+{
+    auto& zonePage = show<Setp_Zone> (MultiPage::ZONE, 1);
+    userSets (*zonePage.getControl (Setp_Zone::TRANSPOSE), held (43, 21, 1) == -5 ? -6 : -5);
+    auto& mix = show<Setp_Mix> (MultiPage::MIX, 2);
+    userSets (*mix.getControl (3, Setp_Mix::TRANSPOSE), held (43, 21, 3) == 7 ? 8 : 7);
+    settle();
+    const auto edited = instrument->getMultiBuffer();
+    const auto stored = store().multis.bank.getRecord (1);
+    ASSERT_NE (edited, stored);
+    auto& compare = *editor->getButton (SetupEdit::COMPARE_ID);
+
+    compare.click();
+    settle();
+    EXPECT_TRUE (editor->isComparing());
+    EXPECT_TRUE (compare.isLit());
+    EXPECT_EQ (instrument->getMultiBuffer(), stored);   // the instrument plays the stored multi
+    EXPECT_EQ (mix.getControl (3, Setp_Mix::TRANSPOSE)->getValue(), held (43, 21, 3));
+    // No edits while comparing: the page, the zone tabs, WRITE and UNDO take no clicks, Ctrl+Z does nothing.
+    for (juce::Component* c : { (juce::Component*) editor->getPage(), (juce::Component*) &editor->getZoneTab (0),
+                                (juce::Component*) editor->getButton (SetupEdit::WRITE_ID), (juce::Component*) editor->getButton (SetupEdit::UNDO_ID) })
+    {
+        EXPECT_FALSE (c->isEnabled());
+        bool self = true, children = true;
+        c->getInterceptsMouseClicks (self, children);
+        EXPECT_FALSE (self || children);
+    }
+    EXPECT_TRUE (editor->getUndo().handleKey (juce::KeyPress ('z', juce::ModifierKeys::commandModifier, 0)));
+    settle();
+    EXPECT_EQ (instrument->getMultiBuffer(), stored);
+    EXPECT_TRUE (midi().hasUnsavedEdits (MidiCntrState::MULTI_EDITS));   // the edits are only waiting
+
+    compare.click();
+    settle();
+    EXPECT_FALSE (editor->isComparing());
+    EXPECT_FALSE (compare.isLit());
+    EXPECT_EQ (instrument->getMultiBuffer(), edited);
+    EXPECT_EQ (mirror().getRecord (ObjMultiClass::tailOf (edited)), edited);
+    EXPECT_TRUE (editor->getPage()->isEnabled());
+    EXPECT_TRUE (editor->getButton (SetupEdit::UNDO_ID)->isEnabled());
+
+    // Closing the page while comparing puts the edits back too.
+    compare.click();
+    settle();
+    editor->close();
+    settle();
+    EXPECT_EQ (instrument->getMultiBuffer(), edited);
+    EXPECT_FALSE (editor->isComparing());
+}
+
+TEST_F (MultiEditorTest, AnotherMultiEndsAComparisonAndItsEditsGoWithIt)
+{
+    auto& zonePage = show<Setp_Zone> (MultiPage::ZONE, 1);
+    userSets (*zonePage.getControl (Setp_Zone::TRANSPOSE), held (43, 21, 1) == -5 ? -6 : -5);
+    editor->toggleCompare();
+    settle();
+    ASSERT_TRUE (editor->isComparing());
+
+    midi().setMulti (2, true);
+    settle();
+    EXPECT_FALSE (editor->isComparing());
+    EXPECT_TRUE (editor->getButton (SetupEdit::WRITE_ID)->isEnabled());
+    EXPECT_EQ (instrument->getMultiBuffer(), store().multis.bank.getRecord (2));
 }
