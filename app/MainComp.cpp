@@ -242,7 +242,7 @@ void MainComp::openProgramEditor (int channel)
     // Organ programs have an editor of their own.
     ProgramPage& editor = edit->isOrganProgram() ? (ProgramPage&) programPage (organEditor) : programPage (programEditor);
     editor.openForChannel (channel, pageArea());   // above the footer, which keeps the status line
-    editor.getNameDisplay().setEdited (midi.hasUnsavedEdits (channel));
+    editor.showEditMark();
     bringEditorToFront (editor);
 }
 
@@ -338,7 +338,7 @@ void MainComp::openMultiEditor()
         addChildComponent (*multiEditor);
     }
     multiEditor->open (pageArea());
-    multiEditor->getNameDisplay().setEdited (midi.hasUnsavedEdits (MidiCntrState::MULTI_EDITS));
+    multiEditor->showEditMark();
     bringEditorToFront (*multiEditor);
 }
 
@@ -451,7 +451,7 @@ void MainComp::fxSelectorCommand (juce::int64 word)
             const bool fromEditor = fxSelector->openedByEditor;
             hideFxSelector();
             if (auto* page = openProgramPage(); fromEditor && page != nullptr)
-                page->getFx().loadFromProgram (page->getChannel());
+                page->reloadFx();
             break;
         }
         case command::SELECTED:
@@ -468,7 +468,7 @@ void MainComp::fxSelectorCommand (juce::int64 word)
             else if (mixer->isShown())
                 mixer->showValue (valueSlot, value);
             if (auto* page = openProgramPage(); page != nullptr && page->getChannel() == channel)
-                page->getFx().loadFromProgram (channel);
+                page->reloadFx();
             if (programListOpen())
                 programList->onParameterChange (valueSlot, value);
             break;
@@ -524,12 +524,8 @@ bool MainComp::keyPressed (const juce::KeyPress& key)
         return true;
     if (multiEditor != nullptr && multiEditor->isOpen() && key == juce::KeyPress::escapeKey && multiEditor->closeTopPopup())
         return true;
-    if (auto* browser = shownBrowser(); browser != nullptr)
-        if (const auto value = keypad::valueOf (key))
-        {
-            browser->pressKey (*value);
-            return true;
-        }
+    if (const auto value = keypad::valueOf (key); value && pressBrowserKey (*value))
+        return true;
     const int octave = midi.octave;
     const bool played = footer->getPlayer().keyPressed (key);
     if (midi.octave != octave)
@@ -541,9 +537,9 @@ void MainComp::showEditMarks()
 {
     mixer->refresh();
     if (auto* page = openProgramPage())
-        page->getNameDisplay().setEdited (midi.hasUnsavedEdits (page->getChannel()));
+        page->showEditMark();
     if (multiEditor != nullptr && multiEditor->isOpen())
-        multiEditor->getNameDisplay().setEdited (midi.hasUnsavedEdits (MidiCntrState::MULTI_EDITS));
+        multiEditor->showEditMark();
 }
 
 void MainComp::askBeforeEditsGo (int which, std::function<void()> proceed, std::function<void()> cancelled)
@@ -579,8 +575,8 @@ void MainComp::showWriteDialogFor (int which)
 
 void MainComp::askBeforeQuit (std::function<void()> quit)
 {
-    if (auto* panel = transferDialog != nullptr ? transferDialog->getPanel() : nullptr; panel != nullptr && panel->isRunning())
-        return panel->askToStopAndQuit ([this, quit] { askBeforeQuit (quit); });
+    if (transferDialog != nullptr && transferDialog->askToStopAndQuit ([this, quit] { askBeforeQuit (quit); }))
+        return;
     if (const int which = midi.firstUnsavedEdits(); which >= 0)
         return askBeforeEditsGo (which, std::move (quit));
     quit();
@@ -611,17 +607,19 @@ bool MainComp::closeTopOverlay()
     return true;
 }
 
-ObjBrowser* MainComp::shownBrowser() const
+bool MainComp::pressBrowserKey (int value)
 {
     if (fxSelector != nullptr)
-        return fxSelector.get();
-    if (programListOpen())
-        return &programList->getChooser();
-    if (programBrowser != nullptr && programBrowser->isOpen())
-        return programBrowser.get();
-    if (multiBrowser != nullptr && multiBrowser->isOpen())
-        return multiBrowser.get();
-    return nullptr;
+        fxSelector->pressKey (value);
+    else if (programListOpen())
+        programList->pressKey (value);
+    else if (programBrowser != nullptr && programBrowser->isOpen())
+        programBrowser->pressKey (value);
+    else if (multiBrowser != nullptr && multiBrowser->isOpen())
+        multiBrowser->pressKey (value);
+    else
+        return false;
+    return true;
 }
 
 juce::Rectangle<int> MainComp::pageArea() const
@@ -701,7 +699,7 @@ void MainComp::showProgramList (int channel, int program)
     {
         programList = std::make_unique<PrgSelClass> (processor);
         programList->addListener (this);
-        programList->getChooser().onStatus = statusTeller();
+        programList->setStatusTeller (statusTeller());
         addChildComponent (*programList);
     }
     programList->setBounds (programBrowserArea());
@@ -719,7 +717,7 @@ void MainComp::showLibraryManager()
     if (libraryManager == nullptr)
     {
         libraryManager = std::make_unique<Lib_Manager_Win> (processor);
-        libraryManager->getContent().addChangeListener (this);
+        libraryManager->addOwner (this);
         const auto origin = window != nullptr ? window->getPosition() : getScreenPosition();
         libraryManager->setTopLeftPosition (origin.x, 0);
     }
@@ -760,7 +758,7 @@ void MainComp::showCurrentMulti()
 
 void MainComp::showMixer (bool headerRowOnly)
 {
-    mixer->getHeader().setCurrentChannel (midi.currentChannel - 1);
+    mixer->setCurrentChannel (midi.currentChannel - 1);
     mixer->showMixer (! headerRowOnly);
     placeMixer();
     mixer->toFront (false);
@@ -787,7 +785,7 @@ void MainComp::mixerCommand (juce::int64 word)
 {
     const int channel = command::target (word) & 15, kind = command::target (word) >> 4;
     midi.currentChannel = channel + 1;
-    mixer->getHeader().setCurrentChannel (channel);
+    mixer->setCurrentChannel (channel);
     if (command::code (word) != command::CHANNEL_CHOSEN)
         return;
     if (kind == page::KIND_PROGRAM)
@@ -936,7 +934,7 @@ void MainComp::revealProgram (int channel, int program)
         programBrowser->reveal (program);
     }
     if (programListOpen())
-        programList->getChooser().reveal (program);
+        programList->reveal (program);
 }
 
 void MainComp::stpSelCommand (juce::int64 word)
@@ -975,8 +973,7 @@ void MainComp::stpSelCommand (juce::int64 word)
             if (auto* control = multiBrowser != nullptr ? multiBrowser->getCurrentControl() : nullptr)
             {
                 // The favourites' assign drawer keeps the value selector with its typed numbers.
-                const auto* favourites = multiBrowser->getFavourites();
-                if (favourites != nullptr && favourites->isParentOf (control))
+                if (multiBrowser->isInFavourites (*control))
                     openParameterSelector (*control);
                 else
                     openSelectorFor (*control);
@@ -1226,9 +1223,9 @@ void MainComp::midiSetupCommand (int code, int value)
 //==============================================================================
 void MainComp::changeListenerCallback (juce::ChangeBroadcaster* source)
 {
-    if (libraryManager != nullptr && source == &libraryManager->getContent())
+    if (auto* words = libraryManager != nullptr ? libraryManager->wordsFrom (source) : nullptr)
     {
-        for (const auto word : libraryManager->getContent().pending.takeAll())
+        for (const auto word : words->takeAll())
             if (command::code (word) == Lib_Manager_Comp::CLOSE_WINDOW)
             {
                 libraryManager.reset();   // its LIBRARY page saves the library
@@ -1285,12 +1282,17 @@ void MainComp::changeListenerCallback (juce::ChangeBroadcaster* source)
             break;   // the dialog that queued the rest is gone
         }
     }
-    else if (midiMonitor != nullptr && source == midiMonitor.get() && midiMonitor->wantsClose())
-        deleteAfterThisEvent (midiMonitor);   // not inside its own broadcast
+    else if (midiMonitor != nullptr && source == midiMonitor.get())
+    {
+        for (const auto word : midiMonitor->pending.takeAll())
+            if (command::code (word) == command::CLOSE)
+                deleteAfterThisEvent (midiMonitor);   // not inside its own broadcast
+    }
     else if (transferDialog != nullptr && source == transferDialog.get())
     {
-        if (transferDialog->getLastCommand() == RecTrn::CLOSE_ID)
-            transferDialog.reset();
+        for (const auto word : transferDialog->pending.takeAll())
+            if (command::code (word) == command::CLOSE)
+                transferDialog.reset();
     }
     else if (auto* selector = dynamic_cast<ObjSelClass*> (source); selector != nullptr && getObjectSelector (selector->getTypeCode()) == selector)
     {
@@ -1326,10 +1328,15 @@ void MainComp::changeListenerCallback (juce::ChangeBroadcaster* source)
     }
     else if (about != nullptr && source == about.get())
     {
-        const bool startUp = about->startUpInstance;
-        showAbout (false, false);
-        if (startUp)
-            enterStartUpMode();
+        for (const auto word : about->pending.takeAll())
+            if (command::code (word) == command::CLOSE)
+            {
+                const bool startUp = about->startUpInstance;
+                showAbout (false, false);
+                if (startUp)
+                    enterStartUpMode();
+                break;   // the panel is gone
+            }
     }
 }
 
@@ -1454,7 +1461,7 @@ void MainComp::parameterMessage (int value, int address)
         if (controlsShown())
             controls->refresh();
         if (organEditor != nullptr && organEditor->isOpen())
-            organEditor->getDrawbars().showSlotValue (slot, value);   // a drawbar moved here or on the instrument
+            organEditor->showSlotValue (slot, value);   // a drawbar moved here or on the instrument
     }
     else if (info.kind == slots::KIND_CHANNEL_BLOCK)
     {

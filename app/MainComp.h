@@ -222,9 +222,9 @@ private:
     /** The browsers show the channel's program again (a choice the player took back). */
     void revealProgram (int channel, int program);
     juce::Rectangle<int> fxSelectorArea() const;
-    /** The browser whose keypad typed digits work: the FX chain selector, the program list's
-        chooser, the program or the multi browser, the first of them shown. */
-    ObjBrowser* shownBrowser() const;
+    /** A keypad key for the browser shown: the FX chain selector, the program list's chooser, the
+        program or the multi browser, the first of them shown; false when none is. */
+    bool pressBrowserKey (int value);
 
     DaduRAAudioProcessor& processor;
     MidiCntrState& midi;
