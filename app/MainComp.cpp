@@ -52,7 +52,7 @@ MainComp::MainComp (DaduRAAudioProcessor* p)
     midi.sendIdentityRequest();
     uiBuilt = true;
 
-    made (PageId::mixer);
+    makeOnce (PageId::mixer);
 
     if (! midi.aboutShown)
     {
@@ -254,13 +254,13 @@ void MainComp::buildPageTable()
     };
 }
 
-void MainComp::made (PageId id)
+void MainComp::makeOnce (PageId id)
 {
     if (row (id).page() == nullptr)
-        remade (id);
+        makeAnew (id);
 }
 
-void MainComp::remade (PageId id)
+void MainComp::makeAnew (PageId id)
 {
     auto& entry = row (id);
     entry.make();   // the one it replaces goes once the new one is there
@@ -302,7 +302,7 @@ void MainComp::showPage (int code, bool show, int objectType, int index, int val
     switch (code)
     {
         case page::CONTROLS:
-            made (PageId::controls);
+            makeOnce (PageId::controls);
             controls->setVisible (true);
             place (PageId::controls);
             controls->refresh();
@@ -403,7 +403,7 @@ void MainComp::openProgramEditor (int channel)
     // Organ programs have an editor of their own.
     const bool organ = edit->isOrganProgram();
     const auto id = organ ? PageId::organEditor : PageId::programEditor;
-    made (id);
+    makeOnce (id);
     ProgramPage& editor = organ ? static_cast<ProgramPage&> (*organEditor) : *programEditor;
     editor.openForChannel (channel, row (id).area());   // above the footer, which keeps the status line
     editor.showEditMark();
@@ -478,7 +478,7 @@ void MainComp::programEditorCommand (ProgramPage& editor, juce::int64 word)
 void MainComp::showInfoPage (int channel, std::function<void()> reopen)
 {
     closeEditors();   // the page it stands in for is hidden while it is up
-    remade (PageId::infoPage);
+    makeAnew (PageId::infoPage);
     reopenAfterInfo = std::move (reopen);
     infoPage->open (channel, row (PageId::infoPage).area());
     bringEditorToFront (*infoPage);
@@ -499,7 +499,7 @@ void MainComp::infoPageCommand (juce::int64 word)
 void MainComp::openMultiEditor()
 {
     closeEditors();
-    made (PageId::multiEditor);
+    makeOnce (PageId::multiEditor);
     multiEditor->open (row (PageId::multiEditor).area());
     multiEditor->showEditMark();
     bringEditorToFront (*multiEditor);
@@ -553,7 +553,7 @@ void MainComp::copyDialogCommand (juce::int64 word)
 
 void MainComp::showMidiMonitor()
 {
-    made (PageId::midiMonitor);   // one monitor: asked again, the one open comes to the front
+    makeOnce (PageId::midiMonitor);   // one monitor: asked again, the one open comes to the front
     midiMonitor->setVisible (true);
     place (PageId::midiMonitor);
     bringUnderFooter (*midiMonitor);
@@ -593,7 +593,7 @@ juce::Rectangle<int> MainComp::fxSelectorArea() const
 
 void MainComp::showFxSelector (int channel, int slot, int chain, bool fromEditor)
 {
-    remade (PageId::fxSelector);
+    makeAnew (PageId::fxSelector);
     fxSelector->openedByEditor = fromEditor;
     fxSelector->setVisible (true);
     place (PageId::fxSelector);
@@ -649,7 +649,7 @@ void MainComp::fxSelectorCommand (juce::int64 word)
 
 void MainComp::showFxEditPage (int slot, int channel, int chain)
 {
-    made (PageId::fxEditPage);
+    makeOnce (PageId::fxEditPage);
     fxEditPage->openFor (slot, channel, chain, row (PageId::fxEditPage).area());
     fxEditPage->toFront (false);
 }
@@ -670,7 +670,7 @@ void MainComp::fxEditPageCommand (juce::int64 word)
 
 void MainComp::showTransferDialog (int direction)
 {
-    remade (PageId::transferDialog);
+    makeAnew (PageId::transferDialog);
     transferDialog->setMode (direction, getWidth(), getHeight() - 84);
     bringUnderFooter (*transferDialog);
 }
@@ -833,7 +833,7 @@ std::function<void (const juce::String&)> MainComp::statusTeller()
 
 void MainComp::showProgramBrowser (int channel, int program)
 {
-    made (PageId::programBrowser);
+    makeOnce (PageId::programBrowser);
     place (PageId::programBrowser);
     programBrowser->showFor (channel);
     programBrowser->refreshLcd (channel, program);
@@ -854,7 +854,7 @@ void MainComp::showHeaderRowInProgramMode()
 void MainComp::showProgramList (int channel, int program)
 {
     closeEditors();
-    made (PageId::programList);
+    makeOnce (PageId::programList);
     place (PageId::programList);
     programList->showFor (channel, program);
     showHeaderRowInProgramMode();
@@ -880,7 +880,7 @@ void MainComp::showLibraryManager()
 
 void MainComp::showMultiBrowser()
 {
-    made (PageId::multiBrowser);
+    makeOnce (PageId::multiBrowser);
     place (PageId::multiBrowser);
     multiBrowser->showFor (0);
     showCurrentMulti();
@@ -955,7 +955,7 @@ void MainComp::selectChannel (int channel)
 
 void MainComp::openParameterSelector (VlmCont& control)
 {
-    made (PageId::parameterSelector);
+    makeOnce (PageId::parameterSelector);
     place (PageId::parameterSelector);
     parameterSelector->open (control);
 }
@@ -1199,7 +1199,7 @@ void MainComp::showMidiSetup (bool show)
         lightPageButton();
         return;
     }
-    remade (PageId::midiSetup);
+    makeAnew (PageId::midiSetup);
     midiSetup->setVisible (true);
     place (PageId::midiSetup);
     midiSetup->toFront (false);

@@ -22,6 +22,8 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <array>
+
 /** The component that fills the window: it owns every page, decides which is
     shown and routes the controller state's notifications to them. */
 class MainComp : public juce::AudioProcessorEditor,
@@ -191,9 +193,9 @@ private:
     template <typename Page>
     PageEntry& addRow (PageId id, std::unique_ptr<Page>& page);
     /** Makes the page, hidden and listened to, when it does not exist yet. */
-    void made (PageId id);
+    void makeOnce (PageId id);
     /** Makes the page anew, for the pages made for each showing. */
-    void remade (PageId id);
+    void makeAnew (PageId id);
     /** Puts the page in its area. */
     void place (PageId id);
     /** Hands the page's words to its handler, in order; a word that closes or replaces the page leaves the rest. */
