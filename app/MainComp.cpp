@@ -10,6 +10,13 @@ namespace
 {
 const juce::Colour background (0xFF191919);
 constexpr int HEADER_HEIGHT = 64;
+
+/** A page's words, when the change message is the page's own. */
+template <typename Page>
+std::function<CommandQueue* (juce::ChangeBroadcaster*)> wordsOf (std::unique_ptr<Page>& page)
+{
+    return [&page] (juce::ChangeBroadcaster* source) { return source == page.get() ? &page->pending : nullptr; };
+}
 }
 
 MainComp::MainComp (DaduRAAudioProcessor* p)
@@ -19,6 +26,7 @@ MainComp::MainComp (DaduRAAudioProcessor* p)
 {
     setOpaque (true);
     setWantsKeyboardFocus (true);   // clicks on pages that want no focus leave it here, for the key player
+    buildPageTable();
 
     leftSide = std::make_unique<WoodSide> (false);
     rightSide = std::make_unique<WoodSide> (true);
@@ -44,9 +52,7 @@ MainComp::MainComp (DaduRAAudioProcessor* p)
     midi.sendIdentityRequest();
     uiBuilt = true;
 
-    mixer = std::make_unique<ChMixerComp> (processor);
-    mixer->addChangeListener (this);
-    addChildComponent (*mixer);
+    makeOnce (PageId::mixer);
 
     if (! midi.aboutShown)
     {
@@ -92,6 +98,193 @@ MainComp::~MainComp()
 }
 
 //==============================================================================
+template <typename Page>
+MainComp::PageEntry& MainComp::addRow (PageId id, std::unique_ptr<Page>& page)
+{
+    auto& entry = row (id);
+    entry.page = [&page] { return page.get(); };
+    return entry;
+}
+
+void MainComp::buildPageTable()
+{
+    // The object selectors, one per bank type, are walked beside the table.
+    auto& c = addRow (PageId::controls, controls);
+    c.make = [this] { controls = std::make_unique<kontrols> (midi); };
+    c.area = [this] { return pageArea(); };
+    c.followsResize = true;
+    c.close = [this] { controls->setVisible (false); };
+
+    auto& m = addRow (PageId::mixer, mixer);
+    m.make = [this] { mixer = std::make_unique<ChMixerComp> (processor); mixer->addChangeListener (this); };
+    m.area = [this] { return mixerArea(); };
+    m.followsResize = true;
+    m.wordsFrom = [this, words = wordsOf (mixer)] (juce::ChangeBroadcaster* source) { return mixer->isShown() ? words (source) : nullptr; };
+    m.take = [this] (juce::int64 word) { mixerCommand (word); };
+    m.close = [this] { if (mixer->isShown()) mixer->hideMixer(); };
+
+    auto& pb = addRow (PageId::programBrowser, programBrowser);
+    pb.make = [this]
+    {
+        programBrowser = std::make_unique<iPrgSelClass> (processor);
+        programBrowser->addListener (this);
+        programBrowser->onStatus = statusTeller();
+    };
+    pb.area = [this] { return programBrowserArea(); };
+    pb.followsResize = true;
+    pb.close = [this] { if (programBrowser->isOpen()) programBrowser->hide(); };
+
+    auto& mb = addRow (PageId::multiBrowser, multiBrowser);
+    mb.make = [this]
+    {
+        multiBrowser = std::make_unique<StpSelClass> (processor);
+        multiBrowser->addListener (this);
+        multiBrowser->onStatus = statusTeller();
+    };
+    mb.area = [this] { return pageArea(); };
+    mb.followsResize = true;
+    mb.close = [this] { if (multiBrowser->isOpen()) multiBrowser->hide(); };
+
+    auto& pl = addRow (PageId::programList, programList);
+    pl.make = [this]
+    {
+        programList = std::make_unique<PrgSelClass> (processor);
+        programList->addListener (this);
+        programList->setStatusTeller (statusTeller());
+    };
+    pl.area = [this] { return programBrowserArea(); };
+    pl.followsResize = true;
+    pl.close = [this] { if (programList->isOpen()) programList->hide(); };
+
+    // The two program pages take words only while open; a closed page's wait for its next opening.
+    auto& pe = addRow (PageId::programEditor, programEditor);
+    pe.make = [this] { programEditor = std::make_unique<ProgramEdit> (&processor); programEditor->addChangeListener (this); };
+    pe.area = [this] { return pageArea(); };
+    pe.followsResize = true;
+    pe.wordsFrom = [this, words = wordsOf (programEditor)] (juce::ChangeBroadcaster* source) { return programEditor->isOpen() ? words (source) : nullptr; };
+    pe.take = [this] (juce::int64 word) { programEditorCommand (*programEditor, word); };
+    pe.close = [this] { if (programEditor->isOpen()) programEditor->closeEditor(); };
+
+    auto& oe = addRow (PageId::organEditor, organEditor);
+    oe.make = [this] { organEditor = std::make_unique<ProgramTW3Edit> (&processor); organEditor->addChangeListener (this); };
+    oe.area = [this] { return pageArea(); };
+    oe.followsResize = true;
+    oe.wordsFrom = [this, words = wordsOf (organEditor)] (juce::ChangeBroadcaster* source) { return organEditor->isOpen() ? words (source) : nullptr; };
+    oe.take = [this] (juce::int64 word) { programEditorCommand (*organEditor, word); };
+    oe.close = [this] { if (organEditor->isOpen()) organEditor->closeEditor(); };
+
+    auto& me = addRow (PageId::multiEditor, multiEditor);
+    me.make = [this] { multiEditor = std::make_unique<SetupEdit> (midi); multiEditor->addChangeListener (this); };
+    me.area = [this] { return pageArea(); };
+    me.wordsFrom = wordsOf (multiEditor);
+    me.take = [this] (juce::int64 word) { multiEditorCommand (word); };
+    me.close = [this] { if (multiEditor->isOpen()) multiEditor->close(); };
+
+    auto& fs = addRow (PageId::fxSelector, fxSelector);
+    fs.make = [this]
+    {
+        fxSelector = std::make_unique<FxcSelClass> (processor);
+        fxSelector->addChangeListener (this);
+        fxSelector->onStatus = statusTeller();
+    };
+    fs.area = [this] { return fxSelectorArea(); };
+    fs.followsResize = true;
+    fs.wordsFrom = wordsOf (fxSelector);
+    fs.take = [this] (juce::int64 word) { fxSelectorCommand (word); };
+    fs.close = [this] { hideFxSelector(); };
+
+    auto& fe = addRow (PageId::fxEditPage, fxEditPage);
+    fe.make = [this] { fxEditPage = std::make_unique<FxEditClass> (midi); fxEditPage->addChangeListener (this); };
+    fe.area = [this] { return contentArea().withTrimmedBottom (20); };
+    fe.wordsFrom = wordsOf (fxEditPage);
+    fe.take = [this] (juce::int64 word) { fxEditPageCommand (word); };
+    fe.close = [this] { closeFxEditPage(); };
+
+    auto& td = addRow (PageId::transferDialog, transferDialog);
+    td.make = [this] { transferDialog = std::make_unique<RecTrn> (midi); transferDialog->addChangeListener (this); };
+    td.wordsFrom = wordsOf (transferDialog);
+    td.take = [this] (juce::int64 word) { if (command::code (word) == command::CLOSE) transferDialog.reset(); };
+    // While it runs a transfer its panel is modal, so no page change reaches here.
+    td.close = [this] { transferDialog.reset(); };
+
+    auto& cd = addRow (PageId::copyDialog, copyDialog);
+    cd.area = [this] { return pageArea(); };
+    cd.wordsFrom = wordsOf (copyDialog);
+    cd.take = [this] (juce::int64 word) { copyDialogCommand (word); };
+    cd.close = [this] { if (copyDialog->isVisible()) deleteAfterThisEvent (copyDialog); };
+
+    auto& ip = addRow (PageId::infoPage, infoPage);
+    ip.make = [this] { infoPage = std::make_unique<VinfoPclass> (midi); infoPage->addChangeListener (this); };
+    ip.area = [this] { return pageArea(); };
+    ip.wordsFrom = wordsOf (infoPage);
+    ip.take = [this] (juce::int64 word) { infoPageCommand (word); };
+    ip.close = [this] { deleteAfterThisEvent (infoPage); };
+
+    auto& mm = addRow (PageId::midiMonitor, midiMonitor);
+    mm.make = [this] { midiMonitor = std::make_unique<MidiMonitorPage> (midi.traffic); midiMonitor->addChangeListener (this); };
+    mm.area = [this] { return pageArea(); };
+    mm.wordsFrom = wordsOf (midiMonitor);
+    mm.take = [this] (juce::int64 word) { if (command::code (word) == command::CLOSE) deleteAfterThisEvent (midiMonitor); };   // not inside its own broadcast
+    mm.close = [this] { midiMonitor.reset(); };
+
+    auto& ab = addRow (PageId::about, about);
+    ab.area = [] { return juce::Rectangle<int> (0, 0, 1024, 768); };
+    ab.wordsFrom = wordsOf (about);
+    ab.take = [this] (juce::int64 word) { if (command::code (word) == command::CLOSE) leaveAbout(); };
+
+    auto& ms = addRow (PageId::midiSetup, midiSetup);
+    ms.make = [this] { midiSetup = std::make_unique<MIDI_Setup> (midi); midiSetup->addListener (this); midiSetup->setStatus (statusLine); };
+    ms.area = [this] { return midiSetupArea(); };
+    ms.followsResize = true;
+
+    auto& wd = addRow (PageId::writeDialog, writeDialog);
+    wd.wordsFrom = wordsOf (writeDialog);
+    wd.take = [this] (juce::int64 word) { writeDialogCommand (word); };
+
+    auto& ps = addRow (PageId::parameterSelector, parameterSelector);
+    ps.make = [this] { parameterSelector = std::make_unique<i_Control>(); };
+    ps.area = [this] { return getLocalBounds(); };
+
+    auto& lm = addRow (PageId::libraryManager, libraryManager);
+    lm.wordsFrom = [this] (juce::ChangeBroadcaster* source) { return libraryManager->wordsFrom (source); };
+    lm.take = [this] (juce::int64 word)
+    {
+        if (command::code (word) == Lib_Manager_Comp::CLOSE_WINDOW)
+            libraryManager.reset();   // its LIBRARY page saves the library
+    };
+}
+
+void MainComp::makeOnce (PageId id)
+{
+    if (row (id).page() == nullptr)
+        makeAnew (id);
+}
+
+void MainComp::makeAnew (PageId id)
+{
+    auto& entry = row (id);
+    entry.make();   // the one it replaces goes once the new one is there
+    addChildComponent (*entry.page());
+}
+
+void MainComp::place (PageId id)
+{
+    auto& entry = row (id);
+    entry.page()->setBounds (entry.area());
+}
+
+void MainComp::takeWords (PageEntry& entry, CommandQueue& queue)
+{
+    const juce::Component::SafePointer<juce::Component> sender (entry.page());
+    for (const auto word : queue.takeAll())
+    {
+        entry.take (word);
+        if (sender == nullptr || entry.page() != sender.getComponent())
+            break;   // the page that queued the rest is gone
+    }
+}
+
+//==============================================================================
 void MainComp::showPage (int code, bool show, int objectType, int index, int value)
 {
     switch (code)
@@ -109,10 +302,9 @@ void MainComp::showPage (int code, bool show, int objectType, int index, int val
     switch (code)
     {
         case page::CONTROLS:
-            if (controls == nullptr)
-                controls = std::make_unique<kontrols> (midi);
-            addAndMakeVisible (*controls);
-            controls->setBounds (pageArea());
+            makeOnce (PageId::controls);
+            controls->setVisible (true);
+            place (PageId::controls);
             controls->refresh();
             midi.recordPage (code);
             break;
@@ -141,31 +333,12 @@ void MainComp::showPage (int code, bool show, int objectType, int index, int val
 
 void MainComp::closeEditors()
 {
-    if (controls != nullptr)
-        controls->setVisible (false);
-    if (mixer->isShown())
-        mixer->hideMixer();
-    if (programBrowser != nullptr && programBrowser->isOpen())
-        programBrowser->hide();
-    if (multiBrowser != nullptr && multiBrowser->isOpen())
-        multiBrowser->hide();
-    if (programListOpen())
-        programList->hide();
-    if (auto* page = openProgramPage())
-        page->closeEditor();
-    if (multiEditor != nullptr && multiEditor->isOpen())
-        multiEditor->close();
-    hideFxSelector();
+    for (auto& entry : pages)
+        if (entry.close && entry.page() != nullptr)
+            entry.close();
     for (auto& [type, selector] : objectSelectors)
         if (selector != nullptr && selector->isOpen())
             selector->hide();
-    closeFxEditPage();
-    transferDialog.reset();   // while it runs a transfer its panel is modal, so no page change reaches here
-    if (copyDialog != nullptr && copyDialog->isVisible())
-        deleteAfterThisEvent (copyDialog);
-    if (infoPage != nullptr)
-        deleteAfterThisEvent (infoPage);
-    midiMonitor.reset();
     setKeyboardOpen (midi.keyboardOpen);
     lightPageButton();
 }
@@ -221,18 +394,6 @@ ProgramPage* MainComp::openProgramPage() const
     return nullptr;
 }
 
-template <typename Page>
-Page& MainComp::programPage (std::unique_ptr<Page>& page)
-{
-    if (page == nullptr)
-    {
-        page = std::make_unique<Page> (&processor);
-        page->addChangeListener (this);
-        addChildComponent (*page);
-    }
-    return *page;
-}
-
 void MainComp::openProgramEditor (int channel)
 {
     const auto* edit = midi.getObjectStore() != nullptr ? midi.getObjectStore()->programEdit (channel) : nullptr;
@@ -240,9 +401,12 @@ void MainComp::openProgramEditor (int channel)
         return;
     closeEditors();
     // Organ programs have an editor of their own.
-    ProgramPage& editor = edit->isOrganProgram() ? (ProgramPage&) programPage (organEditor) : programPage (programEditor);
-    editor.openForChannel (channel, pageArea());   // above the footer, which keeps the status line
-    editor.getNameDisplay().setEdited (midi.hasUnsavedEdits (channel));
+    const bool organ = edit->isOrganProgram();
+    const auto id = organ ? PageId::organEditor : PageId::programEditor;
+    makeOnce (id);
+    ProgramPage& editor = organ ? static_cast<ProgramPage&> (*organEditor) : *programEditor;
+    editor.openForChannel (channel, row (id).area());   // above the footer, which keeps the status line
+    editor.showEditMark();
     bringEditorToFront (editor);
 }
 
@@ -254,6 +418,12 @@ void MainComp::bringEditorToFront (juce::Component& editor)
         keyboard->toFront (false);
     if (isShowing())
         grabKeyboardFocus();   // the editors' keys (undo, Escape) and the key player
+}
+
+void MainComp::bringUnderFooter (juce::Component& page)
+{
+    page.toFront (false);
+    footer->toFront (false);
 }
 
 void MainComp::programChangedUnderEditor (ProgramPage& editor, int channel)
@@ -308,11 +478,9 @@ void MainComp::programEditorCommand (ProgramPage& editor, juce::int64 word)
 void MainComp::showInfoPage (int channel, std::function<void()> reopen)
 {
     closeEditors();   // the page it stands in for is hidden while it is up
-    infoPage = std::make_unique<VinfoPclass> (midi);
+    makeAnew (PageId::infoPage);
     reopenAfterInfo = std::move (reopen);
-    infoPage->addChangeListener (this);
-    addChildComponent (*infoPage);
-    infoPage->open (channel, pageArea());
+    infoPage->open (channel, row (PageId::infoPage).area());
     bringEditorToFront (*infoPage);
 }
 
@@ -331,14 +499,9 @@ void MainComp::infoPageCommand (juce::int64 word)
 void MainComp::openMultiEditor()
 {
     closeEditors();
-    if (multiEditor == nullptr)
-    {
-        multiEditor = std::make_unique<SetupEdit> (midi);
-        multiEditor->addChangeListener (this);
-        addChildComponent (*multiEditor);
-    }
-    multiEditor->open (pageArea());
-    multiEditor->getNameDisplay().setEdited (midi.hasUnsavedEdits (MidiCntrState::MULTI_EDITS));
+    makeOnce (PageId::multiEditor);
+    multiEditor->open (row (PageId::multiEditor).area());
+    multiEditor->showEditMark();
     bringEditorToFront (*multiEditor);
 }
 
@@ -372,23 +535,28 @@ void MainComp::showCopyDialog (std::unique_ptr<CopyDialog> dialog, std::function
     reopenAfterCopy = std::move (reopen);
     copyDialog->addChangeListener (this);
     addAndMakeVisible (*copyDialog);
-    const auto area = pageArea();
+    const auto area = row (PageId::copyDialog).area();
     copyDialog->setBounds (area);
     copyDialog->open (area.getWidth(), area.getX());
     bringEditorToFront (*copyDialog);
 }
 
+void MainComp::copyDialogCommand (juce::int64 word)
+{
+    if (command::code (word) != command::CLOSE)
+        return;
+    // The dialog goes once its own click is over, and the editor it stood in for comes back.
+    deleteAfterThisEvent (copyDialog);
+    if (auto reopen = std::move (reopenAfterCopy))
+        reopen();
+}
+
 void MainComp::showMidiMonitor()
 {
-    if (midiMonitor == nullptr)   // one monitor: asked again, the one open comes to the front
-    {
-        midiMonitor = std::make_unique<MidiMonitorPage> (midi.traffic);
-        midiMonitor->addChangeListener (this);
-        addAndMakeVisible (*midiMonitor);
-    }
-    midiMonitor->setBounds (pageArea());
-    midiMonitor->toFront (false);
-    footer->toFront (false);
+    makeOnce (PageId::midiMonitor);   // one monitor: asked again, the one open comes to the front
+    midiMonitor->setVisible (true);
+    place (PageId::midiMonitor);
+    bringUnderFooter (*midiMonitor);
 }
 
 void MainComp::showWriteDialog (int mode, int kind, int channel)
@@ -425,15 +593,12 @@ juce::Rectangle<int> MainComp::fxSelectorArea() const
 
 void MainComp::showFxSelector (int channel, int slot, int chain, bool fromEditor)
 {
-    fxSelector = std::make_unique<FxcSelClass> (processor);
-    fxSelector->addChangeListener (this);
+    makeAnew (PageId::fxSelector);
     fxSelector->openedByEditor = fromEditor;
-    fxSelector->onStatus = statusTeller();
-    addAndMakeVisible (*fxSelector);
-    fxSelector->setBounds (fxSelectorArea());
+    fxSelector->setVisible (true);
+    place (PageId::fxSelector);
     fxSelector->showFor (channel, slot, chain);
-    fxSelector->toFront (false);
-    footer->toFront (false);
+    bringUnderFooter (*fxSelector);
 }
 
 void MainComp::hideFxSelector()
@@ -451,7 +616,7 @@ void MainComp::fxSelectorCommand (juce::int64 word)
             const bool fromEditor = fxSelector->openedByEditor;
             hideFxSelector();
             if (auto* page = openProgramPage(); fromEditor && page != nullptr)
-                page->getFx().loadFromProgram (page->getChannel());
+                page->reloadFx();
             break;
         }
         case command::SELECTED:
@@ -468,7 +633,7 @@ void MainComp::fxSelectorCommand (juce::int64 word)
             else if (mixer->isShown())
                 mixer->showValue (valueSlot, value);
             if (auto* page = openProgramPage(); page != nullptr && page->getChannel() == channel)
-                page->getFx().loadFromProgram (channel);
+                page->reloadFx();
             if (programListOpen())
                 programList->onParameterChange (valueSlot, value);
             break;
@@ -484,30 +649,30 @@ void MainComp::fxSelectorCommand (juce::int64 word)
 
 void MainComp::showFxEditPage (int slot, int channel, int chain)
 {
-    if (fxEditPage == nullptr)
-    {
-        fxEditPage = std::make_unique<FxEditClass> (midi);
-        fxEditPage->addChangeListener (this);
-        addChildComponent (*fxEditPage);
-    }
-    fxEditPage->openFor (slot, channel, chain, contentArea().withTrimmedBottom (20));
+    makeOnce (PageId::fxEditPage);
+    fxEditPage->openFor (slot, channel, chain, row (PageId::fxEditPage).area());
     fxEditPage->toFront (false);
-}
-
-void MainComp::showTransferDialog (int direction)
-{
-    transferDialog = std::make_unique<RecTrn> (midi);
-    transferDialog->addChangeListener (this);
-    addChildComponent (*transferDialog);
-    transferDialog->setMode (direction, getWidth(), getHeight() - 84);
-    transferDialog->toFront (false);
-    footer->toFront (false);
 }
 
 void MainComp::closeFxEditPage()
 {
     if (fxEditPage != nullptr && fxEditPage->isOpen())
         fxEditPage->closePage();
+}
+
+void MainComp::fxEditPageCommand (juce::int64 word)
+{
+    if (command::code (word) != command::CLOSE)
+        return;
+    closeFxEditPage();
+    restorePage (midi.previousPage);
+}
+
+void MainComp::showTransferDialog (int direction)
+{
+    makeAnew (PageId::transferDialog);
+    transferDialog->setMode (direction, getWidth(), getHeight() - 84);
+    bringUnderFooter (*transferDialog);
 }
 
 bool MainComp::keyPressed (const juce::KeyPress& key)
@@ -524,12 +689,8 @@ bool MainComp::keyPressed (const juce::KeyPress& key)
         return true;
     if (multiEditor != nullptr && multiEditor->isOpen() && key == juce::KeyPress::escapeKey && multiEditor->closeTopPopup())
         return true;
-    if (auto* browser = shownBrowser(); browser != nullptr)
-        if (const auto value = keypad::valueOf (key))
-        {
-            browser->pressKey (*value);
-            return true;
-        }
+    if (const auto value = keypad::valueOf (key); value && pressBrowserKey (*value))
+        return true;
     const int octave = midi.octave;
     const bool played = footer->getPlayer().keyPressed (key);
     if (midi.octave != octave)
@@ -541,9 +702,9 @@ void MainComp::showEditMarks()
 {
     mixer->refresh();
     if (auto* page = openProgramPage())
-        page->getNameDisplay().setEdited (midi.hasUnsavedEdits (page->getChannel()));
+        page->showEditMark();
     if (multiEditor != nullptr && multiEditor->isOpen())
-        multiEditor->getNameDisplay().setEdited (midi.hasUnsavedEdits (MidiCntrState::MULTI_EDITS));
+        multiEditor->showEditMark();
 }
 
 void MainComp::askBeforeEditsGo (int which, std::function<void()> proceed, std::function<void()> cancelled)
@@ -579,8 +740,8 @@ void MainComp::showWriteDialogFor (int which)
 
 void MainComp::askBeforeQuit (std::function<void()> quit)
 {
-    if (auto* panel = transferDialog != nullptr ? transferDialog->getPanel() : nullptr; panel != nullptr && panel->isRunning())
-        return panel->askToStopAndQuit ([this, quit] { askBeforeQuit (quit); });
+    if (transferDialog != nullptr && transferDialog->askToStopAndQuit ([this, quit] { askBeforeQuit (quit); }))
+        return;
     if (const int which = midi.firstUnsavedEdits(); which >= 0)
         return askBeforeEditsGo (which, std::move (quit));
     quit();
@@ -611,17 +772,19 @@ bool MainComp::closeTopOverlay()
     return true;
 }
 
-ObjBrowser* MainComp::shownBrowser() const
+bool MainComp::pressBrowserKey (int value)
 {
     if (fxSelector != nullptr)
-        return fxSelector.get();
-    if (programListOpen())
-        return &programList->getChooser();
-    if (programBrowser != nullptr && programBrowser->isOpen())
-        return programBrowser.get();
-    if (multiBrowser != nullptr && multiBrowser->isOpen())
-        return multiBrowser.get();
-    return nullptr;
+        fxSelector->pressKey (value);
+    else if (programListOpen())
+        programList->pressKey (value);
+    else if (programBrowser != nullptr && programBrowser->isOpen())
+        programBrowser->pressKey (value);
+    else if (multiBrowser != nullptr && multiBrowser->isOpen())
+        multiBrowser->pressKey (value);
+    else
+        return false;
+    return true;
 }
 
 juce::Rectangle<int> MainComp::pageArea() const
@@ -670,14 +833,8 @@ std::function<void (const juce::String&)> MainComp::statusTeller()
 
 void MainComp::showProgramBrowser (int channel, int program)
 {
-    if (programBrowser == nullptr)
-    {
-        programBrowser = std::make_unique<iPrgSelClass> (processor);
-        programBrowser->addListener (this);
-        programBrowser->onStatus = statusTeller();
-        addChildComponent (*programBrowser);
-    }
-    programBrowser->setBounds (programBrowserArea());
+    makeOnce (PageId::programBrowser);
+    place (PageId::programBrowser);
     programBrowser->showFor (channel);
     programBrowser->refreshLcd (channel, program);
     programBrowser->reveal (program);
@@ -697,14 +854,8 @@ void MainComp::showHeaderRowInProgramMode()
 void MainComp::showProgramList (int channel, int program)
 {
     closeEditors();
-    if (programList == nullptr)
-    {
-        programList = std::make_unique<PrgSelClass> (processor);
-        programList->addListener (this);
-        programList->getChooser().onStatus = statusTeller();
-        addChildComponent (*programList);
-    }
-    programList->setBounds (programBrowserArea());
+    makeOnce (PageId::programList);
+    place (PageId::programList);
     programList->showFor (channel, program);
     showHeaderRowInProgramMode();
     footer->toFront (false);
@@ -719,7 +870,7 @@ void MainComp::showLibraryManager()
     if (libraryManager == nullptr)
     {
         libraryManager = std::make_unique<Lib_Manager_Win> (processor);
-        libraryManager->getContent().addChangeListener (this);
+        libraryManager->addOwner (this);
         const auto origin = window != nullptr ? window->getPosition() : getScreenPosition();
         libraryManager->setTopLeftPosition (origin.x, 0);
     }
@@ -729,14 +880,8 @@ void MainComp::showLibraryManager()
 
 void MainComp::showMultiBrowser()
 {
-    if (multiBrowser == nullptr)
-    {
-        multiBrowser = std::make_unique<StpSelClass> (processor);
-        multiBrowser->addListener (this);
-        multiBrowser->onStatus = statusTeller();
-        addChildComponent (*multiBrowser);
-    }
-    multiBrowser->setBounds (pageArea());
+    makeOnce (PageId::multiBrowser);
+    place (PageId::multiBrowser);
     multiBrowser->showFor (0);
     showCurrentMulti();
     footer->toFront (false);
@@ -760,22 +905,26 @@ void MainComp::showCurrentMulti()
 
 void MainComp::showMixer (bool headerRowOnly)
 {
-    mixer->getHeader().setCurrentChannel (midi.currentChannel - 1);
+    mixer->setCurrentChannel (midi.currentChannel - 1);
     mixer->showMixer (! headerRowOnly);
     placeMixer();
     mixer->toFront (false);
 }
 
-void MainComp::placeMixer()
+juce::Rectangle<int> MainComp::mixerArea() const
 {
-    if (! mixer->isShown())
-        return;
     auto area = pageArea();
     if (! mixer->isShownAsPage())
         area.setHeight (ChMixerComp::HEADER_HEIGHT);
     else if (midi.keyboardOpen)
         area.setBottom (drawerHome().y);   // the strips scroll in what the drawer leaves
-    mixer->setBounds (area);
+    return area;
+}
+
+void MainComp::placeMixer()
+{
+    if (mixer->isShown())
+        place (PageId::mixer);
 }
 
 juce::Point<int> MainComp::drawerHome() const
@@ -787,7 +936,7 @@ void MainComp::mixerCommand (juce::int64 word)
 {
     const int channel = command::target (word) & 15, kind = command::target (word) >> 4;
     midi.currentChannel = channel + 1;
-    mixer->getHeader().setCurrentChannel (channel);
+    mixer->setCurrentChannel (channel);
     if (command::code (word) != command::CHANNEL_CHOSEN)
         return;
     if (kind == page::KIND_PROGRAM)
@@ -806,12 +955,8 @@ void MainComp::selectChannel (int channel)
 
 void MainComp::openParameterSelector (VlmCont& control)
 {
-    if (parameterSelector == nullptr)
-    {
-        parameterSelector = std::make_unique<i_Control>();
-        addChildComponent (*parameterSelector);
-    }
-    parameterSelector->setBounds (0, 0, getWidth(), getHeight());
+    makeOnce (PageId::parameterSelector);
+    place (PageId::parameterSelector);
     parameterSelector->open (control);
 }
 
@@ -830,8 +975,7 @@ void MainComp::openSelectorFor (VlmCont& control)
     selectorControl = &control;
     slot->setBounds (fxSelectorArea());
     slot->showFor (control.getValue());
-    slot->toFront (false);
-    footer->toFront (false);
+    bringUnderFooter (*slot);
 }
 
 ObjSelClass* MainComp::getObjectSelector (int typeCode) const
@@ -936,7 +1080,7 @@ void MainComp::revealProgram (int channel, int program)
         programBrowser->reveal (program);
     }
     if (programListOpen())
-        programList->getChooser().reveal (program);
+        programList->reveal (program);
 }
 
 void MainComp::stpSelCommand (juce::int64 word)
@@ -975,8 +1119,7 @@ void MainComp::stpSelCommand (juce::int64 word)
             if (auto* control = multiBrowser != nullptr ? multiBrowser->getCurrentControl() : nullptr)
             {
                 // The favourites' assign drawer keeps the value selector with its typed numbers.
-                const auto* favourites = multiBrowser->getFavourites();
-                if (favourites != nullptr && favourites->isParentOf (control))
+                if (multiBrowser->isInFavourites (*control))
                     openParameterSelector (*control);
                 else
                     openSelectorFor (*control);
@@ -1030,14 +1173,22 @@ void MainComp::showAbout (bool show, bool startUp)
         return;
     }
     about = std::make_unique<AboutPanel> (midi, startUp ? ABOUT_DELAY_MS : 0);
-    about->onStatus = [this] (const juce::String& text) { footer->setStatus (text); };
+    about->onStatus = statusTeller();
     about->startUpInstance = startUp;
-    about->setBounds (0, 0, 1024, 768);
     about->addChangeListener (this);
     addAndMakeVisible (*about);
+    place (PageId::about);
     about->toFront (false);
     appBar->toFront (false);   // ABOUT, and every other button, stays within reach
     lightPageButton();
+}
+
+void MainComp::leaveAbout()
+{
+    const bool startUp = about->startUpInstance;
+    showAbout (false, false);
+    if (startUp)
+        enterStartUpMode();
 }
 
 void MainComp::showMidiSetup (bool show)
@@ -1048,11 +1199,9 @@ void MainComp::showMidiSetup (bool show)
         lightPageButton();
         return;
     }
-    midiSetup = std::make_unique<MIDI_Setup> (midi);
-    midiSetup->addListener (this);
-    midiSetup->setStatus (statusLine);
-    midiSetup->setBounds (midiSetupArea());
-    addAndMakeVisible (*midiSetup);
+    makeAnew (PageId::midiSetup);
+    midiSetup->setVisible (true);
+    place (PageId::midiSetup);
     midiSetup->toFront (false);
     lightPageButton();
 }
@@ -1132,13 +1281,11 @@ void MainComp::appBarCommand (int code)
         case AppBar::MIXER: showPage (page::MIXER, true); break;
         case AppBar::CONTROLS: showPage (page::CONTROLS, true); break;
         case AppBar::ABOUT:
-        {
-            const bool wasStartUp = about != nullptr && about->startUpInstance;
-            showAbout (about == nullptr, false);
-            if (wasStartUp)
-                enterStartUpMode();
+            if (about != nullptr)
+                leaveAbout();
+            else
+                showAbout (true, false);
             break;
-        }
         case AppBar::DRAG: winToolCommand (WinMovCan::MOVE); break;
         case AppBar::LIBRARY: showLibraryManager(); break;
         default: break;
@@ -1190,7 +1337,7 @@ void MainComp::midiSetupCommand (int code, int value)
             else
                 ports.selectOutput (value);
             midiSetup->refresh();
-            midiSetup->setBounds (midiSetupArea());
+            place (PageId::midiSetup);
             midi.sendIdentityRequest();
             midi.saveSettings();
             break;
@@ -1226,16 +1373,22 @@ void MainComp::midiSetupCommand (int code, int value)
 //==============================================================================
 void MainComp::changeListenerCallback (juce::ChangeBroadcaster* source)
 {
-    if (libraryManager != nullptr && source == &libraryManager->getContent())
-    {
-        for (const auto word : libraryManager->getContent().pending.takeAll())
-            if (command::code (word) == Lib_Manager_Comp::CLOSE_WINDOW)
-            {
-                libraryManager.reset();   // its LIBRARY page saves the library
-                break;
-            }
-        return;
-    }
+    for (auto& entry : pages)
+        if (entry.wordsFrom && entry.page() != nullptr)
+            if (auto* words = entry.wordsFrom (source))
+                return takeWords (entry, *words);
+    for (auto& [type, selector] : objectSelectors)
+        if (selector != nullptr && source == selector.get())
+        {
+            for (const auto word : selector->pending.takeAll())
+                objectSelectorCommand (*selector, word);
+            return;
+        }
+    frameChanged (source);
+}
+
+void MainComp::frameChanged (juce::ChangeBroadcaster* source)
+{
     if (source == keyboard.get() && midi.keyboardOpen)
         keyboardReleased();
     else if (source == &keyboard->getModWheel() && midi.keyboardOpen)
@@ -1254,83 +1407,6 @@ void MainComp::changeListenerCallback (juce::ChangeBroadcaster* source)
         appBarCommand (appBar->getCode());
     else if (source == footer.get())
         footerCommand (footer->getCode(), footer->getDragPosition());
-    else if (source == mixer.get() && mixer->isShown())
-    {
-        for (auto word : mixer->pending.takeAll())
-            mixerCommand (word);
-    }
-    else if (fxSelector != nullptr && source == fxSelector.get())
-    {
-        for (const auto word : fxSelector->pending.takeAll())
-        {
-            fxSelectorCommand (word);
-            if (fxSelector == nullptr)
-                break;   // the selector closed itself
-        }
-    }
-    else if (fxEditPage != nullptr && source == fxEditPage.get())
-    {
-        for (const auto word : fxEditPage->pending.takeAll())
-            if (command::code (word) == command::CLOSE)
-            {
-                closeFxEditPage();
-                restorePage (midi.previousPage);
-            }
-    }
-    else if (writeDialog != nullptr && source == writeDialog.get())
-    {
-        for (const auto word : writeDialog->pending.takeAll())
-        {
-            writeDialogCommand (word);
-            break;   // the dialog that queued the rest is gone
-        }
-    }
-    else if (midiMonitor != nullptr && source == midiMonitor.get() && midiMonitor->wantsClose())
-        deleteAfterThisEvent (midiMonitor);   // not inside its own broadcast
-    else if (transferDialog != nullptr && source == transferDialog.get())
-    {
-        if (transferDialog->getLastCommand() == RecTrn::CLOSE_ID)
-            transferDialog.reset();
-    }
-    else if (auto* selector = dynamic_cast<ObjSelClass*> (source); selector != nullptr && getObjectSelector (selector->getTypeCode()) == selector)
-    {
-        for (const auto word : selector->pending.takeAll())
-            objectSelectorCommand (*selector, word);
-    }
-    else if (copyDialog != nullptr && source == copyDialog.get())
-    {
-        // Closed: the dialog goes once its own click is over, and the editor it stood in for comes back.
-        copyDialog->pending.takeAll();
-        deleteAfterThisEvent (copyDialog);
-        if (auto reopen = std::move (reopenAfterCopy))
-            reopen();
-    }
-    else if (infoPage != nullptr && source == infoPage.get())
-    {
-        for (const auto word : infoPage->pending.takeAll())
-        {
-            infoPageCommand (word);
-            if (infoPage == nullptr)
-                break;   // closed
-        }
-    }
-    else if (multiEditor != nullptr && source == multiEditor.get())
-    {
-        for (const auto word : multiEditor->pending.takeAll())
-            multiEditorCommand (word);
-    }
-    else if (auto* page = openProgramPage(); page != nullptr && source == page)
-    {
-        for (const auto word : page->pending.takeAll())
-            programEditorCommand (*page, word);
-    }
-    else if (about != nullptr && source == about.get())
-    {
-        const bool startUp = about->startUpInstance;
-        showAbout (false, false);
-        if (startUp)
-            enterStartUpMode();
-    }
 }
 
 //==============================================================================
@@ -1471,7 +1547,7 @@ void MainComp::parameterMessage (int value, int address)
         if (controlsShown())
             controls->refresh();
         if (organEditor != nullptr && organEditor->isOpen())
-            organEditor->getDrawbars().showSlotValue (slot, value);   // a drawbar moved here or on the instrument
+            organEditor->showSlotValue (slot, value);   // a drawbar moved here or on the instrument
     }
     else if (info.kind == slots::KIND_CHANNEL_BLOCK)
     {
@@ -1515,24 +1591,11 @@ void MainComp::resized()
     const int w = getWidth() - 32;
     appBar->setBounds (16, 0, w, HEADER_HEIGHT);
     footer->setBounds (16, getHeight() - 24, 1028, 20);
-    const bool browserOpen = programBrowser != nullptr && programBrowser->isOpen();
-    if (controlsShown())
-        controls->setBounds (pageArea());
     if (midi.keyboardOpen)
         keyboard->setTopLeftPosition (drawerHome());
-    placeMixer();
-    if (browserOpen)
-        programBrowser->setBounds (programBrowserArea());
-    if (multiBrowser != nullptr && multiBrowser->isOpen())
-        multiBrowser->setBounds (pageArea());
-    if (programListOpen())
-        programList->setBounds (programBrowserArea());
-    if (midiSetup != nullptr)
-        midiSetup->setBounds (midiSetupArea());
-    if (auto* page = openProgramPage())
-        page->setBounds (pageArea());
-    if (fxSelector != nullptr)
-        fxSelector->setBounds (fxSelectorArea());
+    for (auto& entry : pages)
+        if (entry.followsResize && entry.page() != nullptr && entry.page()->isVisible())
+            entry.page()->setBounds (entry.area());
 
     auto& settings = midi.getSettings();
     settings.set (MidiSettings::WINDOW_WIDTH, juce::String (getWidth()));

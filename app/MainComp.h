@@ -22,6 +22,8 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <array>
+
 /** The component that fills the window: it owns every page, decides which is
     shown and routes the controller state's notifications to them. */
 class MainComp : public juce::AudioProcessorEditor,
@@ -155,6 +157,52 @@ public:
     void askBeforeQuit (std::function<void()> quit);
 
 private:
+    /** The pages and overlays, one row each in the page table. The question is not among them:
+        it answers through its callback and no other page hides it. */
+    enum class PageId { controls, mixer, programBrowser, multiBrowser, programList, programEditor, organEditor, multiEditor,
+                        fxSelector, fxEditPage, transferDialog, copyDialog, infoPage, midiMonitor,
+                        about, midiSetup, writeDialog, parameterSelector, libraryManager, count };
+
+    /** A row of the page table: what the main component's loops need to know of one page. The
+        page itself stays a typed member; the row reaches it through page(), and its other
+        functions are called only while the page exists (make only while it does not). */
+    struct PageEntry
+    {
+        /** The page while it exists; nullptr before it is made and after it went. */
+        std::function<juce::Component*()> page;
+        /** Makes it and listens to it; empty for a page that its show function makes from what it
+            is shown for (the about panel, a copy dialog, the write dialog, the library manager). */
+        std::function<void()> make;
+        /** Where it sits when shown; empty for a page that places itself (the transfer and the write
+            dialog, from the width they are given; the library manager, a window of its own). */
+        std::function<juce::Rectangle<int>()> area;
+        /** Whether it goes to its area again when the window changes size. */
+        bool followsResize = false;
+        /** Its words, when the change message is its own and its words count now (a hidden mixer's
+            and a closed editor's wait); empty for a page that calls a listener of its own instead. */
+        std::function<CommandQueue* (juce::ChangeBroadcaster*)> wordsFrom;
+        /** What one of its words does. */
+        std::function<void (juce::int64)> take;
+        /** What showing another page does to it: hidden, or let go; empty for the overlays that stay. */
+        std::function<void()> close;
+    };
+
+    PageEntry& row (PageId id) { return pages[(size_t) id]; }
+    void buildPageTable();
+    /** The row reaches the page through its member. */
+    template <typename Page>
+    PageEntry& addRow (PageId id, std::unique_ptr<Page>& page);
+    /** Makes the page, hidden and listened to, when it does not exist yet. */
+    void makeOnce (PageId id);
+    /** Makes the page anew, for the pages made for each showing. */
+    void makeAnew (PageId id);
+    /** Puts the page in its area. */
+    void place (PageId id);
+    /** Hands the page's words to its handler, in order; a word that closes or replaces the page leaves the rest. */
+    void takeWords (PageEntry& entry, CommandQueue& queue);
+    /** The app bar, the footer, the keyboard drawer and its wheels. */
+    void frameChanged (juce::ChangeBroadcaster* source);
+
     /** Leaving the start-up panel: the mode of the last session. */
     void enterStartUpMode();
     void timerCallback() override;
@@ -164,6 +212,8 @@ private:
     void midiSetupCommand (int code, int value) override;
     void showStatusOnLine();
     void showAbout (bool show, bool startUp);
+    /** The about panel is done: it goes, and leaving the start-up panel enters the last session's mode. */
+    void leaveAbout();
     void showMidiSetup (bool show);
     /** Escape on the question, the write dialog or the MIDI panel closes it; false when none is open. */
     bool closeTopOverlay();
@@ -178,6 +228,7 @@ private:
     void showMixer (bool headerRowOnly);
     /** The mixer's header row above the program pages, or the mixer page above the footer and
         above the keyboard drawer when it is open. */
+    juce::Rectangle<int> mixerArea() const;
     void placeMixer();
     /** Where the open keyboard drawer rests: on top of the footer, which stays in view. */
     juce::Point<int> drawerHome() const;
@@ -207,12 +258,15 @@ private:
     void programChangedUnderEditor (ProgramPage& editor, int channel);
     /** An editor just opened goes on top, under the footer and the keyboard drawer, and gets the keys. */
     void bringEditorToFront (juce::Component& editor);
-    /** The page, created on first use and kept. */
-    template <typename Page>
-    Page& programPage (std::unique_ptr<Page>& page);
+    /** A selector or a dialog just shown goes on top, under the footer, which keeps the status line. */
+    void bringUnderFooter (juce::Component& page);
     void hideFxSelector();
     void showFxEditPage (int slot, int channel, int chain);
     void closeFxEditPage();
+    /** The FX chain edit page's words: 13 closes it and shows the page before it again. */
+    void fxEditPageCommand (juce::int64 word);
+    /** The copy dialog's words: 13 closes it, and the editor it stood in for comes back. */
+    void copyDialogCommand (juce::int64 word);
     /** The receive / transmit dialog over the page area; 2012 receive, 2013 transmit. */
     void showTransferDialog (int direction);
     /** The write dialog's words: 13 close, 26 written and read back (shown again with the stored object). */
@@ -223,9 +277,9 @@ private:
     /** The browsers show the channel's program again (a choice the player took back). */
     void revealProgram (int channel, int program);
     juce::Rectangle<int> fxSelectorArea() const;
-    /** The browser whose keypad typed digits work: the FX chain selector, the program list's
-        chooser, the program or the multi browser, the first of them shown. */
-    ObjBrowser* shownBrowser() const;
+    /** A keypad key for the browser shown: the FX chain selector, the program list's chooser, the
+        program or the multi browser, the first of them shown; false when none is. */
+    bool pressBrowserKey (int value);
 
     DaduRAAudioProcessor& processor;
     MidiCntrState& midi;
@@ -248,6 +302,7 @@ private:
     std::unique_ptr<ProgramTW3Edit> organEditor;
     std::unique_ptr<SetupEdit> multiEditor;
     std::unique_ptr<CopyDialog> copyDialog;
+    /** One selector per bank type, made on first use and kept; walked beside the page table. */
     std::map<int, std::unique_ptr<ObjSelClass>> objectSelectors;
     /** The control an object selector chooses for; gone with its page. */
     juce::Component::SafePointer<VlmCont> selectorControl;
@@ -262,6 +317,8 @@ private:
     std::unique_ptr<MidiMonitorPage> midiMonitor;
     /** Shows the full text of controls that cut it, such as long FX chain names. */
     juce::TooltipWindow tooltips { this, 500 };
+    /** The page table, in the order in which showing another page hides them. */
+    std::array<PageEntry, (size_t) PageId::count> pages;
 
     int pendingSlot = 0;
     int chainChoices = 0;   // numbers the undo steps of FX chain choices

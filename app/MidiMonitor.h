@@ -2,6 +2,7 @@
 
 #include "comms/MidiTraffic.h"
 #include "widgets/Buttons.h"
+#include "widgets/CommandWord.h"
 
 /** Two lamps in the footer that blink while messages come in and go out. */
 class MidiLamps : public juce::Component,
@@ -46,7 +47,8 @@ public:
     void takeTraffic();
     const std::vector<MonitorLine>& getLines() const { return lines; }
     bool isPaused() const { return paused; }
-    bool wantsClose() const { return closing; }
+    /** CLOSE (13) once CLOSE was pressed, for the owner, which lets the page go. */
+    CommandQueue pending;
     StsBut& getButton (int id);
 
     void paint (juce::Graphics& g) override;

@@ -399,7 +399,7 @@ void AboutPanel::timerCallback()
     stopTimer();
     if (midi.supportedDevice)
     {
-        sendChangeMessage();
+        reportDone();
         return;
     }
     scan = std::make_unique<MIDI_scan> (midi);
@@ -415,8 +415,14 @@ void AboutPanel::changeListenerCallback (juce::ChangeBroadcaster* source)
     if (scan != nullptr && source == scan.get())
     {
         stopScan();
-        sendChangeMessage();
+        reportDone();
     }
+}
+
+void AboutPanel::reportDone()
+{
+    pending.post (command::make (command::CLOSE, 0, 0, 0));
+    sendChangeMessage();
 }
 
 void AboutPanel::stopScan()

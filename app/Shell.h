@@ -207,6 +207,8 @@ public:
     ~AboutPanel() override;
 
     bool startUpInstance = false;
+    /** CLOSE (13) once the panel is done: the instrument answered, or the scan found it. */
+    CommandQueue pending;
     MIDI_scan* getScan() const { return scan.get(); }
     /** Where the panel's links say that no browser could be opened (the footer's status line). */
     std::function<void (const juce::String&)> onStatus;
@@ -219,6 +221,8 @@ public:
 private:
     void timerCallback() override;
     void changeListenerCallback (juce::ChangeBroadcaster* source) override;
+    /** Tells the owner the panel is done. */
+    void reportDone();
     void stopScan();
 
     MidiCntrState& midi;

@@ -310,5 +310,9 @@ class Lib_Manager_Win : public ScaledWindow
 public:
     explicit Lib_Manager_Win (DaduRAAudioProcessor& processor);
     Lib_Manager_Comp& getContent() { return *static_cast<Lib_Manager_Comp*> (getDesignContent()); }
+    /** The owner is told by a change message when the window queued words for it (CLOSE_WINDOW). */
+    void addOwner (juce::ChangeListener* owner) { getContent().addChangeListener (owner); }
+    /** The words queued for the owner, when the change message is this window's; nullptr otherwise. */
+    CommandQueue* wordsFrom (juce::ChangeBroadcaster* source) { return source == &getContent() ? &getContent().pending : nullptr; }
     void closeButtonPressed() override { getContent().winToolCommand (WinMovCan::QUIT); }
 };

@@ -53,6 +53,8 @@ public:
     /** Opens the favourites over the page (created on first use). */
     void showFavourites();
     FavoriteCont* getFavourites() const { return favourites.get(); }
+    /** Whether the control belongs to the favourites (their assign drawer). */
+    bool isInFavourites (const juce::Component& control) const { return favourites != nullptr && favourites->isParentOf (&control); }
     /** The control whose value selector the last code 19 asked for. */
     VlmCont* getCurrentControl() const { return currentControl; }
 

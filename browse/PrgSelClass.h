@@ -60,6 +60,12 @@ public:
     /** The control bound to a slot, or nullptr. */
     StsCont* controlFor (int slot) const;
     ProgPanel& getChooser() { return chooser; }
+    /** Where the chooser tells the player something (the window's status line). */
+    void setStatusTeller (std::function<void (const juce::String&)> tell) { chooser.onStatus = std::move (tell); }
+    /** Selects the program in the chooser's list and scrolls to it, without choosing it. */
+    void reveal (int programId) { chooser.reveal (programId); }
+    /** A keypad key typed on the computer keyboard, for the chooser's keypad. */
+    void pressKey (int value) { chooser.pressKey (value); }
 
     void paint (juce::Graphics& g) override;
     void resized() override;

@@ -385,6 +385,14 @@ RecTrn::~RecTrn()
     midi.transferRouting = false;   // replies go to the decoder again, whatever state the dialog was in
 }
 
+bool RecTrn::askToStopAndQuit (std::function<void()> quit)
+{
+    if (panel == nullptr || ! panel->isRunning())
+        return false;
+    panel->askToStopAndQuit (std::move (quit));
+    return true;
+}
+
 StsBut* RecTrn::getButton (int id) const
 {
     for (auto* b : buttons)
@@ -419,7 +427,7 @@ void RecTrn::buttonClicked (StsBut* button, int id)
     }
     else if (id == CLOSE_ID)
     {
-        lastCommand = CLOSE_ID;
+        pending.post (command::make (command::CLOSE, 0, 0, 0));
         sendChangeMessage();
     }
     else if (panel == nullptr)

@@ -4,6 +4,7 @@
 #include "comms/ObjectSender.h"
 #include "model/HistoryFile.h"
 #include "widgets/Buttons.h"
+#include "widgets/CommandWord.h"
 
 /** The transfer panel: the ID range, START and CANCEL, the status line and a
     progress bar for one type (or all types in turn). Receiving runs the
@@ -115,9 +116,12 @@ public:
     /** Direction 2012 receive or 2013 transmit; covers (0, 64, width, height). */
     void setMode (int direction, int width, int height);
     int getDirection() const { return direction; }
-    /** 1111 once CLOSE was pressed. */
-    int getLastCommand() const { return lastCommand; }
+    /** CLOSE (13) once CLOSE was pressed, for the owner, which closes the dialog. */
+    CommandQueue pending;
     ProgBar* getPanel() const { return panel.get(); }
+    /** While a transfer runs: asks whether to stop it and quit (quit is called after the answer) and
+        returns true; false when none runs. */
+    bool askToStopAndQuit (std::function<void()> quit);
     StsBut* getButton (int id) const;
     /** What the last run did, shown under the type buttons. */
     const juce::String& getResult() const { return result; }
@@ -141,7 +145,6 @@ private:
     std::unique_ptr<ProgBar> panel;
     std::vector<FIFO_Class::Job> failed;
     int direction = ProgBar::RECEIVE;
-    int lastCommand = 0;
     juce::String result;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (RecTrn)

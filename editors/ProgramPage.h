@@ -55,6 +55,11 @@ public:
         chosen for its channel) can be taken back and made again. */
     EditUndo& getUndo() { return undo; }
 
+    /** Shows the channel's FX chains again from its program object (a chain chosen elsewhere). */
+    void reloadFx() { fx.loadFromProgram (channel); }
+    /** Marks the name as edited while the channel's program has unsaved edits. */
+    void showEditMark() { nameDisplay.setEdited (midi.hasUnsavedEdits (channel)); }
+
     ProgComm_FXCont& getFx() { return fx; }
     LCD_Comp& getNameDisplay() { return nameDisplay; }
     StsBut* getButton (int id) const;

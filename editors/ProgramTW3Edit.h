@@ -51,6 +51,8 @@ public:
     explicit ProgramTW3Edit (DaduRAAudioProcessor* processor);
 
     B3drawers& getDrawbars() { return drawbars; }
+    /** A controller slot changed, here or on the instrument: the drawbar bound to it follows. */
+    void showSlotValue (int slot, int value) { drawbars.showSlotValue (slot, value); }
 
 private:
     bool accepts (const ObjProgramEditClass& program) const override { return program.isOrganProgram(); }

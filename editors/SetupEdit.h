@@ -56,6 +56,8 @@ public:
     StsBut& getZoneTab (int zone) const { return *zoneTabs[zone]; }
     StsBut* getPageButton (int id) const;
     LCD_Comp& getNameDisplay() { return nameDisplay; }
+    /** Marks the name as edited while the multi has unsaved edits. */
+    void showEditMark() { nameDisplay.setEdited (midi.hasUnsavedEdits (MidiCntrState::MULTI_EDITS)); }
     /** The control whose selector request went up last. */
     VlmCont* getCurrentControl() const { return currentControl; }
     /** Escape: the arpeggiator's preset list, then the arpeggiator, then the question; false when none is up. */

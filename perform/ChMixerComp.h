@@ -83,6 +83,8 @@ public:
 
     Mixer_Channel& strip (int channel) { return *strips[(size_t) channel]; }
     MixButt& getHeader() { return header; }
+    /** Marks the current channel (0..15) in the header row. */
+    void setCurrentChannel (int channel) { header.setCurrentChannel (channel); }
     LscrollClass& getScrollBar() { return scrollBar; }
     CommandQueue pending;
 
