@@ -8,7 +8,7 @@
 
 namespace
 {
-const juce::Colour background (0xFF191919);
+const juce::Colour background (palette::page);
 constexpr int HEADER_HEIGHT = 64;
 }
 
@@ -1483,7 +1483,7 @@ void MainComp::paint (juce::Graphics& g)
     g.fillAll (background);
 
     FeelAndLook().paintFrame (g, 0, 0, getWidth(), HEADER_HEIGHT);
-    g.setColour (juce::Colour (0xFF000000));
+    g.setColour (juce::Colours::black);
     g.fillRect (7, 7, getWidth() - 14, HEADER_HEIGHT - 14);
 
     pictures::draw (g, pictures::Id::footerStrip, { 0, getHeight() - 25, getWidth(), 20 }, { 0, 48, 10, 20 });

@@ -3,10 +3,11 @@
 #include "model/ObjectType.h"
 #include "model/ProgramParams.h"
 #include "widgets/FeelAndLook.h"
+#include "widgets/Palette.h"
 
 namespace
 {
-const juce::Colour pageColour (0xFF191919), textColour (0xFFDDDDDD);
+const juce::Colour pageColour (palette::page), textColour (palette::text);
 constexpr int KEY = 44, STEP = 48;
 
 /** The keypad's rows, then its number block; "Space" stands for the space bar. */
@@ -77,7 +78,7 @@ void KeyPad::buttonClicked (StsBut* key, int)
 
 void KeyPad::paint (juce::Graphics& g)
 {
-    g.fillAll (juce::Colour (0xF0101214));
+    g.fillAll (juce::Colour (palette::fieldOverPicture));
 }
 
 //==============================================================================

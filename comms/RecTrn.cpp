@@ -2,10 +2,11 @@
 #include "comms/ZK5Class.h"
 #include "model/ObjectType.h"
 #include "widgets/FeelAndLook.h"
+#include "widgets/Palette.h"
 
 namespace
 {
-const juce::Colour pageColour (0xFF191919), textColour (0xFFDDDDDD), barColour (0xFF457089), frameColour (0xFF4A4A5C);
+const juce::Colour pageColour (palette::page), textColour (palette::text), barColour (palette::outline), frameColour (palette::dialogFrame);
 
 FIFO_Class* transferOf (MidiCntrState& midi)
 {
@@ -18,8 +19,8 @@ void styleField (juce::TextEditor& field)
     field.setInputRestrictions (5, "0123456789");
     field.setJustification (juce::Justification::centred);
     field.setFont (juce::Font ("Arial", 16.0f, juce::Font::plain));
-    field.setColour (juce::TextEditor::backgroundColourId, juce::Colour (0xFF101214));
-    field.setColour (juce::TextEditor::textColourId, juce::Colour (0xFFEEEEEE));
+    field.setColour (juce::TextEditor::backgroundColourId, juce::Colour (palette::field));
+    field.setColour (juce::TextEditor::textColourId, juce::Colour (palette::brightText));
     field.setColour (juce::TextEditor::outlineColourId, barColour);
 }
 }

@@ -6,6 +6,7 @@
 #include "widgets/DragRate.h"
 #include "widgets/Displays.h"
 #include "widgets/Grids.h"
+#include "widgets/Palette.h"
 
 /** Where the arpeggiator of a context is addressed: a channel's program
     (level 1, block 6, on that channel) or a multi zone (level 5, block 5, the
@@ -68,8 +69,8 @@ private:
     int dragStep = -1;
 };
 
-class ArpSeq_Note : public ArpSeqLane { public: ArpSeq_Note() : ArpSeqLane (arp::NOTES, juce::Colour (0xFF68C6E1)) {} };
-class ArpSeq_Vel : public ArpSeqLane { public: ArpSeq_Vel() : ArpSeqLane (arp::VELOCITIES, juce::Colour (0xFFD0A304)) {} };
+class ArpSeq_Note : public ArpSeqLane { public: ArpSeq_Note() : ArpSeqLane (arp::NOTES, juce::Colour (palette::accent)) {} };
+class ArpSeq_Vel : public ArpSeqLane { public: ArpSeq_Vel() : ArpSeqLane (arp::VELOCITIES, juce::Colour (palette::amber)) {} };
 class ArpSeq_Dur : public ArpSeqLane { public: ArpSeq_Dur() : ArpSeqLane (arp::DURATIONS, juce::Colour (0xFF7FC67F)) {} };
 class ArpSeq_Beat : public ArpSeqLane { public: ArpSeq_Beat() : ArpSeqLane (arp::BEATS_LANE, juce::Colour (0xFFE07A5F)) {} };
 

@@ -4,6 +4,7 @@
 #include "model/MultiObjects.h"
 #include "model/ProgramObjects.h"
 #include "widgets/Grids.h"
+#include "widgets/Palette.h"
 
 /** One layer of a stored program, shown and never edited: its number, name
     (key map 1's name when it has none), level and key range over a mini keyboard. */
@@ -102,7 +103,7 @@ protected:
     const juce::String targetName, unitWord;
     int target;
     const juce::Point<int> gridOffset, titlePosition;
-    juce::Colour background { 0xFF191919 };
+    juce::Colour background { palette::page };
     int sourceId = -1;
     juce::String sourceName;
     bool openFlag = false, sourceAreaShown = false;

@@ -1,6 +1,7 @@
 #include "editors/ProgramPage.h"
 #include "comms/ZK5Class.h"
 #include "widgets/FeelAndLook.h"
+#include "widgets/Palette.h"
 
 ProgramPage::ProgramPage (DaduRAAudioProcessor* p, int code)
     : midi (p->getMidi()), pageCode (code), fx (midi),
@@ -256,7 +257,7 @@ void ProgramPage::paint (juce::Graphics& g)
 {
     if (! open)
         return;
-    g.fillAll (juce::Colour (0xFF191919));
+    g.fillAll (juce::Colour (palette::page));
     FeelAndLook look;
     for (auto* b : buttons)
         if (b->isVisible())

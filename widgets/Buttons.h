@@ -1,6 +1,7 @@
 #pragma once
 
 #include "widgets/CommandWord.h"
+#include "widgets/Palette.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -46,7 +47,7 @@ public:
     /** Pages draw their buttons' shadows from their own paint. */
     static void drawButtonShadow (juce::Graphics& g, const StsBut& button, int dx, int dy, float corner);
 
-    juce::Colour textColour { 0xFFFFFFFF }, secondColour { 0xFFFFFFFF };
+    juce::Colour textColour { juce::Colours::white }, secondColour { juce::Colours::white };
     bool notifyOnRelease = false;
     bool hasLamp = false;
 
@@ -91,11 +92,11 @@ public:
     void mouseDown (const juce::MouseEvent&) override { sendChangeMessage(); }
 
     int mode = TEXT;
-    juce::Colour fillColour { 0xFF000000 }, lineColour { 0xFF9F9F9F };
+    juce::Colour fillColour { juce::Colours::black }, lineColour { palette::buttonLine };
 
 private:
     float fontHeight = 14.0f;
-    juce::Colour textColour { 0xFFFFFFFF };
+    juce::Colour textColour { juce::Colours::white };
     juce::String fontName { "Arial" }, text;
     juce::Justification justification { juce::Justification::centred };
     int styleFlags = 0;
@@ -212,7 +213,7 @@ private:
 class ContainerClass : public juce::Component
 {
 public:
-    void paint (juce::Graphics& g) override { g.fillAll (juce::Colour (0xFF222222)); }
+    void paint (juce::Graphics& g) override { g.fillAll (juce::Colour (palette::popup)); }
 };
 
 /** A side panel of the main window. */

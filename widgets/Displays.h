@@ -41,7 +41,6 @@ public:
     /** The knob's picture strip: the mixer's pan knob uses the second one. */
     pictures::Id knobPicture = pictures::Id::knobStrip;
 
-    static constexpr juce::uint32 LABEL_COLOUR = 0xFFDDDDDD;
     /** Where a drawbar at 0 ends: it is pulled out of the panel's edge from here. */
     static constexpr int DRAWBAR_TOP = 24;
 
