@@ -107,7 +107,7 @@ class RecTrn : public juce::Component,
                private juce::Timer
 {
 public:
-    enum { CLOSE_ID = 1111, RETRY_ID = 1112, CLOSE_DELAY_MS = 200 };
+    enum { CLOSE_ID = buttonid::CLOSE, RETRY_ID = 1112, CLOSE_DELAY_MS = 200 };
 
     explicit RecTrn (MidiCntrState& midi);
     ~RecTrn() override;
@@ -115,7 +115,7 @@ public:
     /** Direction 2012 receive or 2013 transmit; covers (0, 64, width, height). */
     void setMode (int direction, int width, int height);
     int getDirection() const { return direction; }
-    /** 1111 once CLOSE was pressed. */
+    /** CLOSE_ID once CLOSE was pressed. */
     int getLastCommand() const { return lastCommand; }
     ProgBar* getPanel() const { return panel.get(); }
     StsBut* getButton (int id) const;

@@ -112,7 +112,7 @@ public:
     enum Field { BEATS = 1, DURATION, DURATION_MODE, DURATION_PATTERN, KEY_HIGH, KEY_LOW, LATCH, LIMIT_OPTION, MODE,
                  NUMBER_STEPS, PLAY_ORDER, AMOUNT, SHIFT_LIMIT, SHIFT_MODE, SHIFT_PATTERN, STATE, TEMPO, FRACTION,
                  VELOCITY, FIXED_VELOCITY, VELOCITY_PATTERN, PRESET, SYNC_TYPE };
-    static constexpr int CLOSE_ID = 1111;
+    static constexpr int CLOSE_ID = buttonid::CLOSE;
     static constexpr int REFUSAL_MS = 2000;
     static constexpr const char* REFUSAL = "The Arp Mode cannot be changed here. Select Arp Presets instead.";
 
@@ -187,7 +187,7 @@ private:
     void buttonClicked (StsBut* button, int id) override;
 
     ArpPGrid grid;
-    StsBut closeButton { "CLOSE", 1111, false, 12.0f, 32 };
+    StsBut closeButton { "CLOSE", buttonid::CLOSE, false, 12.0f, 32 };
     int picked = 0;
 };
 

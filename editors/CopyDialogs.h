@@ -69,7 +69,7 @@ class CopyDialog : public juce::Component,
                    public juce::ChangeBroadcaster
 {
 public:
-    enum ButtonId { CLOSE_ID = 1111, CANCEL_ID = 1113 };
+    enum ButtonId { CLOSE_ID = buttonid::CLOSE, CANCEL_ID = buttonid::CANCEL };
 
     void open (int width, int left);
     bool isOpen() const { return openFlag; }

@@ -72,5 +72,5 @@ private:
     int slot = 0, channel = 0, chain = 0;
     bool open = false;
     LCD_Comp nameDisplay { 0, 212, 103 };
-    StsBut closeButton { "CLOSE", 1111, false, 12.0f, 32 };
+    StsBut closeButton { "CLOSE", buttonid::CLOSE, false, 12.0f, 32 };
 };

@@ -7,6 +7,14 @@
 
 class StsBut;
 
+/** Button ids that owners look for from many pages and dialogs. */
+namespace buttonid
+{
+/** CLOSE, or the OK or WRITE that ends a dialog: the owner closes what sent it. */
+constexpr int CLOSE = 1111;
+constexpr int CANCEL = 1113;
+}
+
 /** What stays usable while a panel holds the mouse (enterModalState): the window's own tools,
     so a player can always quit. A modal panel asks isReachableWhileModal for each click. */
 inline void keepReachableWhileModal (juce::Component& c) { c.getProperties().set ("reachableWhileModal", true); }
@@ -178,7 +186,7 @@ private:
 class RenameCnt : public juce::Component
 {
 public:
-    enum ButtonId { OK_ID = 1111, CANCEL_ID = 1113, KEYBOARD_ID = 1114 };
+    enum ButtonId { OK_ID = buttonid::CLOSE, CANCEL_ID = buttonid::CANCEL, KEYBOARD_ID = 1114 };
 
     RenameCnt();
     void addButtonListener (stsbutListener* listener);
