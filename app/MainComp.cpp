@@ -650,7 +650,7 @@ void MainComp::setMode (int mode)
     processor.setInstrumentMode (mode);
     appBar->lightMode (mode);
 
-    if (mode == 1)
+    if (mode == slots::PROGRAM_MODE)
         showPage (page::PROGRAM_BROWSER, true, page::KIND_PROGRAM, midi.currentChannel - 1,
                   midi.getChannelProgram (midi.currentChannel - 1));
     else
@@ -660,7 +660,7 @@ void MainComp::setMode (int mode)
 void MainComp::enterStartUpMode()
 {
     // The mode the instrument played when the editor last closed (program mode the first time).
-    setMode (midi.getValue (slots::PLAYING_MODE) == 2 ? 2 : 1);
+    setMode (midi.getValue (slots::PLAYING_MODE) == slots::MULTI_MODE ? slots::MULTI_MODE : slots::PROGRAM_MODE);
 }
 
 std::function<void (const juce::String&)> MainComp::statusTeller()
@@ -690,7 +690,7 @@ void MainComp::showProgramBrowser (int channel, int program)
 
 void MainComp::showHeaderRowInProgramMode()
 {
-    if (processor.getInstrumentMode() == 1)
+    if (processor.getInstrumentMode() == slots::PROGRAM_MODE)
         showMixer (true);
 }
 
@@ -799,7 +799,7 @@ void MainComp::mixerCommand (juce::int64 word)
 void MainComp::selectChannel (int channel)
 {
     midi.currentChannel = channel + 1;
-    if (processor.getInstrumentMode() == 1)
+    if (processor.getInstrumentMode() == slots::PROGRAM_MODE)
         midi.sendSysEx (protocol::selectChannel (channel));
     showPage (0, true, page::KIND_PROGRAM, channel, midi.getChannelProgram (channel));
 }
@@ -893,7 +893,7 @@ void MainComp::iPrgSelCommand (juce::int64 word)
             break;
         case command::OTHER_KIND_FAVOURITE:
             // A multi favourite pressed in the program browser: play that multi in multi mode.
-            setMode (2);
+            setMode (slots::MULTI_MODE);
             midi.setMulti (value, true);
             break;
         case command::CLOSE:
@@ -962,7 +962,7 @@ void MainComp::stpSelCommand (juce::int64 word)
         {
             // A program favourite pressed in the multi browser: play it on the current channel in program mode.
             const int channel = midi.currentChannel - 1;
-            setMode (1);
+            setMode (slots::PROGRAM_MODE);
             midi.setValue (slots::programSlot (channel), value, true);
             if (programBrowser != nullptr)
             {
@@ -1125,8 +1125,8 @@ void MainComp::appBarCommand (int code)
 
     switch (code)
     {
-        case AppBar::PROGRAM: setMode (1); break;
-        case AppBar::MULTI: setMode (2); break;
+        case AppBar::PROGRAM: setMode (slots::PROGRAM_MODE); break;
+        case AppBar::MULTI: setMode (slots::MULTI_MODE); break;
         case AppBar::MIDI: showPage (page::MIDI_SETUP, true); break;
         case AppBar::KEYS: showPage (page::KEYBOARD, ! midi.keyboardOpen); break;
         case AppBar::MIXER: showPage (page::MIXER, true); break;

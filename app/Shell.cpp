@@ -1,5 +1,6 @@
 #include "app/Shell.h"
 #include "app/AppInfo.h"
+#include "comms/ValueSlots.h"
 #include "comms/VirtualInstrument.h"
 #include "model/ParDes.h"
 #include "widgets/Palette.h"
@@ -105,7 +106,7 @@ void AppBar::lightPage (int pageButton)
 
 void AppBar::updateLamps()
 {
-    const int lit = litPage != 0 ? litPage : litMode == 1 ? PROGRAM : litMode == 2 ? MULTI : 0;
+    const int lit = litPage != 0 ? litPage : litMode == slots::PROGRAM_MODE ? PROGRAM : litMode == slots::MULTI_MODE ? MULTI : 0;
     for (const int button : { PROGRAM, MULTI, MIXER, CONTROLS, MIDI, ABOUT })
         getButton (button)->setLit (button == lit);
 }
