@@ -268,7 +268,7 @@ void MainComp::programChangedUnderEditor (ProgramPage& editor, int channel)
 
 void MainComp::programEditorCommand (ProgramPage& editor, juce::int64 word)
 {
-    const int channel = command::target (word) & 15;
+    const int channel = command::targetChannel (word);
     switch (command::code (word))
     {
         case command::CLOSE:
@@ -443,7 +443,7 @@ void MainComp::hideFxSelector()
 
 void MainComp::fxSelectorCommand (juce::int64 word)
 {
-    const int channel = command::target (word) & 15, slot = command::target (word) >> 4, value = command::value (word);
+    const int channel = command::targetChannel (word), slot = command::targetKind (word), value = command::value (word);
     switch (command::code (word))
     {
         case command::CLOSE:
@@ -785,7 +785,7 @@ juce::Point<int> MainComp::drawerHome() const
 
 void MainComp::mixerCommand (juce::int64 word)
 {
-    const int channel = command::target (word) & 15, kind = command::target (word) >> 4;
+    const int channel = command::targetChannel (word), kind = command::targetKind (word);
     midi.currentChannel = channel + 1;
     mixer->getHeader().setCurrentChannel (channel);
     if (command::code (word) != command::CHANNEL_CHOSEN)
@@ -866,7 +866,7 @@ void MainComp::objectSelectorCommand (ObjSelClass& selector, juce::int64 word)
 void MainComp::iPrgSelCommand (juce::int64 word)
 {
     const int code = command::code (word), arg = command::arg (word);
-    const int channel = command::target (word) & 15, kind = command::target (word) >> 4;
+    const int channel = command::targetChannel (word), kind = command::targetKind (word);
     const int value = command::value (word);
 
     switch (code)
@@ -996,7 +996,7 @@ void MainComp::stpSelCommand (juce::int64 word)
 
 void MainComp::prgSelCommand (juce::int64 word)
 {
-    const int channel = command::target (word) & 15;
+    const int channel = command::targetChannel (word);
     switch (command::code (word))
     {
         case command::CLOSE:

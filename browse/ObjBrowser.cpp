@@ -220,7 +220,7 @@ void ObjBrowser::reveal (int id)
 //==============================================================================
 void ObjBrowser::emitCode (int code, int value)
 {
-    emit (command::make (code, kind, (kind << 4) + channel, value));
+    emit (command::make (code, kind, command::channelTarget (kind, channel), value));
 }
 
 void ObjBrowser::showFavourites()

@@ -243,7 +243,7 @@ void PrgSelClass::valueReported (StsCont* control, juce::int64 message)
                 break;
             case StsCont::FIELD_CLICKED:
                 if (info.kind == slots::KIND_CHANNEL_BLOCK && isFxChainSlot (info.index))
-                    emit (command::make (command::OPEN_SELECTOR, info.index, (info.index << 4) + channel, control->getValue()));
+                    emit (command::make (command::OPEN_SELECTOR, info.index, command::channelTarget (info.index, channel), control->getValue()));
                 break;
             default:
                 break;

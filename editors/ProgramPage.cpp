@@ -1,4 +1,5 @@
 #include "editors/ProgramPage.h"
+#include "app/PageCodes.h"
 #include "comms/ZK5Class.h"
 #include "widgets/FeelAndLook.h"
 #include "widgets/Palette.h"
@@ -102,7 +103,7 @@ void ProgramPage::showHeader (const ObjProgramEditClass& edit)
 //==============================================================================
 void ProgramPage::postCommand (int code, int arg)
 {
-    pending.post (command::make (code, arg, 0xB0 + channel, currentProgram()));
+    pending.post (command::make (code, arg, command::channelTarget (page::KIND_PROGRAM, channel), currentProgram()));
     sendChangeMessage();
 }
 

@@ -67,7 +67,7 @@ void B3drawers::valueReported (StsCont*, juce::int64 message)
     if (command::code (message) != StsCont::DRAGGED)
         return;
     const int slot = command::arg (message), value = command::value (message);
-    if ((command::target (message) & 15) == channel)
+    if (command::targetChannel (message) == channel)
         showSlotValue (slot, value);
     const int before = midi.getValue (slot);
     processor.setAndSend (slot, value);   // the controller goes out on the channel

@@ -63,7 +63,7 @@ void StsCont::setValue (int v, const juce::String& newText)
 
 void StsCont::report (int event)
 {
-    const auto message = command::make (event, controlId, (group << 4) + sub, value);
+    const auto message = command::make (event, controlId, command::channelTarget (group, sub), value);
     listeners.call ([this, message] (StsContListener& l) { l.valueReported (this, message); });
 }
 

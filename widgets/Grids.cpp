@@ -48,7 +48,7 @@ juce::String StsGrid::idText (int id)
 
 void StsGrid::post (int code)
 {
-    pending.post (command::make (code, gridId, (gridId << 4) + sub, selectedId));
+    pending.post (command::make (code, gridId, command::channelTarget (gridId, sub), selectedId));
     sendChangeMessage();
 }
 

@@ -1,4 +1,5 @@
 #include "widgets/NameSlot.h"
+#include "comms/ValueSlots.h"
 #include "widgets/Palette.h"
 
 namespace
@@ -55,7 +56,7 @@ void NameSlot::mouseUp (const juce::MouseEvent&)
 {
     pressed = false;
     repaint();
-    pending.post (command::make (command::CHANNEL_CHOSEN, 0, 0xB0 + index, 0));
+    pending.post (command::make (command::CHANNEL_CHOSEN, 0, command::channelTarget (slots::PROGRAM, index), 0));
     sendChangeMessage();
 }
 

@@ -152,7 +152,7 @@ void VlmCont::userSet (int v)
 void VlmCont::post (int code)
 {
     if (code == command::VALUE_CHANGED)
-        pending.post (command::make (code, fieldId, (groupCode << 4) + channel, value));
+        pending.post (command::make (code, fieldId, command::channelTarget (groupCode, channel), value));
     else
         pending.post (command::make (code, fieldId, channel, 0));
     sendChangeMessage();
