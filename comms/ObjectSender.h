@@ -17,7 +17,6 @@ class ObjectSender : public juce::ChangeBroadcaster,
                      private juce::Timer
 {
 public:
-    static constexpr int FIRST_USER_ID = BankIndex::UPPER_HALF;
     /** The store message names an object with this many characters. */
     static constexpr size_t STORED_NAME_LENGTH = 16;
     enum class Phase { idle, sending, settling, verifying, done };

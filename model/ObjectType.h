@@ -19,6 +19,10 @@ enum ObjectType
     typeArp = 168
 };
 
+/** Object IDs: the factory's lie below FIRST_USER_ID, the player's from there on up to LAST_ID. */
+constexpr int FIRST_USER_ID = 4096;
+constexpr int LAST_ID = 8191;
+
 /** What the bank stream and the library need to know of a type. */
 struct ObjectTypeInfo
 {
