@@ -23,6 +23,12 @@ void styleField (juce::TextEditor& field)
     field.setColour (juce::TextEditor::textColourId, juce::Colour (palette::brightText));
     field.setColour (juce::TextEditor::outlineColourId, barColour);
 }
+
+/** "Programs", "Multi", ...: the object types' display names. */
+juce::String typeName (int typeCode)
+{
+    return objectTypeName (typeCode);
+}
 }
 
 //==============================================================================
@@ -51,25 +57,6 @@ ProgBar::~ProgBar()
     stop();
     if (auto* transfer = transferOf (midi))
         transfer->removeChangeListener (this);
-}
-
-juce::String ProgBar::typeName (int typeCode)
-{
-    switch (typeCode)
-    {
-        case typeProgram: return "Programs";
-        case typeMulti: return "Multi";
-        case typeFxChain: return "FX Chains";
-        case typeFxPreset: return "FX Presets";
-        case typeSong: return "Songs";
-        case typeShiftPattern: return "Shift Patterns";
-        case typeVelocityPattern: return "Velocity Patterns";
-        case typeIntonation: return "Intonation Table";
-        case typeSample: return "Samples";
-        case typeKeymap: return "Keymaps";
-        case typeAlg: return "Algs";
-        default: return {};
-    }
 }
 
 std::pair<int, int> ProgBar::defaultRange (int typeCode)

@@ -29,8 +29,6 @@ public:
     void prepare (int typeCode, int direction);
     /** The range a type starts with: user IDs for programs, multis, keymaps and FX chains, all IDs for the others. */
     static std::pair<int, int> defaultRange (int typeCode);
-    /** "Programs", "Multi", ... */
-    static juce::String typeName (int typeCode);
 
     /** Receives one program or multi (the write dialog's read-back) and ends as a run does. */
     void follow (int typeCode, int id, history::Reason reason);
