@@ -44,6 +44,11 @@ extern const int loadedTypes[8];
 /** The ten types written at shut-down, in writing order. */
 extern const int savedTypes[10];
 
+/** The type whose objects a display code shows by ID: 21xx programs, 22xx FX chains, 23xx songs,
+    24xx shift patterns, 25xx velocity patterns, 26xx intonations, 27xx key maps, 28xx multis,
+    29xx arps; 0 for any other code. */
+int objectTypeOfDisplayCode (int displayCode);
+
 /** "Transfer dialog" display name; empty for unknown codes and arps. */
 std::string objectTypeName (int code);
 
