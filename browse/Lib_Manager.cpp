@@ -564,7 +564,7 @@ void SysExPage::libButClicked (juce::Component*, int id)
     switch (id)
     {
         case ALL_IDS: showRange (1, highestSysExId()); break;
-        case USER_IDS: showRange (FIRST_USER_ID, highestSysExId()); break;
+        case USER_IDS: showRange (objectid::FIRST_USER, highestSysExId()); break;
         case EXPORT_PROGRAMS: exportBank (typeProgram); break;
         case EXPORT_MULTIS: exportBank (typeMulti); break;
         case IMPORT_SYX: importFile(); break;

@@ -101,7 +101,7 @@ void ObjBrowser::relist()
         // The category lists also hold empty IDs (their category byte reads 0): keep real objects only.
         if (! bank.exists (id))
             continue;
-        if (bankFilter != ALL && (id >= FIRST_USER_ID) != (bankFilter == USER))
+        if (bankFilter != ALL && (id >= objectid::FIRST_USER) != (bankFilter == USER))
             continue;
         if (searchText.isNotEmpty() && ! juce::String (bank.getName (id)).containsIgnoreCase (searchText))
             continue;

@@ -149,10 +149,10 @@ StsBut* WriteSnd::getButton (int id) const
 
 int WriteSnd::firstFreeUserId (const BankIndex& bank)
 {
-    for (int id = FIRST_USER_ID; id <= FIFO_Class::highestId (bank.getTypeCode()); ++id)
+    for (int id = objectid::FIRST_USER; id <= FIFO_Class::highestId (bank.getTypeCode()); ++id)
         if (! bank.exists (id))
             return id;
-    return FIRST_USER_ID;
+    return objectid::FIRST_USER;
 }
 
 void WriteSnd::show (int x, int width, int newMode)
@@ -171,7 +171,7 @@ void WriteSnd::show (int x, int width, int newMode)
 
 void WriteSnd::showStored (int id, bool arrived)
 {
-    showBank (id < FIRST_USER_ID ? FACTORY_ID : ALL_USER_ID);
+    showBank (id < objectid::FIRST_USER ? FACTORY_ID : ALL_USER_ID);
     setDestination (id);   // WRITE again stores the next version in the same place
     const auto* b = bank();
     if (arrived && b != nullptr)
@@ -195,7 +195,7 @@ void WriteSnd::showBank (int buttonId)
 
 void WriteSnd::setDestination (int id)
 {
-    destination = juce::jlimit (1, LAST_ID, id);
+    destination = juce::jlimit (1, objectid::LAST, id);
     if (grid.getSelectedId() != destination)
         grid.selectId (destination, false);
     updateDisplay();
@@ -314,7 +314,7 @@ juce::String WriteSnd::replaceQuestionText() const
         return {};
     const juce::String noun = kind == MULTI ? "multi" : "program";
     const juce::String question = "Replace " + juce::String (destination) + " " + juce::String (b->getName (destination)).trimEnd() + "?";
-    if (destination >= FIRST_USER_ID)
+    if (destination >= objectid::FIRST_USER)
         return question;
     return question + " It is a factory " + noun + ": only a reset of the instrument brings it back.";
 }

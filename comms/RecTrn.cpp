@@ -62,14 +62,14 @@ ProgBar::~ProgBar()
 std::pair<int, int> ProgBar::defaultRange (int typeCode)
 {
     const bool userFirst = typeCode == typeProgram || typeCode == typeMulti || typeCode == typeKeymap || typeCode == typeFxChain;
-    int first = userFirst ? FIRST_USER_ID : 1;
+    int first = userFirst ? objectid::FIRST_USER : 1;
     int last = 0;
     if (typeCode == typeIntonation)
         last = 127;
     else if (typeCode == typeAlg)
         last = 2560;
     else if (userFirst || typeCode == typeSong || typeCode == typeSample || typeCode == typeShiftPattern || typeCode == typeVelocityPattern)
-        last = LAST_ID;
+        last = objectid::LAST;
     if (first == last)
         last = first + 1;
     if (first > last)
@@ -183,7 +183,7 @@ void ProgBar::startTransmit()
     }
     if (ids.empty())
     {
-        showProgress ("No user " + noun + "s (from ID# " + juce::String (FIRST_USER_ID) + ") in this range to send.", 0.0);
+        showProgress ("No user " + noun + "s (from ID# " + juce::String (objectid::FIRST_USER) + ") in this range to send.", 0.0);
         return;
     }
     // A transmit overwrites the instrument's memory: say exactly what, and let the player decline.

@@ -65,7 +65,7 @@ public:
 
     enum ListMode { LIST_ALL = 0, LIST_HALF = 1, LIST_CATEGORY = 2, LIST_EXISTING = 4 };
     /** IDs in ascending order; for LIST_HALF arg 0 is the factory half (below
-        FIRST_USER_ID), 1 the user half and 100 every user ID, empty or not. */
+        objectid::FIRST_USER), 1 the user half and 100 every user ID, empty or not. */
     std::vector<int> listIds (int mode, int arg) const;
 
     /** Type tag, record word, ">" and four digits. */

@@ -19,9 +19,12 @@ enum ObjectType
     typeArp = 168
 };
 
-/** Object IDs: the factory's lie below FIRST_USER_ID, the player's from there on up to LAST_ID. */
-constexpr int FIRST_USER_ID = 4096;
-constexpr int LAST_ID = 8191;
+/** Object IDs: the factory's lie below FIRST_USER, the player's from there on up to LAST. */
+namespace objectid
+{
+constexpr int FIRST_USER = 4096;
+constexpr int LAST = 8191;
+}
 
 /** What the bank stream and the library need to know of a type. */
 struct ObjectTypeInfo
