@@ -277,7 +277,6 @@ MIDI_scan::MIDI_scan (MidiCntrState& state)
 {
     scan.onFinished = [this] (bool wasFound)
     {
-        instrumentFound = wasFound;
         notConnected = ! wasFound;
         useVirtual.setVisible (notConnected);
         hostSettings.setVisible (notConnected);
@@ -319,7 +318,6 @@ void MIDI_scan::timerCallback()
     if (! midi.supportedDevice && ++answerChecks < 40)
         return;
     stopTimer();
-    instrumentFound = midi.supportedDevice;
     sendChangeMessage();
 }
 

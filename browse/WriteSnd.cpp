@@ -83,7 +83,7 @@ void KeyPad::paint (juce::Graphics& g)
 
 //==============================================================================
 WriteSnd::WriteSnd (DaduRAAudioProcessor& p, int objectKind, int editChannel)
-    : processor (p), midi (p.getMidi()), kind (objectKind), channel (editChannel & 15), grid (nullptr)
+    : midi (p.getMidi()), kind (objectKind), channel (editChannel & 15), grid (nullptr)
 {
     grid.setBank (bank());
     grid.rowHeight = 30;

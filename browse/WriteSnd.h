@@ -127,7 +127,6 @@ private:
     ZK5Class* store() const;
     const BankIndex* bank() const;
 
-    DaduRAAudioProcessor& processor;
     MidiCntrState& midi;
     int kind, channel, mode = WRITE;
     int destination = 4096;

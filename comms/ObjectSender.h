@@ -35,7 +35,6 @@ public:
 
     bool isBusy() const { return phase != Phase::idle && phase != Phase::done; }
     Phase getPhase() const { return phase; }
-    int getType() const { return type; }
     std::string getStatusText() const;
     /** 0..1: sending is the first half, the read-back the second. */
     double getProgress() const;

@@ -112,15 +112,12 @@ public:
 
     /** Direction 2012 receive or 2013 transmit; covers (0, 64, width, height). */
     void setMode (int direction, int width, int height);
-    int getDirection() const { return direction; }
     /** CLOSE_ID once CLOSE was pressed. */
     int getLastCommand() const { return lastCommand; }
     ProgBar* getPanel() const { return panel.get(); }
     StsBut* getButton (int id) const;
     /** What the last run did, shown under the type buttons. */
     const juce::String& getResult() const { return result; }
-    /** What the last receive did not receive; RETRY FAILED asks for it again. */
-    const std::vector<FIFO_Class::Job>& getFailed() const { return failed; }
     /** Shown after a receive that left IDs not received. */
     StsBut& getRetryButton() { return retryButton; }
 

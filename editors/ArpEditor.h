@@ -129,7 +129,6 @@ public:
     SeqArp_Cont& getSequencer() { return sequencer; }
     ZoneKeyClass& getKeyBar() { return keyBar; }
     LscrollClass& getScrollBar() { return scrollBar; }
-    StsBut& getCloseButton() { return closeButton; }
     /** The refusal shown after a mode change in a zone; empty when none is shown. */
     juce::String getMessage() const { return message.isVisible() ? message.getText() : juce::String(); }
 
@@ -178,7 +177,6 @@ public:
     /** The preset picked, or 0 when the frame was closed without one. */
     int getPicked() const { return picked; }
     ArpPGrid& getGrid() { return grid; }
-    StsBut& getCloseButton() { return closeButton; }
 
     void paint (juce::Graphics& g) override;
 

@@ -19,7 +19,6 @@ public:
     void load (const SubObjLayerClass& layer);
     const juce::String& getShownName() const { return name; }
     int getZoneLow() const { return zoneLow; }
-    int getZoneHigh() const { return zoneHigh; }
 
     void paint (juce::Graphics& g) override;
     void mouseDown (const juce::MouseEvent&) override { sendChangeMessage(); }
@@ -72,7 +71,6 @@ public:
     enum ButtonId { CLOSE_ID = buttonid::CLOSE, CANCEL_ID = buttonid::CANCEL };
 
     void open (int width, int left);
-    bool isOpen() const { return openFlag; }
     StsGrid& getGrid() { return grid; }
     const juce::Label& getStatus() const { return status; }
     juce::String getTitle() const;

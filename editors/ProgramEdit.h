@@ -57,8 +57,6 @@ public:
     void openFor (int slot, int channel, int chain, juce::Rectangle<int> bounds);
     void closePage();
     bool isOpen() const { return open; }
-    int getSlot() const { return slot; }
-    int getChannel() const { return channel; }
 
     CommandQueue pending;
 

@@ -244,7 +244,6 @@ void KeyBrd::mouseUp (const juce::MouseEvent&)
     if (! dragging)
         return;
     dragging = false;
-    code = DRAWER_RELEASE;
     sendChangeMessage();
 }
 

@@ -161,12 +161,6 @@ void StsLabel::setup (const juce::String& newText, const juce::String& font, flo
     repaint();
 }
 
-void StsLabel::setText (const juce::String& newText)
-{
-    text = newText;
-    repaint();
-}
-
 void StsLabel::setFilled()
 {
     mode = FILLED_WITH_LINE;

@@ -37,7 +37,6 @@ public:
     StsBut (const juce::String& text, int id, bool momentary, float fontHeight, int bodyHeight);
 
     void addListener (stsbutListener* listener) { listeners.add (listener); }
-    void removeListener (stsbutListener* listener) { listeners.remove (listener); }
 
     int getId() const { return id; }
     void setLit (bool shouldBeLit);
@@ -49,8 +48,6 @@ public:
     /** Reports a click to the listeners, as a press does. */
     void click() { notify(); }
 
-    /** The inner text field of style 140; nullptr for other styles. */
-    juce::TextEditor* getEditor() const { return editor.get(); }
 
     /** Pages draw their buttons' shadows from their own paint. */
     static void drawButtonShadow (juce::Graphics& g, const StsBut& button, int dx, int dy, float corner);
@@ -92,8 +89,6 @@ public:
 
     void setup (const juce::String& text, const juce::String& fontName, float fontHeight, juce::Colour textColour,
                 int styleFlags, juce::Justification justification);
-    void setText (const juce::String& newText);
-    const juce::String& getText() const { return text; }
     void setFilled();
 
     void paint (juce::Graphics& g) override;

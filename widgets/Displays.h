@@ -31,7 +31,6 @@ public:
     void addListener (StsContListener* listener) { listeners.add (listener); }
     void setValue (int v, const juce::String& text);
     int getValue() const { return value; }
-    int getFrame() const { return frame; }
 
     bool repaintOnSet = true;
     bool dirty = false;
@@ -245,10 +244,6 @@ public:
     int getChannel() const { return channelSelector.getChannel(); }
     ChannelCntrClass& getChannelSelector() { return channelSelector; }
     StsCont& getFader (int i) { return *faders[i]; }
-    WheelCnt& getPitchWheel() { return pitchWheel; }
-    WheelCnt& getModWheel() { return modWheel; }
-
-    CommandQueue pending;
 
     void paint (juce::Graphics& g) override;
     void resized() override;

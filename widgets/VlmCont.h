@@ -42,7 +42,6 @@ public:
     int getChannel() const { return channel; }
     const juce::String& getLabel() const { return label; }
     protocol::ParamAddress getAddress() const { return { level, unit, block, sub, param }; }
-    int getLevel() const { return level; }
     int getGroupCode() const { return groupCode; }
     int getDisplayCode() const { return displayCode; }
 
