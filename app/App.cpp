@@ -4,11 +4,12 @@
 #include "comms/ZK5Class.h"
 #include "widgets/Pictures.h"
 #include "widgets/ScaledView.h"
+#include "widgets/Palette.h"
 
 #include <csignal>
 
 HelloWorldWindow::HelloWorldWindow()
-    : ScaledWindow ("Velmoran ZK7", juce::Colour (0xFF191919))
+    : ScaledWindow ("Velmoran ZK7", juce::Colour (palette::page))
 {
     const auto folder = library::folder();
     processor = std::make_unique<DaduRAAudioProcessor> (

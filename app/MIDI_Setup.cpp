@@ -1,6 +1,7 @@
 #include "app/MIDI_Setup.h"
 #include "comms/VirtualInstrument.h"
 #include "widgets/ValueMenu.h"
+#include "widgets/Palette.h"
 
 namespace
 {
@@ -111,29 +112,29 @@ void MIDI_Setup::mouseDown (const juce::MouseEvent& e)
 
 void MIDI_Setup::paint (juce::Graphics& g)
 {
-    g.fillAll (juce::Colour (0x66000000));
+    g.fillAll (juce::Colour (palette::dimmer));
     g.setColour (juce::Colour (0xDD15222A));
     g.fillRoundedRectangle (dialog.toFloat(), 10.0f);
-    g.setColour (juce::Colour (0xDD457089));
+    g.setColour (juce::Colour (palette::dialogOutline));
     g.drawRoundedRectangle (dialog.toFloat(), 10.0f, 3.0f);
 
-    g.setColour (juce::Colour (0xFFEEEEEE));
+    g.setColour (juce::Colour (palette::brightText));
     g.setFont (juce::Font ("Arial", 17.0f, juce::Font::bold));
     g.drawText (status, 214, 130, 600, 40, juce::Justification::centred, true);
 
     auto portBox = [&g] (const juce::String& caption, juce::Rectangle<int> box, const juce::String& name, bool open)
     {
-        g.setColour (juce::Colour (0xFFDDDDDD));
+        g.setColour (juce::Colour (palette::text));
         g.setFont (juce::Font ("Arial", 18.0f, juce::Font::plain));
         g.drawText (caption, box.getX(), box.getY() - 24, 300, 20, juce::Justification::bottomLeft);
         g.setColour (juce::Colour (0xFF282626));
         g.fillRect (box);
-        g.setColour (juce::Colour (0xFF7E7E7E));
+        g.setColour (juce::Colour (palette::mutedControl));
         g.drawRect (box, 1);
-        g.setColour (juce::Colour (0xFFEEEEEE));
+        g.setColour (juce::Colour (palette::brightText));
         g.setFont (juce::Font ("Arial", 16.0f, juce::Font::plain));
         g.drawText (name, box.reduced (12, 0).withTrimmedRight (50), juce::Justification::centredLeft, true);
-        g.setColour (open ? juce::Colour (0xFF39A4FF) : juce::Colour (0xFF432D24));
+        g.setColour (open ? juce::Colour (palette::lit) : juce::Colour (0xFF432D24));
         g.fillRoundedRectangle (juce::Rectangle<float> ((float) box.getRight() - 40.0f, (float) box.getY() + 10.0f, 32.0f, 16.0f), 3.0f);
     };
     portBox ("MIDI In Port", inputBox, selectedInput == 0 ? juce::String ("NONE") : inputs[selectedInput - 1], inputOpen);

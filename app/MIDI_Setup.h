@@ -31,7 +31,6 @@ public:
     void setStatus (const juce::String& text);
     const juce::String& getStatus() const { return status; }
     const juce::StringArray& getInputNames() const { return inputs; }
-    const juce::StringArray& getOutputNames() const { return outputs; }
     int getSelectedInput() const { return selectedInput; }
 
     /** Reports a command as the panel's menus and buttons do. */

@@ -8,7 +8,7 @@
 
 namespace
 {
-const juce::Colour background (0xFF191919);
+const juce::Colour background (palette::page);
 constexpr int HEADER_HEIGHT = 64;
 
 /** A page's words, when the change message is the page's own. */
@@ -438,7 +438,7 @@ void MainComp::programChangedUnderEditor (ProgramPage& editor, int channel)
 
 void MainComp::programEditorCommand (ProgramPage& editor, juce::int64 word)
 {
-    const int channel = command::target (word) & 15;
+    const int channel = command::targetChannel (word);
     switch (command::code (word))
     {
         case command::CLOSE:
@@ -608,7 +608,7 @@ void MainComp::hideFxSelector()
 
 void MainComp::fxSelectorCommand (juce::int64 word)
 {
-    const int channel = command::target (word) & 15, slot = command::target (word) >> 4, value = command::value (word);
+    const int channel = command::targetChannel (word), slot = command::targetKind (word), value = command::value (word);
     switch (command::code (word))
     {
         case command::CLOSE:
@@ -813,7 +813,7 @@ void MainComp::setMode (int mode)
     processor.setInstrumentMode (mode);
     appBar->lightMode (mode);
 
-    if (mode == 1)
+    if (mode == slots::PROGRAM_MODE)
         showPage (page::PROGRAM_BROWSER, true, page::KIND_PROGRAM, midi.currentChannel - 1,
                   midi.getChannelProgram (midi.currentChannel - 1));
     else
@@ -823,7 +823,7 @@ void MainComp::setMode (int mode)
 void MainComp::enterStartUpMode()
 {
     // The mode the instrument played when the editor last closed (program mode the first time).
-    setMode (midi.getValue (slots::PLAYING_MODE) == 2 ? 2 : 1);
+    setMode (midi.getValue (slots::PLAYING_MODE) == slots::MULTI_MODE ? slots::MULTI_MODE : slots::PROGRAM_MODE);
 }
 
 std::function<void (const juce::String&)> MainComp::statusTeller()
@@ -847,7 +847,7 @@ void MainComp::showProgramBrowser (int channel, int program)
 
 void MainComp::showHeaderRowInProgramMode()
 {
-    if (processor.getInstrumentMode() == 1)
+    if (processor.getInstrumentMode() == slots::PROGRAM_MODE)
         showMixer (true);
 }
 
@@ -934,7 +934,7 @@ juce::Point<int> MainComp::drawerHome() const
 
 void MainComp::mixerCommand (juce::int64 word)
 {
-    const int channel = command::target (word) & 15, kind = command::target (word) >> 4;
+    const int channel = command::targetChannel (word), kind = command::targetKind (word);
     midi.currentChannel = channel + 1;
     mixer->setCurrentChannel (channel);
     if (command::code (word) != command::CHANNEL_CHOSEN)
@@ -948,7 +948,7 @@ void MainComp::mixerCommand (juce::int64 word)
 void MainComp::selectChannel (int channel)
 {
     midi.currentChannel = channel + 1;
-    if (processor.getInstrumentMode() == 1)
+    if (processor.getInstrumentMode() == slots::PROGRAM_MODE)
         midi.sendSysEx (protocol::selectChannel (channel));
     showPage (0, true, page::KIND_PROGRAM, channel, midi.getChannelProgram (channel));
 }
@@ -1010,7 +1010,7 @@ void MainComp::objectSelectorCommand (ObjSelClass& selector, juce::int64 word)
 void MainComp::iPrgSelCommand (juce::int64 word)
 {
     const int code = command::code (word), arg = command::arg (word);
-    const int channel = command::target (word) & 15, kind = command::target (word) >> 4;
+    const int channel = command::targetChannel (word), kind = command::targetKind (word);
     const int value = command::value (word);
 
     switch (code)
@@ -1037,7 +1037,7 @@ void MainComp::iPrgSelCommand (juce::int64 word)
             break;
         case command::OTHER_KIND_FAVOURITE:
             // A multi favourite pressed in the program browser: play that multi in multi mode.
-            setMode (2);
+            setMode (slots::MULTI_MODE);
             midi.setMulti (value, true);
             break;
         case command::CLOSE:
@@ -1106,7 +1106,7 @@ void MainComp::stpSelCommand (juce::int64 word)
         {
             // A program favourite pressed in the multi browser: play it on the current channel in program mode.
             const int channel = midi.currentChannel - 1;
-            setMode (1);
+            setMode (slots::PROGRAM_MODE);
             midi.setValue (slots::programSlot (channel), value, true);
             if (programBrowser != nullptr)
             {
@@ -1139,7 +1139,7 @@ void MainComp::stpSelCommand (juce::int64 word)
 
 void MainComp::prgSelCommand (juce::int64 word)
 {
-    const int channel = command::target (word) & 15;
+    const int channel = command::targetChannel (word);
     switch (command::code (word))
     {
         case command::CLOSE:
@@ -1274,8 +1274,8 @@ void MainComp::appBarCommand (int code)
 
     switch (code)
     {
-        case AppBar::PROGRAM: setMode (1); break;
-        case AppBar::MULTI: setMode (2); break;
+        case AppBar::PROGRAM: setMode (slots::PROGRAM_MODE); break;
+        case AppBar::MULTI: setMode (slots::MULTI_MODE); break;
         case AppBar::MIDI: showPage (page::MIDI_SETUP, true); break;
         case AppBar::KEYS: showPage (page::KEYBOARD, ! midi.keyboardOpen); break;
         case AppBar::MIXER: showPage (page::MIXER, true); break;
@@ -1576,7 +1576,7 @@ void MainComp::paint (juce::Graphics& g)
     g.fillAll (background);
 
     FeelAndLook().paintFrame (g, 0, 0, getWidth(), HEADER_HEIGHT);
-    g.setColour (juce::Colour (0xFF000000));
+    g.setColour (juce::Colours::black);
     g.fillRect (7, 7, getWidth() - 14, HEADER_HEIGHT - 14);
 
     pictures::draw (g, pictures::Id::footerStrip, { 0, getHeight() - 25, getWidth(), 20 }, { 0, 48, 10, 20 });

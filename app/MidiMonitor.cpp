@@ -1,9 +1,10 @@
 #include "app/MidiMonitor.h"
 #include "widgets/FeelAndLook.h"
+#include "widgets/Palette.h"
 
 namespace
 {
-const juce::Colour inColour (0xFF68C6E1), outColour (0xFFD0A304), textColour (0xFFDDDDDD), dimColour (0xFF8A8D91);
+const juce::Colour inColour (palette::accent), outColour (palette::amber), textColour (palette::text), dimColour (palette::quietText);
 }
 
 MidiLamps::MidiLamps (const MidiTraffic& t) : traffic (t)
@@ -50,7 +51,7 @@ void MidiLamps::paint (juce::Graphics& g)
 MidiMonitorPage::MidiMonitorPage (MidiTraffic& t) : traffic (t), startTime (juce::Time::getMillisecondCounterHiRes())
 {
     traffic.setWatching (true);
-    list.setColour (juce::ListBox::backgroundColourId, juce::Colour (0xFF0C0D0F));
+    list.setColour (juce::ListBox::backgroundColourId, juce::Colour (palette::cell));
     list.setRowHeight (18);
     addAndMakeVisible (list);
     for (auto* b : { &pauseButton, &clearButton, &closeButton })
@@ -136,7 +137,7 @@ void MidiMonitorPage::paintListBoxItem (int row, juce::Graphics& g, int width, i
 
 void MidiMonitorPage::paint (juce::Graphics& g)
 {
-    g.fillAll (juce::Colour (0xFF191919));
+    g.fillAll (juce::Colour (palette::page));
     g.setColour (inColour);
     g.setFont (juce::Font ("Arial", 18.0f, juce::Font::bold));
     g.drawText ("MIDI Monitor", 20, 12, 300, 26, juce::Justification::centredLeft);

@@ -1,7 +1,9 @@
 #include "app/Shell.h"
 #include "app/AppInfo.h"
+#include "comms/ValueSlots.h"
 #include "comms/VirtualInstrument.h"
 #include "model/ParDes.h"
+#include "widgets/Palette.h"
 #include "widgets/Pictures.h"
 
 //==============================================================================
@@ -73,7 +75,7 @@ AppBar::AppBar()
     for (const auto& p : pages)
     {
         auto* button = buttons.add (new StsBut (p.text, p.code, false, 13.0f, 36));
-        button->textColour = juce::Colour (0xFFEEEEEE);
+        button->textColour = juce::Colour (palette::brightText);
         button->setBounds (p.x, 12, p.width, 44);
         button->addListener (this);
         addAndMakeVisible (button);
@@ -104,7 +106,7 @@ void AppBar::lightPage (int pageButton)
 
 void AppBar::updateLamps()
 {
-    const int lit = litPage != 0 ? litPage : litMode == 1 ? PROGRAM : litMode == 2 ? MULTI : 0;
+    const int lit = litPage != 0 ? litPage : litMode == slots::PROGRAM_MODE ? PROGRAM : litMode == slots::MULTI_MODE ? MULTI : 0;
     for (const int button : { PROGRAM, MULTI, MIXER, CONTROLS, MIDI, ABOUT })
         getButton (button)->setLit (button == lit);
 }
@@ -222,7 +224,7 @@ void KeyPlayClass::timerCallback()
 
 void KeyPlayClass::paint (juce::Graphics& g)
 {
-    g.setColour (juce::Colour (0xFF71ADFF));
+    g.setColour (juce::Colour (palette::litText));
     g.setFont (juce::Font ("Arial", 11.0f, juce::Font::plain));
     g.drawText (status.isEmpty() ? juce::String ("Keys: z s x d c ... m, o/p octave") : status, getLocalBounds(), juce::Justification::centred, true);
 }
@@ -275,7 +277,6 @@ MIDI_scan::MIDI_scan (MidiCntrState& state)
 {
     scan.onFinished = [this] (bool wasFound)
     {
-        instrumentFound = wasFound;
         notConnected = ! wasFound;
         useVirtual.setVisible (notConnected);
         hostSettings.setVisible (notConnected);
@@ -317,7 +318,6 @@ void MIDI_scan::timerCallback()
     if (! midi.supportedDevice && ++answerChecks < 40)
         return;
     stopTimer();
-    instrumentFound = midi.supportedDevice;
     sendChangeMessage();
 }
 
@@ -332,7 +332,7 @@ void MIDI_scan::paint (juce::Graphics& g)
     const auto area = getLocalBounds().toFloat().reduced (2.0f);
     g.setColour (juce::Colour (0xEE15222A));
     g.fillRoundedRectangle (area, 10.0f);
-    g.setColour (juce::Colour (0xDDFFFFFF));
+    g.setColour (juce::Colour (palette::softWhite));
     g.drawRoundedRectangle (area, 10.0f, 3.0f);
 
     g.setColour (juce::Colours::white);
@@ -354,7 +354,7 @@ AboutPanel::AboutPanel (MidiCntrState& state, int delayMs) : midi (state)
 {
     version.setText ("Version: " + juce::String (PROGRAM_VERSION), juce::dontSendNotification);
     version.setFont (juce::Font ("Arial", 15.0f, juce::Font::plain));
-    version.setColour (juce::Label::textColourId, juce::Colour (0xFFDDDDDD));
+    version.setColour (juce::Label::textColourId, juce::Colour (palette::text));
     version.setBounds (50, 82, 150, 24);
     addAndMakeVisible (version);
 
@@ -444,16 +444,16 @@ void AboutPanel::closePanel()
 
 void AboutPanel::paint (juce::Graphics& g)
 {
-    g.fillAll (juce::Colour (0xFF101214));
+    g.fillAll (juce::Colour (palette::field));
     pictures::drawInto (g, pictures::Id::aboutBackground, getLocalBounds().toFloat());
     g.setColour (juce::Colours::black);
     g.fillRect (0, 0, getWidth(), 64);   // under the app bar, which stays usable
     pictures::drawAt (g, pictures::Id::headerLogo, (getWidth() - pictures::sizeOf (pictures::Id::headerLogo).getWidth()) / 2, 300);
-    g.setColour (juce::Colour (0xFF8A8A8A));
+    g.setColour (juce::Colour (palette::dimText));
     g.setFont (juce::Font ("Arial", 16.0f, juce::Font::plain));
     g.drawText ("Editor and librarian", 0, 372, getWidth(), 24, juce::Justification::centred);
 
-    g.setColour (juce::Colour (0xFFDDDDDD));
+    g.setColour (juce::Colour (palette::text));
     g.setFont (juce::Font ("Arial", 14.0f, juce::Font::plain));
     const juce::String credits[] = { "Velmoran ZK7 editor and librarian", "Version " + juce::String (PROGRAM_VERSION), PROJECT_WEB_ADDRESS };
     for (int i = 0; i < 3; ++i)

@@ -166,7 +166,6 @@ public:
 
     void start() { scan.start(); }
     bool showsNotConnected() const { return notConnected; }
-    bool found() const { return instrumentFound; }
     /** Chooses the virtual instrument's ports (remembered in the settings) and asks who is there. */
     void useVirtualInstrument();
 
@@ -184,7 +183,6 @@ private:
     MidiPortScan scan;
     int answerChecks = 0;
     bool notConnected = false;
-    bool instrumentFound = false;
     juce::HyperlinkButton hostSettings;
     StsBut useVirtual;
 };

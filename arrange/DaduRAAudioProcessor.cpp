@@ -72,14 +72,14 @@ void DaduRAAudioProcessor::setAndSend (int slot, int value)
 void DaduRAAudioProcessor::sendArrangement()
 {
     if (midi.getValue (slots::PLAYING_MODE) == 0)
-        midi.setValue (slots::PLAYING_MODE, 1, false);
+        midi.setValue (slots::PLAYING_MODE, slots::PROGRAM_MODE, false);
 
     const int mode = midi.getValue (slots::PLAYING_MODE);
-    if (mode == 1)
-        setInstrumentMode (1);
-    else if (mode == 2)
+    if (mode == slots::PROGRAM_MODE)
+        setInstrumentMode (slots::PROGRAM_MODE);
+    else if (mode == slots::MULTI_MODE)
     {
-        setInstrumentMode (2);
+        setInstrumentMode (slots::MULTI_MODE);
         setAndSend (slots::MULTI, midi.getValue (slots::MULTI));
     }
 

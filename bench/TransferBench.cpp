@@ -162,7 +162,7 @@ void BM_VerifiedTransmitAtUsbRate (benchmark::State& state)
     BenchRig rig;
     auto& store = rig.store();
     for (int k = 0; k < 100; ++k)
-        store.programs.bank.replaceRecord (ObjectSender::FIRST_USER_ID + k, store.programs.bank.getRecord (1 + k));
+        store.programs.bank.replaceRecord (objectid::FIRST_USER + k, store.programs.bank.getRecord (1 + k));
     rig.instrument->setWireRate (VirtualInstrument::USB_BYTES_PER_SECOND);
     ObjectSender sender (rig.midi);
     double seconds = 0, wireSeconds = 0, pauses = 0;
@@ -171,7 +171,7 @@ void BM_VerifiedTransmitAtUsbRate (benchmark::State& state)
     {
         const auto sentBefore = rig.instrument->getBytesSent();
         const auto start = juce::Time::getMillisecondCounterHiRes();
-        sender.start (typeProgram, ObjectSender::FIRST_USER_ID, ObjectSender::FIRST_USER_ID + 99, 0);
+        sender.start (typeProgram, objectid::FIRST_USER, objectid::FIRST_USER + 99, 0);
         while (sender.isBusy())
             juce::dispatchNextMessageOnSystemQueue (false);
         seconds = (juce::Time::getMillisecondCounterHiRes() - start) / 1000.0;

@@ -1,6 +1,7 @@
 #include "browse/FavoriteCont.h"
 #include "comms/ZK5Class.h"
 #include "widgets/FeelAndLook.h"
+#include "widgets/Palette.h"
 
 FavBut::FavBut (int i, CommandQueue& queue, juce::ChangeBroadcaster& o) : index (i), events (queue), owner (o) {}
 
@@ -50,19 +51,19 @@ void FavBut::paint (juce::Graphics& g)
     const auto area = getLocalBounds().toFloat().reduced (1.0f);
     g.setColour (juce::Colour (empty ? 0xFF141517 : 0xFF1F2226));
     g.fillRoundedRectangle (area, 5.0f);
-    g.setColour (juce::Colour (lit ? 0xFF0063E8 : 0xFF3A3D42));
+    g.setColour (juce::Colour (lit ? palette::litFrame : palette::frame));
     g.drawRoundedRectangle (area, 5.0f, lit ? 2.0f : 1.0f);
     if (empty)
     {
-        g.setColour (juce::Colour (0xFF4A4E55));
+        g.setColour (juce::Colour (palette::thumb));
         g.setFont (juce::Font ("Arial", 12.0f, juce::Font::plain));
         g.drawText ("- empty -", getLocalBounds(), juce::Justification::centred);
         return;
     }
-    g.setColour (juce::Colour (0xFFD0A304));
+    g.setColour (juce::Colour (palette::amber));
     g.setFont (juce::Font ("Arial", 11.0f, juce::Font::plain));
     g.drawText (number + "  " + category, 10, 6, getWidth() - 20, 14, juce::Justification::centredLeft, true);
-    g.setColour (juce::Colour (0xFFEEEEEE));
+    g.setColour (juce::Colour (palette::brightText));
     g.setFont (juce::Font ("Arial", 15.0f, juce::Font::bold));
     g.drawText (name, 10, 24, getWidth() - 20, 22, juce::Justification::centredLeft, true);
 }
@@ -144,10 +145,10 @@ void FavoriteCont::buttonClicked (StsBut*, int id)
 void FavoriteCont::paint (juce::Graphics& g)
 {
     FeelAndLook().paintPanel (g, getWidth(), getHeight(), juce::Colour (0x33000000));
-    g.setColour (juce::Colour (0xFFDADADA));
+    g.setColour (juce::Colour (palette::valueText));
     g.setFont (juce::Font ("Arial", 15.0f, juce::Font::bold));
     g.drawText ("Favorites", 28, 10, 140, 22, juce::Justification::centredLeft);
     g.setFont (juce::Font ("Arial", 15.0f, juce::Font::plain));
-    g.setColour (juce::Colour (0xFF8A8A8A));
+    g.setColour (juce::Colour (palette::dimText));
     g.drawText ("To reassign, press and hold", 180, 10, 300, 22, juce::Justification::centredLeft);
 }

@@ -41,7 +41,7 @@ class FavoriteCont : public juce::Component,
                      private stsbutListener
 {
 public:
-    enum { CLOSE_ID = 1111 };
+    enum { CLOSE_ID = buttonid::CLOSE };
 
     FavoriteCont (DaduRAAudioProcessor& processor, int browserKind);
 

@@ -2,6 +2,7 @@
 #include "model/ObjectType.h"
 #include "widgets/FeelAndLook.h"
 #include "widgets/Grids.h"
+#include "widgets/Palette.h"
 
 LibBut::LibBut (const juce::String& label, int buttonId) : StsBut (label, buttonId, true, 13.0f, 26)
 {
@@ -34,9 +35,9 @@ void WrappedText::draw (juce::Graphics& g, juce::Colour colour, juce::Rectangle<
 //==============================================================================
 void styleLibraryField (juce::TextEditor& field)
 {
-    field.setColour (juce::TextEditor::backgroundColourId, juce::Colour (0xFF101214));
-    field.setColour (juce::TextEditor::textColourId, juce::Colour (0xFFEEEEEE));
-    field.setColour (juce::TextEditor::outlineColourId, juce::Colour (0xFF457089));
+    field.setColour (juce::TextEditor::backgroundColourId, juce::Colour (palette::field));
+    field.setColour (juce::TextEditor::textColourId, juce::Colour (palette::brightText));
+    field.setColour (juce::TextEditor::outlineColourId, juce::Colour (palette::outline));
 }
 
 TextInputCont::TextInputCont (int p, const juce::String& m, bool withField, const juce::String& preset, Buttons kind,
@@ -81,9 +82,9 @@ void TextInputCont::paint (juce::Graphics& g)
 {
     g.setColour (juce::Colour (0xF0202226));
     g.fillRoundedRectangle (getLocalBounds().toFloat(), 8.0f);
-    g.setColour (juce::Colour (0xFF5FA8D3));
+    g.setColour (juce::Colour (palette::title));
     g.drawRoundedRectangle (getLocalBounds().toFloat().reduced (0.5f), 8.0f, 1.0f);
-    wrappedMessage.draw (g, juce::Colour (0xFFEDE9E9), getMessageArea());
+    wrappedMessage.draw (g, juce::Colour (palette::libraryText), getMessageArea());
 }
 
 void TextInputCont::resized()
@@ -145,7 +146,7 @@ void ArrangementRows::paint (juce::Graphics& g)
         const int row = topRow + i;
         g.setColour (juce::Colour (row == selected ? 0xFF7B7F95 : 0xFF3B3B43));
         g.fillRect (0, i * ROW_HEIGHT, width, ROW_HEIGHT - 1);
-        g.setColour (juce::Colour (0xFFEDE9E9));
+        g.setColour (juce::Colour (palette::libraryText));
         g.drawText (juce::String (row + 1), 6, i * ROW_HEIGHT, 34, ROW_HEIGHT, juce::Justification::centredRight);
         g.drawText (names[row], 50, i * ROW_HEIGHT, width - 56, ROW_HEIGHT, juce::Justification::centredLeft, true);
     }
@@ -196,22 +197,22 @@ juce::String LibPreview::categoryText (int channel) const
 
 void LibPreview::paint (juce::Graphics& g)
 {
-    g.fillAll (juce::Colour (0xFF1B1D20));
+    g.fillAll (juce::Colour (palette::strip));
     if (! shown)
         return;
-    g.setColour (juce::Colour (0xFF5FA8D3));
+    g.setColour (juce::Colour (palette::title));
     g.setFont (juce::Font ("Arial", 15.0f, juce::Font::bold));
     g.drawText (name, 10, 6, getWidth() - 20, 20, juce::Justification::centredLeft, true);
     g.setFont (juce::Font ("Arial", 12.0f, juce::Font::plain));
     const int pitch = (getHeight() - 34) / 16;
     for (int channel = 0; channel < 16; ++channel)
     {
-        g.setColour (juce::Colour (0xFF8A8A8A));
+        g.setColour (juce::Colour (palette::dimText));
         g.drawText ("Ch " + juce::String (channel + 1), 10, 30 + channel * pitch, 40, pitch, juce::Justification::centredLeft);
-        g.setColour (juce::Colour (0xFFEDE9E9));
+        g.setColour (juce::Colour (palette::libraryText));
         const int y = 30 + channel * pitch, categoryX = getWidth() / 2 + 20;
         g.drawText (programText (channel), 52, y, categoryX - 60, pitch, juce::Justification::centredLeft, true);
-        g.setColour (juce::Colour (0xFFD0A304));
+        g.setColour (juce::Colour (palette::amber));
         g.drawText (categoryText (channel), categoryX, y, getWidth() - categoryX - 8, pitch, juce::Justification::centredLeft, true);
     }
 }

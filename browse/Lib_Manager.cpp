@@ -5,6 +5,7 @@
 #include "comms/ZK5Class.h"
 #include "editors/VersionDiff.h"
 #include "widgets/FeelAndLook.h"
+#include "widgets/Palette.h"
 
 //==============================================================================
 StsFile::StsFile (juce::File own) : ownFile (std::move (own))
@@ -194,7 +195,7 @@ juce::Rectangle<int> LibPage::belowList() const
 
 void LibPage::paint (juce::Graphics& g)
 {
-    g.fillAll (juce::Colour (0xFF373535));
+    g.fillAll (juce::Colour (palette::libraryGround));
     wrappedStatus().draw (g, juce::Colour (0xFFE0B040), getStatusArea());
 }
 
@@ -515,8 +516,8 @@ SysExPage::SysExPage (DaduRAAudioProcessor& p) : LibPage (p)
     log.setMultiLine (true);
     log.setReadOnly (true);
     log.setFont (juce::Font ("Arial", 13.0f, juce::Font::plain));
-    log.setColour (juce::TextEditor::backgroundColourId, juce::Colour (0xFF1C1C1C));
-    log.setColour (juce::TextEditor::textColourId, juce::Colour (0xFFCCCCCC));
+    log.setColour (juce::TextEditor::backgroundColourId, juce::Colour (palette::libraryLog));
+    log.setColour (juce::TextEditor::textColourId, juce::Colour (palette::nameText));
     log.setText ("Programs and multis of the library go out as .syx files; .syx files "
                  "(also those received from the instrument) come into the library.\n");
     addAndMakeVisible (log);
@@ -538,7 +539,7 @@ SysExPage::SysExPage (DaduRAAudioProcessor& p) : LibPage (p)
 void SysExPage::paint (juce::Graphics& g)
 {
     LibPage::paint (g);
-    g.setColour (juce::Colour (0xFFEDE9E9));
+    g.setColour (juce::Colour (palette::libraryText));
     g.setFont (juce::Font ("Arial", 13.0f, juce::Font::plain));
     g.drawText ("From", fromField.getBounds().withX (320).withWidth (36), juce::Justification::centredLeft);
     g.drawText ("To", toField.getBounds().translated (-24, 0).withWidth (22), juce::Justification::centredRight);
@@ -563,7 +564,7 @@ void SysExPage::libButClicked (juce::Component*, int id)
     switch (id)
     {
         case ALL_IDS: showRange (1, highestSysExId()); break;
-        case USER_IDS: showRange (BankIndex::UPPER_HALF, highestSysExId()); break;
+        case USER_IDS: showRange (objectid::FIRST_USER, highestSysExId()); break;
         case EXPORT_PROGRAMS: exportBank (typeProgram); break;
         case EXPORT_MULTIS: exportBank (typeMulti); break;
         case IMPORT_SYX: importFile(); break;
@@ -668,8 +669,8 @@ HistoryPage::HistoryPage (DaduRAAudioProcessor& p) : LibPage (p)
     diff.setMultiLine (true);
     diff.setReadOnly (true);
     diff.setFont (juce::Font ("Arial", 13.0f, juce::Font::plain));
-    diff.setColour (juce::TextEditor::backgroundColourId, juce::Colour (0xFF1C1C1C));
-    diff.setColour (juce::TextEditor::textColourId, juce::Colour (0xFFCCCCCC));
+    diff.setColour (juce::TextEditor::backgroundColourId, juce::Colour (palette::libraryLog));
+    diff.setColour (juce::TextEditor::textColourId, juce::Colour (palette::nameText));
     for (auto* c : std::initializer_list<juce::Component*> { &typeBox, &idField, &versions, &diff })
         addAndMakeVisible (c);
     addButtons ({ { "SHOW", SHOW_VERSIONS }, { "RESTORE", RESTORE } });
@@ -877,10 +878,10 @@ void Lib_Manager_Comp::post (int code)
 
 void Lib_Manager_Comp::paint (juce::Graphics& g)
 {
-    g.fillAll (juce::Colour (0xFF373535));
+    g.fillAll (juce::Colour (palette::libraryGround));
     g.setColour (juce::Colour (0xFF0A0A0A));
     g.fillRect (0, 0, getWidth(), HEADER_HEIGHT);
-    g.setColour (juce::Colour (0xFFEDE9E9));
+    g.setColour (juce::Colour (palette::libraryText));
     g.setFont (juce::Font ("Arial", 15.0f, juce::Font::plain));
     g.drawText (getTitle(), 0, 0, getWidth(), HEADER_HEIGHT, juce::Justification::centred);
 }

@@ -1,6 +1,7 @@
 #include "browse/ObjBrowser.h"
 #include "widgets/FeelAndLook.h"
 #include "model/ObjectType.h"
+#include "widgets/Palette.h"
 
 ObjBrowser::ObjBrowser (DaduRAAudioProcessor& p, const BankIndex& b, std::unique_ptr<StsGrid> g, int k, int favKind,
                         const juce::String& searchHint)
@@ -10,7 +11,7 @@ ObjBrowser::ObjBrowser (DaduRAAudioProcessor& p, const BankIndex& b, std::unique
     addAndMakeVisible (*grid);
     addAndMakeVisible (lcd);
 
-    search.setTextToShowWhenEmpty (searchHint, juce::Colour (0xFF8A8A8A));
+    search.setTextToShowWhenEmpty (searchHint, juce::Colour (palette::dimText));
     search.addListener (this);
     addAndMakeVisible (search);
 }
@@ -107,7 +108,7 @@ void ObjBrowser::relist()
         // The category lists also hold empty IDs (their category byte reads 0): keep real objects only.
         if (! bank.exists (id))
             continue;
-        if (bankFilter != ALL && (id >= BankIndex::UPPER_HALF) != (bankFilter == USER))
+        if (bankFilter != ALL && (id >= objectid::FIRST_USER) != (bankFilter == USER))
             continue;
         if (searchText.isNotEmpty() && ! juce::String (bank.getName (id)).containsIgnoreCase (searchText))
             continue;
@@ -148,7 +149,7 @@ void ObjBrowser::paintOverChildren (juce::Graphics& g)
     const auto text = emptyListText();
     if (text.isEmpty())
         return;
-    g.setColour (juce::Colour (0xFFBBBBBB));
+    g.setColour (juce::Colour (palette::selectedIdText));
     g.setFont (juce::Font ("Arial", 16.0f, juce::Font::plain));
     g.drawFittedText (text, grid->getBounds().reduced (16).withHeight (60), juce::Justification::centred, 2);
 }
@@ -226,7 +227,7 @@ void ObjBrowser::reveal (int id)
 //==============================================================================
 void ObjBrowser::emitCode (int code, int value)
 {
-    emit (command::make (code, kind, (kind << 4) + channel, value));
+    emit (command::make (code, kind, command::channelTarget (kind, channel), value));
 }
 
 void ObjBrowser::showFavourites()
@@ -349,5 +350,5 @@ void SelectorPage::resized()
 
 void SelectorPage::paint (juce::Graphics& g)
 {
-    FeelAndLook().paintPanel (g, getWidth(), getHeight(), juce::Colour (0x22000000));
+    FeelAndLook().paintPanel (g, getWidth(), getHeight(), juce::Colour (palette::panelTint));
 }

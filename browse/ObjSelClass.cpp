@@ -28,18 +28,8 @@ ObjSelClass::ObjSelClass (DaduRAAudioProcessor& p, int type, const juce::String&
 
 int ObjSelClass::typeOfDisplayCode (int displayCode)
 {
-    switch (displayCode / 100)
-    {
-        case 21: return typeProgram;
-        case 22: return typeFxChain;
-        case 23: return typeSong;
-        case 24: return typeShiftPattern;
-        case 25: return typeVelocityPattern;
-        case 26: return typeIntonation;
-        case 27: return typeKeymap;
-        case 28: return typeMulti;
-        default: return 0;
-    }
+    const int type = objectTypeOfDisplayCode (displayCode);
+    return type == typeArp ? 0 : type;   // no list for arps: their controls take the parameter selector
 }
 
 void ObjSelClass::showFor (int id)

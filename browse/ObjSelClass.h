@@ -23,8 +23,8 @@ public:
 
     CommandQueue pending;
 
-    /** The bank type a control's display code names (programs 2100, FX chains 2200, songs 2300, shift
-        patterns 2400, velocity patterns 2500, intonation 2600, key maps 2700, multis 2800); 0 for none. */
+    /** The bank type whose selector a control's display code opens (objectTypeOfDisplayCode,
+        except arps, which have no selector); 0 for none. */
     static int typeOfDisplayCode (int displayCode);
 
 private:

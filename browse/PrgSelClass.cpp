@@ -2,6 +2,7 @@
 #include "app/PageCodes.h"
 #include "comms/ZK5Class.h"
 #include "widgets/FeelAndLook.h"
+#include "widgets/Palette.h"
 
 namespace
 {
@@ -242,7 +243,7 @@ void PrgSelClass::valueReported (StsCont* control, juce::int64 message)
                 break;
             case StsCont::FIELD_CLICKED:
                 if (info.kind == slots::KIND_CHANNEL_BLOCK && isFxChainSlot (info.index))
-                    emit (command::make (command::OPEN_SELECTOR, info.index, (info.index << 4) + channel, control->getValue()));
+                    emit (command::make (command::OPEN_SELECTOR, info.index, command::channelTarget (info.index, channel), control->getValue()));
                 break;
             default:
                 break;
@@ -259,21 +260,21 @@ void PrgSelClass::emit (juce::int64 word)
 //==============================================================================
 void PrgSelClass::paintBackground (juce::Graphics& g)
 {
-    FeelAndLook().paintPanel (g, CHOOSER_X, getHeight(), juce::Colour (0x22000000));
+    FeelAndLook().paintPanel (g, CHOOSER_X, getHeight(), juce::Colour (palette::panelTint));
 
     const auto& groups = organLayout ? organGroups : standardGroups;
     for (const auto& group : groups)
     {
-        g.setColour (juce::Colour (0xFF101214));
+        g.setColour (juce::Colour (palette::field));
         g.fillRoundedRectangle ((float) group.x, (float) group.y, (float) group.w, (float) group.h, 6.0f);
-        g.setColour (juce::Colour (0xFF3A3D42));
+        g.setColour (juce::Colour (palette::frame));
         g.drawRoundedRectangle ((float) group.x + 0.5f, (float) group.y + 0.5f, (float) group.w - 1, (float) group.h - 1, 6.0f, 1.0f);
-        g.setColour (juce::Colour (0xFF5FA8D3));
+        g.setColour (juce::Colour (palette::title));
         g.setFont (juce::Font ("Arial", 13.0f, juce::Font::bold));
         g.drawText (group.title, group.x + 10, group.y + 4, group.w - 20, 16, juce::Justification::centredLeft);
     }
 
-    g.setColour (juce::Colour (0xFFB8B8B8));
+    g.setColour (juce::Colour (palette::caption));
     g.setFont (juce::Font ("Arial", 11.0f, juce::Font::plain));
     const auto& layout = organLayout ? organSet : standardSet;
     for (const auto& placed : layout)

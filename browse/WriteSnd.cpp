@@ -3,10 +3,11 @@
 #include "model/ObjectType.h"
 #include "model/ProgramParams.h"
 #include "widgets/FeelAndLook.h"
+#include "widgets/Palette.h"
 
 namespace
 {
-const juce::Colour pageColour (0xFF191919), textColour (0xFFDDDDDD);
+const juce::Colour pageColour (palette::page), textColour (palette::text);
 constexpr int KEY = 44, STEP = 48;
 
 /** The keypad's rows, then its number block; "Space" stands for the space bar. */
@@ -77,12 +78,12 @@ void KeyPad::buttonClicked (StsBut* key, int)
 
 void KeyPad::paint (juce::Graphics& g)
 {
-    g.fillAll (juce::Colour (0xF0101214));
+    g.fillAll (juce::Colour (palette::fieldOverPicture));
 }
 
 //==============================================================================
 WriteSnd::WriteSnd (DaduRAAudioProcessor& p, int objectKind, int editChannel)
-    : processor (p), midi (p.getMidi()), kind (objectKind), channel (editChannel & 15), grid (nullptr)
+    : midi (p.getMidi()), kind (objectKind), channel (editChannel & 15), grid (nullptr)
 {
     grid.setBank (bank());
     grid.rowHeight = 30;
@@ -148,10 +149,10 @@ StsBut* WriteSnd::getButton (int id) const
 
 int WriteSnd::firstFreeUserId (const BankIndex& bank)
 {
-    for (int id = BankIndex::UPPER_HALF; id <= FIFO_Class::highestId (bank.getTypeCode()); ++id)
+    for (int id = objectid::FIRST_USER; id <= FIFO_Class::highestId (bank.getTypeCode()); ++id)
         if (! bank.exists (id))
             return id;
-    return BankIndex::UPPER_HALF;
+    return objectid::FIRST_USER;
 }
 
 void WriteSnd::show (int x, int width, int newMode)
@@ -170,7 +171,7 @@ void WriteSnd::show (int x, int width, int newMode)
 
 void WriteSnd::showStored (int id, bool arrived)
 {
-    showBank (id < BankIndex::UPPER_HALF ? FACTORY_ID : ALL_USER_ID);
+    showBank (id < objectid::FIRST_USER ? FACTORY_ID : ALL_USER_ID);
     setDestination (id);   // WRITE again stores the next version in the same place
     const auto* b = bank();
     if (arrived && b != nullptr)
@@ -194,7 +195,7 @@ void WriteSnd::showBank (int buttonId)
 
 void WriteSnd::setDestination (int id)
 {
-    destination = juce::jlimit (1, 8191, id);
+    destination = juce::jlimit (1, objectid::LAST, id);
     if (grid.getSelectedId() != destination)
         grid.selectId (destination, false);
     updateDisplay();
@@ -313,7 +314,7 @@ juce::String WriteSnd::replaceQuestionText() const
         return {};
     const juce::String noun = kind == MULTI ? "multi" : "program";
     const juce::String question = "Replace " + juce::String (destination) + " " + juce::String (b->getName (destination)).trimEnd() + "?";
-    if (destination >= BankIndex::UPPER_HALF)
+    if (destination >= objectid::FIRST_USER)
         return question;
     return question + " It is a factory " + noun + ": only a reset of the instrument brings it back.";
 }
@@ -368,7 +369,7 @@ void WriteSnd::timerCallback()
 
 void WriteSnd::post (int code, int arg, int value)
 {
-    pending.post (command::make (code, arg, 0xB0 + channel, value));
+    pending.post (command::make (code, arg, command::channelTarget (PROGRAM, channel), value));
     sendChangeMessage();
 }
 

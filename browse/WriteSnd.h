@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/PageCodes.h"
 #include "arrange/DaduRAAudioProcessor.h"
 #include "comms/RecTrn.h"
 #include "widgets/Displays.h"
@@ -50,8 +51,8 @@ class WriteSnd : public juce::Component,
 {
 public:
     enum Mode { WRITE = 20, RENAME = 21 };
-    enum Kind { PROGRAM = 11, MULTI = 114 };
-    enum ButtonId { WRITE_ID = 1111, CANCEL_ID = 1113, RENAME_ID = 502, MAIN_CATEGORY_ID = 503, SUB_CATEGORY_ID = 505,
+    enum Kind { PROGRAM = page::KIND_PROGRAM, MULTI = page::KIND_MULTI };
+    enum ButtonId { WRITE_ID = buttonid::CLOSE, CANCEL_ID = buttonid::CANCEL, RENAME_ID = 502, MAIN_CATEGORY_ID = 503, SUB_CATEGORY_ID = 505,
                     ALL_USER_ID = 600, USER_ID = 601, FACTORY_ID = 602 };
     static constexpr int HEIGHT = 768, NAME_LENGTH = 16, STORE_DELAY_MS = 200;
     static constexpr int CODE_READ_BACK = 26;
@@ -126,7 +127,6 @@ private:
     ZK5Class* store() const;
     const BankIndex* bank() const;
 
-    DaduRAAudioProcessor& processor;
     MidiCntrState& midi;
     int kind, channel, mode = WRITE;
     int destination = 4096;

@@ -2,6 +2,7 @@
 #include "app/PageCodes.h"
 #include "comms/ZK5Class.h"
 #include "widgets/FeelAndLook.h"
+#include "widgets/Palette.h"
 
 namespace
 {
@@ -68,8 +69,8 @@ void iPrgSelClass::ownButtonClicked (int id)
 
 void iPrgSelClass::paint (juce::Graphics& g)
 {
-    FeelAndLook().paintPanel (g, getWidth(), getHeight(), juce::Colour (0x22000000));
-    g.setColour (juce::Colour (0xFF8A8A8A));
+    FeelAndLook().paintPanel (g, getWidth(), getHeight(), juce::Colour (palette::panelTint));
+    g.setColour (juce::Colour (palette::dimText));
     g.setFont (juce::Font ("Arial", 12.0f, juce::Font::plain));
     g.drawText ("BANK", 400, 268, 70, 16, juce::Justification::centredLeft);
     g.drawText ("CATEGORY", 516, 268, 200, 16, juce::Justification::centredLeft);

@@ -13,9 +13,9 @@ FIFO_Class::FIFO_Class (Sender s, BankLookup b, LibraryReplace r)
 
 int FIFO_Class::highestId (int typeCode)
 {
-    // A bank indexes one ID past the last that can hold an object; no type holds more than 8191.
+    // A bank indexes one ID past the last that can hold an object; no type holds more than objectid::LAST.
     const auto* info = objectTypeInfo (typeCode);
-    return info != nullptr ? std::min (info->maxId, 8191) : 0;
+    return info != nullptr ? std::min (info->maxId, objectid::LAST) : 0;
 }
 
 std::pair<int, int> FIFO_Class::clampRange (int typeCode, int first, int last)

@@ -71,7 +71,6 @@ public:
 
     /** Reads every object twice and stores it only when both reads agree. */
     void setVerify (bool shouldVerify) { verify = shouldVerify; }
-    bool getVerify() const { return verify; }
     void setClock (Clock clock) { now = std::move (clock); }
     /** Checks whether the waiting request is overdue; the engine's timer calls it too. */
     void poll();
@@ -85,7 +84,6 @@ public:
     int getCurrentId() const { return currentId; }
     int getFirstId() const { return job().ids.empty() ? 0 : job().ids.front(); }
     int getLastId() const { return job().ids.empty() ? 0 : job().ids.back(); }
-    const std::string& getName() const { return name; }
     /** "Receiving ID#: n name" or "Checking...  ID#: n", or how it ended. */
     std::string getStatusText() const;
     /** 0..1 through the current type's IDs. */
@@ -94,8 +92,6 @@ public:
     int getStoredCount() const { return storedCount; }
     /** IDs not received (no whole answer, or two reads that never agreed), by type. */
     const std::map<int, std::vector<int>>& getSkipped() const { return skipped; }
-    /** IDs the instrument reported empty (a negative reply or a size of 0), by type. */
-    const std::map<int, std::vector<int>>& getEmpty() const { return empty; }
     /** The IDs of one type that were not received, or that were empty. */
     std::vector<int> getSkippedIds (int typeCode) const;
     std::vector<int> getEmptyIds (int typeCode) const;

@@ -27,7 +27,6 @@ void MidiPortScan::start()
     outputs = systemCount (ports->getOutputNames());
     midi.supportedDevice = false;
     midi.scanning = true;
-    running = true;
     choosingInput = true;
     input = output = steps = 0;
     step();
@@ -36,7 +35,6 @@ void MidiPortScan::start()
 void MidiPortScan::stop()
 {
     stopTimer();
-    running = false;
     midi.scanning = false;
 }
 

@@ -21,7 +21,6 @@ public:
 
     void start();
     void stop();
-    bool isRunning() const { return running; }
     int getStepCount() const { return steps; }
 
 private:
@@ -31,7 +30,6 @@ private:
     static int systemCount (const juce::StringArray& names);
 
     MidiCntrState& midi;
-    bool running = false;
     bool choosingInput = true;
     int inputs = 0, outputs = 0;
     int input = 0, output = 0;

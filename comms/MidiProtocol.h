@@ -18,7 +18,6 @@ constexpr uint8_t SYSEX_END   = 0xF7;
 constexpr uint8_t MANUFACTURER_ID = 0x07;
 constexpr uint8_t PRODUCT_CODE    = 0x46;
 constexpr uint8_t HEADER_FIXED    = 0x01;
-constexpr int HEADER_SIZE = 5;
 constexpr int REQUEST_SIZE = 13;
 
 enum Command : uint8_t

@@ -45,7 +45,7 @@ std::vector<int> ObjectSender::idsToSend (int typeCode, int first, int last) con
     const auto* bank = store != nullptr && canSend (typeCode) ? store->bankOf (typeCode) : nullptr;
     if (bank == nullptr)
         return found;
-    for (int id = std::max (first, FIRST_USER_ID); id <= std::min (last, FIFO_Class::highestId (typeCode)); ++id)
+    for (int id = std::max (first, objectid::FIRST_USER); id <= std::min (last, FIFO_Class::highestId (typeCode)); ++id)
         if (bank->exists (id))
             found.push_back (id);
     return found;

@@ -17,7 +17,6 @@ class ObjectSender : public juce::ChangeBroadcaster,
                      private juce::Timer
 {
 public:
-    static constexpr int FIRST_USER_ID = BankIndex::UPPER_HALF;
     /** The store message names an object with this many characters. */
     static constexpr size_t STORED_NAME_LENGTH = 16;
     enum class Phase { idle, sending, settling, verifying, done };
@@ -36,7 +35,6 @@ public:
 
     bool isBusy() const { return phase != Phase::idle && phase != Phase::done; }
     Phase getPhase() const { return phase; }
-    int getType() const { return type; }
     std::string getStatusText() const;
     /** 0..1: sending is the first half, the read-back the second. */
     double getProgress() const;

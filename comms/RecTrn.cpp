@@ -2,10 +2,11 @@
 #include "comms/ZK5Class.h"
 #include "model/ObjectType.h"
 #include "widgets/FeelAndLook.h"
+#include "widgets/Palette.h"
 
 namespace
 {
-const juce::Colour pageColour (0xFF191919), textColour (0xFFDDDDDD), barColour (0xFF457089), frameColour (0xFF4A4A5C);
+const juce::Colour pageColour (palette::page), textColour (palette::text), barColour (palette::outline), frameColour (palette::dialogFrame);
 
 FIFO_Class* transferOf (MidiCntrState& midi)
 {
@@ -18,9 +19,15 @@ void styleField (juce::TextEditor& field)
     field.setInputRestrictions (5, "0123456789");
     field.setJustification (juce::Justification::centred);
     field.setFont (juce::Font ("Arial", 16.0f, juce::Font::plain));
-    field.setColour (juce::TextEditor::backgroundColourId, juce::Colour (0xFF101214));
-    field.setColour (juce::TextEditor::textColourId, juce::Colour (0xFFEEEEEE));
+    field.setColour (juce::TextEditor::backgroundColourId, juce::Colour (palette::field));
+    field.setColour (juce::TextEditor::textColourId, juce::Colour (palette::brightText));
     field.setColour (juce::TextEditor::outlineColourId, barColour);
+}
+
+/** "Programs", "Multi", ...: the object types' display names. */
+juce::String typeName (int typeCode)
+{
+    return objectTypeName (typeCode);
 }
 }
 
@@ -52,36 +59,17 @@ ProgBar::~ProgBar()
         transfer->removeChangeListener (this);
 }
 
-juce::String ProgBar::typeName (int typeCode)
-{
-    switch (typeCode)
-    {
-        case typeProgram: return "Programs";
-        case typeMulti: return "Multi";
-        case typeFxChain: return "FX Chains";
-        case typeFxPreset: return "FX Presets";
-        case typeSong: return "Songs";
-        case typeShiftPattern: return "Shift Patterns";
-        case typeVelocityPattern: return "Velocity Patterns";
-        case typeIntonation: return "Intonation Table";
-        case typeSample: return "Samples";
-        case typeKeymap: return "Keymaps";
-        case typeAlg: return "Algs";
-        default: return {};
-    }
-}
-
 std::pair<int, int> ProgBar::defaultRange (int typeCode)
 {
     const bool userFirst = typeCode == typeProgram || typeCode == typeMulti || typeCode == typeKeymap || typeCode == typeFxChain;
-    int first = userFirst ? 4096 : 1;
+    int first = userFirst ? objectid::FIRST_USER : 1;
     int last = 0;
     if (typeCode == typeIntonation)
         last = 127;
     else if (typeCode == typeAlg)
         last = 2560;
     else if (userFirst || typeCode == typeSong || typeCode == typeSample || typeCode == typeShiftPattern || typeCode == typeVelocityPattern)
-        last = 8191;
+        last = objectid::LAST;
     if (first == last)
         last = first + 1;
     if (first > last)
@@ -195,7 +183,7 @@ void ProgBar::startTransmit()
     }
     if (ids.empty())
     {
-        showProgress ("No user " + noun + "s (from ID# " + juce::String (ObjectSender::FIRST_USER_ID) + ") in this range to send.", 0.0);
+        showProgress ("No user " + noun + "s (from ID# " + juce::String (objectid::FIRST_USER) + ") in this range to send.", 0.0);
         return;
     }
     // A transmit overwrites the instrument's memory: say exactly what, and let the player decline.

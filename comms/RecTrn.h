@@ -30,8 +30,6 @@ public:
     void prepare (int typeCode, int direction);
     /** The range a type starts with: user IDs for programs, multis, keymaps and FX chains, all IDs for the others. */
     static std::pair<int, int> defaultRange (int typeCode);
-    /** "Programs", "Multi", ... */
-    static juce::String typeName (int typeCode);
 
     /** Receives one program or multi (the write dialog's read-back) and ends as a run does. */
     void follow (int typeCode, int id, history::Reason reason);
@@ -108,14 +106,13 @@ class RecTrn : public juce::Component,
                private juce::Timer
 {
 public:
-    enum { CLOSE_ID = 1111, RETRY_ID = 1112, CLOSE_DELAY_MS = 200 };
+    enum { CLOSE_ID = buttonid::CLOSE, RETRY_ID = 1112, CLOSE_DELAY_MS = 200 };
 
     explicit RecTrn (MidiCntrState& midi);
     ~RecTrn() override;
 
     /** Direction 2012 receive or 2013 transmit; covers (0, 64, width, height). */
     void setMode (int direction, int width, int height);
-    int getDirection() const { return direction; }
     /** CLOSE (13) once CLOSE was pressed, for the owner, which closes the dialog. */
     CommandQueue pending;
     ProgBar* getPanel() const { return panel.get(); }
@@ -125,8 +122,6 @@ public:
     StsBut* getButton (int id) const;
     /** What the last run did, shown under the type buttons. */
     const juce::String& getResult() const { return result; }
-    /** What the last receive did not receive; RETRY FAILED asks for it again. */
-    const std::vector<FIFO_Class::Job>& getFailed() const { return failed; }
     /** Shown after a receive that left IDs not received. */
     StsBut& getRetryButton() { return retryButton; }
 

@@ -17,6 +17,8 @@ constexpr int GLOBAL_BASE = 2304;
 
 constexpr int MULTI = 2304;
 constexpr int PLAYING_MODE = 2305;
+/** The values of PLAYING_MODE. */
+enum PlayingMode { PROGRAM_MODE = 1, MULTI_MODE = 2 };
 
 enum ChannelSlot
 {

@@ -115,10 +115,3 @@ void WireFaults::damage (Bytes& message)
     message[at] = (uint8_t) ((message[at] + 1 + random.nextInt (255)) & 0xFF);
 }
 
-bool WireFaults::isEmpty() const
-{
-    for (const auto& rule : rules)
-        if (rule.always || rule.chance > 0.0 || ! rule.ids.empty())
-            return false;
-    return ! bare;
-}

@@ -33,7 +33,6 @@ public:
     void damage (Bytes& message);
 
     bool bareNegatives() const { return bare; }
-    bool isEmpty() const;
 
 private:
     struct Rule

@@ -3,10 +3,11 @@
 #include "comms/ZK5Class.h"
 #include "model/ObjectType.h"
 #include "widgets/FeelAndLook.h"
+#include "widgets/Palette.h"
 
 namespace
 {
-const juce::Colour panelColour (0xFF141618), cellColour (0xFF0C0D0F), gridColour (0xFF2A2D31), captionColour (0xFF68C6E1);
+const juce::Colour panelColour (palette::panel), cellColour (palette::cell), gridColour (0xFF2A2D31), captionColour (palette::accent);
 constexpr int GROUP = 470;
 constexpr int ROW_A = 6, ROW_B = 58, ROW_C = 112, ROW_D = 164, ROW_E = 216;
 constexpr int SEQUENCER_X = 90, SEQUENCER_Y = ROW_C, SCROLL_HEIGHT = 16;
@@ -123,7 +124,7 @@ void ArpSeqLane::paint (juce::Graphics& g)
             g.setColour (gridColour);
             g.drawHorizontalLine ((int) zeroY, area.getX(), area.getRight());
         }
-        g.setColour (juce::Colour (0xFFE0E0E0));
+        g.setColour (juce::Colour (palette::keyText));
         g.drawText (valueText (values[step]), step * STEP_WIDTH, getHeight() - 17, STEP_WIDTH, 15, juce::Justification::centred);
     }
 }
@@ -235,7 +236,7 @@ void SeqArp_Cont::paint (juce::Graphics& g)
     for (int step = 0; step < steps; ++step)
     {
         // Every fourth step is marked, as a bar line would be.
-        g.setColour (step % 4 == 0 ? captionColour : juce::Colour (0xFF8A8D91));
+        g.setColour (step % 4 == 0 ? captionColour : juce::Colour (palette::quietText));
         g.drawText (juce::String (step + 1), step * ArpSeqLane::STEP_WIDTH, 0, ArpSeqLane::STEP_WIDTH, HEADER, juce::Justification::centred);
     }
 }
@@ -460,7 +461,7 @@ void Arp_Cont::resized()
 void Arp_Cont::paintBackground (juce::Graphics& g)
 {
     g.fillAll (panelColour);
-    g.setColour (juce::Colour (0xFF3A3D42));
+    g.setColour (juce::Colour (palette::frame));
     g.drawRoundedRectangle (getLocalBounds().toFloat().reduced (0.5f), 6.0f, 1.0f);
 }
 
@@ -515,7 +516,7 @@ void APC_Container::buttonClicked (StsBut*, int)
 void APC_Container::paint (juce::Graphics& g)
 {
     g.fillAll (panelColour);
-    g.setColour (juce::Colour (0xFF3A3D42));
+    g.setColour (juce::Colour (palette::frame));
     g.drawRect (getLocalBounds(), 1);
     g.setColour (captionColour);
     g.setFont (juce::Font ("Arial", 16.0f, juce::Font::bold));
@@ -578,7 +579,7 @@ juce::String Edit_Arp::title() const
 
 void Edit_Arp::paint (juce::Graphics& g)
 {
-    g.fillAll (juce::Colour (0xFF191919));
+    g.fillAll (juce::Colour (palette::page));
     g.setColour (captionColour);
     g.setFont (juce::Font ("Arial", 18.0f, juce::Font::bold));
     g.drawText (title(), 20, 12, getWidth() - 40, 26, juce::Justification::centredLeft);

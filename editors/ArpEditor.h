@@ -6,6 +6,7 @@
 #include "widgets/DragRate.h"
 #include "widgets/Displays.h"
 #include "widgets/Grids.h"
+#include "widgets/Palette.h"
 
 /** Where the arpeggiator of a context is addressed: a channel's program
     (level 1, block 6, on that channel) or a multi zone (level 5, block 5, the
@@ -68,8 +69,8 @@ private:
     int dragStep = -1;
 };
 
-class ArpSeq_Note : public ArpSeqLane { public: ArpSeq_Note() : ArpSeqLane (arp::NOTES, juce::Colour (0xFF68C6E1)) {} };
-class ArpSeq_Vel : public ArpSeqLane { public: ArpSeq_Vel() : ArpSeqLane (arp::VELOCITIES, juce::Colour (0xFFD0A304)) {} };
+class ArpSeq_Note : public ArpSeqLane { public: ArpSeq_Note() : ArpSeqLane (arp::NOTES, juce::Colour (palette::accent)) {} };
+class ArpSeq_Vel : public ArpSeqLane { public: ArpSeq_Vel() : ArpSeqLane (arp::VELOCITIES, juce::Colour (palette::amber)) {} };
 class ArpSeq_Dur : public ArpSeqLane { public: ArpSeq_Dur() : ArpSeqLane (arp::DURATIONS, juce::Colour (0xFF7FC67F)) {} };
 class ArpSeq_Beat : public ArpSeqLane { public: ArpSeq_Beat() : ArpSeqLane (arp::BEATS_LANE, juce::Colour (0xFFE07A5F)) {} };
 
@@ -111,7 +112,7 @@ public:
     enum Field { BEATS = 1, DURATION, DURATION_MODE, DURATION_PATTERN, KEY_HIGH, KEY_LOW, LATCH, LIMIT_OPTION, MODE,
                  NUMBER_STEPS, PLAY_ORDER, AMOUNT, SHIFT_LIMIT, SHIFT_MODE, SHIFT_PATTERN, STATE, TEMPO, FRACTION,
                  VELOCITY, FIXED_VELOCITY, VELOCITY_PATTERN, PRESET, SYNC_TYPE };
-    static constexpr int CLOSE_ID = 1111;
+    static constexpr int CLOSE_ID = buttonid::CLOSE;
     static constexpr int REFUSAL_MS = 2000;
     static constexpr const char* REFUSAL = "The Arp Mode cannot be changed here. Select Arp Presets instead.";
 
@@ -128,7 +129,6 @@ public:
     SeqArp_Cont& getSequencer() { return sequencer; }
     ZoneKeyClass& getKeyBar() { return keyBar; }
     LscrollClass& getScrollBar() { return scrollBar; }
-    StsBut& getCloseButton() { return closeButton; }
     /** The refusal shown after a mode change in a zone; empty when none is shown. */
     juce::String getMessage() const { return message.isVisible() ? message.getText() : juce::String(); }
 
@@ -177,7 +177,6 @@ public:
     /** The preset picked, or 0 when the frame was closed without one. */
     int getPicked() const { return picked; }
     ArpPGrid& getGrid() { return grid; }
-    StsBut& getCloseButton() { return closeButton; }
 
     void paint (juce::Graphics& g) override;
 
@@ -186,7 +185,7 @@ private:
     void buttonClicked (StsBut* button, int id) override;
 
     ArpPGrid grid;
-    StsBut closeButton { "CLOSE", 1111, false, 12.0f, 32 };
+    StsBut closeButton { "CLOSE", buttonid::CLOSE, false, 12.0f, 32 };
     int picked = 0;
 };
 

@@ -2,6 +2,7 @@
 #include "comms/ZK5Class.h"
 #include "editors/LayerList.h"
 #include "widgets/FeelAndLook.h"
+#include "widgets/Palette.h"
 
 namespace
 {
@@ -49,20 +50,20 @@ void ButtonLayerSm::paint (juce::Graphics& g)
 {
     using pictures::Id;
     g.fillAll (juce::Colour (0xFF070E12));
-    g.setColour (juce::Colour (0xFF4A4A5C));
+    g.setColour (juce::Colour (palette::dialogFrame));
     g.drawRect (0, 0, WIDTH, HEIGHT);
     pictures::draw (g, Id::layerNameBox, { 26, 6, 150, 20 }, { 0, 0, 160, 38 });
     g.setColour (juce::Colours::white);
     g.setFont (juce::Font ("Arial", 12.0f, juce::Font::bold));
     g.drawText (name, 32, 6, 140, 20, juce::Justification::centredLeft, true);
-    g.setColour (juce::Colour (0xFFDDDDDD));
+    g.setColour (juce::Colour (palette::text));
     g.drawText (juce::String (index + 1) + ".", 8, 6, 100, 20, juce::Justification::centredLeft);
     g.setFont (juce::Font ("Arial", 12.0f, juce::Font::plain));
     g.drawText (levelText, 186, 6, 50, 20, juce::Justification::centred, true);
 
     // The keys outside the layer's range are darkened.
     pictures::draw (g, Id::miniKeyboard, { 242, 10, 301, 14 }, { 0, 0, 301, 17 });
-    g.setColour (juce::Colour (0x66000000));
+    g.setColour (juce::Colour (palette::dimmer));
     g.fillRect (242, 10, layerstrip::keyX (zoneLow), 14);
     const int highEnd = layerstrip::keyX (zoneHigh + 1);
     g.fillRect (242 + highEnd, 10, 301 - highEnd, 14);
@@ -124,9 +125,9 @@ void LayerSumSm::paintOverChildren (juce::Graphics& g)
     if (noHighlight)
         return;
     const juce::Rectangle<float> band (0.0f, (float) (PITCH * selected - offset), (float) ButtonLayerSm::WIDTH, (float) ButtonLayerSm::HEIGHT);
-    g.setColour (juce::Colour (0x593C5A6A));
+    g.setColour (juce::Colour (palette::bandFill));
     g.fillRect (band);
-    g.setColour (juce::Colour (0x88FFFFFF));
+    g.setColour (juce::Colour (palette::bandFrame));
     g.drawRect (band, 1.0f);
 }
 
@@ -142,7 +143,7 @@ CopyDialog::CopyDialog (MidiCntrState& s, const BankIndex& bank, const juce::Str
 
     status.setFont (juce::Font ("Arial", 14.0f, juce::Font::bold));
     status.setJustificationType (juce::Justification::centredLeft);
-    status.setColour (juce::Label::textColourId, juce::Colour (0xFFDDDDDD));
+    status.setColour (juce::Label::textColourId, juce::Colour (palette::text));
     addChildComponent (status);
 
     closeButton.addListener (this);
@@ -202,7 +203,7 @@ void CopyDialog::paint (juce::Graphics& g)
     if (! openFlag)
         return;
     FeelAndLook().paintFrame (g, grid.getX() - 6, grid.getY() - 6, grid.getWidth() + 12, grid.getHeight() + 12);
-    g.setColour (juce::Colour (0xFFEEEEEE));
+    g.setColour (juce::Colour (palette::brightText));
     g.setFont (juce::Font ("Arial", 14.0f, juce::Font::bold));
     g.drawText (getTitle(), titlePosition.x, titlePosition.y, 600, 16, juce::Justification::centredLeft, true);
 }
@@ -292,7 +293,7 @@ Stp_Copy::Stp_Copy (MidiCntrState& s, int targetZone)
     : CopyDialog (s, ZK5Class::multiBankOf (s.getObjectStore()), editedMultiName (s), "Zone", juce::jlimit (0, 15, targetZone), { 30, 40 }, { 360, 8 }),
       zones (s, true)
 {
-    background = juce::Colour (0xFF161616);
+    background = juce::Colour (palette::frameFill);
     setSize (992, 684);
     grid.setSize (274, 620);
     zones.setTopLeftPosition (342, 74);

@@ -4,6 +4,7 @@
 #include "model/MultiObjects.h"
 #include "model/ProgramObjects.h"
 #include "widgets/Grids.h"
+#include "widgets/Palette.h"
 
 /** One layer of a stored program, shown and never edited: its number, name
     (key map 1's name when it has none), level and key range over a mini keyboard. */
@@ -18,7 +19,6 @@ public:
     void load (const SubObjLayerClass& layer);
     const juce::String& getShownName() const { return name; }
     int getZoneLow() const { return zoneLow; }
-    int getZoneHigh() const { return zoneHigh; }
 
     void paint (juce::Graphics& g) override;
     void mouseDown (const juce::MouseEvent&) override { sendChangeMessage(); }
@@ -68,10 +68,9 @@ class CopyDialog : public juce::Component,
                    public juce::ChangeBroadcaster
 {
 public:
-    enum ButtonId { CLOSE_ID = 1111, CANCEL_ID = 1113 };
+    enum ButtonId { CLOSE_ID = buttonid::CLOSE, CANCEL_ID = buttonid::CANCEL };
 
     void open (int width, int left);
-    bool isOpen() const { return openFlag; }
     StsGrid& getGrid() { return grid; }
     const juce::Label& getStatus() const { return status; }
     juce::String getTitle() const;
@@ -102,7 +101,7 @@ protected:
     const juce::String targetName, unitWord;
     int target;
     const juce::Point<int> gridOffset, titlePosition;
-    juce::Colour background { 0xFF191919 };
+    juce::Colour background { palette::page };
     int sourceId = -1;
     juce::String sourceName;
     bool openFlag = false, sourceAreaShown = false;

@@ -78,8 +78,3 @@ bool EditHistory::canRedo (int owner, int object)
     return history != nullptr && history->done < history->steps.size();
 }
 
-void EditHistory::clear (int owner)
-{
-    if (owner >= 0 && owner < (int) owners.size())
-        owners[(size_t) owner] = {};
-}

@@ -55,7 +55,6 @@ public:
 
     bool canUndo (int owner, int object);
     bool canRedo (int owner, int object);
-    void clear (int owner);
 
 private:
     struct OwnerHistory

@@ -33,7 +33,6 @@ public:
 
     CommandQueue pending;
 
-    int getChannel() const { return channel; }
     int getControlCount() const { return controls.size(); }
     /** The control at an index; nullptr past the end. */
     VlmCont* getControl (int index) const { return controls[index]; }

@@ -1,6 +1,7 @@
 #include "editors/LayerList.h"
 #include "editors/FieldBindings.h"
 #include "editors/ProgramPanels.h"
+#include "widgets/Palette.h"
 #include "widgets/Pictures.h"
 
 namespace layerstrip
@@ -40,7 +41,7 @@ ButtonLayerClass::ButtonLayerClass (MidiCntrState& s, int i) : EditPanel (s), in
     for (const auto& binding : layerBindings)
         addControl (binding).ownerDrawsLabel = true;   // the strip writes its labels
     for (const int k : { KEYMAP1, KEYMAP2 })
-        controls[k]->valueColour = juce::Colour (0xFF000000);
+        controls[k]->valueColour = juce::Colours::black;
 }
 
 void ButtonLayerClass::loadFromProgram (int newChannel, int layer)
@@ -70,17 +71,17 @@ void ButtonLayerClass::valueChanged (VlmCont& control)
 
 void ButtonLayerClass::paint (juce::Graphics& g)
 {
-    g.fillAll (juce::Colour (0xFF000000));
+    g.fillAll (juce::Colours::black);
     g.setColour (juce::Colour (0xFF0E1013));
     g.fillRect (getLocalBounds().reduced (1));
-    g.setColour (juce::Colour (0xFF4A4A5C));
+    g.setColour (juce::Colour (palette::dialogFrame));
     g.drawRect (getLocalBounds());
 
     pictures::draw (g, pictures::Id::layerNameBox, nameBox(), { 0, 0, 160, 38 });
     g.setColour (juce::Colours::white);
     g.setFont (juce::Font ("Arial", 14.0f, juce::Font::bold));
     g.drawText (name, nameBox().withTrimmedLeft (6).withTrimmedRight (6), juce::Justification::centredLeft, true);
-    g.setColour (juce::Colour (0xFFDDDDDD));
+    g.setColour (juce::Colour (palette::text));
     g.setFont (juce::Font ("Arial", 12.0f, juce::Font::bold));
     g.drawText ("Layer " + juce::String (index + 1), 10, 6, 100, 12, juce::Justification::centredLeft);
 
@@ -99,12 +100,12 @@ void ButtonLayerClass::paint (juce::Graphics& g)
 
     pictures::drawInto (g, pictures::Id::miniKeyboard, keyboardArea.toFloat());
     const int low = controls[ZONE_LOW]->getValue(), high = controls[ZONE_HIGH]->getValue();
-    g.setColour (juce::Colour (0x66000000));
+    g.setColour (juce::Colour (palette::dimmer));
     g.fillRect (keyboardArea.getX(), keyboardArea.getY(), layerstrip::keyX (low), keyboardArea.getHeight());
     g.fillRect (keyboardArea.getX() + layerstrip::keyX (high + 1), keyboardArea.getY(), keyboardArea.getWidth(), keyboardArea.getHeight());
     // A bar under the keys the layer plays, so the range reads at a glance.
     const int left = keyboardArea.getX() + layerstrip::keyX (low), right = keyboardArea.getX() + layerstrip::keyX (high + 1);
-    g.setColour (juce::Colour (0xFF39A4FF));
+    g.setColour (juce::Colour (palette::lit));
     g.fillRect (left, keyboardArea.getBottom() + 1, juce::jmax (2, right - left), 3);
 }
 

@@ -21,7 +21,6 @@ public:
     ButtonLayerClass (MidiCntrState& state, int index);
 
     void loadFromProgram (int channel, int layer);
-    int getIndex() const { return index; }
     const juce::String& getShownName() const { return name; }
 
     /** Where the layer's name is shown; a click there asks for the name entry. */

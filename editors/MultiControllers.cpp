@@ -1,6 +1,7 @@
 #include "editors/MultiControllers.h"
 #include "comms/ZK5Class.h"
 #include "model/MultiParams.h"
+#include "widgets/Palette.h"
 
 namespace
 {
@@ -155,7 +156,7 @@ void MultiControllerRow::paintBackground (juce::Graphics& g)
 {
     g.setColour (juce::Colour (0xFF1E2124));
     g.fillRoundedRectangle (0.0f, 1.0f, (float) getWidth(), (float) getHeight() - 2.0f, 4.0f);
-    g.setColour (juce::Colour (held ? 0xFFD8D8D8 : 0xFF6E6E6E));
+    g.setColour (juce::Colour (held ? 0xFFD8D8D8 : palette::disabledText));
     g.setFont (juce::Font ("Arial", 13.0f, juce::Font::bold));
     g.drawText (name, 8, 0, LABEL_WIDTH - 12, getHeight(), juce::Justification::centredLeft, true);
     if (! held)

@@ -25,7 +25,6 @@ public:
 
     /** Puts the zone into every field's address, reads every field and applies the mode. */
     void showZone (int zone);
-    int getMode() const { return mode; }
     int getIndex() const { return index; }
     const juce::String& getName() const { return name; }
     /** The field of a column (its number in the row's table). */

@@ -3,6 +3,7 @@
 #include "comms/ZK5Class.h"
 #include "model/MultiParams.h"
 #include "model/ParDes.h"
+#include "widgets/Palette.h"
 
 namespace
 {
@@ -11,7 +12,7 @@ using B = EditPanel::Binding;
 constexpr int F = VlmCont::FIELD, KNOB_KIND = VlmCont::KNOB, FADER_KIND = VlmCont::FADER, SWITCH_KIND = VlmCont::SWITCH,
               BOX = VlmCont::SMALL_BOX, SELECTOR = VlmCont::SELECTOR_FIELD;
 constexpr int Z = multi::param::ZONE;
-const juce::Colour pageColour (0xFF15171A), frameColour (0xFF34383D), titleColour (0xFF5FA8D3), textColour (0xFFB8B8B8);
+const juce::Colour pageColour (0xFF15171A), frameColour (0xFF34383D), titleColour (palette::title), textColour (palette::caption);
 
 // Label, field, range, display code, group code, address (level/block/sub/param), bit role, kind, bounds.
 const B zoneBindings[Setp_Zone::COUNT] = {

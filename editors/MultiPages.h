@@ -25,7 +25,6 @@ public:
     virtual void showZone (int zone);
     /** The instrument's data arrived: the shown zone is read again. */
     void reload() { showZone (zone); }
-    int getPageId() const { return pageId; }
     /** A control by its field id (the first one with it); nullptr when there is none. */
     VlmCont* controlForField (int fieldId) const;
 

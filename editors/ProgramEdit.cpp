@@ -4,10 +4,11 @@
 #include "model/ObjectType.h"
 #include "widgets/DeleteSoon.h"
 #include "widgets/FeelAndLook.h"
+#include "widgets/Palette.h"
 
 namespace
 {
-const juce::Colour pageColour (0xFF191919);
+const juce::Colour pageColour (palette::page);
 }
 
 ProgramEdit::ProgramEdit (DaduRAAudioProcessor* p)

@@ -57,8 +57,6 @@ public:
     void openFor (int slot, int channel, int chain, juce::Rectangle<int> bounds);
     void closePage();
     bool isOpen() const { return open; }
-    int getSlot() const { return slot; }
-    int getChannel() const { return channel; }
 
     CommandQueue pending;
 
@@ -72,5 +70,5 @@ private:
     int slot = 0, channel = 0, chain = 0;
     bool open = false;
     LCD_Comp nameDisplay { 0, 212, 103 };
-    StsBut closeButton { "CLOSE", 1111, false, 12.0f, 32 };
+    StsBut closeButton { "CLOSE", buttonid::CLOSE, false, 12.0f, 32 };
 };

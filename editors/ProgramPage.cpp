@@ -1,6 +1,8 @@
 #include "editors/ProgramPage.h"
+#include "app/PageCodes.h"
 #include "comms/ZK5Class.h"
 #include "widgets/FeelAndLook.h"
+#include "widgets/Palette.h"
 
 ProgramPage::ProgramPage (DaduRAAudioProcessor* p, int code)
     : midi (p->getMidi()), pageCode (code), fx (midi),
@@ -101,7 +103,7 @@ void ProgramPage::showHeader (const ObjProgramEditClass& edit)
 //==============================================================================
 void ProgramPage::postCommand (int code, int arg)
 {
-    pending.post (command::make (code, arg, 0xB0 + channel, currentProgram()));
+    pending.post (command::make (code, arg, command::channelTarget (page::KIND_PROGRAM, channel), currentProgram()));
     sendChangeMessage();
 }
 
@@ -250,7 +252,7 @@ void ProgramPage::paint (juce::Graphics& g)
 {
     if (! open)
         return;
-    g.fillAll (juce::Colour (0xFF191919));
+    g.fillAll (juce::Colour (palette::page));
     FeelAndLook look;
     for (auto* b : buttons)
         if (b->isVisible())

@@ -19,7 +19,7 @@ class ProgramPage : public juce::Component,
                     public juce::ChangeBroadcaster
 {
 public:
-    enum ButtonId { CLOSE_ID = 1111, INFO_ID = 78, WRITE_ID = 969, IMPORT_LAYER_ID = 968, SECOND_COPY_ID = 970,
+    enum ButtonId { CLOSE_ID = buttonid::CLOSE, INFO_ID = 78, WRITE_ID = 969, IMPORT_LAYER_ID = 968, SECOND_COPY_ID = 970,
                     ARP_ID = 971, COMPARE_ID = 972, UNDO_ID = 9001, REDO_ID = 9002 };
 
     ~ProgramPage() override;

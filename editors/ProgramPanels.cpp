@@ -1,6 +1,7 @@
 #include "editors/ProgramPanels.h"
 #include "editors/FieldBindings.h"
 #include "widgets/FeelAndLook.h"
+#include "widgets/Palette.h"
 
 using F = program::Field;
 
@@ -12,13 +13,13 @@ ObjProgramEditClass* programEditOf (MidiCntrState& state, int channel)
 
 namespace
 {
-const juce::Colour titleColour (0xFF5FA8D3), labelColour (0xFFB8B8B8);
+const juce::Colour titleColour (palette::title), labelColour (palette::caption);
 
 void paintPanelFrame (juce::Graphics& g, int w, int h, const juce::String& title, int titleX)
 {
-    g.setColour (juce::Colour (0xFF101214));
+    g.setColour (juce::Colour (palette::field));
     g.fillRoundedRectangle (0.0f, 0.0f, (float) w, (float) h, 6.0f);
-    g.setColour (juce::Colour (0xFF3A3D42));
+    g.setColour (juce::Colour (palette::frame));
     g.drawRoundedRectangle (0.5f, 0.5f, (float) w - 1.0f, (float) h - 1.0f, 6.0f, 1.0f);
     g.setColour (titleColour);
     g.setFont (juce::Font ("Arial", 14.0f, juce::Font::bold));

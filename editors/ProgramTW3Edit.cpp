@@ -2,6 +2,7 @@
 #include "app/PageCodes.h"
 #include "model/ProgramRecord.h"
 #include "widgets/FeelAndLook.h"
+#include "widgets/Palette.h"
 
 namespace
 {
@@ -66,7 +67,7 @@ void B3drawers::valueReported (StsCont*, juce::int64 message)
     if (command::code (message) != StsCont::DRAGGED)
         return;
     const int slot = command::arg (message), value = command::value (message);
-    if ((command::target (message) & 15) == channel)
+    if (command::targetChannel (message) == channel)
         showSlotValue (slot, value);
     const int before = midi.getValue (slot);
     processor.setAndSend (slot, value);   // the controller goes out on the channel
@@ -79,11 +80,11 @@ void B3drawers::paint (juce::Graphics& g)
     // Painted on an image of its own, at the scale it is shown, and put on the page in one go.
     background.draw (g, { 0, 0, PANEL_WIDTH, PANEL_HEIGHT }, [this] (juce::Graphics& ig)
     {
-        ig.fillAll (juce::Colour (0xFF191919));
-        ig.setColour (juce::Colour (0xFF000000));
+        ig.fillAll (juce::Colour (palette::page));
+        ig.setColour (juce::Colours::black);
         ig.fillRect (0, 0, getWidth(), FRAMED_HEIGHT);
-        FeelAndLook().paintPanel (ig, getWidth(), FRAMED_HEIGHT, juce::Colour (0x22000000));
-        ig.setColour (juce::Colour (0xFF68C6E1));
+        FeelAndLook().paintPanel (ig, getWidth(), FRAMED_HEIGHT, juce::Colour (palette::panelTint));
+        ig.setColour (juce::Colour (palette::accent));
         ig.setFont (juce::Font ("Arial", 13.0f * labelScale, juce::Font::plain));
         for (int d = 0; d < COUNT; ++d)
         {

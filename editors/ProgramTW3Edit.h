@@ -23,7 +23,6 @@ public:
     /** A slot changed: the drawbars bound to it follow, when it is on the panel's channel. */
     void showSlotValue (int slot, int value);
 
-    int getChannel() const { return channel; }
     StsCont& getDrawbar (int index) { return *drawbars[index]; }
 
     /** Told of every drawbar move the player makes: its slot, the value before and after. */

@@ -3,6 +3,7 @@
 #include "comms/ZK5Class.h"
 #include "widgets/DeleteSoon.h"
 #include "widgets/FeelAndLook.h"
+#include "widgets/Palette.h"
 
 namespace
 {
@@ -60,7 +61,7 @@ SetupEdit::SetupEdit (MidiCntrState& state)
                      add (buttons, "REDO", REDO_ID, { 350, 14, 90, 38 }, juce::Colours::white));
     add (buttons, "COMPARE", COMPARE_ID, { 816, 643, 80, 38 }, juce::Colours::white);
     for (int zone = 0; zone < MAX_ZONES; ++zone)
-        add (zoneTabs, juce::String (zone + 1), zone, { TAB_X + TAB_PITCH * zone, TAB_Y, 48, TAB_HEIGHT }, juce::Colour (0xDDFFFFFF))
+        add (zoneTabs, juce::String (zone + 1), zone, { TAB_X + TAB_PITCH * zone, TAB_Y, 48, TAB_HEIGHT }, juce::Colour (palette::softWhite))
             ->setVisible (zone < MIN_ZONES);
     for (int k = 0; k < (int) std::size (pageOrder); ++k)
         add (pageButtons, pageOrder[k].text, pageOrder[k].id, { 10, 160 + 39 * k, 87, 38 }, juce::Colour (0xFFF0F0F0));
@@ -291,7 +292,7 @@ bool SetupEdit::closeTopPopup()
 //==============================================================================
 void SetupEdit::postCommand (int code, int kind, int arg, int value)
 {
-    pending.post (command::make (code, arg, kind << 4, value));
+    pending.post (command::make (code, arg, command::channelTarget (kind, 0), value));
     sendChangeMessage();
 }
 
@@ -517,7 +518,7 @@ void SetupEdit::zoneArrived (int zone)
 //==============================================================================
 void SetupEdit::paint (juce::Graphics& g)
 {
-    g.fillAll (juce::Colour (0xFF191919));
+    g.fillAll (juce::Colour (palette::page));
     FeelAndLook look;
     look.paintFrame (g, 8, 8, 224, 115);   // around the name display
     g.setColour (juce::Colour (0xFFD0D0D0));

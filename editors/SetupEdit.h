@@ -22,7 +22,7 @@ class SetupEdit : public juce::Component,
                   public juce::ChangeBroadcaster
 {
 public:
-    enum ButtonId { CLOSE_ID = 1111, WRITE_ID = 969, IMPORT_ZONE_ID = 968, DUPLICATE_ID = 970, DELETE_ZONE_ID = 1116,
+    enum ButtonId { CLOSE_ID = buttonid::CLOSE, WRITE_ID = 969, IMPORT_ZONE_ID = 968, DUPLICATE_ID = 970, DELETE_ZONE_ID = 1116,
                     COMPARE_ID = 972, UNDO_ID = 9001, REDO_ID = 9002 };
     enum MessageCode { DELETE_CODE = 27, WAIT_CODE = 28, DUPLICATE_CODE = 29 };
     static constexpr int DUPLICATE_WAIT_MS = 2000, DELETE_WAIT_MS = 1200, RECEIVING_MS = 500;

@@ -1,10 +1,11 @@
 #include "editors/VinfoPclass.h"
 #include "comms/ZK5Class.h"
+#include "widgets/Palette.h"
 
 namespace
 {
-const juce::Colour selectedFill (0x22606060), evenRow (0x11303030), oddRow (0x11050505), textColour (0xFFAAAAAA);
-const juce::Colour pageColour (0xFF191919), titleColour (0xFFDDDDDD);
+const juce::Colour selectedFill (palette::rowSelected), evenRow (palette::rowEven), oddRow (palette::rowOdd), textColour (palette::idText);
+const juce::Colour pageColour (palette::page), titleColour (palette::text);
 
 const char* const headers[] = { "Unique ID#", "Virtual Parameter", "Sub System", "Assigned to:", "Entry Value" };
 }
@@ -85,7 +86,7 @@ void vptGrid::paint (juce::Graphics& g)
         if (row == selectedRow && selectedColumn > 0)
         {
             const auto span = columnSpan (selectedColumn);
-            g.setColour (juce::Colour (0x55606060));
+            g.setColour (juce::Colour (palette::rowSelectedStrong));
             g.fillRect (span.getStart(), y, span.getLength(), ROW_HEIGHT);
         }
         g.setColour (textColour);

@@ -63,7 +63,7 @@ class VinfoPclass : public juce::Component,
                     public juce::ChangeBroadcaster
 {
 public:
-    enum ButtonId { EDIT_ID = 968, WRITE_ID = 969, CLOSE_ID = 1111 };
+    enum ButtonId { EDIT_ID = 968, WRITE_ID = 969, CLOSE_ID = buttonid::CLOSE };
     /** The hidden control's groups: which model column a change goes into. */
     enum Group { ENTRY_GROUP = 1, ASSIGNED_GROUP = 2 };
 

@@ -1,5 +1,6 @@
 #include "editors/ZonesArray.h"
 #include "comms/ZK5Class.h"
+#include "widgets/Palette.h"
 
 namespace
 {
@@ -170,7 +171,7 @@ void ZonesArray::rangeMoved (Row& row, VlmCont& moved)
 //==============================================================================
 void ZonesArray::paint (juce::Graphics& g)
 {
-    g.fillAll (juce::Colour (0xFF141618));
+    g.fillAll (juce::Colour (palette::panel));
     g.setColour (juce::Colour (0xFFB0B0B0));
     g.setFont (juce::Font ("Arial", 11.0f, juce::Font::plain));
     for (int zone = 0; zone < zoneCount; ++zone)
@@ -182,8 +183,8 @@ void ZonesArray::paintOverChildren (juce::Graphics& g)
     if (! selectionMode || zoneCount == 0 || selectedZone < 0)
         return;
     const juce::Rectangle<float> band (-2.0f, (float) (TOP + ROW_PITCH * selectedZone), (float) WIDTH, 24.0f);
-    g.setColour (juce::Colour (0x593C5A6A));
+    g.setColour (juce::Colour (palette::bandFill));
     g.fillRect (band);
-    g.setColour (juce::Colour (0x88FFFFFF));
+    g.setColour (juce::Colour (palette::bandFrame));
     g.drawRect (band, 1.0f);
 }

@@ -257,11 +257,11 @@ std::vector<int> BankIndex::listIds (int mode, int arg) const
         case LIST_EXISTING: addWhere (1, maxId + 1, isThere); break;
         case LIST_HALF:
             if (arg == 0)
-                addWhere (0, UPPER_HALF - 1, isThere);
+                addWhere (0, objectid::FIRST_USER - 1, isThere);
             else if (arg == 1)
-                addWhere (UPPER_HALF, maxId + 1, isThere);
+                addWhere (objectid::FIRST_USER, maxId + 1, isThere);
             else if (arg == 100)
-                addWhere (UPPER_HALF, maxId + 1, always);
+                addWhere (objectid::FIRST_USER, maxId + 1, always);
             break;
         default: break;
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/Bytes.h"
+#include "model/ObjectType.h"
 
 #include <string>
 #include <vector>
@@ -63,11 +64,10 @@ public:
     std::string getArpKindText (int id) const;
 
     enum ListMode { LIST_ALL = 0, LIST_HALF = 1, LIST_CATEGORY = 2, LIST_EXISTING = 4 };
-    /** IDs in ascending order; for LIST_HALF arg 0 is the lower half, 1 the
-        upper half and 100 every upper ID, empty or not. */
+    /** IDs in ascending order; for LIST_HALF arg 0 is the factory half (below
+        objectid::FIRST_USER), 1 the user half and 100 every user ID, empty or not. */
     std::vector<int> listIds (int mode, int arg) const;
 
-    static constexpr int UPPER_HALF = 4096;
     /** Type tag, record word, ">" and four digits. */
     static constexpr size_t OPENER_SIZE = 14;
 

@@ -13,7 +13,6 @@ public:
 
     /** Appends the record of the next ID; an empty payload makes an empty record. */
     void addRecord (const Bytes& payload);
-    int nextId() const { return id + 1; }
     /** Appends the bank closer and hands the stream over. */
     Bytes finish();
 

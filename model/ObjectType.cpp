@@ -33,6 +33,23 @@ const ObjectTypeInfo* objectTypeInfo (int code)
     return nullptr;
 }
 
+int objectTypeOfDisplayCode (int displayCode)
+{
+    switch (displayCode / 100)
+    {
+        case 21: return typeProgram;
+        case 22: return typeFxChain;
+        case 23: return typeSong;
+        case 24: return typeShiftPattern;
+        case 25: return typeVelocityPattern;
+        case 26: return typeIntonation;
+        case 27: return typeKeymap;
+        case 28: return typeMulti;
+        case 29: return typeArp;
+        default: return 0;
+    }
+}
+
 std::string objectTypeName (int code)
 {
     const auto* info = objectTypeInfo (code);

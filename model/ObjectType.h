@@ -19,6 +19,13 @@ enum ObjectType
     typeArp = 168
 };
 
+/** Object IDs: the factory's lie below FIRST_USER, the player's from there on up to LAST. */
+namespace objectid
+{
+constexpr int FIRST_USER = 4096;
+constexpr int LAST = 8191;
+}
+
 /** What the bank stream and the library need to know of a type. */
 struct ObjectTypeInfo
 {
@@ -39,6 +46,11 @@ const ObjectTypeInfo* objectTypeInfo (int code);
 extern const int loadedTypes[8];
 /** The ten types written at shut-down, in writing order. */
 extern const int savedTypes[10];
+
+/** The type whose objects a display code shows by ID: 21xx programs, 22xx FX chains, 23xx songs,
+    24xx shift patterns, 25xx velocity patterns, 26xx intonations, 27xx key maps, 28xx multis,
+    29xx arps; 0 for any other code. */
+int objectTypeOfDisplayCode (int displayCode);
 
 /** "Transfer dialog" display name; empty for unknown codes and arps. */
 std::string objectTypeName (int code);

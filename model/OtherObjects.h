@@ -8,13 +8,12 @@
 
 #include <array>
 
-/** A bank whose records the program carries without reading them, and one
-    object of its type. Keymaps, arps, patterns, algorithms, samples and songs. */
+/** A bank whose records the program carries without reading them: keymaps,
+    arps, patterns, algorithms, samples and songs. */
 class OpaqueObjectClass : public juce::ChangeBroadcaster
 {
 public:
     BankIndex bank;
-    Bytes object;
 };
 
 class ObjKeyMapClass : public OpaqueObjectClass {};

@@ -212,18 +212,15 @@ std::string objectReference (int v, int code, const NameLookup& names)
     if (v < 1)
         return "NONE";
 
-    static const std::map<int, int> banksByHundred = { { 21, typeProgram }, { 22, typeFxChain }, { 23, typeSong }, { 24, typeShiftPattern },
-                                                       { 25, typeVelocityPattern }, { 26, typeIntonation }, { 27, typeKeymap },
-                                                       { 28, typeMulti }, { 29, typeArp } };
     const int ending = code % 100;
-    const auto bank = banksByHundred.find (code / 100);
-    const bool known = bank != banksByHundred.end() && (ending == 0 || ending == 1 || (ending == 2 && code == 2102));
+    const int type = objectTypeOfDisplayCode (code);
+    const bool known = type != 0 && (ending == 0 || ending == 1 || (ending == 2 && code == 2102));
     if (! known)
         return num (v) + " ";
     if (code == 2900 && v == 1)
         return "Edited Arp";
 
-    const std::string name = names ? names (bank->second, v) : std::string();
+    const std::string name = names ? names (type, v) : std::string();
     return ending == 1 ? name : num (v) + " " + name;
 }
 }

@@ -124,13 +124,6 @@ Bytes ObjProgramBankClass::getNameBytes (int id) const
     return name;
 }
 
-Bytes ObjProgramBankClass::getCommonBlock (int id) const
-{
-    auto block = bank.getBytes (id, program::COMMON_START, program::COMMON_SIZE);
-    block.resize (program::COMMON_SIZE, 0);
-    return block;
-}
-
 int ObjProgramBankClass::getLayerKeymap (int id, int layer) const
 {
     return bank.getWord (id, program::layerOffset (layer) + program::layer::KEYMAP1);

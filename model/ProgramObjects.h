@@ -66,7 +66,6 @@ public:
     void setFxChains (const std::array<int, 3>& chains);
 
     SubObjLayerClass& getLayer (int layer) { return *layers[(size_t) juce::jlimit (0, 31, layer)]; }
-    SubObjProgramCommClass& getCommon() { return common; }
     const Bytes& getExtraBlock() const { return extraBlock; }
 
     /** A parameter's value where the place says: in the common part or in a layer. */
@@ -114,15 +113,11 @@ public:
     BankIndex bank;
 
     bool exists (int id) const { return bank.exists (id); }
-    int recordOffset (int id) const { return bank.recordOffset (id); }
     std::string getName (int id) const { return bank.getName (id); }
     Bytes getNameBytes (int id) const;
     int getCategory (int id) const { return bank.getByte (id, 30); }
-    int getSubCategory (int id) const { return bank.getByte (id, 31); }
     bool isOrganProgram (int id) const { return (bank.getByte (id, program::KIND) & 0xFF) == program::ORGAN_KIND; }
     std::string getKindText (int id) const { return isOrganProgram (id) ? "TW3" : "ZEPH"; }
-    Bytes getCommonBlock (int id) const;
-    int getLayerCount (int id) const { return bank.getByte (id, program::LAYER_COUNT) & 0xFF; }
     int getLayerKeymap (int id, int layer) const;
     Bytes getControllerNames (int id) const;
     Bytes getControllerAssignments (int id) const;

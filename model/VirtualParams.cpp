@@ -41,7 +41,7 @@ void VirtualParamModel::loadAssignments (const Bytes& list)
     if ((int) list.size() < MIN_LIST)
         return;
 
-    bHeader = bytes::u16 (list, 0);
+    // Bytes 0 and 1 are a header the editor has no use for.
     const int declared = bytes::u16 (list, 2);
     subSystem.clear();
     uniqueId.clear();

@@ -35,7 +35,6 @@ public:
     int getRowCount() const { return rowCount; }
     /** The larger of the row count and the program's name count: the rows the table shows. */
     int getShownCount() const;
-    int getHeader() const { return bHeader; }
     const NameList& getNames (int list) const { return nameLists[(size_t) list & 3]; }
 
     int getSubSystem (int row) const { return at (subSystem, row); }
@@ -65,7 +64,6 @@ private:
 
     std::array<NameList, 4> nameLists;
     int rowCount = 0;
-    int bHeader = 0;
     std::vector<int> subSystem, uniqueId, entryValue, assignedTo;
 };
 

@@ -2,10 +2,11 @@
 #include "app/PageCodes.h"
 #include "comms/ZK5Class.h"
 #include "model/ObjectType.h"
+#include "widgets/Palette.h"
 
 namespace
 {
-const juce::Colour pageBackground (0xFF141618);
+const juce::Colour pageBackground (palette::panel);
 
 struct StripControl
 {
@@ -39,10 +40,10 @@ bool isFxChainField (int k)
 /** A strip's background: dividers and the "Level" caption. */
 void paintStripBackground (juce::Graphics& g)
 {
-    g.fillAll (juce::Colour (0xFF1B1D20));
-    g.setColour (juce::Colour (0xFF5B5B5B));
+    g.fillAll (juce::Colour (palette::strip));
+    g.setColour (juce::Colour (palette::divider));
     g.drawVerticalLine (57, 0.0f, (float) Mixer_Channel::HEIGHT);
-    g.setColour (juce::Colour (StsCont::LABEL_COLOUR));
+    g.setColour (juce::Colour (palette::text));
     g.setFont (juce::Font ("Arial", 12.0f, juce::Font::plain));
     g.drawText ("Level", 0, 354, 58, 16, juce::Justification::centred, false);
 }
@@ -112,14 +113,14 @@ void MixButt::paint (juce::Graphics& g)
         const juce::Rectangle<int> label (ChMixerComp::STRIP_PITCH * (i - 1), 2, 58, 14);
         if (current)
         {
-            g.setColour (juce::Colour (0xFF457089));
+            g.setColour (juce::Colour (palette::outline));
             g.fillRoundedRectangle (label.toFloat(), 3.0f);
         }
-        g.setColour (current ? juce::Colours::white : juce::Colour (0xFFCCCCCC));
+        g.setColour (current ? juce::Colours::white : juce::Colour (palette::nameText));
         g.setFont (juce::Font ("Arial", 11.0f, current ? juce::Font::bold : juce::Font::plain));
         g.drawText ("Chn. " + juce::String (i), label, juce::Justification::centred, false);
     }
-    g.setColour (juce::Colour (0xFF5B5B5B));
+    g.setColour (juce::Colour (palette::divider));
     g.drawHorizontalLine (getHeight() - 1, 0.0f, (float) getWidth());
 }
 
@@ -252,7 +253,7 @@ void ChMixerComp::valueReported (StsCont* control, juce::int64 message)
         }
         if (isFxChainField (k))
         {
-            pending.post (command::make (command::CHANNEL_CHOSEN, 0, 16 * k + b, 0));
+            pending.post (command::make (command::CHANNEL_CHOSEN, 0, command::channelTarget (k, b), 0));
             sendChangeMessage();
         }
         return;

@@ -16,13 +16,11 @@ public:
 
     Mixer_Channel (int channel, StsContListener& mixer);
 
-    int getChannel() const { return channel; }
     StsCont& control (int k) { return *controls[(size_t) k]; }
     /** The control's index k, or -1 when it belongs to another strip. */
     int indexOf (const StsCont* c) const;
     Vu_Meter meterDisplay;
     NameSlot category { NameSlot::SMALL, 0 };
-    CommandQueue pending;
 
     void paint (juce::Graphics& g) override;
 

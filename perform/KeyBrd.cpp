@@ -2,6 +2,7 @@
 #include "model/ParDes.h"
 #include "widgets/Pictures.h"
 #include "widgets/ValueMenu.h"
+#include "widgets/Palette.h"
 
 PianoKey::PianoKey (MidiCntrState& state, int k, int offset) : midi (state), kind (k), noteOffset (offset)
 {
@@ -243,7 +244,6 @@ void KeyBrd::mouseUp (const juce::MouseEvent&)
     if (! dragging)
         return;
     dragging = false;
-    code = DRAWER_RELEASE;
     sendChangeMessage();
 }
 
@@ -251,12 +251,12 @@ void KeyBrd::paint (juce::Graphics& g)
 {
     g.setGradientFill (juce::ColourGradient (juce::Colour (0xFF2A2D31), 0, 0, juce::Colour (0xFF0E0F10), 0, 56, false));
     g.fillRect (0, 0, getWidth(), 56);
-    g.setColour (juce::Colour (0xFF0A0A0B));
+    g.setColour (juce::Colour (palette::well));
     g.fillRect (0, 56, getWidth(), getHeight() - 56);
     g.setColour (juce::Colour (0xFF5A5F66));
     g.fillRoundedRectangle ((float) getWidth() / 2 - 30, 4.0f, 60.0f, 4.0f, 2.0f);   // the handle
 
-    g.setColour (juce::Colour (0xFFDADADA));
+    g.setColour (juce::Colour (palette::valueText));
     g.setFont (juce::Font ("Arial", 14.0f, juce::Font::plain));
     g.drawText (getOctaveText(), OCTAVE_X + 40, 12, OCTAVE_WIDTH - 80, 30, juce::Justification::centred);
     g.setFont (juce::Font ("Arial", 11.0f, juce::Font::plain));

@@ -21,8 +21,6 @@ public:
     int getNote() const { return midi.octave * 12 + noteOffset; }
     /** The name a white key shows under it: each C's note name, nothing on the others. */
     juce::String getLabel() const;
-    bool isSounding() const { return sounding; }
-    int getVelocity() const { return velocity; }
     void startNote (int y);
     void stopNote();
     /** Drawn down while a note of this key plays from the letter keys too. */
@@ -48,13 +46,12 @@ private:
 
 /** The keyboard drawer: two octaves of keys, pitch and modulation wheels,
     channel menu, octave selector and touch mode. Its top band is the drawer's
-    handle: releasing a drag there reports drawer code 126. */
+    handle: releasing a drag there sends a change message. */
 class KeyBrd : public juce::Component,
                private stsbutListener,
                public juce::ChangeBroadcaster
 {
 public:
-    static constexpr int DRAWER_RELEASE = 126;
     static constexpr int OCTAVE_X = 800, OCTAVE_WIDTH = 170;
 
     explicit KeyBrd (MidiCntrState& state);
@@ -73,7 +70,6 @@ public:
     WheelCnt& getModWheel() { return modWheel; }
     PianoKey& getKey (int offset);
     StsBut& getTouchButton() { return touchButton; }
-    int getCode() const { return code; }
 
     void paint (juce::Graphics& g) override;
     void mouseDown (const juce::MouseEvent& e) override;
@@ -89,7 +85,6 @@ private:
     StsBut channelButton, touchButton, octaveDown, octaveUp;
     bool dragging = false;
     int pressY = 0;
-    int code = 0;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (KeyBrd)
 };

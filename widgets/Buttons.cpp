@@ -1,4 +1,5 @@
 #include "widgets/Buttons.h"
+#include "widgets/Palette.h"
 #include "widgets/Pictures.h"
 
 StsBut::StsBut (const juce::String& t, int buttonId, bool isMomentary, float height, int body)
@@ -29,8 +30,8 @@ void StsBut::setStyle (int newStyle)
     if (style == STYLE_EDIT && editor == nullptr)
     {
         editor = std::make_unique<juce::TextEditor>();
-        editor->setColour (juce::TextEditor::textColourId, juce::Colour (0xFF000000));
-        editor->setColour (juce::TextEditor::backgroundColourId, juce::Colour (0xFF5A6163));
+        editor->setColour (juce::TextEditor::textColourId, juce::Colours::black);
+        editor->setColour (juce::TextEditor::backgroundColourId, juce::Colour (palette::editorField));
         editor->setFont (juce::Font ("Arial", fontHeight, juce::Font::plain));
         editor->setText (text, false);
         editor->addMouseListener (this, false);
@@ -89,7 +90,7 @@ void StsBut::paintDefault (juce::Graphics& g)
     {
         g.setColour (juce::Colour (pressed ? 0xFF1E1E1E : 0xFF292929));
         g.fillRoundedRectangle (body, 2.0f);
-        g.setColour (juce::Colour (lit ? (pressed ? 0xFF0096D7 : 0xFF0063E8) : 0xFF7E7E7E));
+        g.setColour (juce::Colour (lit ? (pressed ? 0xFF0096D7 : palette::litFrame) : palette::mutedControl));
         g.drawRoundedRectangle (body, 2.0f, 2.0f);
         if (pressed)
         {
@@ -105,7 +106,7 @@ void StsBut::paintDefault (juce::Graphics& g)
 
     if (text.isNotEmpty())
     {
-        g.setColour (defaultColours ? juce::Colour (lit ? 0xFF71ADFF : 0xFFC8C8C8) : textColour);
+        g.setColour (defaultColours ? juce::Colour (lit ? palette::litText : 0xFFC8C8C8) : textColour);
         g.setFont (juce::Font ("Arial", fontHeight, juce::Font::plain));
         // A caption wider than the body is narrowed a little rather than cut.
         g.drawFittedText (text, body.toNearestInt(), juce::Justification::centred, 1, 0.75f);
@@ -160,17 +161,11 @@ void StsLabel::setup (const juce::String& newText, const juce::String& font, flo
     repaint();
 }
 
-void StsLabel::setText (const juce::String& newText)
-{
-    text = newText;
-    repaint();
-}
-
 void StsLabel::setFilled()
 {
     mode = FILLED_WITH_LINE;
-    fillColour = juce::Colour (0xFF000000);
-    lineColour = juce::Colour (0xFF9F9F9F);
+    fillColour = juce::Colours::black;
+    lineColour = juce::Colour (palette::buttonLine);
     repaint();
 }
 
@@ -203,7 +198,7 @@ Message_Box::Message_Box (const juce::String& t, int c, int x, int y, int width,
 {
     for (auto* b : { &ok, &cancel })
     {
-        b->textColour = juce::Colour (0xDDFFFFFF);
+        b->textColour = juce::Colour (palette::softWhite);
         b->addListener (this);
         addAndMakeVisible (*b);
     }
@@ -225,7 +220,7 @@ void Message_Box::resized()
 
 void Message_Box::paint (juce::Graphics& g)
 {
-    g.fillAll (juce::Colour (0xDD000000));
+    g.fillAll (juce::Colour (palette::popupShade));
     g.setColour (juce::Colours::white);
     g.setFont (juce::Font ("Arial", 18.0f, juce::Font::plain));
     g.drawFittedText (text, 40, (getHeight() - 30) / 2 - 15, getWidth() - 80, 60, juce::Justification::centred, 2);
@@ -252,7 +247,7 @@ Question::Question (const juce::String& t, const juce::StringArray& answers, std
     for (int i = 0; i < answers.size(); ++i)
     {
         auto* b = buttons.add (new StsBut (answers[i], i, false, 12.0f, 26));
-        b->textColour = juce::Colour (0xDDFFFFFF);
+        b->textColour = juce::Colour (palette::softWhite);
         b->addListener (this);
         addAndMakeVisible (b);
     }
@@ -268,7 +263,7 @@ void Question::resized()
 
 void Question::paint (juce::Graphics& g)
 {
-    g.fillAll (juce::Colour (0xDD000000));
+    g.fillAll (juce::Colour (palette::popupShade));
     g.setColour (juce::Colours::white);
     g.setFont (juce::Font ("Arial", 18.0f, juce::Font::plain));
     g.drawFittedText (text, getLocalBounds().withSizeKeepingCentre (getWidth() - 80, 60).translated (0, -10), juce::Justification::centred, 2);
@@ -330,7 +325,7 @@ void progBarSM::paint (juce::Graphics& g)
         const juce::Rectangle<int> segment (x0 + 30 * i, y0, 24, 12);
         if (i < progress)
         {
-            g.setColour (juce::Colour (0xFF39A4FF));
+            g.setColour (juce::Colour (palette::lit));
             g.fillRect (segment);
             g.setColour (juce::Colour (0xFFAAE4FB));
         }
@@ -343,7 +338,7 @@ void progBarSM::paint (juce::Graphics& g)
 //==============================================================================
 void WoodSide::paint (juce::Graphics& g)
 {
-    g.fillAll (juce::Colour (0xFF000000));
+    g.fillAll (juce::Colours::black);
     // The left panel is the right one mirrored.
     if (! right)
         g.addTransform (juce::AffineTransform::scale (-1.0f, 1.0f).translated ((float) getWidth(), 0.0f));

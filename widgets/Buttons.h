@@ -1,10 +1,19 @@
 #pragma once
 
 #include "widgets/CommandWord.h"
+#include "widgets/Palette.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
 class StsBut;
+
+/** Button ids that owners look for from many pages and dialogs. */
+namespace buttonid
+{
+/** CLOSE, or the OK or WRITE that ends a dialog: the owner closes what sent it. */
+constexpr int CLOSE = 1111;
+constexpr int CANCEL = 1113;
+}
 
 /** What stays usable while a panel holds the mouse (enterModalState): the window's own tools,
     so a player can always quit. A modal panel asks isReachableWhileModal for each click. */
@@ -28,7 +37,6 @@ public:
     StsBut (const juce::String& text, int id, bool momentary, float fontHeight, int bodyHeight);
 
     void addListener (stsbutListener* listener) { listeners.add (listener); }
-    void removeListener (stsbutListener* listener) { listeners.remove (listener); }
 
     int getId() const { return id; }
     void setLit (bool shouldBeLit);
@@ -40,13 +48,11 @@ public:
     /** Reports a click to the listeners, as a press does. */
     void click() { notify(); }
 
-    /** The inner text field of style 140; nullptr for other styles. */
-    juce::TextEditor* getEditor() const { return editor.get(); }
 
     /** Pages draw their buttons' shadows from their own paint. */
     static void drawButtonShadow (juce::Graphics& g, const StsBut& button, int dx, int dy, float corner);
 
-    juce::Colour textColour { 0xFFFFFFFF }, secondColour { 0xFFFFFFFF };
+    juce::Colour textColour { juce::Colours::white }, secondColour { juce::Colours::white };
     bool notifyOnRelease = false;
     bool hasLamp = false;
 
@@ -83,19 +89,17 @@ public:
 
     void setup (const juce::String& text, const juce::String& fontName, float fontHeight, juce::Colour textColour,
                 int styleFlags, juce::Justification justification);
-    void setText (const juce::String& newText);
-    const juce::String& getText() const { return text; }
     void setFilled();
 
     void paint (juce::Graphics& g) override;
     void mouseDown (const juce::MouseEvent&) override { sendChangeMessage(); }
 
     int mode = TEXT;
-    juce::Colour fillColour { 0xFF000000 }, lineColour { 0xFF9F9F9F };
+    juce::Colour fillColour { juce::Colours::black }, lineColour { palette::buttonLine };
 
 private:
     float fontHeight = 14.0f;
-    juce::Colour textColour { 0xFFFFFFFF };
+    juce::Colour textColour { juce::Colours::white };
     juce::String fontName { "Arial" }, text;
     juce::Justification justification { juce::Justification::centred };
     int styleFlags = 0;
@@ -177,7 +181,7 @@ private:
 class RenameCnt : public juce::Component
 {
 public:
-    enum ButtonId { OK_ID = 1111, CANCEL_ID = 1113, KEYBOARD_ID = 1114 };
+    enum ButtonId { OK_ID = buttonid::CLOSE, CANCEL_ID = buttonid::CANCEL, KEYBOARD_ID = 1114 };
 
     RenameCnt();
     void addButtonListener (stsbutListener* listener);
@@ -212,7 +216,7 @@ private:
 class ContainerClass : public juce::Component
 {
 public:
-    void paint (juce::Graphics& g) override { g.fillAll (juce::Colour (0xFF222222)); }
+    void paint (juce::Graphics& g) override { g.fillAll (juce::Colour (palette::popup)); }
 };
 
 /** A side panel of the main window. */

@@ -19,6 +19,12 @@ inline int target (juce::int64 w) { return (int) ((w >> 16) & 0xFFFF); }
 /** The value as a signed 16-bit number. */
 inline int value (juce::int64 w) { return (int) (juce::int16) (w & 0xFFFF); }
 
+/** A target naming a channel and what of it a word is about (a value slot, a
+    control group or an object kind): kind << 4, plus the channel. */
+inline int channelTarget (int kind, int channel) { return (kind << 4) + channel; }
+inline int targetChannel (juce::int64 w) { return target (w) & 15; }
+inline int targetKind (juce::int64 w) { return target (w) >> 4; }
+
 enum Code
 {
     SELECTED = 7, CHANNEL_CHOSEN = 12, CLOSE = 13, SELECTED_BY_PROGRAM = 14, OPEN_EDITOR = 15, INFO_PAGE = 16,

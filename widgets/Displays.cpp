@@ -1,10 +1,10 @@
 #include "widgets/Displays.h"
 #include "widgets/FeelAndLook.h"
-#include "widgets/Look.h"
 #include "widgets/Pictures.h"
 #include "model/ObjectType.h"
 #include "model/ParDes.h"
 #include "model/ProgramRecord.h"
+#include "widgets/Palette.h"
 
 using pictures::Id;
 
@@ -63,7 +63,7 @@ void StsCont::setValue (int v, const juce::String& newText)
 
 void StsCont::report (int event)
 {
-    const auto message = command::make (event, controlId, (group << 4) + sub, value);
+    const auto message = command::make (event, controlId, command::channelTarget (group, sub), value);
     listeners.call ([this, message] (StsContListener& l) { l.valueReported (this, message); });
 }
 
@@ -196,10 +196,10 @@ void StsCont::paint (juce::Graphics& g)
             break;
         case FADER:
         {
-            g.setColour (juce::Colour (0xFF050505));
+            g.setColour (juce::Colour (palette::track));
             g.fillRoundedRectangle ((float) w / 2 - 4, (float) travelTop(), 8.0f, (float) travelLength() + 6.0f, 4.0f);
             pictures::drawAt (g, Id::faderCap, w / 2 - 18, capY() - 3);
-            drawValueText (g, hasValue ? text : juce::String(), { 0, h - 16, w, 14 }, juce::Colour (0xFFDADADA), 12.0f);
+            drawValueText (g, hasValue ? text : juce::String(), { 0, h - 16, w, 14 }, juce::Colour (palette::valueText), 12.0f);
             break;
         }
         case DRAWBAR:
@@ -211,9 +211,9 @@ void StsCont::paint (juce::Graphics& g)
             if (dragging)   // its number above it while it is pulled, on a dark plate: it reads over every knob and shaft
             {
                 const juce::Rectangle<int> plate (1, 2, w - 2, DRAWBAR_TOP - 4);
-                g.setColour (juce::Colour (0xF0101214));
+                g.setColour (juce::Colour (palette::fieldOverPicture));
                 g.fillRoundedRectangle (plate.toFloat(), 3.0f);
-                drawValueText (g, juce::String (value), plate, juce::Colour (0xFFFFFFFF), 12.0f);
+                drawValueText (g, juce::String (value), plate, juce::Colours::white, 12.0f);
             }
             break;
         }
@@ -224,14 +224,14 @@ void StsCont::paint (juce::Graphics& g)
             pictures::drawAt (g, on ? Id::lampOn : Id::lampOff, style == SWITCH ? 0 : (w - 19) / 2, (h - 12) / 2);
             g.setOpacity (1.0f);
             if (style == SWITCH)
-                drawValueText (g, label, { 24, 0, w - 24, h }, juce::Colour (LABEL_COLOUR), 12.0f);
+                drawValueText (g, label, { 24, 0, w - 24, h }, juce::Colour (palette::text), 12.0f);
             break;
         }
         case FIELD: case NAME: case LONG_FIELD:
             paintField (g);
             break;
         case DIM:
-            drawValueText (g, text, getLocalBounds(), juce::Colour (0xFF6E6E6E), 11.0f);
+            drawValueText (g, text, getLocalBounds(), juce::Colour (palette::disabledText), 11.0f);
             break;
         default:
             break;
@@ -244,11 +244,11 @@ void StsCont::paintKnob (juce::Graphics& g)
     // A labelled knob tall enough for it carries its label above the socket.
     const int top = label.isNotEmpty() && h >= 48 + LABEL_HEIGHT + 13 ? LABEL_HEIGHT + 2 : 0;
     if (top > 0)
-        drawValueText (g, label, { 0, 0, w, LABEL_HEIGHT }, juce::Colour (LABEL_COLOUR), 11.0f);
+        drawValueText (g, label, { 0, 0, w, LABEL_HEIGHT }, juce::Colour (palette::text), 11.0f);
     pictures::drawAt (g, Id::knobSocket, (w - 48) / 2, top);
     pictures::draw (g, knobPicture, { (w - 48) / 2 + 1, top + 1, 46, 46 }, { frame * 47, 0, 46, 46 });
     // Under the knob, kept inside short controls such as the mixer's send knobs.
-    drawValueText (g, text, { 0, juce::jmin (top + 50, h - 13), w, 13 }, juce::Colour (0xFFFFFFFF), 12.0f);
+    drawValueText (g, text, { 0, juce::jmin (top + 50, h - 13), w, 13 }, juce::Colours::white, 12.0f);
 }
 
 void StsCont::paintField (juce::Graphics& g)
@@ -260,19 +260,19 @@ void StsCont::paintField (juce::Graphics& g)
     auto area = getLocalBounds().reduced (3, 1);
     if (label.isEmpty() || h < 2 * LABEL_HEIGHT)
     {
-        drawFittedValueText (g, text, area, juce::Colour (0xFFEEEEEE), style == NAME ? 11.0f : 12.0f);
+        drawFittedValueText (g, text, area, juce::Colour (palette::brightText), style == NAME ? 11.0f : 12.0f);
         return;
     }
     // Label and object number share the top line, so the name below gets the whole width.
     const auto number = text.upToFirstOccurrenceOf (" ", false, false);
     const bool numbered = number.containsOnly ("0123456789") && number.isNotEmpty();
     auto top = area.removeFromTop (LABEL_HEIGHT);
-    g.setColour (juce::Colour (LABEL_COLOUR));
+    g.setColour (juce::Colour (palette::text));
     g.setFont (juce::Font ("Arial", 10.0f, juce::Font::plain));
     g.drawText (label, top, numbered ? juce::Justification::centredLeft : juce::Justification::centred, true);
     if (numbered)
         g.drawText (number, top, juce::Justification::centredRight, true);
-    drawFittedValueText (g, numbered ? text.fromFirstOccurrenceOf (" ", false, false) : text, area, juce::Colour (0xFFEEEEEE), 11.0f);
+    drawFittedValueText (g, numbered ? text.fromFirstOccurrenceOf (" ", false, false) : text, area, juce::Colour (palette::brightText), 11.0f);
 }
 
 //==============================================================================
@@ -353,18 +353,18 @@ void LCD_Comp::paint (juce::Graphics& g)
                                     : getLocalBounds().withSizeKeepingCentre (212, 103).toFloat();
     const auto tile = tileFor (category, subCategory);
     pictures::drawDisplayTile (g, tile.x, tile.y, display);
-    g.setColour (juce::Colour (pressed ? 0xFF39A4FF : 0xFF000000));
+    g.setColour (pressed ? juce::Colour (palette::lit) : juce::Colours::black);
     g.drawRoundedRectangle (display, 6.0f, 2.0f);
 
     auto area = display.reduced (8.0f, 5.0f).toNearestInt();
     if (edited)
     {
-        g.setColour (editedMarkColour);
+        g.setColour (juce::Colour (palette::editedMark));
         g.setFont (juce::Font ("Arial", 10.0f * displayScale, juce::Font::bold));
         g.drawText ("EDITED", area.withHeight (14), juce::Justification::centredRight);
     }
     g.setFont (juce::Font ("Arial", 12.0f * displayScale, juce::Font::plain));
-    g.setColour (juce::Colour (0xFFE0E0E0));
+    g.setColour (juce::Colour (palette::keyText));
     const int shown = editedNumber >= 0 ? editedNumber : number;
     if (shown >= 1 || editedNumber >= 0)
         g.drawText (juce::String (shown).paddedLeft ('0', 4) + (editedNumber >= 0 ? "_" : ""), area.removeFromTop (14), juce::Justification::centredLeft);
@@ -372,15 +372,15 @@ void LCD_Comp::paint (juce::Graphics& g)
         area.removeFromTop (14);
 
     g.setFont (juce::Font ("Arial", 17.0f * displayScale, juce::Font::bold));
-    g.setColour (juce::Colour (0xFFEEEEEE));
+    g.setColour (juce::Colour (palette::brightText));
     g.drawText (name.trimEnd(), area.removeFromTop (22), juce::Justification::centredLeft, true);
     if (mode == -1)
         return;
 
     g.setFont (juce::Font ("Arial", 12.0f * displayScale, juce::Font::plain));
-    g.setColour (juce::Colour (0xFFD0A304));
+    g.setColour (juce::Colour (palette::amber));
     g.drawText (categoryLine (category, subCategory), area.removeFromTop (16), juce::Justification::centredLeft, true);
-    g.setColour (juce::Colour (0xFFE0E0E0));
+    g.setColour (juce::Colour (palette::keyText));
     for (const auto* line : { &line1, &line2, &line3 })
         g.drawText (*line, area.removeFromTop (14), juce::Justification::centredLeft, true);
 }
@@ -455,7 +455,7 @@ void ZoneKeyClass::paint (juce::Graphics& g)
     pictures::drawAt (g, getWidth() == 505 ? pictures::Id::keyboardLarge : pictures::Id::keyboardSmall, 0, 0);
     const float whiteWidth = (float) getWidth() / 75.0f, h = (float) getHeight();
 
-    g.setColour (juce::Colour (0x66000000));
+    g.setColour (juce::Colour (palette::dimmer));
     if (mode == SPLIT)
         g.fillRect (noteX (low), 0.0f, (float) getWidth() - noteX (low), h);
     else
@@ -463,7 +463,7 @@ void ZoneKeyClass::paint (juce::Graphics& g)
         g.fillRect (0.0f, 0.0f, noteX (low), h);
         g.fillRect (noteX (high) + whiteWidth, 0.0f, (float) getWidth() - noteX (high) - whiteWidth, h);
         // The darkening alone is faint on the small picture: the range also gets a frame.
-        g.setColour (juce::Colour (0xFF5FA8D3));
+        g.setColour (juce::Colour (palette::title));
         g.drawRect (juce::Rectangle<float> (noteX (low), 0.0f, noteX (high) + whiteWidth - noteX (low), h), 1.0f);
     }
 }
@@ -589,9 +589,9 @@ void ChannelCntrClass::mouseDown (const juce::MouseEvent& e)
 
 void ChannelCntrClass::paint (juce::Graphics& g)
 {
-    g.setColour (juce::Colour (0xFF161719));
+    g.setColour (juce::Colour (palette::listGround));
     g.fillRoundedRectangle (getLocalBounds().toFloat(), 4.0f);
-    g.setColour (juce::Colour (0xFFDADADA));
+    g.setColour (juce::Colour (palette::valueText));
     g.setFont (juce::Font ("Arial", 14.0f, juce::Font::plain));
     g.drawText ("<", getLocalBounds().removeFromLeft (20), juce::Justification::centred);
     g.drawText (">", getLocalBounds().removeFromRight (20), juce::Justification::centred);
@@ -633,14 +633,14 @@ void kontrols::resized()
 
 void kontrols::paint (juce::Graphics& g)
 {
-    background.draw (g, getLocalBounds(), [this] (juce::Graphics& b) { FeelAndLook().paintPanel (b, getWidth(), getHeight(), juce::Colour (0x22000000)); });
+    background.draw (g, getLocalBounds(), [this] (juce::Graphics& b) { FeelAndLook().paintPanel (b, getWidth(), getHeight(), juce::Colour (palette::panelTint)); });
     g.setFont (juce::Font ("Arial", 13.0f, juce::Font::bold));
     for (int i = 0; i < 9; ++i)
     {
         const auto& fader = *faders[i];
-        g.setColour (juce::Colour (0xFF68C6E1));
+        g.setColour (juce::Colour (palette::accent));
         g.drawText (footages[i], fader.getX() - 10, 24, fader.getWidth() + 20, 14, juce::Justification::centred);
-        g.setColour (juce::Colour (0xFFDADADA));
+        g.setColour (juce::Colour (palette::valueText));
         g.drawText (juce::String::charToString ((juce::juce_wchar) ('A' + i)), fader.getX(), 224, fader.getWidth(), 14, juce::Justification::centred);
     }
 }

@@ -31,7 +31,6 @@ public:
     void addListener (StsContListener* listener) { listeners.add (listener); }
     void setValue (int v, const juce::String& text);
     int getValue() const { return value; }
-    int getFrame() const { return frame; }
 
     bool repaintOnSet = true;
     bool dirty = false;
@@ -41,7 +40,6 @@ public:
     /** The knob's picture strip: the mixer's pan knob uses the second one. */
     pictures::Id knobPicture = pictures::Id::knobStrip;
 
-    static constexpr juce::uint32 LABEL_COLOUR = 0xFFDDDDDD;
     /** Where a drawbar at 0 ends: it is pulled out of the panel's edge from here. */
     static constexpr int DRAWBAR_TOP = 24;
 
@@ -246,10 +244,6 @@ public:
     int getChannel() const { return channelSelector.getChannel(); }
     ChannelCntrClass& getChannelSelector() { return channelSelector; }
     StsCont& getFader (int i) { return *faders[i]; }
-    WheelCnt& getPitchWheel() { return pitchWheel; }
-    WheelCnt& getModWheel() { return modWheel; }
-
-    CommandQueue pending;
 
     void paint (juce::Graphics& g) override;
     void resized() override;

@@ -1,4 +1,5 @@
 #include "widgets/FeelAndLook.h"
+#include "widgets/Palette.h"
 #include "widgets/Pictures.h"
 
 using pictures::Id;
@@ -45,7 +46,7 @@ void FeelAndLook::paintPanel (juce::Graphics& g, int width, int height, juce::Co
 
 void FeelAndLook::paintFrame (juce::Graphics& g, int x, int y, int width, int height)
 {
-    g.setColour (juce::Colour (0xFF161616));
+    g.setColour (juce::Colour (palette::frameFill));
     g.fillRect (x, y, width, height);
     paintEdges (g, x, y, width, height);
 }

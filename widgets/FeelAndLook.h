@@ -8,7 +8,7 @@ class FeelAndLook
 public:
     /** A framed, textured panel of the given size, tinted. */
     void paintPanel (juce::Graphics& g, int width, int height, juce::Colour tint);
-    /** The frame alone, filled 0xFF161616. */
+    /** The frame alone, filled with the frame fill of the palette. */
     void paintFrame (juce::Graphics& g, int x, int y, int width, int height);
 
 private:

@@ -1,12 +1,13 @@
 #include "widgets/Grids.h"
 #include "model/ObjectType.h"
+#include "widgets/Palette.h"
 #include "widgets/Pictures.h"
 
 namespace
 {
-const juce::Colour selectedFill (0x22606060), rowFillA (0x11303030), rowFillB (0x11050505);
-const juce::Colour idColour (0xFFAAAAAA), nameColour (0xFFCCCCCC), selectedIdColour (0xFFBBBBBB), selectedNameColour (0xFFEEEEEE);
-const juce::Colour separator (0xFF555555);
+const juce::Colour selectedFill (palette::rowSelected), rowFillA (palette::rowEven), rowFillB (palette::rowOdd);
+const juce::Colour idColour (palette::idText), nameColour (palette::nameText), selectedIdColour (palette::selectedIdText), selectedNameColour (palette::brightText);
+const juce::Colour separator (palette::faint);
 }
 
 int wheelRows (const juce::MouseWheelDetails& wheel)
@@ -47,7 +48,7 @@ juce::String StsGrid::idText (int id)
 
 void StsGrid::post (int code)
 {
-    pending.post (command::make (code, gridId, (gridId << 4) + sub, selectedId));
+    pending.post (command::make (code, gridId, command::channelTarget (gridId, sub), selectedId));
     sendChangeMessage();
 }
 
@@ -226,7 +227,7 @@ void StsGrid::paint (juce::Graphics& g)
     }
 
     // The scroll strip.
-    g.setColour (juce::Colour (0xFF0A0A0B));
+    g.setColour (juce::Colour (palette::well));
     g.fillRect (width, 0, STRIP_WIDTH, getHeight());
     if (! allRowsFit())
         pictures::drawInto (g, pictures::Id::gridThumb, thumbBounds().toFloat());
@@ -313,15 +314,15 @@ void i_Grid::mouseWheelMove (const juce::MouseEvent&, const juce::MouseWheelDeta
 
 void i_Grid::paint (juce::Graphics& g)
 {
-    g.fillAll (juce::Colour (0xFF161719));
+    g.fillAll (juce::Colour (palette::listGround));
     const int visible = getHeight() / rowHeight + 1;
     for (int row = topRow; row < juce::jmin (values.size(), topRow + visible); ++row)
     {
         const juce::Rectangle<int> area (0, (row - topRow) * rowHeight, getWidth(), rowHeight);
         const bool isSelected = row == selected;
-        g.setColour (isSelected ? juce::Colour (0x55606060) : (row % 2 == 0 ? rowFillA : rowFillB));
+        g.setColour (isSelected ? juce::Colour (palette::rowSelectedStrong) : (row % 2 == 0 ? rowFillA : rowFillB));
         g.fillRect (area);
-        g.setColour (juce::Colour (isSelected ? 0xFFEEEEEE : 0xFFCCCCCC));
+        g.setColour (juce::Colour (isSelected ? palette::brightText : palette::nameText));
         g.setFont (juce::Font ("Arial", 15.0f, isSelected ? juce::Font::bold : juce::Font::plain));
         g.drawText (texts[row], area.reduced (10, 0), juce::Justification::centredLeft, true);
         g.setColour (separator);
@@ -424,25 +425,25 @@ void LscrollClass::paint (juce::Graphics& g)
 {
     if (mode == RANGE_BAR)
     {
-        g.fillAll (juce::Colour (0xFF000000));
+        g.fillAll (juce::Colours::black);
         const float scale = (float) length() / 127.0f;
         auto band = horizontal ? juce::Rectangle<float> ((float) low * scale, 0, (float) (high - low) * scale, (float) getHeight())
                                : juce::Rectangle<float> (0, (float) low * scale, (float) getWidth(), (float) (high - low) * scale);
         g.setColour (juce::Colour (0xFF24506B));
         g.fillRect (band);
-        g.setColour (juce::Colour (0xFF5FA8D3));
+        g.setColour (juce::Colour (palette::title));
         g.drawRect (band, 1.0f);
         return;
     }
     if (mode == SWITCH)
     {
-        g.setColour (juce::Colour (value != 0 ? 0xFF39A4FF : 0xFF20262C));
+        g.setColour (juce::Colour (value != 0 ? palette::lit : 0xFF20262C));
         g.fillRoundedRectangle (getLocalBounds().toFloat().reduced (1.0f), 3.0f);
         return;
     }
-    g.fillAll (juce::Colour (0xFF0A0A0B));
+    g.fillAll (juce::Colour (palette::well));
     const auto thumb = horizontal ? juce::Rectangle<int> (thumbStart(), 2, thumbLength(), getHeight() - 4)
                                   : juce::Rectangle<int> (2, thumbStart(), getWidth() - 4, thumbLength());
-    g.setColour (juce::Colour (0xFF4A4E55));
+    g.setColour (juce::Colour (palette::thumb));
     g.fillRoundedRectangle (thumb.toFloat(), 4.0f);
 }

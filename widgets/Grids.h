@@ -134,8 +134,6 @@ public:
     void setSwitch (int v);
 
     int getValue() const { return value; }
-    int getLow() const { return low; }
-    int getHigh() const { return high; }
 
     int step = 10, minimum = 0, maximum = 100;
 

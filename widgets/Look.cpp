@@ -1,5 +1,6 @@
 #include "widgets/Look.h"
 #include "resources/Fonts.h"
+#include "widgets/Palette.h"
 
 ZK7LookAndFeel::ZK7LookAndFeel()
 {
@@ -7,14 +8,14 @@ ZK7LookAndFeel::ZK7LookAndFeel()
     regular = juce::Typeface::createSystemTypefaceFor (r.data, r.size);
     bold = juce::Typeface::createSystemTypefaceFor (b.data, b.size);
 
-    setColour (juce::PopupMenu::backgroundColourId, juce::Colour (0xFF000000));
+    setColour (juce::PopupMenu::backgroundColourId, juce::Colours::black);
     setColour (juce::PopupMenu::textColourId, juce::Colours::white);
     setColour (juce::PopupMenu::headerTextColourId, juce::Colours::white);
     setColour (juce::PopupMenu::highlightedBackgroundColourId, juce::Colour (0xFF808080));
     setColour (juce::PopupMenu::highlightedTextColourId, juce::Colours::white);
-    setColour (juce::TextEditor::backgroundColourId, juce::Colour (0xFF5A6163));
-    setColour (juce::TextEditor::textColourId, juce::Colour (0xFF000000));
-    setColour (juce::Label::textColourId, juce::Colour (0xFFDADADA));
+    setColour (juce::TextEditor::backgroundColourId, juce::Colour (palette::editorField));
+    setColour (juce::TextEditor::textColourId, juce::Colours::black);
+    setColour (juce::Label::textColourId, juce::Colour (palette::valueText));
 }
 
 juce::Typeface::Ptr ZK7LookAndFeel::getTypefaceForFont (const juce::Font& font)

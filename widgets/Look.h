@@ -16,9 +16,6 @@ private:
     juce::Typeface::Ptr regular, bold;
 };
 
-/** The mark of a program or multi edited and not yet written, wherever its name is shown. */
-const juce::Colour editedMarkColour (0xFFFFA53A);
-
 /** Makes the program's look the default while it lives. */
 class ScopedDefaultLook
 {

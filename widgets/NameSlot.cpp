@@ -1,5 +1,11 @@
 #include "widgets/NameSlot.h"
-#include "widgets/Look.h"
+#include "comms/ValueSlots.h"
+#include "widgets/Palette.h"
+
+namespace
+{
+const juce::Colour slotTextColour (0xFFD3ECF0);
+}
 
 NameSlot::NameSlot (int m, int i) : index (i), mode (m)
 {
@@ -50,7 +56,7 @@ void NameSlot::mouseUp (const juce::MouseEvent&)
 {
     pressed = false;
     repaint();
-    pending.post (command::make (command::CHANNEL_CHOSEN, 0, 0xB0 + index, 0));
+    pending.post (command::make (command::CHANNEL_CHOSEN, 0, command::channelTarget (slots::PROGRAM, index), 0));
     sendChangeMessage();
 }
 
@@ -69,13 +75,13 @@ void NameSlot::paint (juce::Graphics& g)
     g.fillRoundedRectangle (area, 3.0f);
     if (edited)
     {
-        g.setColour (editedMarkColour);
+        g.setColour (juce::Colour (palette::editedMark));
         g.fillEllipse (area.getRight() - 9.0f, 3.0f, 6.0f, 6.0f);
     }
 
     if (mode == SMALL)
     {
-        g.setColour (juce::Colour (0xFFD3ECF0));
+        g.setColour (slotTextColour);
         g.setFont (juce::Font ("Arial", 10.0f, juce::Font::plain));
         g.drawFittedText (bankText, getLocalBounds().reduced (2, 1), juce::Justification::centred, 1, MIN_TEXT_SCALE);
         return;
@@ -92,7 +98,7 @@ void NameSlot::paint (juce::Graphics& g)
     g.setColour (juce::Colours::white);
     g.setFont (juce::Font ("Arial", 10.0f, juce::Font::plain));
     drawLine (g, categoryText, 1, 14);
-    g.setColour (juce::Colour (0xFFD3ECF0));
+    g.setColour (slotTextColour);
     g.setFont (juce::Font ("Arial", 11.0f, juce::Font::plain));
     drawLine (g, line1, 16, 13);
     drawLine (g, line2, 27, 13);

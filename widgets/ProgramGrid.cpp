@@ -2,6 +2,7 @@
 #include "widgets/Displays.h"
 #include "widgets/Pictures.h"
 #include "model/ObjectType.h"
+#include "widgets/Palette.h"
 
 void StsGrid_Prg::mouseDoubleClick (const juce::MouseEvent& e)
 {
@@ -21,7 +22,7 @@ void StsGrid_Prg::paintRow (juce::Graphics& g, int row, juce::Rectangle<int> are
     const auto tile = LCD_Comp::tileFor (category, subCategory);
     const auto icon = juce::Rectangle<int> (area.getRight() - 58, area.getCentreY() - 12, 49, 24).toFloat();
     pictures::drawCategoryIcon (g, tile.x, tile.y, (int) icon.getX(), (int) icon.getY());
-    g.setColour (juce::Colour (0xFFEEEEEE));
+    g.setColour (juce::Colour (palette::brightText));
     g.setFont (juce::Font ("Arial", 10.0f, juce::Font::bold));
     g.drawText (juce::String (categoryShortName (category)), icon, juce::Justification::centred, false);
 

@@ -1,13 +1,14 @@
 #include "widgets/SearchField.h"
+#include "widgets/Palette.h"
 
 namespace
 {
-const juce::Colour idleFill (0xFF101214), idleFrame (0xFF457089), typingFill (0xFF1B2733), typingFrame (0xFF68C6E1);
+const juce::Colour idleFill (palette::field), idleFrame (palette::outline), typingFill (0xFF1B2733), typingFrame (palette::accent);
 }
 
 SearchField::SearchField()
 {
-    setColour (textColourId, juce::Colour (0xFFEEEEEE));
+    setColour (textColourId, juce::Colour (palette::brightText));
     setColour (focusedOutlineColourId, typingFrame);
     setFont (juce::Font ("Arial", 15.0f, juce::Font::plain));
     showTyping (false);

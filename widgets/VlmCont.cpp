@@ -1,5 +1,5 @@
 #include "widgets/VlmCont.h"
-#include "widgets/Look.h"
+#include "widgets/Palette.h"
 #include "widgets/Pictures.h"
 
 using pictures::Id;
@@ -29,21 +29,21 @@ void VlmCont::setAddress (int newLevel, int newGroupCode, int newChannel, int ne
 
 void VlmCont::applyDefaultColours()
 {
-    valueColour = juce::Colour (0xFFFFFFFF);
-    labelColour = juce::Colour (0xDDFFFFFF);
+    valueColour = juce::Colours::white;
+    labelColour = juce::Colour (palette::softWhite);
     switch (kind)
     {
         case FIELD: case SELECTOR_FIELD: case FIELD_2: valueColour = juce::Colour (0xFFFCFCFC); break;
-        case LONG_FIELD: valueColour = juce::Colour (0xFFDADADA); break;
-        case SMALL_BOX: valueColour = juce::Colour (max - min < 4 ? 0xFFEEEEEE : 0xFFDADADA); break;
+        case LONG_FIELD: valueColour = juce::Colour (palette::valueText); break;
+        case SMALL_BOX: valueColour = juce::Colour (max - min < 4 ? palette::brightText : palette::valueText); break;
         case NAME_FIELD:
-            valueColour = juce::Colour (0xFFDDDDDD);
+            valueColour = juce::Colour (palette::text);
             valueFontHeight = 12.0f;
             valueJustification = juce::Justification::centredLeft;
             break;
         case DIM_STEP:
-            labelColour = juce::Colour (0xFF555555);
-            valueColour = juce::Colour (0xFF6E6E6E);
+            labelColour = juce::Colour (palette::faint);
+            valueColour = juce::Colour (palette::disabledText);
             break;
         default: break;
     }
@@ -152,7 +152,7 @@ void VlmCont::userSet (int v)
 void VlmCont::post (int code)
 {
     if (code == command::VALUE_CHANGED)
-        pending.post (command::make (code, fieldId, (groupCode << 4) + channel, value));
+        pending.post (command::make (code, fieldId, command::channelTarget (groupCode, channel), value));
     else
         pending.post (command::make (code, fieldId, channel, 0));
     sendChangeMessage();
@@ -405,7 +405,7 @@ void VlmCont::paintBody (juce::Graphics& g, int top)
         case FADER:
         {
             const int trackLeft = w / 2 - 4;
-            g.setColour (juce::Colour (0xFF050505));
+            g.setColour (juce::Colour (palette::track));
             g.fillRoundedRectangle ((float) trackLeft, (float) scaled (20.0f), 8.0f, (float) scaled (140.0f), 7.0f);
             g.setColour (juce::Colour (0x66FFFFFF));
             for (int tick = 0; tick < 9; ++tick)
@@ -470,7 +470,7 @@ i_Control::i_Control() : modeButton ("SLIDER", 300, false, 13.0f, 30), closeButt
     for (auto* l : { &labelText, &valueText, &typedText })
     {
         l->setFont (juce::Font ("Arial", 15.0f, juce::Font::plain));
-        l->setColour (juce::Label::textColourId, juce::Colour (0xFFDADADA));
+        l->setColour (juce::Label::textColourId, juce::Colour (palette::valueText));
         addAndMakeVisible (*l);
     }
 
@@ -546,11 +546,11 @@ void i_Control::paint (juce::Graphics& g)
 {
     if (! openFlag)
         return;
-    g.fillAll (juce::Colour (0x66000000));
+    g.fillAll (juce::Colour (palette::dimmer));
     const juce::Rectangle<float> panel (744, 10, 280, 750);
-    g.setColour (juce::Colour (0xFF222222));
+    g.setColour (juce::Colour (palette::popup));
     g.fillRoundedRectangle (panel, 10.0f);
-    g.setColour (juce::Colour (0xDD457089));
+    g.setColour (juce::Colour (palette::dialogOutline));
     g.drawRoundedRectangle (panel, 10.0f, 3.0f);
 }
 

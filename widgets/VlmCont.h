@@ -4,6 +4,7 @@
 #include "widgets/Buttons.h"
 #include "widgets/DragRate.h"
 #include "widgets/Grids.h"
+#include "widgets/Palette.h"
 
 /** The value control of the editor pages: one number in one of a dozen looks
     (field, switch, knob, fader, slider ...). It keeps its value inside its
@@ -41,7 +42,6 @@ public:
     int getChannel() const { return channel; }
     const juce::String& getLabel() const { return label; }
     protocol::ParamAddress getAddress() const { return { level, unit, block, sub, param }; }
-    int getLevel() const { return level; }
     int getGroupCode() const { return groupCode; }
     int getDisplayCode() const { return displayCode; }
 
@@ -68,7 +68,7 @@ public:
     bool reportsUnchanged = false;
     bool valueBold = false;
     bool altKnob = false;
-    juce::Colour labelColour { 0xDDFFFFFF }, valueColour { 0xFFFFFFFF };
+    juce::Colour labelColour { palette::softWhite }, valueColour { juce::Colours::white };
     float labelFontHeight = 13.0f, valueFontHeight = 13.0f;
     juce::Justification labelJustification { juce::Justification::centred }, valueJustification { juce::Justification::centred };
 

@@ -91,6 +91,16 @@ TEST (FormatValue, ObjectReferences)
     EXPECT_EQ (pardes::formatValue (5, 2100), "5 ");   // without banks the name is empty
 }
 
+TEST (DisplayCodes, NameTheTypeOfTheObjectsTheyShowByID)
+{
+    const std::pair<int, int> cases[] = { { 2100, typeProgram }, { 2102, typeProgram }, { 2200, typeFxChain }, { 2300, typeSong },
+                                          { 2400, typeShiftPattern }, { 2500, typeVelocityPattern }, { 2600, typeIntonation },
+                                          { 2700, typeKeymap }, { 2800, typeMulti }, { 2900, typeArp }, { 2099, 0 }, { 3000, 0 },
+                                          { 400, 0 }, { 21, 0 }, { -2100, 0 } };
+    for (const auto& [code, type] : cases)
+        EXPECT_EQ (objectTypeOfDisplayCode (code), type) << code;
+}
+
 TEST (ParameterNames, GlobalTable)
 {
     EXPECT_EQ (pardes::parameterName (200), "Insert");

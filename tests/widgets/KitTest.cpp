@@ -123,6 +123,19 @@ protected:
     StsGrid grid { &bank };
 };
 
+TEST (CommandWordTarget, TheKindAndTheChannelComeBackOutAsTheyWentIn)
+{
+    // A program (kind 11) on channel 16 is 0xBF, as the browsers and editors have always sent it.
+    const auto word = command::make (command::SELECTED, 0, command::channelTarget (11, 15), 5);
+    EXPECT_EQ (command::target (word), 0xBF);
+    EXPECT_EQ (command::targetKind (word), 11);
+    EXPECT_EQ (command::targetChannel (word), 15);
+    const auto multi = command::make (command::CLOSE, 0, command::channelTarget (114, 0), 0);
+    EXPECT_EQ (command::targetKind (multi), 114);
+    EXPECT_EQ (command::targetChannel (multi), 0);
+    EXPECT_EQ (command::value (multi), 0);
+}
+
 TEST_F (GridTest, SelectionAndItsCommands)
 {
     ASSERT_EQ (grid.getRowCount(), 1141);

@@ -485,7 +485,7 @@ int transmit (const Options& o, int type)
         return 2;
     }
     Session session;
-    open (session, o, type, ObjectSender::FIRST_USER_ID);
+    open (session, o, type, objectid::FIRST_USER);
     if (session.failed != 0)
         return session.failed;
 
