@@ -17,6 +17,12 @@ void MidiSettings::resetToDefaults()
     entries.set (8, "1");
 }
 
+juce::String MidiSettings::textOf (const juce::MemoryBlock& content)
+{
+    // The size cap keeps a settings file far below what an int counts.
+    return juce::String::createStringFromData (content.getData(), (int) juce::jmin (content.getSize(), (size_t) std::numeric_limits<int>::max()));
+}
+
 juce::StringArray MidiSettings::parse (const juce::String& text)
 {
     // Searched as UTF-8 bytes: juce::String::indexOf walks from the start of the text
@@ -71,7 +77,7 @@ void MidiSettings::load (const juce::File& file)
         return;
     }
 
-    loadFromText (library::readWhole (file, library::SETTINGS_CAP).toString());
+    loadFromText (textOf (library::readWhole (file, library::SETTINGS_CAP)));
 }
 
 bool MidiSettings::save (const juce::File& file) const
