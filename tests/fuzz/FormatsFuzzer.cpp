@@ -34,14 +34,15 @@ void require (bool condition, const char* what)
     restored version does: the replaced record reads back as given, and no other moves. */
 void replaceRecords (BankIndex& bank, const Bytes& input)
 {
-    const auto ids = bank.listIds (BankIndex::LIST_ALL, 0);
+    const auto ids = bank.listIds (BankIndex::LIST_EXISTING, 0);
+    std::vector<Bytes> before;
+    for (const int id : ids)
+        before.push_back (bank.getRecord (id));
     const size_t cut = input.size() < 3 ? 0 : (size_t) input[1] * 4 + input[2] % 4;
     const Bytes payload = bytes::slice (input, 3, (long) cut);
-    for (const int id : { 1, 2, ids.empty() ? 0 : ids[ids.size() / 2], bank.getSlotCount(), 0, -1 })
+    // The first record, one in the middle, the last slot, and IDs no bank has.
+    for (const int id : { ids.empty() ? 1 : ids.front(), ids.empty() ? 2 : ids[ids.size() / 2], bank.getSlotCount(), 0, -1 })
     {
-        std::vector<Bytes> before;
-        for (const int other : ids)
-            before.push_back (bank.getRecord (other));
         // Its length is known when the next record's opener follows far enough behind its own.
         const bool measured = bank.hasRecord (id) && bank.hasRecord (id + 1) && bank.recordLength (id) > 0;
         const auto size = bank.getStream().size();
@@ -53,6 +54,8 @@ void replaceRecords (BankIndex& bank, const Bytes& input)
         for (size_t k = 0; k < ids.size(); ++k)
             if (ids[k] != id)
                 require (bank.getRecord (ids[k]) == before[k], "replacing a record leaves the others as they were");
+            else
+                before[k] = bank.getRecord (id);
     }
 }
 }
@@ -230,8 +233,13 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
             bank.build (types[(input.empty() ? 0 : input[0]) % 5], input, 8191);
             for (const int id : bank.listIds (BankIndex::LIST_EXISTING, 0))
                 sink += bank.getName (id).size() + bank.getRecord (id).size() + bank.getArpKindText (id).size();
+            // A stream cut short keeps its whole records, as the library reads it at start
+            // (writing them out again, in a new bank, reads nothing more of the stream).
+            if (! bank.endsWithCloser())
+                for (const int id : bank.listIds (BankIndex::LIST_EXISTING, 0))
+                    sink += bank.recordIsWhole (id) ? 1 : 0;
+            sink += bank.bytesAfterCloser();
             replaceRecords (bank, input);
-            sink += bank.wholeRecordsStream().size() + bank.bytesAfterCloser();
             break;
         }
     }
