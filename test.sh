@@ -40,4 +40,4 @@ cmake -S tests/fuzz -B build-fuzz -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DZK7_WE
 cmake --build build-fuzz -j "$jobs"
 mkdir -p build-fuzz/corpus/formats build-fuzz/corpus/files
 build-fuzz/zk7fuzz -seed=1 -max_total_time=60 -max_len=20000 build-fuzz/corpus/formats tests/fuzz/corpus/formats
-build-fuzz/zk7fuzzfiles -seed=1 -max_total_time=60 -max_len=20000 build-fuzz/corpus/files tests/fuzz/corpus/files
+build-fuzz/zk7fuzzfiles -seed=1 -max_total_time=60 -max_len=20000 -dict=tests/fuzz/files.dict build-fuzz/corpus/files tests/fuzz/corpus/files
