@@ -306,16 +306,18 @@ TEST (PlugBankState, OnlyBlocksWithTheirTagAreTakenAndOnlyWholeRecords)
     bank.fillDefaults();
     const auto defaults = bank.getRecords();
 
-    // Nothing, a negative size, the tag cut short, a foreign tag: refused, the bank untouched.
+    // Nothing, a negative size, the tag cut short, the tag without its version, a foreign tag:
+    // refused, the bank untouched.
     const char bankTag[] = "ZK7PluginBankVersion100";
     EXPECT_FALSE (bank.loadStateBlock (nullptr, 100));
     EXPECT_FALSE (bank.loadStateBlock (bankTag, -5));
     EXPECT_FALSE (bank.loadStateBlock (bankTag, 12));
+    EXPECT_FALSE (bank.loadStateBlock (bankTag, 13));
     EXPECT_FALSE (bank.loadStateBlock ("ZK7PluginSettingsVersion100", 27));
     EXPECT_EQ (bank.getRecords(), defaults);
 
-    // The tag alone, then the header and a record and a half: only the whole record is taken.
-    EXPECT_TRUE (bank.loadStateBlock (bankTag, 13));
+    // The header alone, then the header and a record and a half: only the whole record is taken.
+    EXPECT_TRUE (bank.loadStateBlock (bankTag, arrstate::BANK_HEADER_SIZE));
     EXPECT_EQ (bank.getRecords(), defaults);
     juce::MemoryBlock block (bankTag, arrstate::BANK_HEADER_SIZE);
     ArrangementRecord record;
