@@ -19,8 +19,13 @@ void MidiSettings::resetToDefaults()
 
 juce::String MidiSettings::textOf (const juce::MemoryBlock& content)
 {
-    // The size cap keeps a settings file far below what an int counts.
-    return juce::String::createStringFromData (content.getData(), (int) juce::jmin (content.getSize(), (size_t) std::numeric_limits<int>::max()));
+    // Decoded from a copy that ends in a zero byte: createStringFromData reads one byte
+    // past data that holds nothing after its byte-order mark. The size cap keeps a
+    // settings file far below what an int counts.
+    const auto size = juce::jmin (content.getSize(), (size_t) std::numeric_limits<int>::max() - 1);
+    juce::MemoryBlock terminated (size + 1, true);
+    terminated.copyFrom (content.getData(), 0, size);
+    return juce::String::createStringFromData (terminated.getData(), (int) size);
 }
 
 juce::StringArray MidiSettings::parse (const juce::String& text)

@@ -192,6 +192,21 @@ TEST (MidiSettings, ValidUtf8AndByteOrderMarksReadAsText)
     EXPECT_EQ (MidiSettings::textOf ({}), juce::String());
 }
 
+TEST_F (SettingsFileTest, AFileOfNothingButAByteOrderMarkGetsTheDefaults)
+{
+    // Decoding such a file as JUCE does read one byte past the end of its data.
+    const auto file = library::file (library::SETTINGS_FILE);
+    for (const auto* bytes : { "\xef\xbb\xbf", "\xef\xbb\xbf\xef\xbb\xbf", "\xef\xbb\xbf\xef\xbb" })
+    {
+        ASSERT_TRUE (library::writeAtomically (file, bytes, std::strlen (bytes)));
+        MidiSettings settings;
+        settings.set (0, "changed");
+        settings.load (file);
+        EXPECT_EQ (settings[0], "1.0.0") << bytes;
+        EXPECT_EQ (settings.format(), MidiSettings().format()) << bytes;
+    }
+}
+
 //==============================================================================
 class AtomicWriteTest : public LibraryTest {};
 

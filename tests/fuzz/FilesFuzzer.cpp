@@ -132,9 +132,9 @@ void settingsFile (const juce::MemoryBlock& content)
     instrument done to records as the instrument does it. */
 void keysFile (const juce::MemoryBlock& content)
 {
-    // As juce::File::readLines reads it.
+    // As juce::File::readLines reads it (from a file stream; the text is decoded alike).
     juce::StringArray lines;
-    lines.addLines (juce::String::createStringFromData (content.getData(), (int) content.getSize()));
+    lines.addLines (juce::MemoryInputStream (content, false).readEntireStreamAsString());
 
     Bytes programRecord ((size_t) program::layerOffset (2) + 40, 0);
     programRecord[program::LAYER_COUNT] = 2;
