@@ -32,10 +32,12 @@ cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DZK7_SANITIZE=ON -DZ
 cmake --build build-asan -j "$jobs" --target zk7tests
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 build-asan/bin/zk7tests
 
-# The readers of untrusted data under libFuzzer, for one minute, starting from the
-# kept corpus (a file of each kind the program reads); what it finds new goes to the
-# build folder, never into the sources.
+# The readers of untrusted data under libFuzzer, for a minute each, starting from the
+# kept corpus (a file of each kind the program reads, and every input that once found a
+# fault); what they find new goes to the build folder, never into the sources. zk7fuzz
+# takes the readers without JUCE, zk7fuzzfiles those built on juce_core.
 cmake -S tests/fuzz -B build-fuzz -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DZK7_WERROR=ON
 cmake --build build-fuzz -j "$jobs"
-mkdir -p build-fuzz/corpus
-build-fuzz/zk7fuzz -seed=1 -max_total_time=60 -max_len=20000 build-fuzz/corpus tests/fuzz/corpus
+mkdir -p build-fuzz/corpus/formats build-fuzz/corpus/files
+build-fuzz/zk7fuzz -seed=1 -max_total_time=60 -max_len=20000 build-fuzz/corpus/formats tests/fuzz/corpus/formats
+build-fuzz/zk7fuzzfiles -seed=1 -max_total_time=60 -max_len=20000 -dict=tests/fuzz/files.dict build-fuzz/corpus/files tests/fuzz/corpus/files

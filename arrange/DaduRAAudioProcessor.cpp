@@ -2,15 +2,6 @@
 #include "arrange/ArrangementFiles.h"
 #include "comms/LibraryFiles.h"
 
-namespace
-{
-bool startsWith (const void* data, int size, const char* tag)
-{
-    const auto length = (int) std::strlen (tag);
-    return data != nullptr && size >= length && std::memcmp (data, tag, (size_t) length) == 0;
-}
-}
-
 DaduRAAudioProcessor::DaduRAAudioProcessor (std::unique_ptr<MidiPortDriver> driver, std::unique_ptr<ObjectStore> store)
     : juce::AudioProcessor (BusesProperties()),   // MIDI only: no audio goes through it
       midi (std::move (driver), std::move (store), library::folder()),
@@ -143,10 +134,8 @@ void DaduRAAudioProcessor::getStateInformation (juce::MemoryBlock& block)
 
 void DaduRAAudioProcessor::setStateInformation (const void* data, int size)
 {
-    if (! startsWith (data, size, BANK_TAG) || size < BANK_HEADER_SIZE)
+    if (! bank.loadStateBlock (data, size))
         return;
-
-    bank.loadRecords (static_cast<const char*> (data) + BANK_HEADER_SIZE, (size_t) (size - BANK_HEADER_SIZE));
     updateHostDisplay (ChangeDetails().withProgramChanged (true));   // a host shows the arrangements' names again
 }
 
@@ -157,11 +146,9 @@ void DaduRAAudioProcessor::getCurrentProgramStateInformation (juce::MemoryBlock&
 
 void DaduRAAudioProcessor::setCurrentProgramStateInformation (const void* data, int size)
 {
-    // A block too short to hold a whole record is ignored like a foreign one.
-    if (! startsWith (data, size, SINGLE_TAG) || size < SINGLE_BLOCK_SIZE)
+    const auto record = PlugBank::recordOfStateBlock (data, size);
+    if (! record)
         return;
-
-    const juce::MemoryBlock record (static_cast<const char*> (data) + SINGLE_HEADER_SIZE, ARRANGEMENT_RECORD_SIZE);
-    bank.applyRecord (ArrangementRecord (record), midi.getSlots());
+    bank.applyRecord (*record, midi.getSlots());
     sendArrangement();
 }

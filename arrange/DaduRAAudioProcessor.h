@@ -13,13 +13,13 @@ class DaduRAAudioProcessor : public juce::AudioProcessor,
                              public juce::ChangeBroadcaster
 {
 public:
-    static constexpr const char* BANK_TAG = "ZK7PluginBank";
-    static constexpr const char* SINGLE_TAG = "ZK7PluginSettings";
-    static constexpr const char* VERSION_TAG = "Version100";
-    static constexpr int BANK_HEADER_SIZE = 23;
-    static constexpr int SINGLE_HEADER_SIZE = 27;
-    static constexpr int BANK_BLOCK_SIZE = BANK_HEADER_SIZE + ARRANGEMENT_BANK_SIZE;
-    static constexpr int SINGLE_BLOCK_SIZE = SINGLE_HEADER_SIZE + ARRANGEMENT_RECORD_SIZE;
+    static constexpr const char* BANK_TAG = arrstate::BANK_TAG;
+    static constexpr const char* SINGLE_TAG = arrstate::SINGLE_TAG;
+    static constexpr const char* VERSION_TAG = arrstate::VERSION_TAG;
+    static constexpr int BANK_HEADER_SIZE = arrstate::BANK_HEADER_SIZE;
+    static constexpr int SINGLE_HEADER_SIZE = arrstate::SINGLE_HEADER_SIZE;
+    static constexpr int BANK_BLOCK_SIZE = arrstate::BANK_BLOCK_SIZE;
+    static constexpr int SINGLE_BLOCK_SIZE = arrstate::SINGLE_BLOCK_SIZE;
 
     /** Builds the controller state, reads the preset bank file (or the
         defaults) and opens the remembered MIDI ports. */

@@ -118,6 +118,13 @@ void ArrangementRecord::writeGlobals (ValueSlots& table) const
 }
 
 //==============================================================================
+bool arrstate::startsWith (const void* data, int size, const char* tag)
+{
+    const auto length = (int) std::strlen (tag);
+    return data != nullptr && size >= length && std::memcmp (data, tag, (size_t) length) == 0;
+}
+
+//==============================================================================
 ArrangementRecord PlugBank::getRecord (int index) const
 {
     const size_t start = (size_t) index * ARRANGEMENT_RECORD_SIZE;
@@ -155,6 +162,22 @@ void PlugBank::loadRecords (const void* data, size_t size)
     if (records.getSize() < whole)
         records.setSize (whole);
     records.copyFrom (data, 0, whole);
+}
+
+bool PlugBank::loadStateBlock (const void* data, int size)
+{
+    if (! arrstate::startsWith (data, size, arrstate::BANK_TAG) || size < arrstate::BANK_HEADER_SIZE)
+        return false;
+    loadRecords (static_cast<const char*> (data) + arrstate::BANK_HEADER_SIZE, (size_t) (size - arrstate::BANK_HEADER_SIZE));
+    return true;
+}
+
+std::optional<ArrangementRecord> PlugBank::recordOfStateBlock (const void* data, int size)
+{
+    // A block too short to hold a whole record is ignored like a foreign one.
+    if (! arrstate::startsWith (data, size, arrstate::SINGLE_TAG) || size < arrstate::SINGLE_BLOCK_SIZE)
+        return std::nullopt;
+    return ArrangementRecord (juce::MemoryBlock (static_cast<const char*> (data) + arrstate::SINGLE_HEADER_SIZE, ARRANGEMENT_RECORD_SIZE));
 }
 
 ArrangementRecord PlugBank::captureRecord (const ValueSlots& table, int currentIndex, const juce::String& name)

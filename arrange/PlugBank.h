@@ -2,12 +2,32 @@
 
 #include <juce_core/juce_core.h>
 
+#include <optional>
+
 class ValueSlots;
 
 constexpr int ARRANGEMENT_COUNT = 64;
 constexpr int ARRANGEMENT_RECORD_SIZE = 300;
 constexpr int ARRANGEMENT_NAME_LENGTH = 24;
 constexpr int ARRANGEMENT_BANK_SIZE = ARRANGEMENT_COUNT * ARRANGEMENT_RECORD_SIZE;
+
+/** The arrangement state's two blocks, as a host keeps them and as the arrangement
+    files carry them: the bank block (tag, version, then the 64 records) and the
+    single block (tag, version, then one record). Kept apart from the plug-in's
+    processor so that their readers need nothing but juce_core. */
+namespace arrstate
+{
+constexpr const char* BANK_TAG = "ZK7PluginBank";
+constexpr const char* SINGLE_TAG = "ZK7PluginSettings";
+constexpr const char* VERSION_TAG = "Version100";
+constexpr int BANK_HEADER_SIZE = 23;
+constexpr int SINGLE_HEADER_SIZE = 27;
+constexpr int BANK_BLOCK_SIZE = BANK_HEADER_SIZE + ARRANGEMENT_BANK_SIZE;
+constexpr int SINGLE_BLOCK_SIZE = SINGLE_HEADER_SIZE + ARRANGEMENT_RECORD_SIZE;
+
+/** The data holds at least the tag's bytes, and they are the tag. */
+bool startsWith (const void* data, int size, const char* tag);
+}
 
 /** One 300-byte arrangement: name, sixteen channel programs, the multi, the
     mode and six more global values; bytes 67..299 are carried, never read.
@@ -75,6 +95,14 @@ public:
     /** Overwrites the bank from the start with the whole records in data;
         records beyond them keep their contents. */
     void loadRecords (const void* data, size_t size);
+
+    /** Takes a bank state block (a host's state, the preset bank file): its whole
+        records, as loadRecords does. False, and the bank left alone, for anything
+        that does not start with the bank tag. */
+    bool loadStateBlock (const void* data, int size);
+    /** The record of a single state block (a host's program state); nothing for
+        anything that does not start with the single tag or is too short for a record. */
+    static std::optional<ArrangementRecord> recordOfStateBlock (const void* data, int size);
 
     /** The live state as a record, keeping the scratch record's reserved bytes. */
     ArrangementRecord captureRecord (const ValueSlots& table, int currentIndex, const juce::String& name);

@@ -17,6 +17,17 @@ void MidiSettings::resetToDefaults()
     entries.set (8, "1");
 }
 
+juce::String MidiSettings::textOf (const juce::MemoryBlock& content)
+{
+    // Decoded from a copy that ends in a zero byte: createStringFromData reads one byte
+    // past data that holds nothing after its byte-order mark. The size cap keeps a
+    // settings file far below what an int counts.
+    const auto size = juce::jmin (content.getSize(), (size_t) std::numeric_limits<int>::max() - 1);
+    juce::MemoryBlock terminated (size + 1, true);
+    terminated.copyFrom (content.getData(), 0, size);
+    return juce::String::createStringFromData (terminated.getData(), (int) size);
+}
+
 juce::StringArray MidiSettings::parse (const juce::String& text)
 {
     // Searched as UTF-8 bytes: juce::String::indexOf walks from the start of the text
@@ -71,7 +82,7 @@ void MidiSettings::load (const juce::File& file)
         return;
     }
 
-    loadFromText (library::readWhole (file, library::SETTINGS_CAP).toString());
+    loadFromText (textOf (library::readWhole (file, library::SETTINGS_CAP)));
 }
 
 bool MidiSettings::save (const juce::File& file) const

@@ -30,6 +30,10 @@ public:
     const juce::String& operator[] (int entry) const { return entries.getReference (entry); }
     void set (int entry, const juce::String& text) { entries.set (entry, text); }
 
+    /** A settings file's bytes as text: UTF-8 when they are valid UTF-8, else each
+        byte a character (Windows-1252), as juce::String reads a file's text. A string
+        made of bytes that are not UTF-8 is one that JUCE later walks past its end. */
+    static juce::String textOf (const juce::MemoryBlock& content);
     /** The entries found in a settings text, in order. */
     static juce::StringArray parse (const juce::String& text);
     juce::String format() const;

@@ -1,6 +1,7 @@
 #include "comms/VirtualInstrument.h"
 #include "comms/EditBufferImage.h"
 #include "comms/LibraryFiles.h"
+#include "comms/VirtualKeys.h"
 #include "model/ArpData.h"
 #include "model/MultiParams.h"
 #include "model/MultiRecord.h"
@@ -327,51 +328,40 @@ void VirtualInstrument::playKeysFile()
     keysFile.deleteFile();
     for (const auto& line : lines)
     {
-        if (line.startsWith ("set "))
+        using Kind = virtualkeys::Command::Kind;
+        const auto command = virtualkeys::parseLine (line);
+        switch (command.kind)
         {
-            // "set channel level unit block sub param value": a change made on the instrument's panel.
-            juce::StringArray n;
-            n.addTokens (line.substring (4), " ", "");
-            n.removeEmptyStrings();
-            if (n.size() == 7)
-                changeOnBoard (n[0].getIntValue(), { n[1].getIntValue(), n[2].getIntValue(), n[3].getIntValue(),
-                                                     n[4].getIntValue(), n[5].getIntValue() }, n[6].getIntValue());
-            continue;
-        }
-        if (line.startsWith ("rate "))
-        {
-            // "rate bytes-per-second": the wire slows to a real cable's pace (0: no limit).
-            setWireRate (line.substring (5).getIntValue());
-            continue;
-        }
-        if (line.startsWith ("latency "))
-        {
-            setLatency (line.substring (8).getIntValue());
-            continue;
-        }
-        if (line.startsWith ("faults "))
-        {
-            std::string error;
-            if (auto plan = WireFaults::parse (line.substring (7).toStdString(), error))
-                setFaults (std::move (*plan));
-            else
+            case Kind::set:
+                changeOnBoard (command.channel, command.address, command.value);
+                break;
+            case Kind::rate:
+                setWireRate (command.value);
+                break;
+            case Kind::latency:
+                setLatency (command.value);
+                break;
+            case Kind::faults:
             {
-                const std::lock_guard<std::mutex> guard (mutex);
-                writeLog ("faults-error " + juce::String (error));
+                std::string error;
+                if (auto plan = WireFaults::parse (command.text.toStdString(), error))
+                    setFaults (std::move (*plan));
+                else
+                {
+                    const std::lock_guard<std::mutex> guard (mutex);
+                    writeLog ("faults-error " + juce::String (error));
+                }
+                break;
             }
-            continue;
+            case Kind::dump:
+                dumpToLog (command);
+                break;
+            case Kind::message:
+                sendFromInstrument (juce::MidiMessage (command.message[0], command.message[1], command.message[2]));
+                break;
+            case Kind::ignored:
+                break;
         }
-        if (line.startsWith ("dump"))
-        {
-            dumpToLog (line);
-            continue;
-        }
-        juce::MemoryBlock bytes;
-        bytes.loadFromHexString (line);
-        const auto* data = static_cast<const uint8_t*> (bytes.getData());
-        // Only whole channel messages: a stray line must not become something the program never sees from an instrument.
-        if (bytes.getSize() == 3 && data[0] >= 0x80 && data[0] < 0xF0 && data[1] < 0x80 && data[2] < 0x80)
-            sendFromInstrument (juce::MidiMessage (data[0], data[1], data[2]));
     }
 }
 
@@ -391,38 +381,39 @@ std::optional<int> multiValue (const Bytes& multiRecord, const protocol::ParamAd
 }
 }
 
-void VirtualInstrument::dumpToLog (const juce::String& line)
+void VirtualInstrument::dumpToLog (const virtualkeys::Command& command)
 {
     // For a harness that checks the instrument from outside: "dump channel" writes the channel's
     // edit buffer, "dump-arp channel" its arpeggiator block, "dump-cc channel controller" a controller's value,
     // "dump-multi level unit block sub param" the multi edit buffer's value of a parameter (a zone
     // arpeggiator's too).
-    juce::StringArray words;
-    words.addTokens (line, " ", "");
-    words.removeEmptyStrings();
-    const int channel = words[1].getIntValue() & 15;
+    using Dump = virtualkeys::Command::Dump;
+    const int channel = command.channel & 15;
     juce::String text;
-    if (words[0] == "dump")
+    switch (command.dump)
     {
-        const auto buffer = getEditBuffer (channel);
-        text << "edit-buffer " << channel << " " << juce::String::toHexString (buffer.data(), (int) buffer.size(), 0);
+        case Dump::editBuffer:
+        {
+            const auto buffer = getEditBuffer (channel);
+            text << "edit-buffer " << channel << " " << juce::String::toHexString (buffer.data(), (int) buffer.size(), 0);
+            break;
+        }
+        case Dump::arpeggiator:
+        {
+            const auto data = getArpeggiator (channel);
+            text << "arp " << channel << " " << juce::String::toHexString (data.data(), (int) data.size(), 0);
+            break;
+        }
+        case Dump::controller:
+            text << "cc " << channel << " " << command.value << " " << getController (channel, command.value);
+            break;
+        case Dump::multi:
+        {
+            const auto value = multiValue (getMultiBuffer(), command.address);
+            text << "multi " << command.text << " " << (value ? juce::String (*value) : juce::String ("none"));
+            break;
+        }
     }
-    else if (words[0] == "dump-arp")
-    {
-        const auto data = getArpeggiator (channel);
-        text << "arp " << channel << " " << juce::String::toHexString (data.data(), (int) data.size(), 0);
-    }
-    else if (words[0] == "dump-cc")
-        text << "cc " << channel << " " << words[2].getIntValue() << " " << getController (channel, words[2].getIntValue());
-    else if (words[0] == "dump-multi" && words.size() == 6)
-    {
-        const protocol::ParamAddress a { words[1].getIntValue(), words[2].getIntValue(), words[3].getIntValue(),
-                                         words[4].getIntValue(), words[5].getIntValue() };
-        const auto value = multiValue (getMultiBuffer(), a);
-        text << "multi " << words.joinIntoString (" ", 1) << " " << (value ? juce::String (*value) : juce::String ("none"));
-    }
-    else
-        return;
 
     const std::lock_guard<std::mutex> guard (mutex);
     writeLog (text);

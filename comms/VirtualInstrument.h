@@ -2,6 +2,7 @@
 
 #include "comms/MidiPortDriver.h"
 #include "comms/SysExAssembler.h"
+#include "comms/VirtualKeys.h"
 #include "comms/WireFaults.h"
 #include "model/BankIndex.h"
 
@@ -106,7 +107,7 @@ public:
 private:
     void run();
     void playKeysFile();
-    void dumpToLog (const juce::String& line);
+    void dumpToLog (const virtualkeys::Command& command);
     void handle (const protocol::Bytes& message);
     void handleSysEx (const protocol::Bytes& m);
     void handleController (int channel, int controller, int value);

@@ -8,8 +8,13 @@ const std::pair<const char*, WireFaults::Kind> kindNames[] = { { "drop", WireFau
                                                                { "refuse", WireFaults::Kind::refuse },
                                                                { "silence", WireFaults::Kind::silence } };
 
-/** "4100", "4100-4103" or "4100,4102-4105". */
-std::optional<std::set<int>> idList (const juce::String& text)
+/** The most IDs a plan names in all, over every list: the IDs of the instrument's
+    objects are fewer, and a line naming the same range over and over kept the
+    instrument's thread filling sets for seconds. */
+constexpr int MAX_NAMED_IDS = 20001;
+
+/** "4100", "4100-4103" or "4100,4102-4105"; named counts the IDs the plan's lists named so far. */
+std::optional<std::set<int>> idList (const juce::String& text, int& named)
 {
     std::set<int> ids;
     for (const auto& part : juce::StringArray::fromTokens (text, ",", ""))
@@ -18,8 +23,9 @@ std::optional<std::set<int>> idList (const juce::String& text)
         if (! from.containsOnly ("0123456789") || from.isEmpty() || ! to.containsOnly ("0123456789") || from.length() > 5 || to.length() > 5)
             return std::nullopt;
         const int first = from.getIntValue(), last = part.contains ("-") ? to.getIntValue() : first;
-        if (last < first || last - first > 20000)
+        if (last < first || last - first >= MAX_NAMED_IDS - named)
             return std::nullopt;
+        named += last - first + 1;
         for (int id = first; id <= last; ++id)
             ids.insert (id);
     }
@@ -30,6 +36,7 @@ std::optional<std::set<int>> idList (const juce::String& text)
 std::optional<WireFaults> WireFaults::parse (const std::string& text, std::string& error)
 {
     WireFaults faults;
+    int named = 0;
     // Words apart by spaces; a comma after a word parts rules ("drop 2%, corrupt 1%"), inside one it lists IDs.
     juce::StringArray words;
     for (auto word : juce::StringArray::fromTokens (juce::String (text), " \t", ""))
@@ -66,10 +73,10 @@ std::optional<WireFaults> WireFaults::parse (const std::string& text, std::strin
         }
         else if (next.startsWithChar ('@'))
         {
-            const auto ids = idList (next.substring (1));
+            const auto ids = idList (next.substring (1), named);
             if (! ids)
             {
-                error = "not a list of IDs: \"" + next.toStdString() + "\"";
+                error = "not a list of IDs, or more than " + std::to_string (MAX_NAMED_IDS) + " IDs in all: \"" + next.toStdString() + "\"";
                 return std::nullopt;
             }
             rule.ids.insert (ids->begin(), ids->end());

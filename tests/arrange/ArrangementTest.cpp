@@ -1,4 +1,5 @@
 #include "support/Fixtures.h"
+#include "arrange/ArrangementFiles.h"
 
 using protocol::Bytes;
 
@@ -297,4 +298,52 @@ TEST_F (PresetBankFileTest, TheEditorOpenedNextTakesOverWhenTheOwnerCloses)
     replacement.reset();
     DaduRAAudioProcessor reopened (nullptr, nullptr);
     EXPECT_EQ (reopened.getProgramName (2), padded ("Replacement"));
+}
+
+TEST (PlugBankState, OnlyBlocksWithTheirTagAreTakenAndOnlyWholeRecords)
+{
+    PlugBank bank;
+    bank.fillDefaults();
+    const auto defaults = bank.getRecords();
+
+    // Nothing, a negative size, the tag cut short, the tag without its version, a foreign tag:
+    // refused, the bank untouched.
+    const char bankTag[] = "ZK7PluginBankVersion100";
+    EXPECT_FALSE (bank.loadStateBlock (nullptr, 100));
+    EXPECT_FALSE (bank.loadStateBlock (bankTag, -5));
+    EXPECT_FALSE (bank.loadStateBlock (bankTag, 12));
+    EXPECT_FALSE (bank.loadStateBlock (bankTag, 13));
+    EXPECT_FALSE (bank.loadStateBlock ("ZK7PluginSettingsVersion100", 27));
+    EXPECT_EQ (bank.getRecords(), defaults);
+
+    // The header alone, then the header and a record and a half: only the whole record is taken.
+    EXPECT_TRUE (bank.loadStateBlock (bankTag, arrstate::BANK_HEADER_SIZE));
+    EXPECT_EQ (bank.getRecords(), defaults);
+    juce::MemoryBlock block (bankTag, arrstate::BANK_HEADER_SIZE);
+    ArrangementRecord record;
+    record.setName ("Taken");
+    block.append (record.getBytes().getData(), ARRANGEMENT_RECORD_SIZE);
+    block.append (record.getBytes().getData(), ARRANGEMENT_RECORD_SIZE / 2);
+    EXPECT_TRUE (bank.loadStateBlock (block.getData(), (int) block.getSize()));
+    EXPECT_EQ (bank.getRecordName (0), "Taken" + juce::String::repeatedString (" ", ARRANGEMENT_NAME_LENGTH - 5));
+    EXPECT_EQ (bank.getRecord (1).getBytes(), ArrangementRecord::defaultRecord (1).getBytes());
+    EXPECT_EQ (bank.getRecords().getSize(), defaults.getSize());
+}
+
+TEST (PlugBankState, ASingleBlockGivesItsRecordOnlyWhenWhole)
+{
+    ArrangementRecord record;
+    record.setName ("One");
+    record.setProgram (3, 4100);
+    const auto block = arrfiles::singleBlock (record);
+    const auto read = PlugBank::recordOfStateBlock (block.getData(), (int) block.getSize());
+    ASSERT_TRUE (read.has_value());
+    EXPECT_EQ (read->getBytes(), record.getBytes());
+
+    EXPECT_FALSE (PlugBank::recordOfStateBlock (block.getData(), (int) block.getSize() - 1));
+    EXPECT_FALSE (PlugBank::recordOfStateBlock (nullptr, (int) block.getSize()));
+    EXPECT_FALSE (PlugBank::recordOfStateBlock (block.getData(), -1));
+    auto foreign = block;
+    foreign[0] = 'X';
+    EXPECT_FALSE (PlugBank::recordOfStateBlock (foreign.getData(), (int) foreign.getSize()));
 }

@@ -160,6 +160,53 @@ TEST_F (SettingsFileTest, ControllerStateSavesItsSettingsAtTheEnd)
     EXPECT_EQ (reread[30], "kept");
 }
 
+TEST_F (SettingsFileTest, AFileThatIsNotUtf8IsReadAsOneCharacterAByte)
+{
+    // A lone continuation byte, a Latin-1 name, a lead byte cut short at the end: once
+    // taken as UTF-8 as they were, they made strings JUCE refuses and walks past the end of.
+    const char bytes[] = "^|1.0.0|^^|\xa0|^^|Caf\xe9|^^|9\xf0";
+    const auto file = library::file (library::SETTINGS_FILE);
+    ASSERT_TRUE (library::writeAtomically (file, bytes, sizeof (bytes) - 1));
+
+    MidiSettings settings;
+    settings.load (file);
+    for (int i = 0; i < MidiSettings::ENTRY_COUNT; ++i)
+        EXPECT_TRUE (juce::CharPointer_UTF8::isValidString (settings[i].toRawUTF8(), (int) settings[i].getNumBytesAsUTF8())) << i;
+    EXPECT_EQ (settings[0], "1.0.0");
+    EXPECT_EQ (settings[1], juce::String::charToString (0xa0));
+    EXPECT_EQ (settings[2], "Caf" + juce::String::charToString (0xe9));
+    EXPECT_EQ (settings[3], "0");   // the unclosed entry is not one
+
+    MidiSettings reread;
+    reread.loadFromText (settings.format());
+    for (int i = 0; i < MidiSettings::ENTRY_COUNT; ++i)
+        EXPECT_EQ (reread[i], settings[i]) << i;
+}
+
+TEST (MidiSettings, ValidUtf8AndByteOrderMarksReadAsText)
+{
+    const char utf8[] = "\xef\xbb\xbf^|1.0.0|^^|Ger\xc3\xa4t|^^|-1|^";
+    MidiSettings settings;
+    settings.loadFromText (MidiSettings::textOf (juce::MemoryBlock (utf8, sizeof (utf8) - 1)));
+    EXPECT_EQ (settings[1], juce::String::fromUTF8 ("Ger\xc3\xa4t"));
+    EXPECT_EQ (MidiSettings::textOf ({}), juce::String());
+}
+
+TEST_F (SettingsFileTest, AFileOfNothingButAByteOrderMarkGetsTheDefaults)
+{
+    // Decoding such a file as JUCE does read one byte past the end of its data.
+    const auto file = library::file (library::SETTINGS_FILE);
+    for (const auto* bytes : { "\xef\xbb\xbf", "\xef\xbb\xbf\xef\xbb\xbf", "\xef\xbb\xbf\xef\xbb" })
+    {
+        ASSERT_TRUE (library::writeAtomically (file, bytes, std::strlen (bytes)));
+        MidiSettings settings;
+        settings.set (0, "changed");
+        settings.load (file);
+        EXPECT_EQ (settings[0], "1.0.0") << bytes;
+        EXPECT_EQ (settings.format(), MidiSettings().format()) << bytes;
+    }
+}
+
 //==============================================================================
 class AtomicWriteTest : public LibraryTest {};
 

@@ -417,6 +417,27 @@ TEST (WireFaultPlans, AreReadFromTheirWordsOrRefusedWithAReason)
     EXPECT_EQ (WireFaults::parse ("silence", error)->onWire (42), WireFaults::Kind::silence);
 }
 
+TEST (WireFaultPlans, NameNoMoreIdsInAllThanTheLimit)
+{
+    // The IDs of every list of a plan count together: a line naming one range over and
+    // over (a keys file of 19 KB) once kept the instrument's thread busy for seconds.
+    juce::String many ("refuse @0-20000");
+    for (int i = 0; i < 2400; ++i)
+        many << ",0-20000";
+    const std::pair<juce::String, bool> cases[] = {
+        { "refuse @0-20000", true },                      { "refuse @0-20000,5", false },
+        { "refuse @0-9999 drop @0-10000", true },         { "refuse @0-10000 drop @0-10000", false },
+        { "refuse @5,5,5 drop @5", true },                { many, false },
+    };
+    for (const auto& [words, valid] : cases)
+    {
+        std::string error;
+        const auto plan = WireFaults::parse (words.toStdString(), error);
+        EXPECT_EQ (plan.has_value(), valid) << words.substring (0, 40);
+        EXPECT_EQ (error.find ("20001 IDs in all") != std::string::npos, ! valid) << error.substr (0, 80);
+    }
+}
+
 TEST_F (TransferEngineTest, HostileRepliesMidTransferNeitherBreakItNorLandOutsideTheRange)
 {
     // Object messages of every sub-command with random fields, sizes up to the 21-bit limit,

@@ -15,6 +15,51 @@
 #include "model/ProgramRecord.h"
 #include "model/VirtualParams.h"
 
+#include <cstdio>
+#include <cstdlib>
+
+namespace
+{
+/** A broken promise of a reader: reported, and the input kept by libFuzzer. */
+void require (bool condition, const char* what)
+{
+    if (! condition)
+    {
+        std::fprintf (stderr, "broken: %s\n", what);
+        std::abort();
+    }
+}
+
+/** Records replaced in a bank, as a store from the instrument, a received object or a
+    restored version does: the replaced record reads back as given, and no other moves. */
+void replaceRecords (BankIndex& bank, const Bytes& input)
+{
+    const auto ids = bank.listIds (BankIndex::LIST_EXISTING, 0);
+    std::vector<Bytes> before;
+    for (const int id : ids)
+        before.push_back (bank.getRecord (id));
+    const size_t cut = input.size() < 3 ? 0 : (size_t) input[1] * 4 + input[2] % 4;
+    const Bytes payload = bytes::slice (input, 3, (long) cut);
+    // The first record, one in the middle, the last slot, and IDs no bank has.
+    for (const int id : { ids.empty() ? 1 : ids.front(), ids.empty() ? 2 : ids[ids.size() / 2], bank.getSlotCount(), 0, -1 })
+    {
+        // Its length is known when the next record's opener follows far enough behind its own.
+        const bool measured = bank.hasRecord (id) && bank.hasRecord (id + 1) && bank.recordLength (id) > 0;
+        const auto size = bank.getStream().size();
+        bank.replaceRecord (id, payload);
+        if (! bank.hasRecord (id))
+            require (bank.getStream().size() == size, "a record without an opener is never written");
+        if (measured && payload.size() >= 24)
+            require (bank.getRecord (id) == payload, "a replaced record reads back as given");
+        for (size_t k = 0; k < ids.size(); ++k)
+            if (ids[k] != id)
+                require (bank.getRecord (ids[k]) == before[k], "replacing a record leaves the others as they were");
+            else
+                before[k] = bank.getRecord (id);
+    }
+}
+}
+
 extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
 {
     if (size < 1)
@@ -22,7 +67,7 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
     const Bytes input (data + 1, data + size);
     volatile size_t sink = 0;
 
-    switch (data[0] % 11)
+    switch (data[0] % 12)
     {
         case 0:
         {
@@ -152,6 +197,34 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
                 sink += (size_t) (favourites.kindOf (index) + favourites.idOf (index));
             break;
         }
+        case 11:
+        {
+            // The virtual instrument's memory: its program or multi bank as it left it, read as
+            // it chooses a program or a multi and answers for its blocks, then a store into it.
+            const int type = (input.empty() ? 0 : input[0]) % 2 == 0 ? typeProgram : typeMulti;
+            BankIndex bank;
+            bank.build (type, input, objectTypeInfo (type)->maxId);
+            for (const int id : bank.listIds (BankIndex::LIST_EXISTING, 0))
+            {
+                const auto record = bank.getRecord (id);
+                if (type == typeProgram)
+                {
+                    for (int layer = 0; layer < program::layerCount (record); ++layer)
+                        sink += bytes::slice (record, program::layerOffset (layer), program::LAYER_SIZE).size();
+                    const long tail = program::nameListOffset (record);
+                    sink += bytes::slice (record, program::COMMON_START, program::COMMON_SIZE).size()
+                          + bytes::slice (record, tail, (long) record.size() - tail).size();
+                }
+                else
+                    for (int zone = 0; zone < bytes::u8 (record, multi::ZONE_COUNT); ++zone)
+                    {
+                        const long start = multi::param::zoneStart (record, zone);
+                        sink += bytes::slice (record, start, multi::walkZone (record, start).end - start).size();
+                    }
+            }
+            replaceRecords (bank, input);
+            break;
+        }
         default:
         {
             // A bank file of any type: the first data byte picks it.
@@ -160,6 +233,13 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
             bank.build (types[(input.empty() ? 0 : input[0]) % 5], input, 8191);
             for (const int id : bank.listIds (BankIndex::LIST_EXISTING, 0))
                 sink += bank.getName (id).size() + bank.getRecord (id).size() + bank.getArpKindText (id).size();
+            // A stream cut short keeps its whole records, as the library reads it at start
+            // (writing them out again, in a new bank, reads nothing more of the stream).
+            if (! bank.endsWithCloser())
+                for (const int id : bank.listIds (BankIndex::LIST_EXISTING, 0))
+                    sink += bank.recordIsWhole (id) ? 1 : 0;
+            sink += bank.bytesAfterCloser();
+            replaceRecords (bank, input);
             break;
         }
     }

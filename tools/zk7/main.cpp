@@ -539,7 +539,7 @@ int checkFavourites (const juce::MemoryBlock& data)
 /** Settings: "^|entry|^" texts; fewer than three make the program start from its defaults. */
 int checkSettings (const juce::MemoryBlock& data)
 {
-    const auto entries = MidiSettings::parse (data.toString());
+    const auto entries = MidiSettings::parse (MidiSettings::textOf (data));
     std::cout << "settings, " << data.getSize() << " bytes\n"
               << "Entries: " << entries.size() << " of " << MidiSettings::ENTRY_COUNT << "\n";
     if (entries.size() <= 2)
