@@ -45,7 +45,6 @@ choose_zone() {
     local asked
     asked=$(received "$(zone_request "$1")")
     click_until $(tab "$1") got "$(zone_request "$1")" $(( asked + 1 )) || fail "zone $1 was not asked for"
-    sleep 1
 }
 
 MULTI_BUTTON=(219 38); MULTI_EDIT=(921 142)

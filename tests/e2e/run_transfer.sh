@@ -27,6 +27,8 @@ hex() { printf '%s' "$1" | od -An -tx1 | tr -s ' \n' ' ' | sed 's/^ //; s/ $//';
 pad_key() { local row=$1 col=$2; click $(( 54 + row * 12 + col * 48 )) $(( 266 + row * 48 )) 0.2; }
 
 KEY_4=(725 211); KEY_0=(787 303); KEY_ENTER=(849 303); EDIT=(487 685); OUT_GAIN=(370 176)
+LIBRARY_BUTTON=(760 38); HISTORY_TAB=(349 35); HISTORY_ID=(261 73); VERSION_1=(100 106); HISTORY_RESTORE=(405 108)
+LIB_DONE=(430 595); LIB_PAGE=(20 60 280 200); HISTORY_DIFF=(20 300 280 150)
 EDITOR_WRITE=(680 96); EDITOR_CLOSE=(954 724); USER_BANK=(471 527)
 DIALOG_RENAME=(374 86); ROW_4097=(100 298); DIALOG_WRITE=(820 724); DIALOG_CANCEL=(930 724)
 RECEIVE_DATA=(308 566); TRANSMIT_DATA=(468 566)
@@ -128,6 +130,29 @@ start transfer
 sit_out_switch 1 "$switches"
 click_changing "${USER_BANK[@]}" "${LIST_AREA[@]}" || fail "USER listed nothing else"
 shot 04-user-bank
+
+# The command-line tool imports over 4096 while the editor runs: the editor takes the bank up at once
+# and lists the new name; the history keeps what the import replaced, and RESTORE on the library
+# manager's HISTORY page puts it back into the library.
+lib="$home/Documents/Library/VZK7"
+HOME="$home" "$zk7" export programs 4096 4096 "$home/4096.syx" --library "$lib" > /dev/null || fail "zk7 could not export 4096"
+perl -pi -e 's/Stage Piano 2/Tool Imported/g' "$home/4096.syx"
+listed=$(look "${LIST_AREA[@]}")
+HOME="$home" "$zk7" import "$home/4096.syx" --replace --library "$lib" > /dev/null || fail "zk7 import beside the running editor failed"
+wait_until looks_other_than "$listed" "${LIST_AREA[@]}" || fail "the editor's USER list did not follow the tool's import"
+shot 04b-tool-import-taken-up
+library_open() { xdotool search --name "Library Manager" > /dev/null; }
+click_until "${LIBRARY_BUTTON[@]}" library_open || fail "the LIBRARY button opened no Library Manager window"
+click_changing "${HISTORY_TAB[@]}" "${LIB_PAGE[@]}" || fail "the HISTORY tab did not open"
+xdotool mousemove "${HISTORY_ID[@]}" click 1 type 4096
+xdotool key Return
+click_changing "${VERSION_1[@]}" "${HISTORY_DIFF[@]}" || fail "the history of 4096 showed no version to choose"
+shot 04c-history-of-4096
+restored() { grep -q "^4096 Stage Piano 2 " <<< "$(HOME="$home" "$zk7" list programs --library "$lib")"; }
+click_until "${HISTORY_RESTORE[@]}" restored || fail "RESTORE did not put Stage Piano 2 back at 4096"
+grep -q "Tool Imported" <<< "$(HOME="$home" "$zk7" history programs 4096 --library "$lib")" || fail "the restore did not keep the version it replaced"
+shot 04d-restored
+click_until "${LIB_DONE[@]}" eval '! library_open' || fail "DONE did not close the library manager"
 
 # RECEIVE DATA, programs 1 to 60: the progress bar moves and the panel closes at the end.
 click_changing "${MIDI[@]}" "${SETUP_TITLE[@]}" || fail "MIDI opened no setup panel"
