@@ -27,8 +27,8 @@ hex() { printf '%s' "$1" | od -An -tx1 | tr -s ' \n' ' ' | sed 's/^ //; s/ $//';
 pad_key() { local row=$1 col=$2; click $(( 54 + row * 12 + col * 48 )) $(( 266 + row * 48 )) 0.2; }
 
 KEY_4=(725 211); KEY_0=(787 303); KEY_ENTER=(849 303); EDIT=(487 685); OUT_GAIN=(370 176)
-LIBRARY_BUTTON=(760 38); HISTORY_TAB=(349 35); HISTORY_ID=(261 73); VERSION_1=(100 106); HISTORY_RESTORE=(405 108)
-LIB_DONE=(430 595); LIB_PAGE=(20 60 280 200); HISTORY_DIFF=(20 300 280 150)
+LIBRARY_BUTTON=(760 38); HISTORY_TAB=(349 35); HISTORY_ID=(261 73); HISTORY_RESTORE=(405 108)
+LIB_DONE=(430 595); LIB_PAGE=(280 200 20 60); HISTORY_DIFF=(280 150 20 300)
 EDITOR_WRITE=(680 96); EDITOR_CLOSE=(954 724); USER_BANK=(471 527)
 DIALOG_RENAME=(374 86); ROW_4097=(100 298); DIALOG_WRITE=(820 724); DIALOG_CANCEL=(930 724)
 RECEIVE_DATA=(308 566); TRANSMIT_DATA=(468 566)
@@ -144,9 +144,11 @@ shot 04b-tool-import-taken-up
 library_open() { xdotool search --name "Library Manager" > /dev/null; }
 click_until "${LIBRARY_BUTTON[@]}" library_open || fail "the LIBRARY button opened no Library Manager window"
 click_changing "${HISTORY_TAB[@]}" "${LIB_PAGE[@]}" || fail "the HISTORY tab did not open"
-xdotool mousemove "${HISTORY_ID[@]}" click 1 type 4096
+no_history=$(look "${HISTORY_DIFF[@]}")
+xdotool mousemove "${HISTORY_ID[@]}" click 1 key ctrl+a type 4096
 xdotool key Return
-click_changing "${VERSION_1[@]}" "${HISTORY_DIFF[@]}" || fail "the history of 4096 showed no version to choose"
+# The newest version is chosen at once, and what changed since is shown.
+wait_until looks_other_than "$no_history" "${HISTORY_DIFF[@]}" || fail "the history of 4096 showed no version"
 shot 04c-history-of-4096
 restored() { grep -q "^4096 Stage Piano 2 " <<< "$(HOME="$home" "$zk7" list programs --library "$lib")"; }
 click_until "${HISTORY_RESTORE[@]}" restored || fail "RESTORE did not put Stage Piano 2 back at 4096"
