@@ -59,7 +59,7 @@ SetupEdit::SetupEdit (MidiCntrState& state)
     add (buttons, "DELETE ZONE", DELETE_ZONE_ID, { 800, 14, 100, 38 }, juce::Colours::white);
     undo.setButtons (add (buttons, "UNDO", UNDO_ID, { 250, 14, 90, 38 }, juce::Colours::white),
                      add (buttons, "REDO", REDO_ID, { 350, 14, 90, 38 }, juce::Colours::white));
-    add (buttons, "COMPARE", COMPARE_ID, { 816, 643, 80, 38 }, juce::Colours::white);
+    add (buttons, "COMPARE", COMPARE_ID, { 0, 0, 84, 38 }, juce::Colours::white);   // beside CLOSE: see resized()
     for (int zone = 0; zone < MAX_ZONES; ++zone)
         add (zoneTabs, juce::String (zone + 1), zone, { TAB_X + TAB_PITCH * zone, TAB_Y, 48, TAB_HEIGHT }, juce::Colour (palette::softWhite))
             ->setVisible (zone < MIN_ZONES);
@@ -533,6 +533,7 @@ void SetupEdit::paint (juce::Graphics& g)
 void SetupEdit::resized()
 {
     getButton (CLOSE_ID)->setBounds (getWidth() - 67, getHeight() - 46, 60, 36);
+    getButton (COMPARE_ID)->setBounds (getWidth() - 157, getHeight() - 46, 84, 36);
     if (page != nullptr)
         page->setBounds (pageArea());
     if (arpeggiator != nullptr)
