@@ -2,8 +2,9 @@
 # Edits the current multi live against the virtual instrument: MULTI, EDIT
 # opens the multi editor on a four-zone multi (tabs 1-4, no DELETE ZONE);
 # zone 2's Transpose is changed (5/1/0/0/18 on the wire and in the
-# instrument), a zone is switched off (the page shows only its Status), MIX
-# shows a column per zone, Knob 3's Destination sends with sub number 21,
+# instrument; COMPARE lets the stored value be heard and puts 15 back), a
+# zone is switched off (the page shows only its Status), MIX shows a column
+# per zone, Knob 3's Destination sends with sub number 21,
 # COMMON's Clock Source set to external hides the tempo and sends 0 on the
 # shared tempo parameter; zone 2 is duplicated (operation 9 for zone index 1,
 # five tabs after the wait) and the last zone deleted (four tabs again); IMPORT
@@ -48,7 +49,7 @@ choose_zone() {
 }
 
 MULTI_BUTTON=(219 38); MULTI_EDIT=(921 142)
-DUPLICATE=(760 103); DELETE_ZONE=(870 103); BOX_OK=(466 458); CLOSE=(975 726)
+DUPLICATE=(760 103); DELETE_ZONE=(870 103); BOX_OK=(466 458); CLOSE=(975 726); COMPARE=(885 726)
 TRANSPOSE=(581 348); STATUS=(187 292); KNOB3_DESTINATION=(368 389); CLOCK_SOURCE=(204 376)
 KNOB1_MODE=(270 294); KEY_ZONE_HIGH=(784 428); ARP_LATCH=(900 317)
 PROGRAM_ASSIGN=(234 353); PROGRAM_603=(134 366); CHOOSER_OK=(925 626); IMPORT_ZONE=(650 103); COPY_SOURCE_MULTI_3=(171 217); COPY_SOURCE_ZONE_2=(457 193); COPY_CLOSE=(910 688)
@@ -70,6 +71,10 @@ choose_zone 2
 wheel "${TRANSPOSE[@]}" 4 3
 wait_run 05 01 00 00 12 15 || fail "zone 2's transpose did not reach the instrument as 15"
 shot 03-zone2-transposed
+# COMPARE: the instrument plays the stored multi, zone 2's transpose as stored; COMPARE again puts 15 back.
+click_until "${COMPARE[@]}" eval '[ "$(multi_value 5 1 0 0 18)" != 15 ]' || fail "COMPARE did not let zone 2's stored transpose be heard"
+shot 03a-comparing
+click_until "${COMPARE[@]}" eval '[ "$(multi_value 5 1 0 0 18)" = 15 ]' || fail "COMPARE did not put zone 2's transpose 15 back"
 
 wheel "${STATUS[@]}" 5 1
 wait_run 05 01 00 00 00 1 || fail "zone 2's status 1 was not sent"
