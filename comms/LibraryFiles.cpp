@@ -121,7 +121,7 @@ FileStamp FileStamp::of (const juce::File& file)
 namespace
 {
 /** The system lock belongs to the process: its editors take turns here first. */
-std::timed_mutex saveTurn;
+std::mutex saveTurn;
 /** A nested lock would deadlock on the turn, and on leaving would drop the system lock the outer one holds. */
 thread_local bool heldOnThisThread = false;
 }
@@ -129,8 +129,15 @@ thread_local bool heldOnThisThread = false;
 SaveLock::SaveLock (const juce::File& libraryFolder, int timeoutMs)
 {
     const auto start = juce::Time::getMillisecondCounter();
-    if (heldOnThisThread || ! saveTurn.try_lock_for (std::chrono::milliseconds (timeoutMs)))
+    if (heldOnThisThread)
         return;
+    // Polled rather than a timed lock: saves are rare and short, and every checker understands a plain mutex.
+    while (! saveTurn.try_lock())
+    {
+        if ((int) (juce::Time::getMillisecondCounter() - start) >= timeoutMs)
+            return;
+        juce::Thread::sleep (1);
+    }
     const auto left = juce::jmax (0, timeoutMs - (int) (juce::Time::getMillisecondCounter() - start));
     acrossProcesses = std::make_unique<juce::InterProcessLock> ("VelmoranZK7-save-" + juce::String::toHexString (libraryFolder.getFullPathName().hashCode64()));
     held = heldOnThisThread = acrossProcesses->enter (left);
