@@ -159,7 +159,7 @@ void keysFile (const juce::MemoryBlock& content)
                     sink += plan->refuses (command.value) ? 1 : 0;
                     sink += (size_t) plan->onWire (4100);
                     plan->damage (reply);
-                    sink += plan->isEmpty() ? 1 : 0;
+                    sink += plan->bareNegatives() ? 1 : 0;
                 }
                 else
                     require (! error.empty(), "a refused fault plan says why");
