@@ -1,6 +1,6 @@
 #include "app/MainComp.h"
 #include "widgets/DeleteSoon.h"
-#include "app/PageCodes.h"
+#include "widgets/PageCodes.h"
 #include "comms/VirtualInstrument.h"
 #include "comms/ZK5Class.h"
 #include "widgets/FeelAndLook.h"

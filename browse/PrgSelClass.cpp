@@ -1,5 +1,5 @@
 #include "browse/PrgSelClass.h"
-#include "app/PageCodes.h"
+#include "widgets/PageCodes.h"
 #include "comms/ZK5Class.h"
 #include "widgets/FeelAndLook.h"
 #include "widgets/Palette.h"

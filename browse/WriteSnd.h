@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/PageCodes.h"
+#include "widgets/PageCodes.h"
 #include "arrange/DaduRAAudioProcessor.h"
 #include "comms/RecTrn.h"
 #include "widgets/Displays.h"

@@ -1,5 +1,5 @@
 #include "editors/ProgramEdit.h"
-#include "app/PageCodes.h"
+#include "widgets/PageCodes.h"
 #include "comms/ZK5Class.h"
 #include "model/ObjectType.h"
 #include "widgets/DeleteSoon.h"

@@ -1,5 +1,5 @@
 #include "editors/ProgramTW3Edit.h"
-#include "app/PageCodes.h"
+#include "widgets/PageCodes.h"
 #include "model/ProgramRecord.h"
 #include "widgets/FeelAndLook.h"
 #include "widgets/Palette.h"

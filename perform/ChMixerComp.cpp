@@ -1,5 +1,5 @@
 #include "perform/ChMixerComp.h"
-#include "app/PageCodes.h"
+#include "widgets/PageCodes.h"
 #include "comms/ZK5Class.h"
 #include "model/ObjectType.h"
 #include "widgets/Palette.h"

@@ -1,6 +1,6 @@
 #include "support/Fixtures.h"
 #include "app/MainComp.h"
-#include "app/PageCodes.h"
+#include "widgets/PageCodes.h"
 
 #include <thread>
 

@@ -1,7 +1,7 @@
 #include "support/Mouse.h"
 #include "support/VirtualRig.h"
 #include "app/MainComp.h"
-#include "app/PageCodes.h"
+#include "widgets/PageCodes.h"
 #include "model/ProgramRecord.h"
 
 class ShellTest : public VirtualRigTest

@@ -1,5 +1,5 @@
 #include "support/EditorRig.h"
-#include "app/PageCodes.h"
+#include "widgets/PageCodes.h"
 
 /** Keys typed on the main component while a browser is shown. */
 class BrowserKeysTest : public EditorRigTest

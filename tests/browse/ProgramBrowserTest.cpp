@@ -1,5 +1,5 @@
 #include "support/EditorRig.h"
-#include "app/PageCodes.h"
+#include "widgets/PageCodes.h"
 
 class ProgramBrowserTest : public EditorRigTest
 {

@@ -1,6 +1,6 @@
 #include "support/EditorRig.h"
 #include "support/Mouse.h"
-#include "app/PageCodes.h"
+#include "widgets/PageCodes.h"
 #include "model/ProgramRecord.h"
 
 class ProgramListTest : public EditorRigTest

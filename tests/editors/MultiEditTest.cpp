@@ -1,6 +1,6 @@
 #include "support/EditorRig.h"
 #include "support/FactoryFiles.h"
-#include "app/PageCodes.h"
+#include "widgets/PageCodes.h"
 #include "editors/ArpEditor.h"
 #include "editors/SetupEdit.h"
 #include "model/ArpData.h"

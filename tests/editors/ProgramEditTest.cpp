@@ -1,7 +1,7 @@
 #include "support/EditorRig.h"
 #include "support/ProgramEditorRig.h"
 #include "support/Mouse.h"
-#include "app/PageCodes.h"
+#include "widgets/PageCodes.h"
 #include "model/ProgramParams.h"
 
 using F = program::Field;

@@ -1,6 +1,6 @@
 #include "support/Mouse.h"
 #include "support/EditorRig.h"
-#include "app/PageCodes.h"
+#include "widgets/PageCodes.h"
 #include "perform/ChMixerComp.h"
 
 TEST (MixerLayout, LeftMarginCentresTheStripsOrIsZero)
