@@ -2,38 +2,9 @@
 
 #include "app/MidiMonitor.h"
 #include "comms/MidiPortScan.h"
+#include "perform/KeyPlayClass.h"
 #include "widgets/Buttons.h"
-
-/** Told when a window tool is used: 120 minimise, 121 full screen, 122 quit, 123 move. */
-class winToolListener
-{
-public:
-    virtual ~winToolListener() = default;
-    virtual void winToolCommand (int code) = 0;
-};
-
-/** Minimise, full screen and quit, drawn as one strip (or quit alone). */
-class WinMovCan : public juce::Component
-{
-public:
-    enum Code { MINIMISE = 120, FULL_SCREEN = 121, QUIT = 122, MOVE = 123 };
-
-    explicit WinMovCan (bool closeOnly = false);
-    void addListener (winToolListener* listener) { listeners.add (listener); }
-    int toolAt (int x) const;
-
-    void paint (juce::Graphics& g) override;
-    void mouseMove (const juce::MouseEvent& e) override;
-    void mouseExit (const juce::MouseEvent& e) override;
-    void mouseDown (const juce::MouseEvent& e) override;
-    void mouseUp (const juce::MouseEvent& e) override;
-
-private:
-    GuardedListeners<winToolListener> listeners;
-    bool closeOnly;
-    int highlighted = 0;
-    int pressedCode = 0;
-};
+#include "widgets/WinMovCan.h"
 
 /** The bar at the top of the window: mode and page buttons, the LIBRARY button
     and the window tools; dragging it moves the window. */
@@ -76,49 +47,6 @@ private:
     juce::Point<int> pressPosition, dragPosition;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (AppBar)
-};
-
-/** Plays notes from the computer's letter keys: z s x d c v g b h n j m for one
-    octave, o/p octave down/up (the keyboard drawer's octave), u/i velocity down/up,
-    @ all notes off. */
-class KeyPlayClass : public juce::Component,
-                    private juce::Timer
-{
-public:
-    using KeyTest = std::function<bool (juce::juce_wchar)>;
-    /** How long a key must stay up before its note ends: the desktop's auto-repeat lifts a held key
-        for an instant before each repeated press, and a held key must sound one note. */
-    static constexpr int RELEASE_GRACE_MS = 60;
-
-    explicit KeyPlayClass (MidiCntrState& state);
-
-    bool keyPressed (const juce::KeyPress& key) override;
-    bool keyStateChanged (bool isKeyDown) override;
-    /** Handles one character as a key press; true when it was one of the player's keys. */
-    bool pressCharacter (juce::juce_wchar c);
-    /** Releases the notes whose letter key is no longer down. */
-    void releaseKeysThatAreUp (const KeyTest& isDown);
-    /** Where a key is asked whether it is down (the desktop's keyboard; a test's own). */
-    void setKeyTest (KeyTest test) { isKeyDown = std::move (test); }
-    void timerCallback() override;
-
-    const juce::String& getStatus() const { return status; }
-    /** The lowest note of the letter keys: the octave the drawer shows, shared with it. */
-    int getBaseNote() const { return midi.octave * 12; }
-    int getVelocity() const { return velocity; }
-    bool isSounding (int note) const { return juce::isPositiveAndBelow (note, 128) && sounding[note]; }
-
-    void paint (juce::Graphics& g) override;
-
-private:
-    static int offsetOf (juce::juce_wchar c);
-
-    MidiCntrState& midi;
-    KeyTest isKeyDown = [] (juce::juce_wchar c) { return juce::KeyPress::isKeyCurrentlyDown (c); };
-    int velocity = 100;
-    bool sounding[128] {};
-    int noteOfKey[12] {};
-    juce::String status;
 };
 
 /** The footer: the status line, the computer-keyboard player, and the

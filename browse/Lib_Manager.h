@@ -1,11 +1,12 @@
 #pragma once
 
-#include "app/Shell.h"
 #include "arrange/ArrangementFiles.h"
 #include "arrange/DaduRAAudioProcessor.h"
 #include "comms/SysExFile.h"
 #include "browse/LibWidgets.h"
+#include "perform/KeyPlayClass.h"
 #include "widgets/ScaledView.h"
+#include "widgets/WinMovCan.h"
 
 /** The LIBRARY list: library entries in order, one selected, the list's own
     file and whether it changed since it was loaded or saved. */

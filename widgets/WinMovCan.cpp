@@ -1,0 +1,61 @@
+#include "widgets/WinMovCan.h"
+#include "widgets/Palette.h"
+#include "widgets/Pictures.h"
+
+WinMovCan::WinMovCan (bool onlyClose) : closeOnly (onlyClose)
+{
+    setSize (onlyClose ? 17 : 54, 22);
+    keepReachableWhileModal (*this);
+}
+
+int WinMovCan::toolAt (int x) const
+{
+    if (closeOnly)
+        return QUIT;
+    return x < 20 ? MINIMISE : x <= 37 ? FULL_SCREEN : QUIT;
+}
+
+void WinMovCan::mouseMove (const juce::MouseEvent& e)
+{
+    const int tool = toolAt (e.x);
+    if (tool != highlighted)
+    {
+        highlighted = tool;
+        repaint();
+    }
+}
+
+void WinMovCan::mouseExit (const juce::MouseEvent&)
+{
+    highlighted = 0;
+    repaint();
+}
+
+void WinMovCan::mouseDown (const juce::MouseEvent& e) { pressedCode = toolAt (e.x); }
+
+void WinMovCan::mouseUp (const juce::MouseEvent& e)
+{
+    const auto p = e.getEventRelativeTo (this).getPosition();
+    if (getLocalBounds().contains (p) && toolAt (p.x) == pressedCode)
+    {
+        const int code = pressedCode;
+        listeners.call ([code] (winToolListener& l) { l.winToolCommand (code); });
+    }
+    pressedCode = 0;
+}
+
+void WinMovCan::paint (juce::Graphics& g)
+{
+    // The sheet's upper half is the strip, its lower half the highlighted tools.
+    using pictures::Id;
+    if (closeOnly)
+    {
+        pictures::draw (g, Id::windowTools, { 0, 0, 17, 15 }, { 37, highlighted == QUIT ? 15 : 0, 17, 15 });
+        return;
+    }
+    pictures::draw (g, Id::windowTools, { 0, 0, 54, 15 }, { 0, 0, 54, 15 });
+    struct Tool { int code, x, width; };
+    for (const auto& t : { Tool { MINIMISE, 0, 20 }, Tool { FULL_SCREEN, 20, 15 }, Tool { QUIT, 37, 17 } })
+        if (t.code == highlighted)
+            pictures::draw (g, Id::windowTools, { t.x, 0, t.width, 15 }, { t.x, 15, t.width, 15 });
+}
