@@ -62,13 +62,7 @@ Bytes joinProgram (const ProgramParts& parts)
     return record;
 }
 
-/** A multi record cut into its common part, its zones and what follows them. */
-struct MultiParts
-{
-    Bytes common;
-    std::vector<Bytes> zones;
-    Bytes tail;
-};
+}
 
 MultiParts splitMulti (const Bytes& record)
 {
@@ -97,6 +91,8 @@ Bytes joinMulti (const MultiParts& parts)
     return record;
 }
 
+namespace
+{
 /** Writes a name over the first 20 bytes of a part. */
 void putText (Bytes& part, size_t start, const std::string& name)
 {

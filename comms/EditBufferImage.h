@@ -33,6 +33,16 @@ protocol::Bytes programTailMessage (int channel, const Bytes& tail);
 /** The data messages that put a multi record into the multi edit buffer. */
 std::vector<protocol::Bytes> multiMessages (const Bytes& record);
 
+/** A multi record cut into its common part, its zones and what follows them. */
+struct MultiParts
+{
+    Bytes common;
+    std::vector<Bytes> zones;
+    Bytes tail;
+};
+MultiParts splitMulti (const Bytes& record);
+Bytes joinMulti (const MultiParts& parts);
+
 /** The data message that puts one zone block into the multi edit buffer (the zone dump). */
 protocol::Bytes zoneMessage (int zone, const Bytes& zoneBlock);
 

@@ -260,6 +260,16 @@ void ZK5Class::requestMultiBlock (int block, int zone)
     send (protocol::editBufferRequest (protocol::CMD_MULTI, 0, block, zone));
 }
 
+Bytes ZK5Class::editedMultiRecord (const Bytes& tailOf)
+{
+    auto parts = editbuffer::splitMulti (tailOf);
+    parts.common = multiEdit.getCommon().block;
+    parts.zones.clear();
+    for (int zone = 0; zone < std::min (multiEdit.getEditedZoneCount(), multi::MAX_ZONES); ++zone)
+        parts.zones.push_back (multiEdit.getZoneBlock (zone));
+    return editbuffer::joinMulti (parts);
+}
+
 bool ZK5Class::editMulti (const protocol::ParamAddress& address, int value)
 {
     const auto field = multi::param::fieldOf (address);

@@ -37,6 +37,10 @@ public:
     std::string objectName (int typeCode, int id) const override;
     ObjProgramEditClass* programEdit (int channel) override;
     ObjMultiClass* multiMirror() override { return &multiEdit; }
+    /** The multi the copy of the multi edit buffer holds, as a whole record: its common part and
+        zones, then the bytes after the zones of the record given (the instrument never sends
+        those; they go back as block 3 of the multi's messages). */
+    Bytes editedMultiRecord (const Bytes& tailOf);
     /** Also makes sure a block reply the instrument sent before the edit does not undo it here. */
     bool editMulti (const protocol::ParamAddress& address, int value) override;
 

@@ -442,7 +442,7 @@ void SetupEdit::toggleCompare()
     if (stored.empty())
         return;   // nothing stored under the ID to compare with
     // The bytes after the zones are the stored multi's: the instrument took them when it was chosen.
-    comparedEdits = zk5->multiEdit.getRecord (ObjMultiClass::tailOf (stored));
+    comparedEdits = zk5->editedMultiRecord (stored);
     comparedMulti = multiNumber();
     putIntoEditBuffer (stored);
 }

@@ -117,23 +117,6 @@ Bytes ObjMultiClass::getZoneBlock (int zone) const
     return juce::isPositiveAndBelow (zone, multi::MAX_ZONES) ? zones[(size_t) zone]->block : Bytes();
 }
 
-Bytes ObjMultiClass::getRecord (const Bytes& tail) const
-{
-    Bytes record = common.block;
-    record.resize ((size_t) multi::COMMON_SIZE, 0);
-    for (int k = 0; k < std::min (getEditedZoneCount(), multi::MAX_ZONES); ++k)
-        record.insert (record.end(), zones[(size_t) k]->block.begin(), zones[(size_t) k]->block.end());
-    record.insert (record.end(), tail.begin(), tail.end());
-    return record;
-}
-
-Bytes ObjMultiClass::tailOf (const Bytes& record)
-{
-    ObjMultiClass walked;
-    walked.loadRecord (record);
-    return Bytes (record.end() - walked.getTailSize(), record.end());
-}
-
 Bytes ObjMultiClass::getZoneArpData (int zone) const
 {
     if (! juce::isPositiveAndBelow (zone, multi::MAX_ZONES))

@@ -64,11 +64,6 @@ public:
     void setMainPart (const Bytes& part);
     void setZone (int zone, const Bytes& block);
     Bytes getZoneBlock (int zone) const;
-    /** The whole multi as the copy holds it: the common part and the zones, then the bytes
-        after the zones, which the instrument never sends: the caller gives them. */
-    Bytes getRecord (const Bytes& tail) const;
-    /** The bytes after the zones of a whole multi record. */
-    static Bytes tailOf (const Bytes& record);
     /** The zone's arpeggiator settings: its text block, read as the arpeggiator editor reads a program's;
         only the fixed fields when texts follow them (the zone keeps no steps then). */
     Bytes getZoneArpData (int zone) const;

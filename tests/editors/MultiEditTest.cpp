@@ -816,7 +816,7 @@ TEST_F (MultiEditorTest, CompareLetsTheStoredMultiBeHeardAndPutsTheEditsBackByte
     EXPECT_FALSE (editor->isComparing());
     EXPECT_FALSE (compare.isLit());
     EXPECT_EQ (instrument->getMultiBuffer(), edited);
-    EXPECT_EQ (mirror().getRecord (ObjMultiClass::tailOf (edited)), edited);
+    EXPECT_EQ (store().editedMultiRecord (edited), edited);
     EXPECT_TRUE (editor->getPage()->isEnabled());
     EXPECT_TRUE (editor->getButton (SetupEdit::UNDO_ID)->isEnabled());
 
