@@ -396,7 +396,7 @@ ProgramPage* MainComp::openProgramPage() const
 
 void MainComp::openProgramEditor (int channel)
 {
-    const auto* edit = midi.getObjectStore() != nullptr ? midi.getObjectStore()->programEdit (channel) : nullptr;
+    const auto* edit = midi.getStore().programEdit (channel);
     if (edit == nullptr)
         return;
     closeEditors();
@@ -429,7 +429,7 @@ void MainComp::bringUnderFooter (juce::Component& page)
 void MainComp::programChangedUnderEditor (ProgramPage& editor, int channel)
 {
     // Another program on the edited channel: shown on this page, or on the other one when it is of the other kind.
-    const auto* edit = midi.getObjectStore()->programEdit (channel);
+    const auto* edit = midi.getStore().programEdit (channel);
     if (edit != nullptr && edit->isOrganProgram() != (&editor == organEditor.get()))
         openProgramEditor (channel);
     else
@@ -893,10 +893,10 @@ void MainComp::showCurrentMulti()
 {
     // The bank's copy of another multi stands in until the instrument's answer arrives;
     // the multi already mirrored keeps what was edited in it.
-    auto* store = dynamic_cast<ZK5Class*> (midi.getObjectStore());
-    if (store != nullptr && midi.getMulti() != mirroredMulti)
+    if (midi.getMulti() != mirroredMulti)
     {
-        store->multis.loadMulti (midi.getMulti(), store->multiEdit);
+        auto& store = midi.getStore();
+        store.multis.loadMulti (midi.getMulti(), store.multiEdit);
         mirroredMulti = midi.getMulti();
     }
     if (multiBrowser != nullptr && multiBrowser->isOpen())

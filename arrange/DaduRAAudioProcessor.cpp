@@ -1,8 +1,9 @@
 #include "arrange/DaduRAAudioProcessor.h"
 #include "arrange/ArrangementFiles.h"
 #include "comms/LibraryFiles.h"
+#include "comms/ZK5Class.h"
 
-DaduRAAudioProcessor::DaduRAAudioProcessor (std::unique_ptr<MidiPortDriver> driver, std::unique_ptr<ObjectStore> store)
+DaduRAAudioProcessor::DaduRAAudioProcessor (std::unique_ptr<MidiPortDriver> driver, std::unique_ptr<ZK5Class> store)
     : juce::AudioProcessor (BusesProperties()),   // MIDI only: no audio goes through it
       midi (std::move (driver), std::move (store), library::folder()),
       presetBankFile (library::file (library::PRESET_BANK_FILE))

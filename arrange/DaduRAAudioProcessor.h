@@ -23,7 +23,7 @@ public:
 
     /** Builds the controller state, reads the preset bank file (or the
         defaults) and opens the remembered MIDI ports. */
-    DaduRAAudioProcessor (std::unique_ptr<MidiPortDriver> driver, std::unique_ptr<ObjectStore> store);
+    DaduRAAudioProcessor (std::unique_ptr<MidiPortDriver> driver, std::unique_ptr<ZK5Class> store);
     /** Writes the preset bank file. */
     ~DaduRAAudioProcessor() override;
 

@@ -24,7 +24,7 @@ struct Rig
         auto& midi = processor->getMidi();
         midi.getPorts()->selectInput (1);
         midi.getPorts()->selectOutput (1);
-        auto& store = dynamic_cast<ZK5Class&> (*midi.getObjectStore());
+        auto& store = midi.getStore();
         const auto factory = store.programs.bank.getRecord (1);
         Bytes record = bytes::slice (factory, 0, program::LAYERS_START);
         for (int k = 0; k < program::MAX_LAYERS; ++k)
@@ -146,7 +146,7 @@ int largestTableProgram (ZK5Class& store)
 void BM_VirtualParameterTableOfLargestProgram (benchmark::State& state)
 {
     Rig rig;
-    auto& store = dynamic_cast<ZK5Class&> (*rig.processor->getMidi().getObjectStore());
+    auto& store = rig.processor->getMidi().getStore();
     const int id = largestTableProgram (store);
     VinfoPclass page (rig.processor->getMidi());
     page.open (0, { 0, 0, 992, 684 });

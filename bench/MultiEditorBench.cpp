@@ -35,7 +35,7 @@ struct Rig : private juce::ChangeListener
     ~Rig() override { store().multiEdit.removeChangeListener (this); }
 
     MidiCntrState& midi() { return processor->getMidi(); }
-    ZK5Class& store() { return dynamic_cast<ZK5Class&> (*midi().getObjectStore()); }
+    ZK5Class& store() { return midi().getStore(); }
 
     /** Asks for the whole multi and waits until its last zone is in the multi object. */
     void reload()

@@ -30,7 +30,7 @@ struct BenchRig
         return driver;
     }
 
-    ZK5Class& store() { return dynamic_cast<ZK5Class&> (*midi.getObjectStore()); }
+    ZK5Class& store() { return midi.getStore(); }
     FIFO_Class& transfer() { return store().transfer; }
 
     /** Receives a range of programs and returns the seconds it took. */

@@ -96,17 +96,17 @@ FavoriteCont::FavoriteCont (DaduRAAudioProcessor& processor, int kind)
 
 void FavoriteCont::refreshButtons()
 {
-    const auto* store = dynamic_cast<ZK5Class*> (midi.getObjectStore());
+    const auto& store = midi.getStore();
     for (int i = 0; i < Favourites::COUNT; ++i)
     {
         const int id = midi.favourites.idOf (i);
-        if (midi.favourites.isEmpty (i) || store == nullptr)
+        if (midi.favourites.isEmpty (i))
         {
             buttons[i]->setLabel ({}, {}, {}, true);
             continue;
         }
         const bool program = midi.favourites.kindOf (i) == Favourites::PROGRAM;
-        const auto& bank = program ? store->programs.bank : store->multis.bank;
+        const auto& bank = program ? store.programs.bank : store.multis.bank;
         buttons[i]->setLabel ((program ? "P " : "M ") + juce::String (id).paddedLeft ('0', 4),
                               program ? juce::String (bank.getCategoryName (id)) : juce::String ("MULTI"),
                               juce::String (bank.getName (id)).trimEnd(), false);

@@ -7,7 +7,7 @@ namespace
 {
 const BankIndex& chainBankOf (DaduRAAudioProcessor& p)
 {
-    return ZK5Class::typeBankOf (p.getMidi().getObjectStore(), typeFxChain);
+    return p.getMidi().getStore().bankOrEmpty (typeFxChain);
 }
 
 std::unique_ptr<StsGrid> chainGrid (const BankIndex& bank)
@@ -43,8 +43,7 @@ std::vector<int> FxcSelClass::listIdsOf (int mode, int arg) const
 {
     // A chain's category is what its effects make it, not a stored byte.
     if (mode == BankIndex::LIST_CATEGORY)
-        if (auto* store = dynamic_cast<ZK5Class*> (midi.getObjectStore()))
-            return store->fxChains.getChainsInCategory (fxCategoryName (arg));
+        return midi.getStore().fxChains.getChainsInCategory (fxCategoryName (arg));
     return bank.listIds (mode, arg);
 }
 

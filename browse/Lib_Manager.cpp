@@ -104,7 +104,7 @@ void StsFile::showNames()
 
 //==============================================================================
 LibPage::LibPage (DaduRAAudioProcessor& p)
-    : processor (p), preview (ZK5Class::programBankOf (p.getMidi().getObjectStore()))
+    : processor (p), store (p.getMidi().getStore()), preview (store.programs.bank)
 {
     addAndMakeVisible (preview);
 }
@@ -586,9 +586,8 @@ std::optional<std::pair<int, int>> SysExPage::chosenRange (int typeCode)
 
 void SysExPage::exportBank (int typeCode)
 {
-    auto* store = dynamic_cast<ZK5Class*> (processor.getMidi().getObjectStore());
     const auto range = chosenRange (typeCode);
-    if (store == nullptr || ! range)
+    if (! range)
         return;
     const auto [first, last] = *range;
     const juce::String kind (typeCode == typeProgram ? "Programs" : "Multis");
@@ -597,7 +596,7 @@ void SysExPage::exportBank (int typeCode)
     if (! chooser.run (FileMan::SAVE, FileMan::SAVE_SYX, kind + (wholeBank ? juce::String() : " " + juce::String (first) + "-" + juce::String (last)) + ".syx"))
         return;
     const auto target = chooser.getChosenFile();
-    const auto result = syxlibrary::exportRange (*store, typeCode, first, last, target);
+    const auto result = syxlibrary::exportRange (store, typeCode, first, last, target);
     if (! result.error.empty())
         return setStatus ("Nothing was exported: " + juce::String (result.error) + ".");
     setStatus ({});
@@ -606,16 +605,15 @@ void SysExPage::exportBank (int typeCode)
 
 void SysExPage::importFile()
 {
-    auto* store = dynamic_cast<ZK5Class*> (processor.getMidi().getObjectStore());
     FileMan chooser;
-    if (store == nullptr || ! chooser.run (FileMan::OPEN, FileMan::LOAD_SYX, {}))
+    if (! chooser.run (FileMan::OPEN, FileMan::LOAD_SYX, {}))
         return;
     pendingSource = chooser.getChosenFile();
     pendingImport = syxlibrary::readFile (pendingSource);
-    const auto replaced = syxlibrary::replacedBy (pendingImport, *store);
+    const auto replaced = syxlibrary::replacedBy (pendingImport, store);
     if (! pendingImport.error.empty() || replaced.empty())
         return takeImport();
-    ask (IMPORT_SYX, syxlibrary::replaceQuestion (replaced, *store), false, {});
+    ask (IMPORT_SYX, syxlibrary::replaceQuestion (replaced, store), false, {});
 }
 
 void SysExPage::textMessageAnswered (int buttonId, int purpose)
@@ -632,10 +630,7 @@ void SysExPage::textMessageAnswered (int buttonId, int purpose)
 
 void SysExPage::takeImport()
 {
-    auto* store = dynamic_cast<ZK5Class*> (processor.getMidi().getObjectStore());
-    if (store == nullptr)
-        return;
-    const auto result = syxlibrary::take (pendingImport, *store);
+    const auto result = syxlibrary::take (pendingImport, store);
     const bool taken = result.error.empty() && result.total() > 0;
     reportRead (pendingSource, taken, "a whole .syx file of the instrument (" + juce::String (result.error.empty() ? result.summary() : result.error) + ")");
     if (! taken)
@@ -679,8 +674,6 @@ HistoryPage::HistoryPage (DaduRAAudioProcessor& p) : LibPage (p)
     choose (typeProgram, midi.getChannelProgram (midi.currentChannel - 1));
 }
 
-ZK5Class* HistoryPage::store() const { return dynamic_cast<ZK5Class*> (processor.getMidi().getObjectStore()); }
-
 int HistoryPage::getType() const { return typeBox.getSelectedId(); }
 
 void HistoryPage::choose (int typeCode, int id)
@@ -693,12 +686,9 @@ void HistoryPage::choose (int typeCode, int id)
 void HistoryPage::showVersions()
 {
     juce::StringArray rows;
-    if (const auto* s = store())
-    {
-        const auto kept = s->history.versionsOf (getType(), getId());
-        for (size_t k = 0; k < kept.size(); ++k)
-            rows.add (versiondiff::versionLine (k + 1, kept[k]));
-    }
+    const auto kept = store.history.versionsOf (getType(), getId());
+    for (size_t k = 0; k < kept.size(); ++k)
+        rows.add (versiondiff::versionLine (k + 1, kept[k]));
     versions.setNames (rows);
     versions.selectRow (rows.isEmpty() ? -1 : 0, false);
     showDiff();
@@ -706,17 +696,16 @@ void HistoryPage::showVersions()
 
 void HistoryPage::showDiff()
 {
-    const auto* s = store();
     const int row = versions.getSelectedRow();
-    const auto kept = s != nullptr ? s->history.versionsOf (getType(), getId()) : std::vector<history::Version>();
-    if (s == nullptr || ! juce::isPositiveAndBelow (row, (int) kept.size()))
+    const auto kept = store.history.versionsOf (getType(), getId());
+    if (! juce::isPositiveAndBelow (row, (int) kept.size()))
     {
         diff.setText ("No earlier version of this object is kept.", false);
         return;
     }
-    const auto* bank = s->bankOf (getType());
+    const auto* bank = store.bankOf (getType());
     const auto now = bank != nullptr ? bank->getRecord (getId()) : Bytes();
-    const auto names = [s] (int type, int id) { return s->objectName (type, id); };
+    const auto names = [this] (int type, int id) { return store.objectName (type, id); };
     juce::String text = "Version " + juce::String (row + 1) + " -> now:\n";
     for (const auto& line : versiondiff::lines (versiondiff::compare (getType(), kept[(size_t) row].record, now, names)))
         text += juce::String (line) + "\n";
@@ -725,14 +714,13 @@ void HistoryPage::showDiff()
 
 void HistoryPage::restore()
 {
-    auto* s = store();
     const int row = versions.getSelectedRow();
-    if (s == nullptr || row < 0 || ! s->restoreVersion (getType(), getId(), (size_t) row))
+    if (row < 0 || ! store.restoreVersion (getType(), getId(), (size_t) row))
         return;
     processor.getMidi().saveLibraryNow();   // what was put back is on disk at once, as an import is
     showVersions();
     if (getType() == typeProgram)
-        playRestoredProgram (s->programs.bank.getRecord (getId()));
+        playRestoredProgram (store.programs.bank.getRecord (getId()));
 }
 
 void HistoryPage::playRestoredProgram (const Bytes& record)

@@ -49,6 +49,8 @@ private:
 };
 
 /** The page of the manager both pages share: a list, a column of buttons, the preview, a status line and the dialog. */
+class ZK5Class;
+
 class LibPage : public juce::Component,
                 protected LibButListener,
                 protected textmsgListener
@@ -92,6 +94,7 @@ protected:
     virtual juce::Component& list() = 0;
 
     DaduRAAudioProcessor& processor;
+    ZK5Class& store;
     LibPreview preview;
     /** Where the column of buttons begins. */
     int buttonsTop = 10;
@@ -206,7 +209,6 @@ private:
     juce::File pendingSource;
 };
 
-class ZK5Class;
 
 /** The HISTORY page: the versions the library kept of one object (a type and an ID,
     at first the program of the current channel), newest first, what the selected
@@ -233,7 +235,6 @@ private:
     void libButClicked (juce::Component* source, int id) override;
     void textMessageAnswered (int, int) override {}
     juce::Component& list() override { return versions; }
-    ZK5Class* store() const;
     void showVersions();
     void showDiff();
     void restore();

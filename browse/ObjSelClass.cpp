@@ -5,7 +5,7 @@ namespace
 {
 const BankIndex& bankOfType (DaduRAAudioProcessor& p, int typeCode)
 {
-    return ZK5Class::typeBankOf (p.getMidi().getObjectStore(), typeCode);
+    return p.getMidi().getStore().bankOrEmpty (typeCode);
 }
 
 std::unique_ptr<StsGrid> gridOf (const BankIndex& bank)

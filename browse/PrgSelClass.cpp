@@ -86,8 +86,8 @@ std::unique_ptr<StsGrid> compactGrid (const BankIndex& bank)
 
 //==============================================================================
 ProgPanel::ProgPanel (DaduRAAudioProcessor& p)
-    : ObjBrowser (p, ZK5Class::programBankOf (p.getMidi().getObjectStore()),
-                  compactGrid (ZK5Class::programBankOf (p.getMidi().getObjectStore())), page::KIND_PROGRAM, Favourites::PROGRAM,
+    : ObjBrowser (p, p.getMidi().getStore().programs.bank,
+                  compactGrid (p.getMidi().getStore().programs.bank), page::KIND_PROGRAM, Favourites::PROGRAM,
                   "Find a program by name")
 {
     juce::StringArray names { "ALL CATEGORIES" };
@@ -154,8 +154,7 @@ void PrgSelClass::showFor (int newChannel, int newProgram)
 {
     channel = juce::jlimit (0, 15, newChannel);
     program = newProgram;
-    const auto* store = dynamic_cast<ZK5Class*> (midi.getObjectStore());
-    const bool organ = store != nullptr && store->programs.isOrganProgram (program);
+    const bool organ = midi.getStore().programs.isOrganProgram (program);
     if (organ != organLayout)
     {
         organLayout = organ;
@@ -165,7 +164,7 @@ void PrgSelClass::showFor (int newChannel, int newProgram)
     rebuildControls();
 
     chooser.showFor (channel);
-    iPrgSelClass::showProgram (chooser.getLcd(), ZK5Class::programBankOf (midi.getObjectStore()), channel, program);
+    iPrgSelClass::showProgram (chooser.getLcd(), midi.getStore().programs.bank, channel, program);
     chooser.reveal (program);
     open = true;
     setVisible (true);

@@ -17,8 +17,8 @@ constexpr int ZONES_Y = 216;
 }
 
 StpSelClass::StpSelClass (DaduRAAudioProcessor& p)
-    : ObjBrowser (p, ZK5Class::multiBankOf (p.getMidi().getObjectStore()),
-                  multiGrid (ZK5Class::multiBankOf (p.getMidi().getObjectStore())), page::KIND_MULTI, Favourites::MULTI,
+    : ObjBrowser (p, p.getMidi().getStore().multis.bank,
+                  multiGrid (p.getMidi().getStore().multis.bank), page::KIND_MULTI, Favourites::MULTI,
                   "Find a multi by name"),
       zones (p.getMidi(), false)
 {

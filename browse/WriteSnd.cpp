@@ -113,15 +113,15 @@ WriteSnd::WriteSnd (DaduRAAudioProcessor& p, int objectKind, int editChannel)
 
     if (kind == PROGRAM)
     {
-        if (const auto* edit = midi.getObjectStore() != nullptr ? midi.getObjectStore()->programEdit (channel) : nullptr)
+        if (const auto* edit = midi.getStore().programEdit (channel))
         {
             setName (edit->getName());
             category = edit->getCategory();
             subCategory = edit->getSubCategory();
         }
     }
-    else if (store() != nullptr)
-        setName (store()->multiEdit.getName());
+    else
+        setName (midi.getStore().multiEdit.getName());
 }
 
 WriteSnd::~WriteSnd()
@@ -132,14 +132,9 @@ WriteSnd::~WriteSnd()
 
 int WriteSnd::typeCode() const { return kind == MULTI ? typeMulti : typeProgram; }
 
-ZK5Class* WriteSnd::store() const
-{
-    return dynamic_cast<ZK5Class*> (midi.getObjectStore());
-}
-
 const BankIndex* WriteSnd::bank() const
 {
-    return store() != nullptr ? store()->bankOf (typeCode()) : nullptr;
+    return midi.getStore().bankOf (typeCode());
 }
 
 StsBut* WriteSnd::getButton (int id) const
@@ -378,7 +373,7 @@ void WriteSnd::buttonClicked (StsBut* button, int id)
     if (readBack != nullptr && button == &readBack->getCancelButton())
     {
         readBack->stop();
-        const bool arrived = store() != nullptr && store()->transfer.getStoredCount() == 1;
+        const bool arrived = midi.getStore().transfer.getStoredCount() == 1;
         post (CODE_READ_BACK, arrived ? 1 : 0, destination);
         return;
     }

@@ -124,7 +124,6 @@ private:
     void updateDisplay();
     void post (int code, int arg, int value);
     int typeCode() const;
-    ZK5Class* store() const;
     const BankIndex* bank() const;
 
     MidiCntrState& midi;

@@ -15,8 +15,8 @@ std::unique_ptr<StsGrid> programGrid (const BankIndex& bank)
 }
 
 iPrgSelClass::iPrgSelClass (DaduRAAudioProcessor& p)
-    : ObjBrowser (p, ZK5Class::programBankOf (p.getMidi().getObjectStore()),
-                  programGrid (ZK5Class::programBankOf (p.getMidi().getObjectStore())), page::KIND_PROGRAM, Favourites::PROGRAM,
+    : ObjBrowser (p, p.getMidi().getStore().programs.bank,
+                  programGrid (p.getMidi().getStore().programs.bank), page::KIND_PROGRAM, Favourites::PROGRAM,
                   "Find a program by name")
 {
     addBankButtons ({ 400, 288 }, { 0, 46 }, { 70, 34 });

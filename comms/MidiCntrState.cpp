@@ -1,11 +1,12 @@
 #include "comms/MidiCntrState.h"
 #include "comms/EditBufferImage.h"
+#include "comms/ZK5Class.h"
 #include "model/ObjectType.h"
 #include "comms/LibraryFiles.h"
 #include "model/ParDes.h"
 
 
-MidiCntrState::MidiCntrState (std::unique_ptr<MidiPortDriver> driver, std::unique_ptr<ObjectStore> store, juce::File folder)
+MidiCntrState::MidiCntrState (std::unique_ptr<MidiPortDriver> driver, std::unique_ptr<ZK5Class> store, juce::File folder)
     : portDriver (std::move (driver)), objectStore (std::move (store)), libraryFolder (std::move (folder))
 {
     loadSettings();
@@ -13,12 +14,10 @@ MidiCntrState::MidiCntrState (std::unique_ptr<MidiPortDriver> driver, std::uniqu
     settings.validatedChannel();
     currentChannel = 1;
 
-    if (objectStore != nullptr)
-    {
-        objectStore->setSender ([this] (const protocol::Bytes& message) { sendSysEx (message); });
-        objectStore->loadBanks();
-        libraryWatch = std::make_unique<LibraryWatch> (*this);
-    }
+    jassert (objectStore != nullptr);
+    objectStore->setSender ([this] (const protocol::Bytes& message) { sendSysEx (message); });
+    objectStore->loadBanks();
+    libraryWatch = std::make_unique<LibraryWatch> (*this);
 
     restoreSession();
 }
@@ -40,13 +39,13 @@ MidiCntrState::~MidiCntrState()
 
 void MidiCntrState::saveLibraryNow()
 {
-    if (objectStore != nullptr && savesBanks)
+    if (savesBanks)
         objectStore->saveBanks();
 }
 
 void MidiCntrState::lookForLibraryChanges()
 {
-    if (objectStore != nullptr && ! objectStore->reloadChangedBanks().empty())
+    if (! objectStore->reloadChangedBanks().empty())
         postState (state::word (state::LIBRARY_RELOADED, 0, 0, 0));
 }
 
@@ -124,8 +123,7 @@ void MidiCntrState::setValue (int slot, int value, bool send)
     }
     else
     {
-        if (info.sendMethod >= slots::SEND_INSERT_CHAIN && info.sendMethod <= slots::SEND_AUX2_CHAIN
-              && objectStore != nullptr)
+        if (info.sendMethod >= slots::SEND_INSERT_CHAIN && info.sendMethod <= slots::SEND_AUX2_CHAIN)
         {
             std::array<int, 3> chains { valueSlots.get (slots::channelSlot (info.channel, slots::INSERT_FX_CHAIN)),
                                         valueSlots.get (slots::channelSlot (info.channel, slots::AUX1_FX_CHAIN)),
@@ -160,9 +158,6 @@ void MidiCntrState::applyChannelProgram (int channel, int program)
 
     programInUse[channel] = program;
     setUnsavedEdits (channel, false);   // another program: the edit buffer holds it as stored
-
-    if (objectStore == nullptr)
-        return;
 
     const auto chains = objectStore->loadChannelProgram (channel, program);
     const int chainSlots[3] = { slots::INSERT_FX_CHAIN, slots::AUX1_FX_CHAIN, slots::AUX2_FX_CHAIN };
@@ -222,7 +217,7 @@ juce::String MidiCntrState::unsavedEditsText (int which) const
 {
     const bool isMulti = which == MULTI_EDITS;
     const int id = isMulti ? getMulti() : getChannelProgram (which);
-    const auto name = objectStore != nullptr ? juce::String (objectStore->objectName (isMulti ? typeMulti : typeProgram, id)).trimEnd() : juce::String();
+    const auto name = juce::String (objectStore->objectName (isMulti ? typeMulti : typeProgram, id)).trimEnd();
     return (isMulti ? "Multi " + juce::String (id) : "Channel " + juce::String (which + 1)) + ": " + name + " has unsaved edits";
 }
 
@@ -230,7 +225,7 @@ void MidiCntrState::putIntoEditBuffer (int channel, const Bytes& record)
 {
     for (const auto& message : editbuffer::programMessages (channel, record))
         sendSysEx (message);
-    if (auto* edit = objectStore != nullptr ? objectStore->programEdit (channel) : nullptr)
+    if (auto* edit = objectStore->programEdit (channel))
         edit->loadRecord (record);
 }
 
@@ -238,8 +233,7 @@ void MidiCntrState::putMultiIntoEditBuffer (const Bytes& record)
 {
     for (const auto& message : editbuffer::multiMessages (record))
         sendSysEx (message);
-    if (auto* multi = objectStore != nullptr ? objectStore->multiMirror() : nullptr)
-        multi->loadRecord (record);
+    objectStore->multiEdit.loadRecord (record);
 }
 
 void MidiCntrState::discardEdits (int which)
@@ -297,9 +291,9 @@ void MidiCntrState::sendParameterEdit (int bitRole, const protocol::ParamAddress
 int MidiCntrState::editMirror (int bitRole, const protocol::ParamAddress& address, int channel, int value)
 {
     namespace param = program::param;
-    if (objectStore != nullptr && objectStore->editMulti (address, value))
+    if (objectStore->editMulti (address, value))
         return value;
-    auto* mirror = objectStore != nullptr ? objectStore->programEdit (channel) : nullptr;
+    auto* mirror = objectStore->programEdit (channel);
     if (const auto place = param::placeOf (address); place && mirror != nullptr)
     {
         if (place->packed)
@@ -341,8 +335,7 @@ void MidiCntrState::loadProgramSlots (int channel, const ObjProgramEditClass& ed
 
 juce::String MidiCntrState::formatValue (int value, int displayCode) const
 {
-    const auto* store = objectStore.get();
-    const auto names = [store] (int type, int id) { return store != nullptr ? store->objectName (type, id) : std::string(); };
+    const auto names = [this] (int type, int id) { return objectStore->objectName (type, id); };
     return juce::String (pardes::formatValue (value, displayCode, names));
 }
 
@@ -679,9 +672,6 @@ void MidiCntrState::routeSysEx (const protocol::Bytes& message)
 
 void MidiCntrState::routeInstrumentMessage (const protocol::Bytes& message)
 {
-    if (objectStore == nullptr)
-        return;
-
     if (transferRouting)
     {
         objectStore->receiveTransfer (message);

@@ -5,11 +5,13 @@
 #include "comms/MidiSettings.h"
 #include "comms/MidiTraffic.h"
 #include "comms/SysExAssembler.h"
-#include "comms/ObjectStore.h"
 #include "comms/ValueSlots.h"
 #include "model/Favourites.h"
 
 #include <atomic>
+
+class ObjProgramEditClass;
+class ZK5Class;
 
 /** Told about everything the controller state queues. stateQueued() may be
     called on the MIDI input thread and must only arrange a later drain. */
@@ -74,8 +76,8 @@ public:
 
     /** Loads the settings and the banks and takes up the programs and the mode of the
         last session (program 1 and program mode when the settings hold none); nothing
-        is sent. Either argument may be null: no ports, or no object store. */
-    MidiCntrState (std::unique_ptr<MidiPortDriver> driver, std::unique_ptr<ObjectStore> store,
+        is sent. The driver may be null (no ports); the store may not. */
+    MidiCntrState (std::unique_ptr<MidiPortDriver> driver, std::unique_ptr<ZK5Class> store,
                    juce::File libraryFolder);
     ~MidiCntrState() override;
 
@@ -196,7 +198,8 @@ public:
     void loadSettings();
     /** Writes the settings with the channels' programs and the mode as they are now. */
     void saveSettings();
-    ObjectStore* getObjectStore() const { return objectStore.get(); }
+    /** The banks, the channels' program copies and the multi's copy. */
+    ZK5Class& getStore() const { return *objectStore; }
 
     //==============================================================================
     // Connection state
@@ -264,7 +267,7 @@ private:
 
     std::unique_ptr<MidiPortDriver> portDriver;
     std::unique_ptr<MIDI_PORTS_Control> ports;
-    std::unique_ptr<ObjectStore> objectStore;
+    std::unique_ptr<ZK5Class> objectStore;
     juce::File libraryFolder;
     bool savesBanks = true;
     /** Looks now and then for banks written elsewhere. */

@@ -5,8 +5,6 @@
 
 namespace
 {
-ZK5Class* storeOf (const MidiCntrState& midi) { return dynamic_cast<ZK5Class*> (midi.getObjectStore()); }
-
 std::string plural (int count, int typeCode)
 {
     const std::string noun = typeCode == typeMulti ? "multi" : "program";
@@ -14,17 +12,15 @@ std::string plural (int count, int typeCode)
 }
 }
 
-ObjectSender::ObjectSender (MidiCntrState& m) : midi (m)
+ObjectSender::ObjectSender (MidiCntrState& m) : midi (m), store (m.getStore())
 {
-    if (auto* store = storeOf (midi))
-        store->transfer.addChangeListener (this);
+    store.transfer.addChangeListener (this);
 }
 
 ObjectSender::~ObjectSender()
 {
     cancel();
-    if (auto* store = storeOf (midi))
-        store->transfer.removeChangeListener (this);
+    store.transfer.removeChangeListener (this);
 }
 
 bool ObjectSender::canSend (int typeCode)
@@ -34,15 +30,13 @@ bool ObjectSender::canSend (int typeCode)
 
 BankIndex* ObjectSender::libraryBank() const
 {
-    auto* store = storeOf (midi);
-    return store != nullptr ? store->bankOf (type) : nullptr;
+    return store.bankOf (type);
 }
 
 std::vector<int> ObjectSender::idsToSend (int typeCode, int first, int last) const
 {
     std::vector<int> found;
-    auto* store = storeOf (midi);
-    const auto* bank = store != nullptr && canSend (typeCode) ? store->bankOf (typeCode) : nullptr;
+    const auto* bank = canSend (typeCode) ? store.bankOf (typeCode) : nullptr;
     if (bank == nullptr)
         return found;
     for (int id = std::max (first, objectid::FIRST_USER); id <= std::min (last, FIFO_Class::highestId (typeCode)); ++id)
@@ -60,7 +54,7 @@ bool ObjectSender::start (int typeCode, int first, int last, int sendChannel)
         return false;
     type = typeCode;
     channel = sendChannel & 15;
-    const auto* edit = storeOf (midi) != nullptr ? storeOf (midi)->programEdit (channel) : nullptr;
+    const auto* edit = store.programEdit (channel);
     channelSound = type == typeProgram && edit != nullptr ? edit->getRecord() : Bytes();
     next = verified = cutNames = 0;
     differing.clear();
@@ -114,8 +108,7 @@ void ObjectSender::timerCallback()
 
 void ObjectSender::startVerifying()
 {
-    auto* store = storeOf (midi);
-    if (store == nullptr || libraryBank() == nullptr)
+    if (libraryBank() == nullptr)
     {
         cancel();
         return;
@@ -131,7 +124,7 @@ void ObjectSender::readBack (std::vector<int> which)
     // (a read-back that fails leaves the library's own bytes there, never the instrument's).
     for (const int id : which)
         scratch.replaceRecord (id, {});
-    storeOf (midi)->transfer.startJobs ({ { type, std::move (which) } }, [this] (int t) { return t == type ? &scratch : nullptr; });
+    store.transfer.startJobs ({ { type, std::move (which) } }, [this] (int t) { return t == type ? &scratch : nullptr; });
     sendChangeMessage();
 }
 
@@ -139,22 +132,21 @@ void ObjectSender::changeListenerCallback (juce::ChangeBroadcaster*)
 {
     if (phase != Phase::verifying)
         return;
-    auto* store = storeOf (midi);
-    if (store != nullptr && store->transfer.isBusy())
+    if (store.transfer.isBusy())
     {
         sendChangeMessage();   // the read-back moved on
         return;
     }
     // What did not come back is asked for once more before it is called not verified; how the
     // first read-back ended is what the summary tells.
-    if (readBackRepeated || store == nullptr)
+    if (readBackRepeated)
     {
         compare();
         return;
     }
-    failure = store->transfer.getFailure();
+    failure = store.transfer.getFailure();
     readBackRepeated = true;
-    if (const auto missed = store->transfer.getSkippedIds (type); ! missed.empty())
+    if (const auto missed = store.transfer.getSkippedIds (type); ! missed.empty())
         readBack (missed);
     else
         compare();
@@ -211,8 +203,7 @@ void ObjectSender::cancel()
 {
     stopTimer();
     if (phase == Phase::verifying)
-        if (auto* store = storeOf (midi))
-            store->transfer.cancel();
+        store.transfer.cancel();
     if (phase == Phase::sending && type == typeProgram)
         midi.sendParameter (slots::programSlot (channel), midi.getChannelProgram (channel));
     if (isBusy())
@@ -237,10 +228,7 @@ std::string ObjectSender::getStatusText() const
         }
         case Phase::settling: return "Sent " + plural (next, type) + "; reading them back...";
         case Phase::verifying:
-        {
-            const auto* store = storeOf (midi);
-            return "Verifying ID#: " + std::to_string (store != nullptr ? store->transfer.getCurrentId() : 0);
-        }
+            return "Verifying ID#: " + std::to_string (store.transfer.getCurrentId());
         case Phase::done: return getSummary();
         case Phase::idle: break;
     }
@@ -254,8 +242,7 @@ double ObjectSender::getProgress() const
     const double sent = (double) next / (double) ids.size();
     if (phase != Phase::verifying)
         return phase == Phase::done ? 1.0 : 0.5 * sent;
-    const auto* store = storeOf (midi);
-    return 0.5 + 0.5 * (store != nullptr ? store->transfer.getProgress() : 0.0);
+    return 0.5 + 0.5 * store.transfer.getProgress();
 }
 
 std::string ObjectSender::getSummary() const

@@ -64,6 +64,7 @@ private:
     static Bytes expectedRecord (const Bytes& record, bool& nameCut);
 
     MidiCntrState& midi;
+    ZK5Class& store;
     Phase phase = Phase::idle;
     int type = 0, channel = 0;
     std::vector<int> ids;

@@ -10,8 +10,7 @@ const juce::Colour pageColour (palette::page), textColour (palette::text), barCo
 
 FIFO_Class* transferOf (MidiCntrState& midi)
 {
-    auto* store = dynamic_cast<ZK5Class*> (midi.getObjectStore());
-    return store != nullptr ? &store->transfer : nullptr;
+    return &midi.getStore().transfer;
 }
 
 void styleField (juce::TextEditor& field)

@@ -106,13 +106,14 @@ void ZK5Class::loadBanks()
     }
 }
 
-void ZK5Class::saveBanks()
+bool ZK5Class::saveBanks()
 {
     const library::SaveLock lock (folder);
     if (! lock.isHeld())
-        return;   // what changed stays marked for the next save
+        return false;   // what changed stays marked for the next save
     for (const int type : savedTypes)
         saveBank (type);
+    return std::all_of (unsaved.begin(), unsaved.end(), [] (const auto& type) { return type.second.empty(); });
 }
 
 void ZK5Class::saveBank (int type)
@@ -398,27 +399,8 @@ const BankIndex& emptyBank()
 }
 }
 
-ObjMultiClass* ZK5Class::multiEditOf (ObjectStore* store)
+const BankIndex& ZK5Class::bankOrEmpty (int typeCode) const
 {
-    auto* zk5 = dynamic_cast<ZK5Class*> (store);
-    return zk5 != nullptr ? &zk5->multiEdit : nullptr;
-}
-
-const BankIndex& ZK5Class::typeBankOf (const ObjectStore* store, int typeCode)
-{
-    const auto* zk5 = dynamic_cast<const ZK5Class*> (store);
-    const auto* bank = zk5 != nullptr ? zk5->bankOf (typeCode) : nullptr;
+    const auto* bank = bankOf (typeCode);
     return bank != nullptr ? *bank : emptyBank();
-}
-
-const BankIndex& ZK5Class::programBankOf (const ObjectStore* store)
-{
-    const auto* zk5 = dynamic_cast<const ZK5Class*> (store);
-    return zk5 != nullptr ? zk5->programs.bank : emptyBank();
-}
-
-const BankIndex& ZK5Class::multiBankOf (const ObjectStore* store)
-{
-    const auto* zk5 = dynamic_cast<const ZK5Class*> (store);
-    return zk5 != nullptr ? zk5->multis.bank : emptyBank();
 }

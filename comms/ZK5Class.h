@@ -3,7 +3,7 @@
 #include "comms/FIFO_Class.h"
 #include "comms/HistoryStore.h"
 #include "comms/LibraryFiles.h"
-#include "comms/ObjectStore.h"
+#include "comms/MidiProtocol.h"
 #include "model/MultiObjects.h"
 #include "model/OtherObjects.h"
 #include "model/ProgramObjects.h"
@@ -15,34 +15,45 @@
 /** The object store: every bank, the sixteen channels' program edit
     objects, the multi and master objects, and the decoder that turns the
     instrument's edit-buffer messages into them. Message thread only. */
-class ZK5Class : public ObjectStore,
-                 public juce::ChangeBroadcaster
+class ZK5Class : public juce::ChangeBroadcaster
 {
 public:
     /** Banks are read from and written to this folder. */
     explicit ZK5Class (juce::File libraryFolder);
 
-    void setSender (std::function<void (const protocol::Bytes&)> sender) override;
-    void loadBanks() override;
+    /** How the store puts its requests on the wire. */
+    void setSender (std::function<void (const protocol::Bytes&)> sender);
+    /** Loads the banks from the library folder, or the factory banks. */
+    void loadBanks();
     /** Writes the objects replaced here since the last save into each bank as its file
         holds it now (another editor or the command-line tool may have written it since),
-        under the library's save lock; a bank file that is missing is written whole. */
-    void saveBanks() override;
+        under the library's save lock; a bank file that is missing is written whole. False when
+        an object replaced here is not on disk yet (the lock stayed taken, or a write failed):
+        it stays marked for the next save. */
+    bool saveBanks();
 
-    std::array<int, 3> loadChannelProgram (int channel, int program) override;
-    void setChannelFxChains (int channel, const std::array<int, 3>& chains) override;
-    void receiveEditBuffer (const protocol::Bytes& message) override;
-    std::array<int, 16> channelProgramsOfGlobalBlock() const override;
-    void receiveTransfer (const protocol::Bytes& message) override;
-    std::string objectName (int typeCode, int id) const override;
-    ObjProgramEditClass* programEdit (int channel) override;
-    ObjMultiClass* multiMirror() override { return &multiEdit; }
+    /** Loads a program from the program bank into the channel's program edit
+        object and returns its insert, aux 1 and aux 2 FX chain numbers. */
+    std::array<int, 3> loadChannelProgram (int channel, int program);
+    /** Writes the three FX chain numbers into the channel's program edit object. */
+    void setChannelFxChains (int channel, const std::array<int, 3>& chains);
+    /** An instrument message (without its leading 0xF0) for the edit-buffer decoder. */
+    void receiveEditBuffer (const protocol::Bytes& message);
+    /** The program each channel plays according to the last global block 3. */
+    std::array<int, 16> channelProgramsOfGlobalBlock() const;
+    /** An instrument message (without its leading 0xF0) for a running transfer. */
+    void receiveTransfer (const protocol::Bytes& message);
+    /** The name of an object in its bank; empty when there is none. */
+    std::string objectName (int typeCode, int id) const;
+    /** The copy of a channel's program edit buffer (0..15); nullptr for another number. */
+    ObjProgramEditClass* programEdit (int channel);
     /** The multi the copy of the multi edit buffer holds, as a whole record: its common part and
         zones, then the bytes after the zones of the record given (the instrument never sends
         those; they go back as block 3 of the multi's messages). */
     Bytes editedMultiRecord (const Bytes& tailOf);
-    /** Also makes sure a block reply the instrument sent before the edit does not undo it here. */
-    bool editMulti (const protocol::ParamAddress& address, int value) override;
+    /** A multi edit the editor sends, into the copy of the multi; false when the address is not
+        the multi's. Also makes sure a block reply the instrument sent before the edit does not undo it here. */
+    bool editMulti (const protocol::ParamAddress& address, int value);
 
     /** Edit-buffer requests to the instrument (its replies come back through the decoder).
         A multi block edited while its reply is on the way is asked for once more when
@@ -61,13 +72,17 @@ public:
     bool replaceObject (int typeCode, int id, const Bytes& record, history::Reason reason);
     /** Puts a version of the history back (0 is the newest); the object it replaces is kept as restored. */
     bool restoreVersion (int typeCode, int id, size_t version);
-    std::vector<int> reloadChangedBanks() override;
+    /** Takes up the banks another editor or the command-line tool wrote since they were
+        read here, keeping what changed here and is not saved yet; the types taken up. */
+    std::vector<int> reloadChangedBanks();
     /** Whether replaced objects go into the history (they do; a measurement of its cost turns it off). */
     void setKeepsHistory (bool keeps) { keepsHistory = keeps; }
 
     /** The bank of a type; nullptr for a type the store does not keep. */
     BankIndex* bankOf (int typeCode);
     const BankIndex* bankOf (int typeCode) const { return const_cast<ZK5Class*> (this)->bankOf (typeCode); }
+    /** The bank of a type, or an empty bank for a type the store does not keep (a browser lists none). */
+    const BankIndex& bankOrEmpty (int typeCode) const;
 
     ObjKeyMapClass keymaps;
     ObjArpClass arps;
@@ -85,15 +100,6 @@ public:
     ObjMasterClass master;
     FIFO_Class transfer;
     HistoryStore history;
-
-    /** The program bank of a store; an empty bank when the store is not this kind. */
-    static const BankIndex& programBankOf (const ObjectStore* store);
-    /** The multi bank of a store; an empty bank when the store is not this kind. */
-    static const BankIndex& multiBankOf (const ObjectStore* store);
-    /** The multi being played or edited of a store; nullptr when the store is not this kind. */
-    static ObjMultiClass* multiEditOf (ObjectStore* store);
-    /** A type's bank of a store; an empty bank when the store is not this kind or keeps no such bank. */
-    static const BankIndex& typeBankOf (const ObjectStore* store, int typeCode);
 
     /** The bank a type starts from: its library file, or the factory bank
         when the file is missing, empty or cannot be read. */

@@ -326,13 +326,10 @@ void Arp_Cont::load (const Bytes& data)
 
 void Arp_Cont::askForData()
 {
-    auto* store = dynamic_cast<ZK5Class*> (state.getObjectStore());
-    if (store == nullptr)
-        return;
     if (isZoneContext())
-        store->requestMultiBlock (2, address.unit);
+        state.getStore().requestMultiBlock (2, address.unit);
     else
-        store->requestProgramBlock (address.channel, 6);
+        state.getStore().requestProgramBlock (address.channel, 6);
 }
 
 void Arp_Cont::showSteps (int n)
@@ -552,14 +549,11 @@ void Edit_Arp::resized()
 
 Bytes Edit_Arp::storedData() const
 {
-    auto* store = state.getObjectStore();
+    auto& store = state.getStore();
     const auto& address = panel.getAddress();
     if (panel.isZoneContext())
-    {
-        auto* zk5 = dynamic_cast<ZK5Class*> (store);
-        return zk5 != nullptr ? zk5->multiEdit.getZoneArpData (address.unit) : Bytes();
-    }
-    auto* edit = store != nullptr ? store->programEdit (address.channel) : nullptr;
+        return store.multiEdit.getZoneArpData (address.unit);
+    auto* edit = store.programEdit (address.channel);
     return edit != nullptr ? edit->getExtraBlock() : Bytes();
 }
 
@@ -573,7 +567,7 @@ juce::String Edit_Arp::title() const
     const auto& address = panel.getAddress();
     if (panel.isZoneContext())
         return "Arpeggiator - Zone " + juce::String (address.unit + 1);
-    auto* edit = state.getObjectStore() != nullptr ? state.getObjectStore()->programEdit (address.channel) : nullptr;
+    auto* edit = state.getStore().programEdit (address.channel);
     return "Arpeggiator - Ch. " + juce::String (address.channel + 1) + (edit != nullptr ? "   " + juce::String (edit->getName()) : juce::String());
 }
 
@@ -587,10 +581,9 @@ void Edit_Arp::paint (juce::Graphics& g)
 
 void Edit_Arp::showPresetChooser()
 {
-    auto* store = dynamic_cast<ZK5Class*> (state.getObjectStore());
     // 1 stands for the program's own edited arpeggiator, not for preset 1: nothing is marked then.
     const int current = panel.control (F::PRESET)->getValue();
-    presets = std::make_unique<APC_Container> (store != nullptr ? store->bankOf (typeArp) : nullptr, current == 1 ? 0 : current);
+    presets = std::make_unique<APC_Container> (state.getStore().bankOf (typeArp), current == 1 ? 0 : current);
     presets->addChangeListener (this);
     addAndMakeVisible (*presets);
     presets->setCentrePosition (getLocalBounds().getCentre());

@@ -6,11 +6,6 @@
 
 namespace
 {
-ZK5Class* storeOf (MidiCntrState& state)
-{
-    return dynamic_cast<ZK5Class*> (state.getObjectStore());
-}
-
 juce::String trimmed (const std::string& name)
 {
     return juce::String (name).trimEnd();
@@ -18,15 +13,13 @@ juce::String trimmed (const std::string& name)
 
 juce::String editedProgramName (MidiCntrState& state, int channel)
 {
-    auto* store = storeOf (state);
-    auto* edit = store != nullptr ? store->programEdit (channel) : nullptr;
+    auto* edit = state.getStore().programEdit (channel);
     return edit != nullptr ? trimmed (edit->getName()) : juce::String();
 }
 
 juce::String editedMultiName (MidiCntrState& state)
 {
-    auto* store = storeOf (state);
-    return store != nullptr ? trimmed (store->multiEdit.getName()) : juce::String();
+    return trimmed (state.getStore().multiEdit.getName());
 }
 }
 
@@ -210,7 +203,7 @@ void CopyDialog::paint (juce::Graphics& g)
 
 //==============================================================================
 Prg_Copy::Prg_Copy (MidiCntrState& s, int ch, int targetLayer)
-    : CopyDialog (s, ZK5Class::programBankOf (s.getObjectStore()), editedProgramName (s, ch), "Layer", juce::jlimit (0, LayerSumSm::STRIPS - 1, targetLayer), { 10, 80 }, { 40, 50 }),
+    : CopyDialog (s, s.getStore().programs.bank, editedProgramName (s, ch), "Layer", juce::jlimit (0, LayerSumSm::STRIPS - 1, targetLayer), { 10, 80 }, { 40, 50 }),
       channel (juce::jlimit (0, 15, ch)), layers (s)
 {
     setSize (992, 684);
@@ -229,10 +222,10 @@ Prg_Copy::Prg_Copy (MidiCntrState& s, int ch, int targetLayer)
 void Prg_Copy::chooseSource (int programId)
 {
     showSourceArea (layers);
-    auto* store = storeOf (state);
-    if (store == nullptr || ! store->programs.exists (programId))
+    const auto& store = state.getStore();
+    if (! store.programs.exists (programId))
         return;
-    sourceProgram.loadRecord (store->programs.bank.getRecord (programId));
+    sourceProgram.loadRecord (store.programs.bank.getRecord (programId));
     // From 16 layers on the list scrolls.
     const bool scrolls = sourceProgram.getLayerCount() >= 16;
     scrollBar.maximum = 600;
@@ -240,7 +233,7 @@ void Prg_Copy::chooseSource (int programId)
     layers.scrollTo (0);
     scrollBar.setVisible (scrolls);
     sourceId = programId;
-    sourceName = trimmed (store->programs.getName (programId));
+    sourceName = trimmed (store.programs.getName (programId));
     layers.load (sourceProgram);
     status.setText (statusText(), juce::dontSendNotification);
 }
@@ -256,14 +249,13 @@ juce::String Prg_Copy::statusText()
 void Prg_Copy::copyLayer (int sourceLayer)
 {
     status.setText (statusText(), juce::dontSendNotification);
-    auto* store = storeOf (state);
-    if (sourceId < 0 || sourceLayer < 0 || store == nullptr)
+    if (sourceId < 0 || sourceLayer < 0)
         return;
     const auto bytes = sourceProgram.getLayer (sourceLayer).getBlock();
     if (bytes.empty())
         return;
     // The channel's mirror first, so the program editor shows the layer when it comes back.
-    if (auto* edit = store->programEdit (channel))
+    if (auto* edit = state.getStore().programEdit (channel))
         edit->setLayer (target, bytes);
     state.sendSysEx (protocol::editBufferData (protocol::CMD_PROGRAM, channel, 1, target, 1, bytes));
     // What the instrument made of the block is what the channel holds from now on.
@@ -290,7 +282,7 @@ void Prg_Copy::paint (juce::Graphics& g)
 
 //==============================================================================
 Stp_Copy::Stp_Copy (MidiCntrState& s, int targetZone)
-    : CopyDialog (s, ZK5Class::multiBankOf (s.getObjectStore()), editedMultiName (s), "Zone", juce::jlimit (0, 15, targetZone), { 30, 40 }, { 360, 8 }),
+    : CopyDialog (s, s.getStore().multis.bank, editedMultiName (s), "Zone", juce::jlimit (0, 15, targetZone), { 30, 40 }, { 360, 8 }),
       zones (s, true)
 {
     background = juce::Colour (palette::frameFill);
@@ -305,8 +297,7 @@ Stp_Copy::Stp_Copy (MidiCntrState& s, int targetZone)
     cancelButton.setBounds (860, 550, 60, 36);
 
     // The zones of the multi being played can receive a copy.
-    auto* store = storeOf (state);
-    const int targets = store != nullptr ? juce::jlimit (1, 16, store->multiEdit.getEditedZoneCount()) : 1;
+    const int targets = juce::jlimit (1, 16, state.getStore().multiEdit.getEditedZoneCount());
     for (int zone = 0; zone < 16; ++zone)
     {
         auto* b = zoneButtons.add (new StsBut (juce::String (zone + 1), zone, false, 12.0f, 26));
@@ -336,11 +327,11 @@ void Stp_Copy::buttonClicked (StsBut* button, int id)
 void Stp_Copy::chooseSource (int multiId)
 {
     showSourceArea (zones);
-    auto* store = storeOf (state);
-    if (store == nullptr || ! store->multis.bank.exists (multiId))
+    const auto& bank = state.getStore().multis.bank;
+    if (! bank.exists (multiId))
         return;
     sourceId = multiId;
-    sourceMulti.loadRecord (store->multis.bank.getRecord (multiId));
+    sourceMulti.loadRecord (bank.getRecord (multiId));
     zones.clearSelection();
     zones.load (&sourceMulti);
     zones.setSize (ZonesArray::WIDTH, juce::jmax (136, zones.getZoneCount() * ZonesArray::ROW_PITCH + 20));
@@ -360,22 +351,22 @@ juce::String Stp_Copy::statusText()
 void Stp_Copy::copyZone (int sourceZone)
 {
     status.setText (statusText(), juce::dontSendNotification);
-    auto* store = storeOf (state);
-    if (sourceId < 0 || sourceZone < 0 || sourceZone > 15 || store == nullptr)
+    if (sourceId < 0 || sourceZone < 0 || sourceZone > 15)
         return;
     const auto bytes = sourceMulti.getZoneBlock (sourceZone);
     if (bytes.empty())
         return;
-    auto& multi = store->multiEdit;
+    auto& store = state.getStore();
+    auto& multi = store.multiEdit;
     if (target < multi.getEditedZoneCount())
     {
         // The zone keeps its own byte 3; the instrument gets the block the mirror now holds.
         const int kept = bytes::u8 (multi.getZoneBlock (target), 3);
         multi.setZone (target, bytes);
         multi.setValue (ZonesArray::GROUP, 3, target, kept);
-        store->sendZoneDump (target);
+        store.sendZoneDump (target);
         // The zone changed size on the instrument: its own block tells the new shape.
-        store->requestMultiBlock (2, target);
+        store.requestMultiBlock (2, target);
     }
     status.setText (statusText() + " - Copied.", juce::dontSendNotification);
 }

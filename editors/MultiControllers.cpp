@@ -99,7 +99,7 @@ MultiControllerRow::MultiControllerRow (MidiCntrState& s, const juce::String& ro
 
 bool MultiControllerRow::zoneHoldsEntry() const
 {
-    const auto* multiObject = ZK5Class::multiEditOf (state.getObjectStore());
+    const auto* multiObject = &state.getStore().multiEdit;
     const auto& modeField = *controls[0];
     return multiObject != nullptr && multiObject->holdsField (modeField.getGroupCode(), modeField.getFieldId(), zone);
 }

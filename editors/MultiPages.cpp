@@ -121,7 +121,7 @@ VlmCont* MultiPage::controlForField (int fieldId) const
 
 int MultiPage::zoneCount() const
 {
-    auto* multiObject = ZK5Class::multiEditOf (state.getObjectStore());
+    auto* multiObject = &state.getStore().multiEdit;
     return multiObject != nullptr ? juce::jlimit (0, multi::MAX_ZONES, multiObject->getEditedZoneCount()) : 0;
 }
 

@@ -12,18 +12,14 @@ ProgramPage::ProgramPage (DaduRAAudioProcessor* p, int code)
     fx.addChangeListener (this);
     addAndMakeVisible (fx);
     nameDisplay.setTexts (0, 0, 0, "Nam", {}, {}, {});
-    if (auto* store = midi.getObjectStore())
-        for (int ch = 0; ch < 16; ++ch)
-            if (auto* edit = store->programEdit (ch))
-                edit->addChangeListener (this);
+    for (auto& edit : midi.getStore().programEdits)
+        edit->addChangeListener (this);
 }
 
 ProgramPage::~ProgramPage()
 {
-    if (auto* store = midi.getObjectStore())
-        for (int ch = 0; ch < 16; ++ch)
-            if (auto* edit = store->programEdit (ch))
-                edit->removeChangeListener (this);
+    for (auto& edit : midi.getStore().programEdits)
+        edit->removeChangeListener (this);
 }
 
 StsBut* ProgramPage::addButton (const juce::String& text, int id, juce::Rectangle<int> bounds)
@@ -88,8 +84,7 @@ void ProgramPage::loadChannel (int ch)
         showHeader (*edit);
         showPanels (*edit);
     }
-    if (auto* store = dynamic_cast<ZK5Class*> (midi.getObjectStore()))
-        store->requestProgramBlock (channel, 0);   // the reply brings the instrument's own values
+    midi.getStore().requestProgramBlock (channel, 0);   // the reply brings the instrument's own values
 }
 
 void ProgramPage::showHeader (const ObjProgramEditClass& edit)
@@ -144,15 +139,14 @@ void ProgramPage::showUndoneChange()
 void ProgramPage::toggleCompare()
 {
     auto* edit = programEditOf (midi, channel);
-    auto* store = dynamic_cast<ZK5Class*> (midi.getObjectStore());
-    if (edit == nullptr || store == nullptr)
+    if (edit == nullptr)
         return;
     if (isComparing())
     {
         putIntoEditBuffer (std::exchange (comparedEdits, {}));
         return;
     }
-    const auto stored = store->programs.bank.getRecord (currentProgram());
+    const auto stored = midi.getStore().programs.bank.getRecord (currentProgram());
     if (stored.empty())
         return;   // nothing stored under the ID to compare with
     comparedEdits = edit->getRecord();

@@ -1,4 +1,5 @@
 #include "editors/ProgramPanels.h"
+#include "comms/ZK5Class.h"
 #include "editors/FieldBindings.h"
 #include "widgets/FeelAndLook.h"
 #include "widgets/Palette.h"
@@ -7,8 +8,7 @@ using F = program::Field;
 
 ObjProgramEditClass* programEditOf (MidiCntrState& state, int channel)
 {
-    auto* store = state.getObjectStore();
-    return store != nullptr ? store->programEdit (channel) : nullptr;
+    return state.getStore().programEdit (channel);
 }
 
 namespace

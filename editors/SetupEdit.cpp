@@ -23,7 +23,7 @@ constexpr int TAB_X = 114, TAB_PITCH = 52, TAB_Y = 130, TAB_HEIGHT = 30;
 }
 
 SetupEdit::SetupEdit (MidiCntrState& state)
-    : midi (state),
+    : midi (state), store (state.getStore()),
       undo (midi, { [this] { return std::pair { (int) EditHistory::MULTI, multiNumber() }; },
                     [this]
                     {
@@ -66,26 +66,18 @@ SetupEdit::SetupEdit (MidiCntrState& state)
     for (int k = 0; k < (int) std::size (pageOrder); ++k)
         add (pageButtons, pageOrder[k].text, pageOrder[k].id, { 10, 160 + 39 * k, 87, 38 }, juce::Colour (0xFFF0F0F0));
 
-    if (auto* zk5 = store())
-        zk5->multiEdit.addChangeListener (this);
+    store.multiEdit.addChangeListener (this);
     showEditorPage (0, MultiPage::ZONE);
 }
 
 SetupEdit::~SetupEdit()
 {
-    if (auto* zk5 = store())
-        zk5->multiEdit.removeChangeListener (this);
-}
-
-ZK5Class* SetupEdit::store() const
-{
-    return dynamic_cast<ZK5Class*> (midi.getObjectStore());
+    store.multiEdit.removeChangeListener (this);
 }
 
 int SetupEdit::zoneCount() const
 {
-    auto* zk5 = store();
-    return zk5 != nullptr ? juce::jlimit (0, MAX_ZONES, zk5->multiEdit.getEditedZoneCount()) : 0;
+    return juce::jlimit (0, MAX_ZONES, store.multiEdit.getEditedZoneCount());
 }
 
 int SetupEdit::multiNumber() const
@@ -128,7 +120,7 @@ void SetupEdit::close()
     {
         // Nobody watches the progress once the page is closed: the zones that moved are asked for at once.
         for (int zone = currentZone + 1; zone < zoneCount(); ++zone)
-            store()->requestMultiBlock (2, zone);
+            store.requestMultiBlock (2, zone);
         receiving = false;
         progressBar->removeChangeListener (this);
         progressBar.reset();
@@ -141,11 +133,8 @@ void SetupEdit::close()
 
 void SetupEdit::showName()
 {
-    auto* zk5 = store();
-    if (zk5 == nullptr)
-        return;
     const int count = zoneCount();
-    nameDisplay.setTexts (multiNumber(), bytes::u8 (zk5->multiEdit.getCommon().block, 26), 0, zk5->multiEdit.getName(), "Multi",
+    nameDisplay.setTexts (multiNumber(), bytes::u8 (store.multiEdit.getCommon().block, 26), 0, store.multiEdit.getName(), "Multi",
                           count > 0 ? juce::String (count) + " zones" : juce::String(), "");
 }
 
@@ -175,21 +164,18 @@ void SetupEdit::selectZone (int zone)
 
 void SetupEdit::requestPageData()
 {
-    auto* zk5 = store();
-    if (zk5 == nullptr)
-        return;
     if (pageId == MultiPage::COMMON)
     {
-        zk5->requestMultiBlock (0, 0);
-        zk5->requestGlobalBlock (0);
+        store.requestMultiBlock (0, 0);
+        store.requestGlobalBlock (0);
     }
     else if (pageId == MultiPage::MULTI_FX)
-        zk5->requestMultiBlock (1, 0);
+        store.requestMultiBlock (1, 0);
     else if (pageId == MultiPage::MIX)
         for (int zone = 0; zone < zoneCount(); ++zone)   // the mix shows every zone
-            zk5->requestMultiBlock (2, zone);
+            store.requestMultiBlock (2, zone);
     else
-        zk5->requestMultiBlock (2, currentZone);
+        store.requestMultiBlock (2, currentZone);
 }
 
 void SetupEdit::showEditorPage (int zone, int newPageId)
@@ -360,7 +346,7 @@ void SetupEdit::messageCancelled (Message_Box*, int)
 
 void SetupEdit::messageTimedOut (Message_Box* box, int code)
 {
-    if (store() == nullptr || code == WAIT_CODE)
+    if (code == WAIT_CODE)
         return closeMessageBox();
     finishZoneCommand (code);
     if (code == DUPLICATE_CODE)
@@ -376,17 +362,14 @@ void SetupEdit::messageTimedOut (Message_Box* box, int code)
 void SetupEdit::finishZoneCommand (int code)
 {
     pendingZoneCommand = 0;
-    auto* zk5 = store();
-    if (zk5 == nullptr)
-        return;
-    auto& multiObject = zk5->multiEdit;
+    auto& multiObject = store.multiEdit;
     const int count = zoneCount();
     if (code == DUPLICATE_CODE)
     {
         multiObject.duplicateZone (currentZone);
         updateTabs (count + 1, currentZone);
-        zk5->requestMultiBlock (0, 0);
-        zk5->requestMultiBlock (2, currentZone);
+        store.requestMultiBlock (0, 0);
+        store.requestMultiBlock (2, currentZone);
         return;
     }
 
@@ -396,22 +379,21 @@ void SetupEdit::finishZoneCommand (int code)
     updateTabs (newCount, currentZone);
     if (page != nullptr)
         page->showZone (currentZone);
-    zk5->requestMultiBlock (0, 0);
+    store.requestMultiBlock (0, 0);
     // The zones from the current one on moved down: each is asked for again, one after the other.
     progressBar = std::make_unique<progBarSM> (newCount - currentZone, 300, 40);
     progressBar->addChangeListener (this);
     addAndMakeVisible (*progressBar);
     progressBar->setCentrePosition (getWidth() / 2, getHeight() / 2);
     receiving = true;
-    zk5->requestMultiBlock (2, currentZone);
+    store.requestMultiBlock (2, currentZone);
 }
 
 //==============================================================================
 void SetupEdit::changeListenerCallback (juce::ChangeBroadcaster* source)
 {
-    auto* zk5 = store();
-    if (zk5 != nullptr && source == &zk5->multiEdit)
-        return multiChanged (zk5->multiEdit.changeStatus);
+    if (source == &store.multiEdit)
+        return multiChanged (store.multiEdit.changeStatus);
     if (progressBar != nullptr && source == progressBar.get())
     {
         receiving = false;
@@ -433,16 +415,13 @@ void SetupEdit::forward (EditPanel& panel)
 
 void SetupEdit::toggleCompare()
 {
-    auto* zk5 = store();
-    if (zk5 == nullptr)
-        return;
     if (isComparing())
         return putIntoEditBuffer (std::exchange (comparedEdits, {}));
-    const auto stored = zk5->multis.bank.getRecord (multiNumber());
+    const auto stored = store.multis.bank.getRecord (multiNumber());
     if (stored.empty())
         return;   // nothing stored under the ID to compare with
     // The bytes after the zones are the stored multi's: the instrument took them when it was chosen.
-    comparedEdits = zk5->editedMultiRecord (stored);
+    comparedEdits = store.editedMultiRecord (stored);
     comparedMulti = multiNumber();
     putIntoEditBuffer (stored);
 }
@@ -499,9 +478,8 @@ void SetupEdit::multiChanged (int status)
 
 void SetupEdit::zoneArrived (int zone)
 {
-    auto* zk5 = store();
-    if (zk5->multiEdit.isResendPending (currentZone))
-        zk5->sendZoneDump (currentZone);
+    if (store.multiEdit.isResendPending (currentZone))
+        store.sendZoneDump (currentZone);
     if (page != nullptr && (pageId == MultiPage::MIX || zone == currentZone))
         page->reload();
     if (arpeggiator != nullptr && zone == currentZone)
@@ -510,7 +488,7 @@ void SetupEdit::zoneArrived (int zone)
     if (receiving && progressBar != nullptr)
     {
         if (zone + 1 < zoneCount())
-            zk5->requestMultiBlock (2, zone + 1);
+            store.requestMultiBlock (2, zone + 1);
         progressBar->setProgress (progressBar->getProgress() + 1);
     }
 }

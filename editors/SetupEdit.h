@@ -101,11 +101,11 @@ private:
     juce::Rectangle<int> arpeggiatorArea() const;
     int zoneCount() const;
     int multiNumber() const;
-    ZK5Class* store() const;
     void putIntoEditBuffer (const Bytes& record);
     void showComparing();
 
     MidiCntrState& midi;
+    ZK5Class& store;
     bool openFlag = false;
     juce::OwnedArray<StsBut> buttons, zoneTabs, pageButtons;
     LCD_Comp nameDisplay { 0, 212, 103 };

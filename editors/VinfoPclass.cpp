@@ -139,7 +139,7 @@ VinfoPclass::VinfoPclass (MidiCntrState& s) : state (s), cellControl (&s)
 
 VirtualParamModel* VinfoPclass::channelModel() const
 {
-    auto* edit = state.getObjectStore() != nullptr ? state.getObjectStore()->programEdit (channel) : nullptr;
+    auto* edit = state.getStore().programEdit (channel);
     return edit != nullptr ? &edit->getControllerModel() : nullptr;
 }
 
@@ -223,8 +223,7 @@ void VinfoPclass::buttonClicked (StsBut*, int id)
     }
     else if (id == WRITE_ID)
     {
-        if (auto* store = dynamic_cast<ZK5Class*> (state.getObjectStore()))
-            store->writeProgramFx (channel);
+        state.getStore().writeProgramFx (channel);
     }
     else if (id == CLOSE_ID)
     {

@@ -63,7 +63,7 @@ VlmCont& ZonesArray::getControl (int zone, int fieldId)
 //==============================================================================
 void ZonesArray::load (const ObjMultiClass* source)
 {
-    const auto* multi = source != nullptr ? source : ZK5Class::multiEditOf (state.getObjectStore());
+    const auto* multi = source != nullptr ? source : &state.getStore().multiEdit;
     zoneCount = multi != nullptr ? juce::jlimit (0, ZONES, multi->getEditedZoneCount()) : 0;
     for (int zone = 0; zone < ZONES; ++zone)
     {

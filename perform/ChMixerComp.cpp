@@ -207,7 +207,7 @@ void ChMixerComp::showValue (int slot, int value)
 
 void ChMixerComp::showProgram (int channel, int program)
 {
-    const auto& bank = ZK5Class::programBankOf (midi.getObjectStore());
+    const auto& bank = midi.getStore().programs.bank;
     header.slot (channel).setTexts (juce::String (program).paddedLeft ('0', 4), bank.getName (program));
     header.slot (channel).setEdited (midi.hasUnsavedEdits (channel));
     strip (channel).category.setBankText (categoryName (bank.getListCategory (program)));

@@ -1,4 +1,5 @@
 #include "widgets/VlmCont.h"
+#include "comms/ZK5Class.h"
 #include "widgets/Palette.h"
 #include "widgets/Pictures.h"
 
@@ -224,10 +225,11 @@ VlmCont* coupleRange (const VlmCont& moved, VlmCont& low, VlmCont& high)
 
 void VlmCont::readFromMulti (int zone)
 {
-    if (auto* multi = state != nullptr && state->getObjectStore() != nullptr ? state->getObjectStore()->multiMirror() : nullptr)
+    if (state != nullptr)
     {
-        setValueSilently (multi->getValue (groupCode, fieldId, zone));
-        setAbsent (multi->isPastZoneEnd (groupCode, fieldId, zone));
+        const auto& multi = state->getStore().multiEdit;
+        setValueSilently (multi.getValue (groupCode, fieldId, zone));
+        setAbsent (multi.isPastZoneEnd (groupCode, fieldId, zone));
     }
 }
 

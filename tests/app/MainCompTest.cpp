@@ -186,7 +186,7 @@ TEST_F (LibraryConfinementTest, ProgramWritesOnlyInsideItsLibraryFolder)
     const auto before = home.findChildFiles (juce::File::findFiles, true, "*");
     const auto wire = std::make_shared<FakeWire>();
     {
-        DaduRAAudioProcessor processor (std::make_unique<FakeMidiDriver> (wire), nullptr);
+        DaduRAAudioProcessor processor (std::make_unique<FakeMidiDriver> (wire), std::make_unique<ZK5Class> (library::folder()));
         MainComp main (&processor);
         processor.getMidi().getPorts()->selectInput (1);
         processor.changeProgramName (3, "Gig");
@@ -203,7 +203,8 @@ TEST_F (LibraryConfinementTest, ProgramWritesOnlyInsideItsLibraryFolder)
         ++written;
         EXPECT_TRUE (f.isAChildOf (folder)) << f.getFullPathName();
     }
-    EXPECT_EQ (written, 3);   // the settings, the favourites and the preset bank
+    EXPECT_EQ (written, 13);   // the settings, the favourites, the preset bank and the ten banks
     EXPECT_TRUE (folder.getChildFile ("velmipzk7.dat").existsAsFile());
     EXPECT_TRUE (folder.getChildFile ("ZK7 Preset bank.arrbank").existsAsFile());
+    EXPECT_TRUE (folder.getChildFile ("ZK7_ProgramData.dat").existsAsFile());
 }

@@ -201,10 +201,11 @@ TEST_F (ArrangementStateTest, ParameterValueTexts)
     midi().setValue (9, -3, false);
     EXPECT_EQ (processor->getParameterValueText (9), "L: 3");
     midi().setChannelProgram (2, 45, false);
-    EXPECT_EQ (processor->getParameterValueText (slots::programSlot (2)), "45 Object 45");
+    const auto nameOf = [this] (int id) { return juce::String (store().programs.getName (id)); };
+    EXPECT_EQ (processor->getParameterValueText (slots::programSlot (2)), "45 " + nameOf (45));
     midi().setValue (slots::channelSlot (2, slots::PROGRAM_BANK), 1, false);
     midi().setValue (slots::channelSlot (2, slots::PROGRAM_NUMBER), 5, false);
-    EXPECT_EQ (processor->getParameterValueText (slots::channelSlot (2, slots::PROGRAM_NUMBER)), "133 Object 133");
+    EXPECT_EQ (processor->getParameterValueText (slots::channelSlot (2, slots::PROGRAM_NUMBER)), "133 " + nameOf (133));
     EXPECT_EQ (processor->getParameterValueText (slots::PLAYING_MODE), "PROGRAM");
     EXPECT_EQ (processor->getParameterValueText (slots::controllerSlot (0, 7)), "0");
     EXPECT_EQ (processor->getParameterValueText (99999), "");
@@ -226,7 +227,7 @@ protected:
     juce::String nameAfterStartWith (const juce::MemoryBlock& file, int index)
     {
         library::writeAtomically (library::file (library::PRESET_BANK_FILE), file);
-        DaduRAAudioProcessor processor (nullptr, nullptr);
+        DaduRAAudioProcessor processor (nullptr, std::make_unique<ZK5Class> (library::folder()));
         return processor.getProgramName (index);
     }
 };
@@ -256,18 +257,18 @@ TEST_F (PresetBankFileTest, ShortOrForeignFilesAreCompletedWithDefaults)
 TEST_F (PresetBankFileTest, RenamedArrangementSurvivesARestart)
 {
     {
-        DaduRAAudioProcessor processor (nullptr, nullptr);
+        DaduRAAudioProcessor processor (nullptr, std::make_unique<ZK5Class> (library::folder()));
         processor.changeProgramName (20, "Encore");
     }
-    DaduRAAudioProcessor processor (nullptr, nullptr);
+    DaduRAAudioProcessor processor (nullptr, std::make_unique<ZK5Class> (library::folder()));
     EXPECT_EQ (processor.getProgramName (20), padded ("Encore"));
     EXPECT_EQ (processor.getProgramName (0), padded ("EDM"));
 }
 
 TEST_F (PresetBankFileTest, ASecondEditorOnTheLibraryWritesNothingBack)
 {
-    auto first = std::make_unique<DaduRAAudioProcessor> (nullptr, nullptr);
-    auto second = std::make_unique<DaduRAAudioProcessor> (nullptr, nullptr);
+    auto first = std::make_unique<DaduRAAudioProcessor> (nullptr, std::make_unique<ZK5Class> (library::folder()));
+    auto second = std::make_unique<DaduRAAudioProcessor> (nullptr, std::make_unique<ZK5Class> (library::folder()));
     EXPECT_TRUE (first->ownsLibrary());
     EXPECT_FALSE (second->ownsLibrary());
 
@@ -277,7 +278,7 @@ TEST_F (PresetBankFileTest, ASecondEditorOnTheLibraryWritesNothingBack)
     EXPECT_FALSE (library::file (library::PRESET_BANK_FILE).existsAsFile()) << "the second wrote the preset bank";
 
     first.reset();   // the owner writes it, and lets go of the library
-    DaduRAAudioProcessor next (nullptr, nullptr);
+    DaduRAAudioProcessor next (nullptr, std::make_unique<ZK5Class> (library::folder()));
     EXPECT_TRUE (next.ownsLibrary());
     EXPECT_EQ (next.getProgramName (1), padded ("Kept"));
 }
@@ -285,9 +286,9 @@ TEST_F (PresetBankFileTest, ASecondEditorOnTheLibraryWritesNothingBack)
 TEST_F (PresetBankFileTest, TheEditorOpenedNextTakesOverWhenTheOwnerCloses)
 {
     // As a host replacing an instance does: the new one opens before the old one closes.
-    auto old = std::make_unique<DaduRAAudioProcessor> (nullptr, nullptr);
-    auto replacement = std::make_unique<DaduRAAudioProcessor> (nullptr, nullptr);
-    auto later = std::make_unique<DaduRAAudioProcessor> (nullptr, nullptr);
+    auto old = std::make_unique<DaduRAAudioProcessor> (nullptr, std::make_unique<ZK5Class> (library::folder()));
+    auto replacement = std::make_unique<DaduRAAudioProcessor> (nullptr, std::make_unique<ZK5Class> (library::folder()));
+    auto later = std::make_unique<DaduRAAudioProcessor> (nullptr, std::make_unique<ZK5Class> (library::folder()));
     old.reset();
     EXPECT_TRUE (replacement->ownsLibrary());
     EXPECT_FALSE (later->ownsLibrary());
@@ -296,7 +297,7 @@ TEST_F (PresetBankFileTest, TheEditorOpenedNextTakesOverWhenTheOwnerCloses)
     later->changeProgramName (2, "Later");
     later.reset();
     replacement.reset();
-    DaduRAAudioProcessor reopened (nullptr, nullptr);
+    DaduRAAudioProcessor reopened (nullptr, std::make_unique<ZK5Class> (library::folder()));
     EXPECT_EQ (reopened.getProgramName (2), padded ("Replacement"));
 }
 

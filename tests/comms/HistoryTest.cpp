@@ -368,8 +368,8 @@ TEST_F (HistoryHookTest, EveryEditorOnTheLibraryKeepsWhatItReplacesInTheOneHisto
     auto second = std::make_unique<DaduRAAudioProcessor> (nullptr, std::make_unique<ZK5Class> (library::folder()));
     ASSERT_TRUE (owner->ownsLibrary());
     ASSERT_FALSE (second->ownsLibrary());
-    auto& secondStore = dynamic_cast<ZK5Class&> (*second->getMidi().getObjectStore());
-    auto& ownerStore = dynamic_cast<ZK5Class&> (*owner->getMidi().getObjectStore());
+    auto& secondStore = second->getMidi().getStore();
+    auto& ownerStore = owner->getMidi().getStore();
     const auto original = ownerStore.programs.bank.getRecord (6);
 
     ASSERT_TRUE (secondStore.replaceObject (typeProgram, 6, record ("Second", 60, 1), Reason::received));

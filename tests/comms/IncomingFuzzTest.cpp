@@ -75,34 +75,51 @@ TEST_F (IncomingFuzzTest, RandomInputNeverBreaksTheControllerState)
     EXPECT_TRUE (pumpUntil ([this] { return midi().supportedDevice; }));
 }
 
-// Complete SysEx messages and program changes handed from a second thread
-// arrive on the message thread once each and in order.
+// Complete SysEx messages handed from a second thread arrive on the message thread
+// once each and in order: each is a global block 3 that gives channel 1 the next program.
 TEST (InputHandOver, NothingLostOrDoubledAcrossThreads)
 {
     auto wire = std::make_shared<FakeWire>();
-    auto log = std::make_shared<StoreLog>();
     juce::File::getSpecialLocation (juce::File::userDocumentsDirectory).deleteRecursively();
-    MidiCntrState midi (std::make_unique<FakeMidiDriver> (wire), std::make_unique<RecordingStore> (log), library::folder());
+    MidiCntrState midi (std::make_unique<FakeMidiDriver> (wire), std::make_unique<ZK5Class> (library::folder()), library::folder());
+    midi.setSavesBanksOnClose (false);
     midi.createPorts();
     midi.getPorts()->selectInput (1);
+    midi.takePendingParameters();
 
     constexpr int count = 3000;
+    const auto programOf = [] (int i) { return 2 + i % 1000; };   // never the same twice in a row, never the first (1)
     std::atomic<bool> done { false };
     std::thread midiThread ([&]
     {
+        std::array<int, 16> programs {};
+        programs.fill (1);
         for (int i = 0; i < count; ++i)
         {
-            const Bytes message { 0xF0, 0x07, 0x46, 0x01, 0x00, 0x04, 0, 0, 0, 1, 0, 1, (uint8_t) (i >> 7), (uint8_t) (i & 0x7F), 0xF7 };
+            programs[0] = programOf (i);
+            const auto message = globalBlockThree (programs);
             wire->deliver (juce::MidiMessage (message.data(), (int) message.size()));
         }
         done = true;
     });
-    while (! done.load())
-        juce::MessageManager::getInstance()->runDispatchLoopUntil (2);
-    midiThread.join();
-    pumpUntil ([&] { return (int) log->editBuffers.size() >= count; }, 5000);
 
-    ASSERT_EQ ((int) log->editBuffers.size(), count);
+    std::vector<int> chosen;
+    const auto collect = [&]
+    {
+        for (const auto& p : midi.takePendingParameters())
+            if (p.address == (state::PARAMETER_KIND << 16 | slots::programSlot (0)))
+                chosen.push_back (p.value);
+        return (int) chosen.size() >= count;
+    };
+    while (! done.load())
+    {
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (2);
+        collect();
+    }
+    midiThread.join();
+    pumpUntil (collect, 5000);
+
+    ASSERT_EQ ((int) chosen.size(), count);
     for (int i = 0; i < count; ++i)
-        ASSERT_EQ (log->editBuffers[(size_t) i][12] << 7 | log->editBuffers[(size_t) i][13], i);
+        ASSERT_EQ (chosen[(size_t) i], programOf (i)) << i;
 }

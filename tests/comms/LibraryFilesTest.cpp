@@ -92,12 +92,12 @@ TEST_F (LeftoversTest, AnEditorThatOwnsTheLibraryRemovesThemWhenItStartsAndOneTh
     const auto leftover = temporaryBeside (library::folder(), "ZK7_ProgramData.dat");
     ASSERT_TRUE (makeAged (leftover, juce::RelativeTime::minutes (5)));
     {
-        DaduRAAudioProcessor owner (nullptr, nullptr);
+        DaduRAAudioProcessor owner (nullptr, std::make_unique<ZK5Class> (library::folder()));
         ASSERT_TRUE (owner.ownsLibrary());
         EXPECT_FALSE (leftover.exists());
 
         ASSERT_TRUE (makeAged (leftover, juce::RelativeTime::minutes (5)));
-        DaduRAAudioProcessor second (nullptr, nullptr);
+        DaduRAAudioProcessor second (nullptr, std::make_unique<ZK5Class> (library::folder()));
         ASSERT_FALSE (second.ownsLibrary());
         EXPECT_TRUE (leftover.exists());
     }
@@ -112,7 +112,7 @@ TEST_F (OversizedFilesTest, FavouritesSettingsAndPresetBankLargerThanTheirCapsSt
                presetBank = library::file (library::PRESET_BANK_FILE);
     // Whole files of each kind first, so that what they held would show if it were read.
     {
-        DaduRAAudioProcessor writer (nullptr, nullptr);
+        DaduRAAudioProcessor writer (nullptr, std::make_unique<ZK5Class> (library::folder()));
         writer.getMidi().favourites.assign (0, Favourites::PROGRAM, 1234);
         writer.getMidi().getSettings().set (30, "kept");
         writer.getBank().setRecordName (0, "Player's Set");
@@ -121,7 +121,7 @@ TEST_F (OversizedFilesTest, FavouritesSettingsAndPresetBankLargerThanTheirCapsSt
     ASSERT_TRUE (makeSparse (settings, TWO_GB));
     ASSERT_TRUE (makeSparse (presetBank, TWO_GB));
     {
-        DaduRAAudioProcessor reader (nullptr, nullptr);
+        DaduRAAudioProcessor reader (nullptr, std::make_unique<ZK5Class> (library::folder()));
         EXPECT_TRUE (reader.getMidi().favourites.isEmpty (0));
         EXPECT_EQ (reader.getMidi().getSettings()[30], MidiSettings()[30]);
         EXPECT_EQ (reader.getBank().getRecordName (0), ArrangementRecord::defaultRecord (0).getName());

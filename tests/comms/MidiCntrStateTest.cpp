@@ -43,16 +43,18 @@ TEST_F (IncomingMidiTest, ControllersUpdateTheirSlotOnlyWhenTheValueChanges)
 
 TEST_F (IncomingMidiTest, BankAndProgramChangeCombineAndApplyOnce)
 {
+    setProgramChains (133, { 134, 135, 136 });
     receive (juce::MidiMessage::controllerEvent (4, 32, 1));
     EXPECT_TRUE (parameters().empty());   // controller 32 changes no slot
 
     receive (juce::MidiMessage::programChange (4, 5));
     EXPECT_EQ (midi().getChannelProgram (3), 133);
-    ASSERT_EQ (store->loadedPrograms.size(), 1u);
-    EXPECT_EQ (store->loadedPrograms[0], std::make_pair (3, 133));
+    EXPECT_EQ (store().programEdit (3)->getFxChains(), (std::array<int, 3> { 134, 135, 136 }));
 
+    // Applied once: the same change again does not load the program over what changed in its copy.
+    store().programEdit (3)->setFxChains ({ 1, 2, 3 });
     receive (juce::MidiMessage::programChange (4, 5));
-    EXPECT_EQ (store->loadedPrograms.size(), 1u);
+    EXPECT_EQ (store().programEdit (3)->getFxChains(), (std::array<int, 3> { 1, 2, 3 }));
     EXPECT_TRUE (wire->take().empty());   // nothing goes back to the instrument
 }
 
@@ -127,33 +129,42 @@ TEST_F (IncomingMidiTest, IdentityReplies)
 
 TEST_F (IncomingMidiTest, InstrumentMessagesGoToTheDecoderOrTheTransfer)
 {
-    const Bytes block0 { 0xF0, 0x07, 0x46, 0x01, 0x00, 0x04, 0, 0, 0, 0, 0, 1, 0x10, 0x00, 0xF7 };
-    receiveSysEx (block0);
-    ASSERT_EQ (store->editBuffers.size(), 1u);
-    EXPECT_EQ (store->editBuffers[0], block0);
+    std::array<int, 16> programs {};
+    programs.fill (300);
 
+    // While a transfer runs, its engine takes the replies; with none asked for, it drops them.
     midi().transferRouting = true;
-    receiveSysEx (block0);
-    EXPECT_EQ (store->editBuffers.size(), 1u);
-    EXPECT_EQ (store->transfers.size(), 1u);
+    receiveSysEx (globalBlockThree (programs));
+    EXPECT_EQ (midi().getChannelProgram (0), 1);
+
+    midi().transferRouting = false;
+    receiveSysEx (globalBlockThree (programs));
+    EXPECT_EQ (midi().getChannelProgram (0), 300);
 
     // Foreign SysEx is dropped.
-    midi().transferRouting = false;
+    states();
+    parameters();
     receiveSysEx ({ 0xF0, 0x43, 0x10, 0x4C, 0x00, 0xF7 });
-    EXPECT_EQ (store->editBuffers.size(), 1u);
+    EXPECT_TRUE (states().empty());
+    EXPECT_TRUE (parameters().empty());
+    EXPECT_TRUE (wire->take().empty());
 }
 
 TEST_F (IncomingMidiTest, GlobalBlockThreeSetsTheChannelsPrograms)
 {
+    std::array<int, 16> programs {};
     for (int ch = 0; ch < 16; ++ch)
-        store->globalPrograms[(size_t) ch] = ch == 4 ? 1 : 100 + ch;
+        programs[(size_t) ch] = ch == 4 ? 1 : 100 + ch;
+    store().programEdit (4)->setFxChains ({ 1, 2, 3 });
 
-    receiveSysEx ({ 0xF0, 0x07, 0x46, 0x01, 0x00, 0x04, 0, 0, 0, 3, 0, 1, 0x10, 0x00, 0xF7 });
+    receiveSysEx (globalBlockThree (programs));
 
     EXPECT_EQ (midi().getChannelProgram (0), 100);
     EXPECT_EQ (midi().getChannelProgram (4), 1);
     EXPECT_EQ (midi().getChannelProgram (15), 115);
-    EXPECT_EQ (store->loadedPrograms.size(), 15u);   // channel 5 already played program 1
+    EXPECT_EQ (store().programEdit (15)->getName(), store().programs.getName (115));
+    // Channel 5 already played program 1: its copy is not loaded again.
+    EXPECT_EQ (store().programEdit (4)->getFxChains(), (std::array<int, 3> { 1, 2, 3 }));
     EXPECT_TRUE (wire->take().empty());
 }
 
@@ -179,6 +190,15 @@ TEST_F (IncomingMidiTest, SysExAssembly)
 
 TEST_F (IncomingMidiTest, EndlessSysExIsDroppedNotHoarded)
 {
+    midi().traffic.setWatching (true);   // what is handed on shows there, SysEx only once complete
+    const auto handedSysEx = [this]
+    {
+        std::vector<Bytes> sysEx;
+        for (const auto& entry : midi().traffic.take())
+            if (! entry.bytes.empty() && entry.bytes[0] == 0xF0)
+                sysEx.push_back (entry.bytes);
+        return sysEx;
+    };
     Bytes start { 0xF0, 0x07, 0x46, 0x01, 0x00, 0x04 };
     wire->deliver (juce::MidiMessage (start.data(), (int) start.size()));
     const Bytes chunk (64 * 1024, 0x11);
@@ -189,11 +209,12 @@ TEST_F (IncomingMidiTest, EndlessSysExIsDroppedNotHoarded)
     const Bytes end { 0x10, 0xF7 };
     wire->deliver (juce::MidiMessage (end.data(), (int) end.size()));
     midi().processPendingInput();
-    EXPECT_TRUE (store->editBuffers.empty());
+    EXPECT_TRUE (handedSysEx().empty());
 
     // And the next message is received normally.
-    receiveSysEx ({ 0xF0, 0x07, 0x46, 0x01, 0x00, 0x04, 0, 0, 0, 0, 0, 1, 0x10, 0xF7 });
-    EXPECT_EQ (store->editBuffers.size(), 1u);
+    const Bytes next { 0xF0, 0x07, 0x46, 0x01, 0x00, 0x04, 0, 0, 0, 0, 0, 1, 0x10, 0xF7 };
+    receiveSysEx (next);
+    EXPECT_EQ (handedSysEx(), std::vector<Bytes> { next });
 }
 
 TEST_F (IncomingMidiTest, ClearingTheKeyStateDropsAHalfMessage)
@@ -273,11 +294,11 @@ TEST (PortsReopen, StoredPortNamesAreOpenedAtStart)
     auto documents = juce::File::getSpecialLocation (juce::File::userDocumentsDirectory);
     documents.deleteRecursively();
     {
-        DaduRAAudioProcessor first (std::make_unique<FakeMidiDriver> (wire, juce::StringArray { "A", "Port In" }, juce::StringArray { "Port Out" }), nullptr);
+        DaduRAAudioProcessor first (std::make_unique<FakeMidiDriver> (wire, juce::StringArray { "A", "Port In" }, juce::StringArray { "Port Out" }), std::make_unique<ZK5Class> (library::folder()));
         first.getMidi().getPorts()->selectInput (2);
         first.getMidi().getPorts()->selectOutput (1);
     }
-    DaduRAAudioProcessor second (std::make_unique<FakeMidiDriver> (wire, juce::StringArray { "Port In" }, juce::StringArray { "X", "Port Out" }), nullptr);
+    DaduRAAudioProcessor second (std::make_unique<FakeMidiDriver> (wire, juce::StringArray { "Port In" }, juce::StringArray { "X", "Port Out" }), std::make_unique<ZK5Class> (library::folder()));
     EXPECT_EQ (second.getMidi().getPorts()->getInputIndex(), 0);
     EXPECT_EQ (second.getMidi().getPorts()->getOutputIndex(), 1);
     EXPECT_TRUE (second.getMidi().getPorts()->isOutputOpen());

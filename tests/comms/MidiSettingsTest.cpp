@@ -95,7 +95,7 @@ TEST_F (SettingsFileTest, TheChannelsProgramsAndTheModeComeBackAtTheNextStartWit
 {
     auto wire = std::make_shared<FakeWire>();
     {
-        DaduRAAudioProcessor processor (std::make_unique<FakeMidiDriver> (wire), nullptr);
+        DaduRAAudioProcessor processor (std::make_unique<FakeMidiDriver> (wire), std::make_unique<ZK5Class> (library::folder()));
         auto& midi = processor.getMidi();
         midi.getPorts()->selectInput (1);
         midi.getPorts()->selectOutput (1);
@@ -105,7 +105,7 @@ TEST_F (SettingsFileTest, TheChannelsProgramsAndTheModeComeBackAtTheNextStartWit
     }
     wire->take();
 
-    DaduRAAudioProcessor processor (std::make_unique<FakeMidiDriver> (wire), nullptr);
+    DaduRAAudioProcessor processor (std::make_unique<FakeMidiDriver> (wire), std::make_unique<ZK5Class> (library::folder()));
     const auto& midi = processor.getMidi();
     EXPECT_EQ (midi.getChannelProgram (0), 300);
     EXPECT_EQ (midi.getChannelProgram (15), 4100);
@@ -129,7 +129,7 @@ TEST_F (SettingsFileTest, SettingsWithoutAUsableSessionStartOnProgramOneInProgra
     for (const auto& text : texts)
     {
         ASSERT_TRUE (library::writeAtomically (file, text.toRawUTF8(), text.getNumBytesAsUTF8()));
-        DaduRAAudioProcessor processor (nullptr, nullptr);
+        DaduRAAudioProcessor processor (nullptr, std::make_unique<ZK5Class> (library::folder()));
         const auto& midi = processor.getMidi();
         for (int channel = 0; channel < 16; ++channel)
             EXPECT_EQ (midi.getChannelProgram (channel), 1) << text << " channel " << channel;
@@ -152,7 +152,7 @@ TEST_F (SettingsFileTest, MissingFileIsCreatedWithDefaults)
 TEST_F (SettingsFileTest, ControllerStateSavesItsSettingsAtTheEnd)
 {
     {
-        DaduRAAudioProcessor processor (nullptr, nullptr);
+        DaduRAAudioProcessor processor (nullptr, std::make_unique<ZK5Class> (library::folder()));
         processor.getMidi().getSettings().set (30, "kept");
     }
     MidiSettings reread;

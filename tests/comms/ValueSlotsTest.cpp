@@ -99,16 +99,22 @@ TEST_F (SendParameterTest, AnotherFamilyMemberGetsNothingButValuesStillChange)
     EXPECT_TRUE (wire->take().empty());
     EXPECT_EQ (midi().getValue (16 * 2 + 10), -12);
     EXPECT_EQ (midi().getChannelProgram (3), 500);
-    EXPECT_EQ (midi().takePendingParameters().size(), 5u);   // level, three FX chains, program
+    // Told first of the level, last of the program (after the values the program brought).
+    const auto pairs = midi().takePendingParameters();
+    ASSERT_GE (pairs.size(), 2u);
+    EXPECT_EQ (pairs.front().address, 1 << 16 | (16 * 2 + 10));
+    EXPECT_EQ (pairs.front().value, -12 & 0xFFFF);
+    EXPECT_EQ (pairs.back().address, 1 << 16 | slots::programSlot (3));
+    EXPECT_EQ (pairs.back().value, 500);
 }
 
 TEST_F (SendParameterTest, ChoosingAProgramLoadsItAndTakesItsFxChains)
 {
+    setProgramChains (700, { 701, 702, 703 });
     midi().setChannelProgram (5, 700, true);
 
     EXPECT_EQ (wire->take(), std::vector<Bytes> { protocol::channelValue (5, 700) });
-    ASSERT_EQ (store->loadedPrograms.size(), 1u);
-    EXPECT_EQ (store->loadedPrograms[0], std::make_pair (5, 700));
+    EXPECT_EQ (store().programEdit (5)->getName(), store().programs.getName (700));
     EXPECT_EQ (midi().getValue (slots::channelSlot (5, slots::INSERT_FX_CHAIN)), 701);
     EXPECT_EQ (midi().getValue (slots::channelSlot (5, slots::AUX1_FX_CHAIN)), 702);
     EXPECT_EQ (midi().getValue (slots::channelSlot (5, slots::AUX2_FX_CHAIN)), 703);
@@ -119,22 +125,23 @@ TEST_F (SendParameterTest, ChoosingAProgramLoadsItAndTakesItsFxChains)
     EXPECT_EQ (pairs.back().address, 1 << 16 | slots::programSlot (5));
     EXPECT_EQ (pairs.back().value, 700);
 
-    // The same program again is sent again but not reloaded; 0 is no program.
+    // The same program again is sent again but not reloaded (the channel's copy keeps what
+    // changed in it); 0 is no program.
+    store().programEdit (5)->setFxChains ({ 1, 2, 3 });
     midi().setChannelProgram (5, 700, true);
     midi().setChannelProgram (5, 0, false);
     EXPECT_EQ (wire->take().size(), 1u);
-    EXPECT_EQ (store->loadedPrograms.size(), 1u);
+    EXPECT_EQ (store().programEdit (5)->getFxChains(), (std::array<int, 3> { 1, 2, 3 }));
     EXPECT_EQ (midi().getChannelProgram (5), 700);
 }
 
 TEST_F (SendParameterTest, ChangingOneFxChainKeepsTheOtherTwo)
 {
-    midi().setChannelProgram (2, 10, false);   // chains 11, 12, 13
+    setProgramChains (10, { 11, 12, 13 });
+    midi().setChannelProgram (2, 10, false);
     midi().setValue (slots::channelSlot (2, slots::AUX1_FX_CHAIN), 40, false);
 
-    ASSERT_EQ (store->fxChains.size(), 1u);
-    EXPECT_EQ (store->fxChains[0].first, 2);
-    EXPECT_EQ (store->fxChains[0].second, (std::array<int, 3> { 11, 40, 13 }));
+    EXPECT_EQ (store().programEdit (2)->getFxChains(), (std::array<int, 3> { 11, 40, 13 }));
 }
 
 TEST_F (SendParameterTest, NegativeValuesArePostedInSixteenBits)

@@ -312,7 +312,7 @@ struct ScanResult
 ScanResult scan (int inputs, int outputs, int wiredIn, int wiredOut)
 {
     auto wired = std::make_unique<WiredPorts> (inputs, outputs, wiredIn, wiredOut);
-    DaduRAAudioProcessor processor (std::make_unique<MidiDriverWithVirtualInstrument> (std::move (wired)), nullptr);
+    DaduRAAudioProcessor processor (std::make_unique<MidiDriverWithVirtualInstrument> (std::move (wired)), std::make_unique<ZK5Class> (library::folder()));
     auto& midi = processor.getMidi();
 
     ScanResult result;

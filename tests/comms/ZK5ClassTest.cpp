@@ -15,15 +15,6 @@ Bytes namedPayload (const std::string& name, size_t size)
     b.resize (size, 0x21);
     return b;
 }
-
-/** A data reply as the instrument sends it: the header, the selectors, D = 1, the packed data from byte 12. */
-protocol::Bytes fromInstrument (int command, int a, int b, int c, const Bytes& data)
-{
-    protocol::Bytes m { 0xF0, 0x07, 0x46, 0x01, 0x00, (uint8_t) command, 0, 0, (uint8_t) a, (uint8_t) b, (uint8_t) c, 1 };
-    const auto packed = protocol::pack (data);
-    m.insert (m.end(), packed.begin(), packed.end());
-    return m;
-}
 }
 
 class ObjectStoreTest : public LibraryTest
@@ -214,10 +205,10 @@ TEST_F (ObjectStoreTest, DecodesEditBufferMessages)
     EXPECT_EQ (store->programEdits[2]->getLayer (5).getKeymap1(), 42);
 
     // Global block 3 tells each channel's program.
-    Bytes part4 (200, 0);
+    std::array<int, 16> programs {};
     for (int ch = 0; ch < 16; ++ch)
-        bytes::put16 (part4, 8 * ch + 2, 100 + ch);
-    store->receiveEditBuffer (fromInstrument (4, 0, 3, 0, part4));
+        programs[(size_t) ch] = 100 + ch;
+    store->receiveEditBuffer (globalBlockThree (programs));
     EXPECT_EQ (store->channelProgramsOfGlobalBlock()[15], 115);
 
     // A multi zone.
@@ -230,7 +221,7 @@ TEST_F (ObjectStoreTest, ProgramChoiceFromTheControllerState)
 {
     DaduRAAudioProcessor processor (nullptr, std::make_unique<ZK5Class> (library::folder()));
     auto& midi = processor.getMidi();
-    auto& zk5 = dynamic_cast<ZK5Class&> (*midi.getObjectStore());
+    auto& zk5 = midi.getStore();
 
     EXPECT_EQ (zk5.programEdits[0]->getName(), "Dyn 9ft Grand       ");
     midi.setChannelProgram (3, 119, false);
@@ -363,9 +354,13 @@ TEST_F (SharedLibraryTest, ASaveThatCannotTakeTheLockKeepsItsObjectsForTheNextSa
             std::this_thread::yield();
         const library::SaveLock blocked (library::folder(), 50);
         EXPECT_FALSE (blocked.isHeld()) << "one save at a time";
+        EXPECT_FALSE (store->saveBanks()) << "a save that waited in vain says so";
         done = true;
         elsewhere.join();
     }
+    EXPECT_NE (nameOnDisk (4096), "Waiting");
+    EXPECT_TRUE (store->saveBanks());
+    EXPECT_EQ (nameOnDisk (4096), "Waiting");
     const library::SaveLock free (library::folder(), 50);
     EXPECT_TRUE (free.isHeld());
     const library::SaveLock nested (library::folder(), 50);
@@ -416,6 +411,8 @@ TEST_F (ToolBesideEditorTest, ImportsInSeveralProcessesWhileTheEditorSavesLoseNo
         ASSERT_TRUE (store->replaceObject (typeProgram, 4200 + saves, program ("Editor " + std::to_string (saves)), history::Reason::written));
         store->saveBanks();
         ++saves;
+        // Saves come at a player's pace, not back to back: the others poll for the lock every 10 ms.
+        juce::Thread::sleep (20);
     }
     for (auto& p : running)
         ASSERT_EQ (p.getExitCode(), 0u) << p.readAllProcessOutput();
@@ -424,4 +421,18 @@ TEST_F (ToolBesideEditorTest, ImportsInSeveralProcessesWhileTheEditorSavesLoseNo
         EXPECT_EQ (nameOnDisk (4100 + k), "Tool " + std::to_string (k));
     for (int k = 0; k < saves; ++k)
         EXPECT_EQ (nameOnDisk (4200 + k), "Editor " + std::to_string (k));
+}
+
+TEST_F (ToolBesideEditorTest, AnImportThatCannotSaveFailsAndSaysSo)
+{
+    const library::SaveLock editorSaving (library::folder());   // and it never ends
+    ASSERT_TRUE (editorSaving.isHeld());
+    juce::ChildProcess tool;
+    ASSERT_TRUE (importWithTool (4096, "Tool's", tool));
+    ASSERT_TRUE (tool.waitForProcessToFinish (60000));
+    const auto output = tool.readAllProcessOutput();
+    EXPECT_EQ (tool.getExitCode(), 1u) << output;
+    EXPECT_TRUE (output.contains ("could not be written")) << output;
+    EXPECT_FALSE (output.contains ("Imported")) << output;
+    EXPECT_NE (nameOnDisk (4096), "Tool's");
 }

@@ -2,7 +2,6 @@
 
 #include "comms/MidiPortDriver.h"
 #include "comms/MidiProtocol.h"
-#include "comms/ObjectStore.h"
 
 #include <mutex>
 
@@ -94,39 +93,4 @@ private:
 
     std::shared_ptr<FakeWire> wire;
     juce::StringArray inputs, outputs;
-};
-
-/** An object store that remembers what it was asked. */
-struct StoreLog
-{
-    std::vector<std::pair<int, int>> loadedPrograms;   // (channel, program)
-    std::vector<std::pair<int, std::array<int, 3>>> fxChains;
-    std::vector<protocol::Bytes> editBuffers, transfers;
-    std::array<int, 16> globalPrograms {};
-    int bankLoads = 0, bankSaves = 0;
-};
-
-class RecordingStore final : public ObjectStore
-{
-public:
-    explicit RecordingStore (std::shared_ptr<StoreLog> l) : log (std::move (l)) {}
-
-    void setSender (std::function<void (const protocol::Bytes&)>) override {}
-    void loadBanks() override { ++log->bankLoads; }
-    void saveBanks() override { ++log->bankSaves; }
-
-    /** Program p carries the FX chains p + 1, p + 2 and p + 3. */
-    std::array<int, 3> loadChannelProgram (int channel, int program) override
-    {
-        log->loadedPrograms.emplace_back (channel, program);
-        return { program + 1, program + 2, program + 3 };
-    }
-    void setChannelFxChains (int channel, const std::array<int, 3>& chains) override { log->fxChains.emplace_back (channel, chains); }
-    void receiveEditBuffer (const protocol::Bytes& m) override { log->editBuffers.push_back (m); }
-    std::array<int, 16> channelProgramsOfGlobalBlock() const override { return log->globalPrograms; }
-    void receiveTransfer (const protocol::Bytes& m) override { log->transfers.push_back (m); }
-    std::string objectName (int, int id) const override { return "Object " + std::to_string (id); }
-
-private:
-    std::shared_ptr<StoreLog> log;
 };

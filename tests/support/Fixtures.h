@@ -3,6 +3,7 @@
 #include "support/FakeMidi.h"
 #include "arrange/DaduRAAudioProcessor.h"
 #include "comms/LibraryFiles.h"
+#include "comms/ZK5Class.h"
 
 #include <gtest/gtest.h>
 
@@ -26,7 +27,8 @@ protected:
     static juce::File documents() { return juce::File::getSpecialLocation (juce::File::userDocumentsDirectory); }
 };
 
-/** An arrangement state wired to fake ports (both open) and a recording store. */
+/** An arrangement state wired to fake ports (both open) and a store on the test's library
+    folder; closing writes no banks, so every test starts from the factory banks. */
 class ConnectedTest : public LibraryTest
 {
 protected:
@@ -34,13 +36,13 @@ protected:
     {
         LibraryTest::SetUp();
         processor = std::make_unique<DaduRAAudioProcessor> (std::make_unique<FakeMidiDriver> (wire),
-                                                            std::make_unique<RecordingStore> (store));
+                                                            std::make_unique<ZK5Class> (library::folder()));
+        midi().setSavesBanksOnClose (false);
         midi().getPorts()->selectInput (1);
         midi().getPorts()->selectOutput (1);
         midi().takePendingStates();
         midi().takePendingParameters();
         wire->take();
-        *store = StoreLog {};
     }
 
     void TearDown() override
@@ -50,6 +52,17 @@ protected:
     }
 
     MidiCntrState& midi() { return processor->getMidi(); }
+    ZK5Class& store() { return midi().getStore(); }
+
+    /** Gives a program of the bank the FX chains asked for (a program's chains are what
+        choosing it brings along). */
+    void setProgramChains (int id, const std::array<int, 3>& chains)
+    {
+        ObjProgramEditClass program;
+        program.loadRecord (store().programs.bank.getRecord (id));
+        program.setFxChains (chains);
+        store().programs.bank.replaceRecord (id, program.getRecord());
+    }
 
     /** A message as it arrives from the instrument, handled as the message thread would. */
     void receive (const juce::MidiMessage& m)
@@ -64,9 +77,26 @@ protected:
     }
 
     std::shared_ptr<FakeWire> wire = std::make_shared<FakeWire>();
-    std::shared_ptr<StoreLog> store = std::make_shared<StoreLog>();
     std::unique_ptr<DaduRAAudioProcessor> processor;
 };
+
+/** A data reply as the instrument sends it: the header, the selectors, D = 1, the packed data from byte 12. */
+inline protocol::Bytes fromInstrument (int command, int a, int b, int c, const Bytes& data)
+{
+    protocol::Bytes m { 0xF0, 0x07, 0x46, 0x01, 0x00, (uint8_t) command, 0, 0, (uint8_t) a, (uint8_t) b, (uint8_t) c, 1 };
+    const auto packed = protocol::pack (data);
+    m.insert (m.end(), packed.begin(), packed.end());
+    return m;
+}
+
+/** Global block 3 as the instrument sends it: each channel's entry (8 bytes from byte 0) holds its program at byte 2. */
+inline protocol::Bytes globalBlockThree (const std::array<int, 16>& programs)
+{
+    Bytes part4 (200, 0);
+    for (size_t ch = 0; ch < 16; ++ch)
+        bytes::put16 (part4, 8 * (long) ch + 2, programs[ch]);
+    return fromInstrument (4, 0, 3, 0, part4);
+}
 
 /** Bytes of a controller message on a 1-based channel. */
 inline protocol::Bytes cc (int channel, int controller, int value)

@@ -45,7 +45,7 @@ protected:
     }
 
     MidiCntrState& midi() { return processor->getMidi(); }
-    ZK5Class& store() { return dynamic_cast<ZK5Class&> (*midi().getObjectStore()); }
+    ZK5Class& store() { return midi().getStore(); }
 
     /** Lets the instrument answer everything and the program handle the answers. */
     void settle()

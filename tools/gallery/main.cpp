@@ -218,7 +218,7 @@ int main (int argc, char** argv)
     const auto library = juce::File::createTempFile ("zk7gallery");
     {
         MidiCntrState midi (nullptr, std::make_unique<ZK5Class> (library), library);
-        auto& store = dynamic_cast<ZK5Class&> (*midi.getObjectStore());
+        auto& store = midi.getStore();
 
         juce::Image panelImage (juce::Image::ARGB, 600, 300, true);
         {

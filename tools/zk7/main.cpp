@@ -49,6 +49,16 @@ int usage()
     return 2;
 }
 
+/** Writes what this run put into the library; false (said on stderr) when not all of it could be. */
+bool saveLibrary (ZK5Class& store, const juce::File& library)
+{
+    if (store.saveBanks())
+        return true;
+    std::cerr << "zk7: " << library.getFullPathName() << " could not be written: another editor kept it busy"
+                 " or the disk refused. What this run changed is not all saved; run it again.\n";
+    return false;
+}
+
 std::optional<int> typeNamed (const std::string& name)
 {
     for (const int type : cliTypes)
@@ -438,7 +448,7 @@ int receive (const Options& o, int type)
     if (session.failed != 0)
         return session.failed;
 
-    auto& store = dynamic_cast<ZK5Class&> (*session.midi->getObjectStore());
+    auto& store = session.midi->getStore();
     auto& transfer = store.transfer;
     transfer.setVerify (o.verify);
     transfer.startRange (type, session.from, session.to, false);
@@ -471,8 +481,7 @@ int receive (const Options& o, int type)
         std::cerr << "zk7: cannot create " << o.library.getFullPathName() << "\n";
         return 1;
     }
-    store.saveBanks();
-    return 0;
+    return saveLibrary (store, o.library) ? 0 : 1;
 }
 
 /** Writes the library's user programs or multis of a range into the instrument, then reads
@@ -498,7 +507,7 @@ int transmit (const Options& o, int type)
         return 1;
     }
     // The instrument says what channel 1 plays, so that it plays it again afterwards.
-    dynamic_cast<ZK5Class&> (*midi.getObjectStore()).requestGlobalBlock (3);
+    midi.getStore().requestGlobalBlock (3);
     juce::MessageManager::getInstance()->runDispatchLoopUntil (300);
 
     const bool showProgress = isatty (fileno (stderr)) != 0;
@@ -812,7 +821,8 @@ int importSyx (const Options& o)
         std::cerr << "zk7: cannot create " << o.library.getFullPathName() << "\n";
         return 1;
     }
-    store->saveBanks();
+    if (! saveLibrary (*store, o.library))
+        return 1;
     std::cout << "Imported " << o.positional[0] << " into " << o.library.getFullPathName() << ": " << result.summary() << "\n";
     return 0;
 }
@@ -859,7 +869,8 @@ int restoreObject (ZK5Class& store, const Options& o, int type, int id)
         std::cerr << "zk7: the library has no place for " << objectTypeInfo (type)->cliName << " " << id << "\n";
         return 1;
     }
-    store.saveBanks();
+    if (! saveLibrary (store, o.library))
+        return 1;
     std::cout << "Restored version " << *o.version << " of " << objectTypeInfo (type)->cliName << " " << id << " ("
               << store.bankOf (type)->getName (id) << "); what it replaced is kept as version 1.\n";
     return 0;
