@@ -18,6 +18,7 @@
 #include "editors/SetupEdit.h"
 #include "editors/VinfoPclass.h"
 #include "perform/KeyBrd.h"
+#include "perform/kontrols.h"
 #include "widgets/Displays.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>

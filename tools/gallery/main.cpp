@@ -1,6 +1,7 @@
 // zk7-gallery <folder>: renders every widget of the kit in its main states into PNG files.
 
 #include "comms/ZK5Class.h"
+#include "perform/kontrols.h"
 #include "widgets/Displays.h"
 #include "widgets/FeelAndLook.h"
 #include "widgets/Look.h"
