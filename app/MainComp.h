@@ -20,6 +20,7 @@
 #include "perform/KeyBrd.h"
 #include "perform/kontrols.h"
 #include "widgets/Displays.h"
+#include "widgets/i_Control.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 

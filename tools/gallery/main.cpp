@@ -7,6 +7,7 @@
 #include "widgets/Look.h"
 #include "widgets/ProgramGrid.h"
 #include "widgets/VlmCont.h"
+#include "widgets/i_Control.h"
 #include "widgets/Palette.h"
 
 #include <iostream>
