@@ -13,6 +13,7 @@
 #include "browse/iPrgSelClass.h"
 #include "perform/ChMixerComp.h"
 #include "editors/CopyDialogs.h"
+#include "editors/FxEditClass.h"
 #include "editors/ProgramEdit.h"
 #include "editors/ProgramTW3Edit.h"
 #include "editors/SetupEdit.h"
