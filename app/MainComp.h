@@ -2,6 +2,7 @@
 
 #include "app/MIDI_Setup.h"
 #include "app/Shell.h"
+#include "app/WoodSide.h"
 #include "arrange/DaduRAAudioProcessor.h"
 #include "browse/FxcSelClass.h"
 #include "browse/ObjSelClass.h"

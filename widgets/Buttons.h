@@ -218,14 +218,3 @@ class ContainerClass : public juce::Component
 public:
     void paint (juce::Graphics& g) override { g.fillAll (juce::Colour (palette::popup)); }
 };
-
-/** A side panel of the main window. */
-class WoodSide : public juce::Component
-{
-public:
-    explicit WoodSide (bool rightSide) : right (rightSide) {}
-    void paint (juce::Graphics& g) override;
-
-private:
-    bool right;
-};
