@@ -1,11 +1,11 @@
 #pragma once
 
-#include "app/MIDI_Setup.h"
 #include "app/Shell.h"
 #include "app/WoodSide.h"
 #include "arrange/DaduRAAudioProcessor.h"
 #include "browse/FxcSelClass.h"
 #include "browse/ObjSelClass.h"
+#include "comms/MIDI_Setup.h"
 #include "comms/RecTrn.h"
 #include "browse/Lib_Manager.h"
 #include "browse/PrgSelClass.h"
