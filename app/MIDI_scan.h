@@ -35,4 +35,6 @@ private:
     bool notConnected = false;
     juce::HyperlinkButton hostSettings;
     StsBut useVirtual;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MIDI_scan)
 };

@@ -80,6 +80,8 @@ private:
     MidiLamps lamps;
     int code = 0;
     juce::Point<int> dragPosition;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (AppFoot)
 };
 
 /** The start-up splash: after a second it closes if the instrument answered,
@@ -122,4 +124,6 @@ private:
     juce::Label version;
     juce::HyperlinkButton webLink;
     std::unique_ptr<MIDI_scan> scan;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (AboutPanel)
 };

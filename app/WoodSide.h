@@ -11,4 +11,6 @@ public:
 
 private:
     bool right;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (WoodSide)
 };

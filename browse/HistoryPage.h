@@ -38,4 +38,6 @@ private:
     juce::ComboBox typeBox;
     juce::TextEditor idField, diff;
     ArrangementRows versions;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (HistoryPage)
 };

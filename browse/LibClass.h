@@ -41,6 +41,8 @@ private:
     bool ownFileUnreadable = false;
     bool ownFileHoldsList = false;
     ArrangementRows rows;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (StsFile)
 };
 
 /** The LIBRARY page: named arrangements in the default library file, added
@@ -64,4 +66,6 @@ private:
     void keepOwnFile();
 
     StsFile file;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (LibClass)
 };

@@ -61,4 +61,6 @@ private:
     std::function<void()> pendingRecall;
     int pendingWrite = 0;   // whose edits the recall question is about
     juce::String status;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (LibPage)
 };

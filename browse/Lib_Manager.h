@@ -69,6 +69,8 @@ private:
     std::unique_ptr<SysExPage> sysex;
     std::unique_ptr<HistoryPage> history;
     juce::String pageName;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Lib_Manager_Comp)
 };
 
 /** The library manager's window; it owns its content. */
@@ -82,4 +84,6 @@ public:
     /** The words queued for the owner, when the change message is this window's; nullptr otherwise. */
     CommandQueue* wordsFrom (juce::ChangeBroadcaster* source) { return source == &getContent() ? &getContent().pending : nullptr; }
     void closeButtonPressed() override { getContent().winToolCommand (WinMovCan::QUIT); }
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Lib_Manager_Win)
 };

@@ -26,4 +26,6 @@ private:
     Plugin_File file;
     /** The 64 arrangements as last loaded from or saved to a bank file (or found on opening). */
     juce::MemoryBlock savedRecords;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Plugin_Bank)
 };

@@ -15,4 +15,6 @@ public:
 private:
     PlugBank& bank;
     ArrangementRows rows;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Plugin_File)
 };

@@ -37,4 +37,6 @@ private:
     juce::TextEditor log, fromField, toField;
     syxfile::Parsed pendingImport;
     juce::File pendingSource;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (SysExPage)
 };

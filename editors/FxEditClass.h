@@ -29,4 +29,6 @@ private:
     bool open = false;
     LCD_Comp nameDisplay { 0, 212, 103 };
     StsBut closeButton { "CLOSE", buttonid::CLOSE, false, 12.0f, 32 };
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (FxEditClass)
 };
