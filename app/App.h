@@ -43,4 +43,6 @@ private:
     std::unique_ptr<ScopedDefaultLook> look;
     std::unique_ptr<HelloWorldWindow> window;
     std::unique_ptr<juce::Timer> quitSignalWatcher;
+
+    JUCE_LEAK_DETECTOR (JUCEHelloWorldApplication)
 };

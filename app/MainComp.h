@@ -1,10 +1,11 @@
 #pragma once
 
-#include "app/MIDI_Setup.h"
 #include "app/Shell.h"
+#include "app/WoodSide.h"
 #include "arrange/DaduRAAudioProcessor.h"
 #include "browse/FxcSelClass.h"
 #include "browse/ObjSelClass.h"
+#include "comms/MIDI_Setup.h"
 #include "comms/RecTrn.h"
 #include "browse/Lib_Manager.h"
 #include "browse/PrgSelClass.h"
@@ -13,12 +14,15 @@
 #include "browse/iPrgSelClass.h"
 #include "perform/ChMixerComp.h"
 #include "editors/CopyDialogs.h"
+#include "editors/FxEditClass.h"
 #include "editors/ProgramEdit.h"
 #include "editors/ProgramTW3Edit.h"
 #include "editors/SetupEdit.h"
 #include "editors/VinfoPclass.h"
 #include "perform/KeyBrd.h"
+#include "perform/kontrols.h"
 #include "widgets/Displays.h"
+#include "widgets/i_Control.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 

@@ -24,6 +24,8 @@ private:
     uint32_t seen[2] {};
     double litUntil[2] {};
     double now = 0.0;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MidiLamps)
 };
 
 /** The MIDI monitor: the last messages in both directions with their time,
@@ -68,4 +70,6 @@ private:
     juce::ListBox list { "MIDI monitor", this };
     StsBut pauseButton { "PAUSE", PAUSE_ID, false, 12.0f, 32 }, clearButton { "CLEAR", CLEAR_ID, false, 12.0f, 32 },
            closeButton { "CLOSE", CLOSE_ID, false, 12.0f, 32 };
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MidiMonitorPage)
 };

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "app/MIDI_scan.h"
 #include "app/MidiMonitor.h"
-#include "comms/MidiPortScan.h"
 #include "perform/KeyPlayClass.h"
 #include "widgets/Buttons.h"
 #include "widgets/WinMovCan.h"
@@ -80,39 +80,8 @@ private:
     MidiLamps lamps;
     int code = 0;
     juce::Point<int> dragPosition;
-};
 
-/** The scan's panel: it runs the port scan and, when nothing answers, says so
-    and offers the virtual instrument instead. */
-class MIDI_scan : public juce::Component,
-                  public juce::ChangeBroadcaster,
-                  private stsbutListener,
-                  private juce::Timer
-{
-public:
-    explicit MIDI_scan (MidiCntrState& state);
-
-    void start() { scan.start(); }
-    bool showsNotConnected() const { return notConnected; }
-    /** Chooses the virtual instrument's ports (remembered in the settings) and asks who is there. */
-    void useVirtualInstrument();
-
-    void paint (juce::Graphics& g) override;
-
-    static constexpr int USE_VIRTUAL_ID = 2014;
-    /** "Host settings" was clicked: the owner opens the web page. */
-    std::function<void()> onVisit;
-
-private:
-    void buttonClicked (StsBut*, int id) override;
-    void timerCallback() override;
-
-    MidiCntrState& midi;
-    MidiPortScan scan;
-    int answerChecks = 0;
-    bool notConnected = false;
-    juce::HyperlinkButton hostSettings;
-    StsBut useVirtual;
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (AppFoot)
 };
 
 /** The start-up splash: after a second it closes if the instrument answered,
@@ -155,4 +124,6 @@ private:
     juce::Label version;
     juce::HyperlinkButton webLink;
     std::unique_ptr<MIDI_scan> scan;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (AboutPanel)
 };

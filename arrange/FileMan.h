@@ -36,4 +36,6 @@ private:
     juce::File chosen;
     juce::String title;
     juce::StringArray patterns;
+
+    JUCE_LEAK_DETECTOR (FileMan)
 };

@@ -112,4 +112,6 @@ public:
 private:
     juce::MemoryBlock records;
     juce::MemoryBlock scratch;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PlugBank)
 };

@@ -2,7 +2,7 @@
 #include "VirtualRig.h"
 #include "comms/MidiCntrState.h"
 #include "comms/ObjectSender.h"
-#include "comms/RecTrn.h"
+#include "comms/ProgBar.h"
 #include "comms/VirtualInstrument.h"
 #include "comms/ZK5Class.h"
 

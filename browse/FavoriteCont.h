@@ -31,6 +31,8 @@ private:
     juce::ChangeBroadcaster& owner;
     juce::String number, category, name;
     bool empty = true, lit = false;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (FavBut)
 };
 
 /** The 32 favourites over a browser: press to recall, hold to reassign. Its

@@ -25,6 +25,8 @@ public:
 private:
     void buttonClicked (StsBut*, int buttonId) override;
     GuardedListeners<LibButListener> libListeners;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (LibBut)
 };
 
 /** Text wrapped to a width, all of it: by words, and a word wider than the width (a path)
@@ -93,6 +95,8 @@ private:
     textmsgListener& listener;
     juce::TextEditor field;
     juce::OwnedArray<LibBut> buttons;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (TextInputCont)
 };
 
 /** Rows of names with their numbers, one selected; a click selects and reports 1213. */
@@ -119,6 +123,8 @@ private:
     juce::StringArray names;
     int selected = -1, topRow = 0;
     GuardedListeners<LibButListener> listeners;
+
+    JUCE_LEAK_DETECTOR (ArrangementRows)
 };
 
 /** One arrangement at a glance: its name and the program of each of the 16 channels. */
@@ -141,4 +147,6 @@ private:
     juce::String name;
     std::array<int, 16> channelPrograms {};
     bool shown = false;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (LibPreview)
 };

@@ -126,4 +126,6 @@ public:
 
     void paint (juce::Graphics& g) override;
     void resized() override;
+
+    JUCE_LEAK_DETECTOR (SelectorPage)
 };

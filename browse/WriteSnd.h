@@ -2,7 +2,7 @@
 
 #include "widgets/PageCodes.h"
 #include "arrange/DaduRAAudioProcessor.h"
-#include "comms/RecTrn.h"
+#include "comms/ProgBar.h"
 #include "widgets/Displays.h"
 #include "widgets/Grids.h"
 

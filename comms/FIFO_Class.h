@@ -181,4 +181,6 @@ private:
     int storedCount = 0, retryCount = 0, droppedCount = 0, damagedCount = 0;
     std::map<int, std::vector<int>> skipped, empty;
     std::vector<int> typesSkipped;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (FIFO_Class)
 };

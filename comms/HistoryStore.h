@@ -60,4 +60,6 @@ private:
     bool scanned = false;
     std::map<juce::String, FileInfo> files;   // by file name
     int64_t total = 0;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (HistoryStore)
 };

@@ -34,4 +34,6 @@ private:
     int inputs = 0, outputs = 0;
     int input = 0, output = 0;
     int steps = 0;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MidiPortScan)
 };

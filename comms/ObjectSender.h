@@ -74,4 +74,6 @@ private:
     std::string failure;
     BankIndex scratch;
     Bytes channelSound;   // the channel's edit buffer before the transmit used it
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ObjectSender)
 };

@@ -174,6 +174,8 @@ private:
     juce::File keysFile;                           // for harnesses that play the instrument's keys from outside
 
     std::thread thread;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (VirtualInstrument)
 };
 
 /** The system's MIDI devices followed by the virtual instrument's port pair. */
@@ -196,4 +198,6 @@ private:
     std::unique_ptr<MidiPortDriver> system;
     juce::File memoryFolder;
     std::unique_ptr<VirtualInstrument> instrument;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MidiDriverWithVirtualInstrument)
 };

@@ -144,4 +144,6 @@ private:
     bool keepsHistory = true;
     std::map<int, library::FileStamp> stamps;      // per type: the file as this store last read or wrote it
     std::function<void (const protocol::Bytes&)> sender;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ZK5Class)
 };

@@ -67,6 +67,8 @@ private:
     juce::Array<int> values;
     dragrate::Drag drag;
     int dragStep = -1;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ArpSeqLane)
 };
 
 class ArpSeq_Note : public ArpSeqLane { public: ArpSeq_Note() : ArpSeqLane (arp::NOTES, juce::Colour (palette::accent)) {} };
@@ -99,6 +101,8 @@ private:
     std::array<ArpSeqLane*, arp::LANE_COUNT> lanes { &notes, &velocities, &durations, &beats };
     int steps = 0;
     int laneHeight = 100;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (SeqArp_Cont)
 };
 
 /** The arpeggiator's parameters, the key range bar and the step sequencer.
@@ -156,6 +160,8 @@ private:
     int loadedMode = 0;
     /** Whether the data shown holds a step sequence; without one, steps are neither shown nor sent. */
     bool stepsHeld = true;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Arp_Cont)
 };
 
 /** The list of arpeggiator presets (type 168) to choose one from. */
@@ -163,6 +169,8 @@ class ArpPGrid : public StsGrid
 {
 public:
     explicit ArpPGrid (const BankIndex* arpBank);
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ArpPGrid)
 };
 
 /** The 600 x 400 frame the preset list is chosen in, with its title and CLOSE. */
@@ -187,6 +195,8 @@ private:
     ArpPGrid grid;
     StsBut closeButton { "CLOSE", buttonid::CLOSE, false, 12.0f, 32 };
     int picked = 0;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (APC_Container)
 };
 
 /** The arpeggiator popup of the editor pages: the parameter panel for the
@@ -225,4 +235,6 @@ private:
     Arp_Cont panel;
     std::unique_ptr<APC_Container> presets;
     bool closing = false;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Edit_Arp)
 };

@@ -28,6 +28,8 @@ private:
     const int index;
     juce::String name, levelText;
     int zoneLow = 0, zoneHigh = 127;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ButtonLayerSm)
 };
 
 /** A stored program's layers as small strips; a click on one selects it and is broadcast. */
@@ -56,6 +58,8 @@ private:
     juce::OwnedArray<ButtonLayerSm> strips;
     int layerCount = 0, selected = 0, offset = 0;
     bool noHighlight = true;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (LayerSumSm)
 };
 
 /** What the two copy dialogs share: a grid of the stored objects to copy
@@ -105,6 +109,8 @@ protected:
     int sourceId = -1;
     juce::String sourceName;
     bool openFlag = false, sourceAreaShown = false;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (CopyDialog)
 };
 
 /** Copies a layer of any stored program into a layer of the program a channel plays. */
@@ -128,6 +134,8 @@ private:
     ObjProgramEditClass sourceProgram;
     LayerSumSm layers;
     LscrollClass scrollBar;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Prg_Copy)
 };
 
 /** Copies a zone of any stored multi into a zone of the multi being played. */
@@ -151,4 +159,6 @@ private:
     ObjMultiClass sourceMulti;
     ZonesArray zones;
     juce::OwnedArray<StsBut> zoneButtons;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Stp_Copy)
 };

@@ -63,4 +63,6 @@ protected:
     juce::OwnedArray<VlmCont> controls;
     VlmCont* currentControl = nullptr;
     pictures::PaintCache background;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (EditPanel)
 };

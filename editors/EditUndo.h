@@ -56,4 +56,6 @@ private:
     bool replaying = false;
     StsBut* undoButton = nullptr;
     StsBut* redoButton = nullptr;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (EditUndo)
 };

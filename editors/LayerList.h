@@ -36,6 +36,8 @@ private:
 
     const int index;
     juce::String name;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ButtonLayerClass)
 };
 
 /** The program's layers: 32 strips of which the first layer-count are shown,
@@ -69,4 +71,6 @@ private:
     juce::OwnedArray<ButtonLayerClass> strips;
     LscrollClass scrollBar;
     int layerCount = 0;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (LayerSumCont)
 };

@@ -50,6 +50,8 @@ private:
     /** Whether the shown zone's controller list has an entry for this controller. A row without
         one shows "---" instead of its fields, and nothing set on its fields is sent or kept. */
     bool held = true;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MultiControllerRow)
 };
 
 /** A continuous controller: wheel, slider, knob, controller pedal or pressure (modes -1 and 0). */
@@ -57,6 +59,8 @@ class Multi_Slider : public MultiControllerRow
 {
 public:
     Multi_Slider (MidiCntrState& state, const juce::String& name, int index);
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Multi_Slider)
 };
 
 /** A switch or pedal switch: mode 0 sends values on and off, mode 1 plays keys. */
@@ -64,6 +68,8 @@ class Multi_Switch : public MultiControllerRow
 {
 public:
     Multi_Switch (MidiCntrState& state, const juce::String& name, int index);
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Multi_Switch)
 };
 
 /** A key trigger: as a switch, with the key that triggers it and what the key does. */
@@ -71,4 +77,6 @@ class Multi_Key : public MultiControllerRow
 {
 public:
     Multi_Key (MidiCntrState& state, const juce::String& name, int index);
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Multi_Key)
 };

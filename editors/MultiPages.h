@@ -53,6 +53,8 @@ protected:
 
 private:
     std::vector<std::pair<VlmCont*, VlmCont*>> ranges;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MultiPage)
 };
 
 /** The zone: its status, channel, program, key and velocity ranges, volume and pan.
@@ -79,6 +81,8 @@ private:
     ZoneKeyClass keyBar { 505 };
     LscrollClass velocityBar;
     bool active = true;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Setp_Zone)
 };
 
 /** Every zone side by side: status, volume, pan, program and transpose. */
@@ -98,6 +102,8 @@ private:
     void paintBackground (juce::Graphics& g) override;
     void paintOverChildren (juce::Graphics& g) override;
     int shownColumns = 0;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Setp_Mix)
 };
 
 /** The settings of the whole multi: mutes, the FX and organ channels, tempo and clock source. */
@@ -111,6 +117,8 @@ private:
     void loadControls() override;
     void valueChanged (VlmCont& control) override;
     void applyRules() override;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Setp_Common)
 };
 
 /** The multi FX: which FX each MIDI channel uses and its aux sends, and the two aux buses. */
@@ -123,6 +131,8 @@ public:
 
 private:
     void paintBackground (juce::Graphics& g) override;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Setp_FX)
 };
 
 /** The zone's riff: the song it plays and how it is triggered and synchronised. */
@@ -130,6 +140,8 @@ class Setp_Riff : public MultiPage
 {
 public:
     explicit Setp_Riff (MidiCntrState& state);
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Setp_Riff)
 };
 
 /** The drum pads' types: shown, not sent. */
@@ -137,6 +149,8 @@ class Setp_DrumPads : public MultiPage
 {
 public:
     explicit Setp_DrumPads (MidiCntrState& state);
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Setp_DrumPads)
 };
 
 /** A page of controller rows (Multi_Slider, Multi_Switch or Multi_Key), scrolled when they do not fit. */
@@ -170,6 +184,8 @@ private:
 
     juce::OwnedArray<MultiControllerRow> rows;
     LscrollClass scrollBar;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MultiControllerPage)
 };
 
 class Setp_Wheel : public MultiControllerPage { public: explicit Setp_Wheel (MidiCntrState& state); };

@@ -4,12 +4,6 @@
 #include "model/ObjectType.h"
 #include "widgets/DeleteSoon.h"
 #include "widgets/FeelAndLook.h"
-#include "widgets/Palette.h"
-
-namespace
-{
-const juce::Colour pageColour (palette::page);
-}
 
 ProgramEdit::ProgramEdit (DaduRAAudioProcessor* p)
     : ProgramPage (p, page::PROGRAM_EDITOR), layers (midi), common (midi)
@@ -144,51 +138,4 @@ void ProgramEdit::resized()
         close->setBounds (getWidth() - 67, getHeight() - 46, 60, 36);
     if (arpeggiator != nullptr)
         arpeggiator->fitToOwner (getWidth(), getHeight());
-}
-
-//==============================================================================
-FxEditClass::FxEditClass (MidiCntrState& state) : midi (state)
-{
-    nameDisplay.setBounds (0, 0, 212, 103);
-    nameDisplay.setTexts (0, 0, 0, "None", "None", "None", "None");
-    addAndMakeVisible (nameDisplay);
-    closeButton.addListener (this);
-    addAndMakeVisible (closeButton);
-}
-
-void FxEditClass::openFor (int newSlot, int newChannel, int newChain, juce::Rectangle<int> bounds)
-{
-    slot = newSlot;
-    channel = newChannel;
-    chain = newChain;
-    open = true;
-    midi.recordPage (page::FX_CHAIN_EDIT);
-    const juce::String name (midi.formatValue (chain, 2200));
-    nameDisplay.setTexts (chain, 0, 0, name.isNotEmpty() ? name : juce::String ("None"), "Ch. " + juce::String (channel + 1),
-                          slot == 0 ? "Insert" : slot == 3 ? "AUX 1" : "AUX 2", "FX Chain");
-    setVisible (true);
-    setBounds (bounds);
-}
-
-void FxEditClass::closePage()
-{
-    open = false;
-    setVisible (false);
-    setBounds (-3200, -3000, 50, 50);
-}
-
-void FxEditClass::buttonClicked (StsBut*, int)
-{
-    pending.post (command::make (command::CLOSE, 0, 0, 0));
-    sendChangeMessage();
-}
-
-void FxEditClass::paint (juce::Graphics& g)
-{
-    g.fillAll (pageColour);
-}
-
-void FxEditClass::resized()
-{
-    closeButton.setBounds (getWidth() - 70, getHeight() - 50, 60, 36);
 }

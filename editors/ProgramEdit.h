@@ -45,30 +45,3 @@ private:
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ProgramEdit)
 };
-
-/** The small page the FX chain selector's EDIT opens: the chain's name and CLOSE. */
-class FxEditClass : public juce::Component,
-                    private stsbutListener,
-                    public juce::ChangeBroadcaster
-{
-public:
-    explicit FxEditClass (MidiCntrState& state);
-
-    void openFor (int slot, int channel, int chain, juce::Rectangle<int> bounds);
-    void closePage();
-    bool isOpen() const { return open; }
-
-    CommandQueue pending;
-
-    void paint (juce::Graphics& g) override;
-    void resized() override;
-
-private:
-    void buttonClicked (StsBut* button, int id) override;
-
-    MidiCntrState& midi;
-    int slot = 0, channel = 0, chain = 0;
-    bool open = false;
-    LCD_Comp nameDisplay { 0, 212, 103 };
-    StsBut closeButton { "CLOSE", buttonid::CLOSE, false, 12.0f, 32 };
-};

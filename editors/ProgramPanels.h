@@ -25,6 +25,8 @@ public:
 private:
     void valueChanged (VlmCont& control) override;
     void paintBackground (juce::Graphics& g) override;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ProgComm_CommonCont)
 };
 
 /** The program's FX routing: the insert chain and its output, the two aux
@@ -46,4 +48,6 @@ private:
     void rangeSend (int sendIndex, int type, int value);
     void valueChanged (VlmCont& control) override;
     void paintBackground (juce::Graphics& g) override;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ProgComm_FXCont)
 };

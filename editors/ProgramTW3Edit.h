@@ -40,6 +40,8 @@ private:
     juce::OwnedArray<StsCont> drawbars;
     float labelScale = 1.0f;
     pictures::PaintCache background;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (B3drawers)
 };
 
 /** The page on which a player edits an organ program: its name display, the

@@ -50,6 +50,8 @@ private:
     // Unique ID, parameter, sub system, assigned to, entry value: 774 pixels in all.
     const std::array<int, 5> columnWidths { 96, 250, 140, 180, 108 };
     int selectedRow = -1, selectedColumn = 0, topRow = 0;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (vptGrid)
 };
 
 /** The page that shows a channel's virtual parameter table and edits its

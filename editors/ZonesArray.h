@@ -12,6 +12,8 @@ class courtain : public juce::Component,
 public:
     void paint (juce::Graphics& g) override { g.fillAll (juce::Colour (0x99000000)); }
     void mouseDown (const juce::MouseEvent&) override { sendChangeMessage(); }
+
+    JUCE_LEAK_DETECTOR (courtain)
 };
 
 /** The zones of the multi being played, one row each: its program, its key

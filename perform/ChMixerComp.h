@@ -29,6 +29,8 @@ private:
     /** Dividers and the "Level" caption, kept between repaints. */
     pictures::PaintCache background;
     std::array<std::unique_ptr<StsCont>, CONTROL_COUNT> controls;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Mixer_Channel)
 };
 
 /** The header row: one name slot per channel, showing its program's number
@@ -46,6 +48,8 @@ public:
 private:
     std::array<std::unique_ptr<NameSlot>, 16> slots;
     int currentChannel = 0;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MixButt)
 };
 
 /** The channel mixer: sixteen strips under the header row. Gestures store
@@ -103,4 +107,6 @@ private:
     MixButt header;
     std::array<std::unique_ptr<Mixer_Channel>, 16> strips;
     LscrollClass scrollBar;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ChMixerComp)
 };

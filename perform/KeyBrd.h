@@ -42,6 +42,8 @@ private:
     bool played = false;
     bool drawnDown = false;
     int velocity = 0;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PianoKey)
 };
 
 /** The keyboard drawer: two octaves of keys, pitch and modulation wheels,

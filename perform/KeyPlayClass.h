@@ -45,4 +45,6 @@ private:
     bool sounding[128] {};
     int noteOfKey[12] {};
     juce::String status;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (KeyPlayClass)
 };

@@ -103,6 +103,8 @@ private:
     juce::String fontName { "Arial" }, text;
     juce::Justification justification { juce::Justification::centred };
     int styleFlags = 0;
+
+    JUCE_LEAK_DETECTOR (StsLabel)
 };
 
 /** The button of a group with this id; nullptr when the group has none. */
@@ -210,6 +212,8 @@ public:
 private:
     int progress = 0;
     int segments;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (progBarSM)
 };
 
 /** A plain grey area that may hold a button. */
@@ -217,15 +221,6 @@ class ContainerClass : public juce::Component
 {
 public:
     void paint (juce::Graphics& g) override { g.fillAll (juce::Colour (palette::popup)); }
-};
 
-/** A side panel of the main window. */
-class WoodSide : public juce::Component
-{
-public:
-    explicit WoodSide (bool rightSide) : right (rightSide) {}
-    void paint (juce::Graphics& g) override;
-
-private:
-    bool right;
+    JUCE_LEAK_DETECTOR (ContainerClass)
 };

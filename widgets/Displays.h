@@ -74,6 +74,8 @@ private:
     bool dragging = false;
     juce::Point<int> dragStart;
     dragrate::Drag drag;
+
+    JUCE_LEAK_DETECTOR (StsCont)
 };
 
 /** The instrument-style display at the top of the editors and browsers. */
@@ -116,6 +118,8 @@ private:
     bool edited = false;
     int category = 0, subCategory = 0;
     juce::String name, line1, line2, line3;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (LCD_Comp)
 };
 
 /** A key range bar over a keyboard picture, 505 or 341 pixels wide. */
@@ -148,6 +152,8 @@ private:
     int mode = RANGE;
     int low = 0, high = 127;
     int dragNote = 0, dragLow = 0, dragHigh = 0;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ZoneKeyClass)
 };
 
 /** The data wheel of the object selectors: positions 0..35 turned by mouse or wheel. */
@@ -168,6 +174,8 @@ public:
 private:
     int position = 0;
     int direction = 1;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (BigKnob)
 };
 
 /** A pitch or modulation wheel, 0..127; a springing wheel returns to the centre, 64. */
@@ -194,6 +202,8 @@ private:
     float value;
     bool springs;
     float dragStartValue = 0.0f;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (WheelCnt)
 };
 
 /** A level meter: it jumps up to a new level and falls back on a 60 ms tick. */
@@ -212,6 +222,8 @@ public:
 private:
     void timerCallback() override;
     int level = 0;
+
+    JUCE_LEAK_DETECTOR (Vu_Meter)
 };
 
 /** The channel selector: arrows either side of "Channels: n"; a click broadcasts at once. */
@@ -226,37 +238,6 @@ public:
 
 private:
     int channel = 1;
-};
 
-/** The controls page: pitch and modulation wheels, nine drawbar faders on
-    the drawbar controllers of the current channel, and the channel selector,
-    which shows the current channel and changes it. */
-class kontrols : public juce::Component,
-                 private StsContListener,
-                 private juce::ChangeListener,
-                 public juce::ChangeBroadcaster
-{
-public:
-    explicit kontrols (MidiCntrState& state);
-
-    /** Shows the current channel's controller values and wheels. */
-    void refresh();
-    int getChannel() const { return channelSelector.getChannel(); }
-    ChannelCntrClass& getChannelSelector() { return channelSelector; }
-    StsCont& getFader (int i) { return *faders[i]; }
-
-    void paint (juce::Graphics& g) override;
-    void resized() override;
-
-private:
-    void valueReported (StsCont* control, juce::int64 message) override;
-    void changeListenerCallback (juce::ChangeBroadcaster* source) override;
-
-    MidiCntrState& midi;
-    WheelCnt pitchWheel { WheelCnt::CENTRE, true }, modWheel { 0.0f, false };
-    juce::OwnedArray<StsCont> faders;
-    ChannelCntrClass channelSelector;
-    pictures::PaintCache background;
-
-    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (kontrols)
+    JUCE_LEAK_DETECTOR (ChannelCntrClass)
 };

@@ -117,6 +117,8 @@ private:
     juce::Array<int> values;
     int selected = -1;
     int topRow = 0;
+
+    JUCE_LEAK_DETECTOR (i_Grid)
 };
 
 /** Scroll bar (mode 0), range bar (mode 1) or switch (mode 2) of the editor pages. */
@@ -152,4 +154,6 @@ private:
     int mode = SCROLL_BAR;
     int value = 0, low = 0, high = 0;
     bool draggingThumb = false;
+
+    JUCE_LEAK_DETECTOR (LscrollClass)
 };

@@ -14,6 +14,8 @@ public:
 
 private:
     juce::Typeface::Ptr regular, bold;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ZK7LookAndFeel)
 };
 
 /** Makes the program's look the default while it lives. */

@@ -44,4 +44,6 @@ private:
     juce::String bankText { "BS1:0001" }, categoryText { "Piano" }, line1, line2;
     bool pressed = false;
     bool edited = false;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (NameSlot)
 };

@@ -28,4 +28,6 @@ protected:
 
 private:
     GuardedListeners<PrGridListener> listeners;
+
+    JUCE_LEAK_DETECTOR (StsGrid_Prg)
 };

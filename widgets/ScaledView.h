@@ -22,6 +22,8 @@ private:
     std::unique_ptr<juce::Component> content;
     const int designWidth, designHeight;
     float scale = 1.0f;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ScaledView)
 };
 
 /** A window with no title bar of its own whose content is laid out at its
@@ -37,4 +39,6 @@ public:
     juce::Component* getDesignContent() const;
 
     void resized() override;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ScaledWindow)
 };

@@ -32,4 +32,6 @@ private:
 
     bool typing = false;
     ClickWatcher clickWatcher { *this };
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (SearchField)
 };

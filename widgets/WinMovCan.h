@@ -31,4 +31,6 @@ private:
     bool closeOnly;
     int highlighted = 0;
     int pressedCode = 0;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (WinMovCan)
 };

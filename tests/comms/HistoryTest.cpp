@@ -1,6 +1,6 @@
 #include "support/VirtualRig.h"
 #include "comms/HistoryStore.h"
-#include "comms/RecTrn.h"
+#include "comms/ProgBar.h"
 #include "comms/SysExLibrary.h"
 #include "model/ObjectType.h"
 

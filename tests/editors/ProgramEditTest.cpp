@@ -2,6 +2,7 @@
 #include "support/ProgramEditorRig.h"
 #include "support/Mouse.h"
 #include "widgets/PageCodes.h"
+#include "widgets/i_Control.h"
 #include "model/ProgramParams.h"
 
 using F = program::Field;

@@ -1,6 +1,7 @@
 #include "support/Fixtures.h"
 #include "support/Mouse.h"
 #include "widgets/VlmCont.h"
+#include "widgets/i_Control.h"
 
 class VlmContTest : public ConnectedTest
 {

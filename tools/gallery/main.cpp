@@ -1,11 +1,13 @@
 // zk7-gallery <folder>: renders every widget of the kit in its main states into PNG files.
 
 #include "comms/ZK5Class.h"
+#include "perform/kontrols.h"
 #include "widgets/Displays.h"
 #include "widgets/FeelAndLook.h"
 #include "widgets/Look.h"
 #include "widgets/ProgramGrid.h"
 #include "widgets/VlmCont.h"
+#include "widgets/i_Control.h"
 #include "widgets/Palette.h"
 
 #include <iostream>

@@ -1,4 +1,4 @@
-#include "app/MIDI_Setup.h"
+#include "comms/MIDI_Setup.h"
 #include "comms/VirtualInstrument.h"
 #include "widgets/ValueMenu.h"
 #include "widgets/Palette.h"

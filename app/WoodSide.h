@@ -1,0 +1,16 @@
+#pragma once
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+/** A side panel of the main window. */
+class WoodSide : public juce::Component
+{
+public:
+    explicit WoodSide (bool rightSide) : right (rightSide) {}
+    void paint (juce::Graphics& g) override;
+
+private:
+    bool right;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (WoodSide)
+};
