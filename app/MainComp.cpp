@@ -377,7 +377,7 @@ void MainComp::restorePage (int code)
         case page::MIXER: showPage (page::MIXER, true); break;
         case page::CONTROLS: showPage (page::CONTROLS, true); break;
         case page::PROGRAM_BROWSER:
-            showPage (code, true, page::KIND_PROGRAM, midi.currentChannel - 1, midi.getChannelProgram (midi.currentChannel - 1));
+            showPage (code, true, page::KIND_PROGRAM, midi.getCurrentChannel(), midi.getChannelProgram (midi.getCurrentChannel()));
             break;
         case page::MULTI_BROWSER: showPage (code, true, page::KIND_MULTI, 0, midi.getMulti()); break;
         default: break;
@@ -814,8 +814,8 @@ void MainComp::setMode (int mode)
     appBar->lightMode (mode);
 
     if (mode == slots::PROGRAM_MODE)
-        showPage (page::PROGRAM_BROWSER, true, page::KIND_PROGRAM, midi.currentChannel - 1,
-                  midi.getChannelProgram (midi.currentChannel - 1));
+        showPage (page::PROGRAM_BROWSER, true, page::KIND_PROGRAM, midi.getCurrentChannel(),
+                  midi.getChannelProgram (midi.getCurrentChannel()));
     else
         showPage (page::MULTI_BROWSER, true, page::KIND_MULTI, 0, midi.getMulti());
 }
@@ -905,7 +905,6 @@ void MainComp::showCurrentMulti()
 
 void MainComp::showMixer (bool headerRowOnly)
 {
-    mixer->setCurrentChannel (midi.currentChannel - 1);
     mixer->showMixer (! headerRowOnly);
     placeMixer();
     mixer->toFront (false);
@@ -935,8 +934,7 @@ juce::Point<int> MainComp::drawerHome() const
 void MainComp::mixerCommand (juce::int64 word)
 {
     const int channel = command::targetChannel (word), kind = command::targetKind (word);
-    midi.currentChannel = channel + 1;
-    mixer->setCurrentChannel (channel);
+    midi.setCurrentChannel (channel);
     if (command::code (word) != command::CHANNEL_CHOSEN)
         return;
     if (kind == page::KIND_PROGRAM)
@@ -947,7 +945,7 @@ void MainComp::mixerCommand (juce::int64 word)
 
 void MainComp::selectChannel (int channel)
 {
-    midi.currentChannel = channel + 1;
+    midi.setCurrentChannel (channel);
     if (processor.getInstrumentMode() == slots::PROGRAM_MODE)
         midi.sendSysEx (protocol::selectChannel (channel));
     showPage (0, true, page::KIND_PROGRAM, channel, midi.getChannelProgram (channel));
@@ -1105,7 +1103,7 @@ void MainComp::stpSelCommand (juce::int64 word)
         case command::OTHER_KIND_FAVOURITE:
         {
             // A program favourite pressed in the multi browser: play it on the current channel in program mode.
-            const int channel = midi.currentChannel - 1;
+            const int channel = midi.getCurrentChannel();
             setMode (slots::PROGRAM_MODE);
             midi.setValue (slots::programSlot (channel), value, true);
             if (programBrowser != nullptr)
@@ -1215,7 +1213,7 @@ void MainComp::setKeyboardOpen (bool open)
         keyboard->setVisible (false);
         return;
     }
-    keyboard->setChannelLabel (midi.currentChannel);
+    keyboard->setChannelLabel (midi.getCurrentChannel() + 1);
     keyboard->setTopLeftPosition (drawerHome());
     keyboard->toFront (false);
     keyboard->setVisible (true);
@@ -1238,7 +1236,7 @@ void MainComp::footerCommand (int code, juce::Point<int> drag)
     {
         case AppFoot::PRESS:
             keyboard->setTopLeftPosition (16, footer->getY());
-            keyboard->setChannelLabel (midi.currentChannel);
+            keyboard->setChannelLabel (midi.getCurrentChannel() + 1);
             keyboard->toFront (false);
             keyboard->setVisible (true);
             break;
@@ -1393,13 +1391,13 @@ void MainComp::frameChanged (juce::ChangeBroadcaster* source)
         keyboardReleased();
     else if (source == &keyboard->getModWheel() && midi.keyboardOpen)
     {
-        midi.sendController (midi.currentChannel, 1, (int) keyboard->getModWheel().getValue());
+        midi.sendController (midi.getCurrentChannel() + 1, 1, (int) keyboard->getModWheel().getValue());
         if (controlsShown())
             controls->refresh();
     }
     else if (source == &keyboard->getPitchWheel() && midi.keyboardOpen)
     {
-        midi.sendPitchWheel (midi.currentChannel, keyboard->getPitchWheel().getPitchBend());
+        midi.sendPitchWheel (midi.getCurrentChannel() + 1, keyboard->getPitchWheel().getPitchBend());
         if (controlsShown())
             controls->refresh();
     }
@@ -1429,7 +1427,7 @@ void MainComp::drainPendingQueues()
 void MainComp::stateMessage (int word)
 {
     const int channel = (word >> 16) & 15, data1 = (word >> 8) & 127, data2 = word & 127;
-    const bool onCurrentChannel = channel + 1 == midi.currentChannel;
+    const bool onCurrentChannel = channel == midi.getCurrentChannel();
 
     switch (state::status (word))
     {
@@ -1467,6 +1465,10 @@ void MainComp::stateMessage (int word)
         case state::LIBRARY_RELOADED:
             showReloadedLibrary();
             break;
+        case state::CURRENT_CHANNEL:
+            mixer->showCurrentChannel();
+            keyboard->setChannelLabel (channel + 1);
+            break;
         case state::REFRESH:
             lightModeButtons();
             if (controlsShown())
@@ -1496,7 +1498,7 @@ void MainComp::notePlayed (int channel, int note, int velocity)
 {
     if (velocity > 0 && mixer->isShown())
         mixer->meter (channel, velocity);
-    if (channel + 1 == midi.currentChannel)
+    if (channel == midi.getCurrentChannel())
         keyboard->showNote (note, velocity > 0);
 }
 

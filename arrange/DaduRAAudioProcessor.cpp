@@ -52,7 +52,6 @@ void DaduRAAudioProcessor::savePresetBank()
 void DaduRAAudioProcessor::setInstrumentMode (int mode)
 {
     midi.startHoldOff();
-    instrumentMode = mode;
     setAndSend (slots::PLAYING_MODE, mode);
 }
 

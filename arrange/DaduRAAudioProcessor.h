@@ -36,8 +36,8 @@ public:
     PlugBank& getBank() { return bank; }
     const juce::File& getPresetBankFile() const { return presetBankFile; }
 
-    /** 0 none yet, 1 program mode, 2 multi mode. */
-    int getInstrumentMode() const { return instrumentMode; }
+    /** The mode the instrument plays, 1 program or 2 multi: the playing-mode slot, set here or by the instrument. */
+    int getInstrumentMode() const { return midi.getValue (slots::PLAYING_MODE); }
     void setInstrumentMode (int mode);
     /** Sends the live mode, multi and sixteen programs to the instrument. */
     void sendArrangement();
@@ -80,7 +80,6 @@ private:
     MidiCntrState midi;
     PlugBank bank;
     int currentArrangement = 0;
-    int instrumentMode = 0;
     juce::File presetBankFile;
     bool presetBankUnreadable = false;   // the file goes aside before the first save
 

@@ -28,7 +28,7 @@ HistoryPage::HistoryPage (DaduRAAudioProcessor& p) : LibPage (p)
     addButtons ({ { "SHOW", SHOW_VERSIONS }, { "RESTORE", RESTORE } });
     preview.setVisible (false);   // the diff takes its place
     const auto& midi = processor.getMidi();
-    choose (typeProgram, midi.getChannelProgram (midi.currentChannel - 1));
+    choose (typeProgram, midi.getChannelProgram (midi.getCurrentChannel()));
 }
 
 int HistoryPage::getType() const { return typeBox.getSelectedId(); }

@@ -12,7 +12,6 @@ MidiCntrState::MidiCntrState (std::unique_ptr<MidiPortDriver> driver, std::uniqu
     loadSettings();
     loadFavourites();
     settings.validatedChannel();
-    currentChannel = 1;
 
     jassert (objectStore != nullptr);
     objectStore->setSender ([this] (const protocol::Bytes& message) { sendSysEx (message); });
@@ -35,6 +34,15 @@ MidiCntrState::~MidiCntrState()
     if (ports != nullptr)
         ports->openInput (0);   // no more callbacks from here on
     ports.reset();
+}
+
+void MidiCntrState::setCurrentChannel (int channel)
+{
+    channel = juce::jlimit (0, slots::CHANNEL_COUNT - 1, channel);
+    if (channel == currentChannel)
+        return;
+    currentChannel = channel;
+    postState (state::word (state::CURRENT_CHANNEL, channel, 0, 0));
 }
 
 void MidiCntrState::saveLibraryNow()

@@ -38,6 +38,8 @@ constexpr int EDITS = 12;
 constexpr int WRITE_ASKED = 13;
 /** Banks of the library were written by another editor or the command-line tool, and taken up here. */
 constexpr int LIBRARY_RELOADED = 14;
+/** Another channel became the current one: the channel (0..15). */
+constexpr int CURRENT_CHANNEL = 15;
 
 constexpr int word (int status, int channel, int data1, int data2)
 {
@@ -210,8 +212,12 @@ public:
     /** While set, instrument replies go to the transfer engine instead of the decoder. */
     bool transferRouting = false;
 
+    /** The channel the player plays and edits (0..15): the keyboard, the letter keys, the
+        controls page and the channel pages follow it; the listeners are told of a change. */
+    int getCurrentChannel() const { return currentChannel; }
+    void setCurrentChannel (int channel);
+
     // What the main component keeps here so it survives re-creation of its pages.
-    int currentChannel = 1;
     bool keyboardOpen = false;
     int activePage = 0;
     int previousPage = 0;
@@ -265,6 +271,7 @@ private:
     void noteEdit (const protocol::ParamAddress& address, int channel);
     void setUnsavedEdits (int which, bool edited);
 
+    int currentChannel = 0;
     std::unique_ptr<MidiPortDriver> portDriver;
     std::unique_ptr<MIDI_PORTS_Control> ports;
     std::unique_ptr<ZK5Class> objectStore;

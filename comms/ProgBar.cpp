@@ -176,7 +176,7 @@ void ProgBar::startTransmit()
     juce::String question = "Write " + juce::String ((int) ids.size()) + " user " + noun + (ids.size() == 1 ? "" : "s") + " (ID# "
                           + juce::String (ids.front()) + " to " + juce::String (ids.back()) + ") over what the instrument holds there?";
     if (type == typeProgram)
-        question << " Channel " << midi.currentChannel << " carries them and gets its sound back afterwards.";
+        question << " Channel " << midi.getCurrentChannel() + 1 << " carries them and gets its sound back afterwards.";
     confirmation = std::make_unique<Message_Box> (question, 1, 0, 0, getWidth(), getHeight());
     confirmation->addListener (this);
     addAndMakeVisible (*confirmation);
@@ -209,7 +209,7 @@ void ProgBar::messageConfirmed (Message_Box*, int)
         return;
     }
     const auto range = readRange();
-    running = range && sender.start (type, range->first, range->second, midi.currentChannel - 1);
+    running = range && sender.start (type, range->first, range->second, midi.getCurrentChannel());
     if (running)
         showProgress (sender.getStatusText(), 0.0);
 }

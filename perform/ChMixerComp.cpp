@@ -86,7 +86,7 @@ void Mixer_Channel::paint (juce::Graphics& g)
 }
 
 //==============================================================================
-MixButt::MixButt()
+MixButt::MixButt (const MidiCntrState& m) : midi (m)
 {
     for (int i = 0; i < 16; ++i)
     {
@@ -96,20 +96,12 @@ MixButt::MixButt()
     }
 }
 
-void MixButt::setCurrentChannel (int channel)
-{
-    if (channel == currentChannel || ! juce::isPositiveAndBelow (channel, 16))
-        return;
-    currentChannel = channel;
-    repaint();
-}
-
 void MixButt::paint (juce::Graphics& g)
 {
     g.fillAll (pageBackground);   // strips scrolled up pass under the row
     for (int i = 1; i <= 16; ++i)
     {
-        const bool current = i - 1 == currentChannel;
+        const bool current = i - 1 == midi.getCurrentChannel();
         const juce::Rectangle<int> label (ChMixerComp::STRIP_PITCH * (i - 1), 2, 58, 14);
         if (current)
         {
@@ -126,7 +118,7 @@ void MixButt::paint (juce::Graphics& g)
 
 //==============================================================================
 ChMixerComp::ChMixerComp (DaduRAAudioProcessor& p)
-    : processor (p), midi (p.getMidi())
+    : processor (p), midi (p.getMidi()), header (midi)
 {
     addAndMakeVisible (header);
     for (int i = 0; i < 16; ++i)

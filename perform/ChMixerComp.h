@@ -38,16 +38,16 @@ private:
 class MixButt : public juce::Component
 {
 public:
-    MixButt();
+    /** Marks the state's current channel, so the player sees which channel plays. */
+    explicit MixButt (const MidiCntrState& midi);
     NameSlot& slot (int channel) { return *slots[(size_t) channel]; }
-    /** Marks the current channel's label (0..15), so the player sees which channel plays. */
-    void setCurrentChannel (int channel);
-    int getCurrentChannel() const { return currentChannel; }
+    /** The channel whose label is marked (0..15). */
+    int getCurrentChannel() const { return midi.getCurrentChannel(); }
     void paint (juce::Graphics& g) override;
 
 private:
+    const MidiCntrState& midi;
     std::array<std::unique_ptr<NameSlot>, 16> slots;
-    int currentChannel = 0;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MixButt)
 };
@@ -85,8 +85,8 @@ public:
 
     Mixer_Channel& strip (int channel) { return *strips[(size_t) channel]; }
     MixButt& getHeader() { return header; }
-    /** Marks the current channel (0..15) in the header row. */
-    void setCurrentChannel (int channel) { header.setCurrentChannel (channel); }
+    /** Marks the channel now current in the header row. */
+    void showCurrentChannel() { header.repaint(); }
     LscrollClass& getScrollBar() { return scrollBar; }
     CommandQueue pending;
 

@@ -22,7 +22,7 @@ void PianoKey::startNote (int y)
     if (sounding || y > 370)
         return;
     velocity = velocityAt (kind, y);
-    midi.sendNoteOn (midi.currentChannel, getNote(), velocity);
+    midi.sendNoteOn (midi.getCurrentChannel() + 1, getNote(), velocity);
     sounding = true;
     startTimer (REPAINT_MS);
 }
@@ -31,7 +31,7 @@ void PianoKey::stopNote()
 {
     if (! sounding)
         return;
-    midi.sendNoteOff (midi.currentChannel, getNote());
+    midi.sendNoteOff (midi.getCurrentChannel() + 1, getNote());
     sounding = false;
     startTimer (REPAINT_MS);
 }
@@ -160,9 +160,9 @@ void KeyBrd::setChannelLabel (int channel1)
 
 void KeyBrd::chooseChannel (int channel1)
 {
-    midi.currentChannel = juce::jlimit (1, 16, channel1);
-    midi.sendSysEx (protocol::selectChannel (midi.currentChannel - 1));
-    setChannelLabel (midi.currentChannel);
+    midi.setCurrentChannel (channel1 - 1);
+    midi.sendSysEx (protocol::selectChannel (midi.getCurrentChannel()));
+    setChannelLabel (midi.getCurrentChannel() + 1);
 }
 
 void KeyBrd::setOctave (int octave)
@@ -191,7 +191,7 @@ void KeyBrd::allNotesOff()
     for (auto* key : keys)
         key->stopNote();
     for (int note = 0; note < 128; ++note)
-        midi.sendNoteOff (midi.currentChannel, note);
+        midi.sendNoteOff (midi.getCurrentChannel() + 1, note);
 }
 
 void KeyBrd::showNote (int note, bool on)
@@ -213,7 +213,7 @@ void KeyBrd::buttonClicked (StsBut* button, int)
     {
         auto menu = valuemenu::createValueMenu();
         for (int channel = 1; channel <= 16; ++channel)
-            menu->addItem (channel, "Channel " + juce::String (channel), true, channel == midi.currentChannel);
+            menu->addItem (channel, "Channel " + juce::String (channel), true, channel == midi.getCurrentChannel() + 1);
         juce::Component::SafePointer<KeyBrd> self (this);
         menu->showMenuAsync (juce::PopupMenu::Options().withTargetComponent (&channelButton), [self] (int chosen)
         {

@@ -25,8 +25,8 @@ bool KeyPlayClass::pressCharacter (juce::juce_wchar c)
             return true;
         sounding[note] = true;
         noteOfKey[offset] = note;
-        midi.sendNoteOn (midi.currentChannel, note, velocity);
-        status = "Play Chn: " + juce::String (midi.currentChannel) + " Key: " + juce::String (pardes::noteName (note)) + " Vel: " + juce::String (velocity);
+        midi.sendNoteOn (midi.getCurrentChannel() + 1, note, velocity);
+        status = "Play Chn: " + juce::String (midi.getCurrentChannel() + 1) + " Key: " + juce::String (pardes::noteName (note)) + " Vel: " + juce::String (velocity);
     }
     else if (c == 'o' || c == 'p')
     {
@@ -45,7 +45,7 @@ bool KeyPlayClass::pressCharacter (juce::juce_wchar c)
     {
         for (int note = 0; note < 128; ++note)
         {
-            midi.sendNoteOff (midi.currentChannel, note);
+            midi.sendNoteOff (midi.getCurrentChannel() + 1, note);
             sounding[note] = false;
         }
         status = "All Notes OFF";
@@ -66,7 +66,7 @@ void KeyPlayClass::releaseKeysThatAreUp (const KeyTest& isDown)
         if (sounding[note] && ! isDown (keys[offset]))
         {
             sounding[note] = false;
-            midi.sendNoteOff (midi.currentChannel, note);
+            midi.sendNoteOff (midi.getCurrentChannel() + 1, note);
         }
     }
 }

@@ -51,7 +51,7 @@ void kontrols::paint (juce::Graphics& g)
 
 void kontrols::refresh()
 {
-    channelSelector.setChannel (midi.currentChannel, false);
+    channelSelector.setChannel (midi.getCurrentChannel() + 1, false);
     const int channel = getChannel() - 1;
     for (int i = 0; i < 9; ++i)
     {
@@ -77,7 +77,7 @@ void kontrols::changeListenerCallback (juce::ChangeBroadcaster* source)
         midi.sendPitchWheel (channel1, pitchWheel.getPitchBend());
     else if (source == &channelSelector)
     {
-        midi.currentChannel = channelSelector.getChannel();   // the page shows and plays the current channel
+        midi.setCurrentChannel (channelSelector.getChannel() - 1);   // the page shows and plays the current channel
         refresh();
     }
     sendChangeMessage();

@@ -226,7 +226,7 @@ TEST_F (ShellTest, KeysPlayOnTheCurrentChannel)
     makeMain (false);
     main->appBarCommand (AppBar::KEYS);
     ASSERT_TRUE (midi().keyboardOpen);
-    midi().currentChannel = 5;
+    midi().setCurrentChannel (4);
     auto& key = main->getKeyboard().getKey (0);   // the C of octave 3
     key.mouseDown (press (key, 20, 241));
     key.mouseUp (press (key, 20, 241));
@@ -253,7 +253,7 @@ class KeyPlayerTest : public ConnectedTest {};
 TEST_F (KeyPlayerTest, LetterKeysPlayAndTellWhatTheyDid)
 {
     KeyPlayClass player (midi());
-    midi().currentChannel = 2;
+    midi().setCurrentChannel (1);
     EXPECT_TRUE (player.pressCharacter ('z'));
     EXPECT_TRUE (player.pressCharacter ('z'));   // held: no second note on
     EXPECT_EQ (player.getStatus(), "Play Chn: 2 Key: C2 Vel: 100");   // 60 is C4 on every page
@@ -424,7 +424,7 @@ TEST_F (ShellTest, TheControlsPageShowsAndChangesTheCurrentChannel)
     ASSERT_TRUE (store().programs.isOrganProgram (119));
     midi().setChannelProgram (3, 119, true);
     settle();
-    midi().currentChannel = 4;
+    midi().setCurrentChannel (3);
     main->appBarCommand (AppBar::CONTROLS);
     auto& controls = *main->getControlsPage();
     EXPECT_EQ (controls.getChannel(), 4);
@@ -434,7 +434,7 @@ TEST_F (ShellTest, TheControlsPageShowsAndChangesTheCurrentChannel)
 
     auto& selector = controls.getChannelSelector();
     selector.mouseDown (press (selector, (float) selector.getWidth() - 5.0f, 5.0f));
-    EXPECT_EQ (midi().currentChannel, 5);
+    EXPECT_EQ (midi().getCurrentChannel(), 4);
     EXPECT_EQ (controls.getChannel(), 5);
     midi().setValue (slots::controllerSlot (4, 12), 99, false);
     controls.refresh();

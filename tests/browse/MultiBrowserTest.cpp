@@ -97,7 +97,7 @@ TEST_F (MultiBrowserTest, BanksNumberEntryAndSearch)
 
 TEST_F (MultiBrowserTest, AProgramFavouriteReturnsToProgramModeWithThatProgram)
 {
-    midi().currentChannel = 4;
+    midi().setCurrentChannel (3);
     browser->showFavourites();
     auto* favourites = browser->getFavourites();
     favourites->assignFavourite (6, Favourites::PROGRAM, 119);

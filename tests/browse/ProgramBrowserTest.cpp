@@ -149,7 +149,7 @@ TEST_F (ProgramBrowserTest, TypingANumberAndEnter)
 
 TEST_F (ProgramBrowserTest, ClickingARowPlaysItOnTheCurrentChannel)
 {
-    midi().currentChannel = 3;
+    midi().setCurrentChannel (2);
     main->setMode (1);
     auto& grid = browser->getGrid();
     grid.mouseDown (juce::MouseEvent (juce::Desktop::getInstance().getMainMouseSource(), { 50.0f, 43.0f * 2 + 5 },

@@ -9,7 +9,7 @@ protected:
     void SetUp() override
     {
         EditorRigTest::SetUp();
-        midi().currentChannel = 3;
+        midi().setCurrentChannel (2);
         main->setMode (1);
         settle();
     }

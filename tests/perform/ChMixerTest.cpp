@@ -2,6 +2,7 @@
 #include "support/EditorRig.h"
 #include "widgets/PageCodes.h"
 #include "perform/ChMixerComp.h"
+#include "widgets/Palette.h"
 
 TEST (MixerLayout, LeftMarginCentresTheStripsOrIsZero)
 {
@@ -226,10 +227,32 @@ TEST_F (MixerPageTest, HeaderClickMakesTheChannelCurrentAndOpensItsBrowser)
     slot.mouseUp (press (slot, 5, 5));
     settle();
 
-    EXPECT_EQ (midi().currentChannel, 7);
+    EXPECT_EQ (midi().getCurrentChannel(), 6);
     EXPECT_EQ (instrument->getSelectedChannel(), 6);
     EXPECT_TRUE (main->getProgramBrowser()->isOpen());
     EXPECT_EQ (mixer().getHeader().getCurrentChannel(), 6);   // its label is marked as the current one
+}
+
+TEST_F (MixerPageTest, AChannelChosenOnTheKeyboardDrawerIsTheOneTheMixerMarks)
+{
+    main->showPage (page::MIXER, true);
+    settle();
+    const auto labelColour = [this] (int channel)
+    {
+        auto& header = mixer().getHeader();
+        const auto shot = header.createComponentSnapshot (header.getLocalBounds());
+        return shot.getPixelAt (ChMixerComp::STRIP_PITCH * channel + 3, 9);   // inside the label's frame, left of its text
+    };
+    const juce::Colour marked (palette::outline);
+    ASSERT_EQ (labelColour (0), marked);
+    ASSERT_NE (labelColour (4), marked);
+
+    main->getKeyboard().chooseChannel (5);
+    settle();
+
+    EXPECT_EQ (instrument->getSelectedChannel(), 4);
+    EXPECT_EQ (labelColour (4), marked);
+    EXPECT_NE (labelColour (0), marked);
 }
 
 TEST_F (MixerPageTest, NoteOnsFromTheInstrumentRaiseTheShownMeter)
