@@ -144,9 +144,8 @@ void MidiMonitorPage::paint (juce::Graphics& g)
     g.setColour (dimColour);
     g.setFont (juce::Font ("Arial", 12.0f, juce::Font::plain));
     g.drawText (paused ? "Paused" : juce::String ((int) lines.size()) + " messages", 200, 12, 300, 26, juce::Justification::centredLeft);
-    FeelAndLook look;
     for (auto* b : { &pauseButton, &clearButton, &closeButton })
-        look.paintFrame (g, b->getX() - 4, b->getY() - 4, b->getWidth() + 8, b->getHeight() + 8);
+        feel::paintFrame (g, b->getX() - 4, b->getY() - 4, b->getWidth() + 8, b->getHeight() + 8);
 }
 
 void MidiMonitorPage::resized()

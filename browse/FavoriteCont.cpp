@@ -144,7 +144,7 @@ void FavoriteCont::buttonClicked (StsBut*, int id)
 
 void FavoriteCont::paint (juce::Graphics& g)
 {
-    FeelAndLook().paintPanel (g, getWidth(), getHeight(), juce::Colour (0x33000000));
+    feel::paintPanel (g, getWidth(), getHeight(), juce::Colour (0x33000000));
     g.setColour (juce::Colour (palette::valueText));
     g.setFont (juce::Font ("Arial", 15.0f, juce::Font::bold));
     g.drawText ("Favorites", 28, 10, 140, 22, juce::Justification::centredLeft);

@@ -260,7 +260,7 @@ void PrgSelClass::emit (juce::int64 word)
 //==============================================================================
 void PrgSelClass::paintBackground (juce::Graphics& g)
 {
-    FeelAndLook().paintPanel (g, CHOOSER_X, getHeight(), juce::Colour (palette::panelTint));
+    feel::paintPanel (g, CHOOSER_X, getHeight(), juce::Colour (palette::panelTint));
 
     const auto& groups = organLayout ? organGroups : standardGroups;
     for (const auto& group : groups)

@@ -69,7 +69,7 @@ void iPrgSelClass::ownButtonClicked (int id)
 
 void iPrgSelClass::paint (juce::Graphics& g)
 {
-    FeelAndLook().paintPanel (g, getWidth(), getHeight(), juce::Colour (palette::panelTint));
+    feel::paintPanel (g, getWidth(), getHeight(), juce::Colour (palette::panelTint));
     g.setColour (juce::Colour (palette::dimText));
     g.setFont (juce::Font ("Arial", 12.0f, juce::Font::plain));
     g.drawText ("BANK", 400, 268, 70, 16, juce::Justification::centredLeft);

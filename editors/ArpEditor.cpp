@@ -521,7 +521,7 @@ void APC_Container::paint (juce::Graphics& g)
     g.setColour (captionColour);
     g.setFont (juce::Font ("Arial", 16.0f, juce::Font::bold));
     g.drawText ("Arp Presets", 20, 10, 300, 24, juce::Justification::centredLeft);
-    FeelAndLook().paintFrame (g, closeButton.getX() - 4, closeButton.getY() - 4, closeButton.getWidth() + 8, closeButton.getHeight() + 8);
+    feel::paintFrame (g, closeButton.getX() - 4, closeButton.getY() - 4, closeButton.getWidth() + 8, closeButton.getHeight() + 8);
 }
 
 //==============================================================================

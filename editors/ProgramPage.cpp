@@ -253,8 +253,7 @@ void ProgramPage::paint (juce::Graphics& g)
     if (! open)
         return;
     g.fillAll (juce::Colour (palette::page));
-    FeelAndLook look;
     for (auto* b : buttons)
         if (b->isVisible())
-            look.paintFrame (g, b->getX() - 4, b->getY() - 4, b->getWidth() + 8, b->getHeight() + 8);
+            feel::paintFrame (g, b->getX() - 4, b->getY() - 4, b->getWidth() + 8, b->getHeight() + 8);
 }

@@ -236,7 +236,7 @@ void VinfoPclass::buttonClicked (StsBut*, int id)
 void VinfoPclass::paint (juce::Graphics& g)
 {
     g.fillAll (pageColour);
-    FeelAndLook().paintFrame (g, grid.getX() - 6, grid.getY() - 6, grid.getWidth() + 12, grid.getHeight() + 12);
+    feel::paintFrame (g, grid.getX() - 6, grid.getY() - 6, grid.getWidth() + 12, grid.getHeight() + 12);
     g.setColour (titleColour);
     g.setFont (juce::Font ("Arial", 14.0f, juce::Font::bold));
     g.drawText ("Virtual Parameter Table", 44, 16, 200, 14, juce::Justification::centredLeft, true);
