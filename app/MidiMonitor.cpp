@@ -110,7 +110,7 @@ void MidiMonitorPage::buttonClicked (StsBut*, int id)
             // Stops watching now: the page itself may go only after the traffic's owner.
             traffic.setWatching (false);
             closing = true;
-            pending.post (command::make (command::CLOSE, 0, 0, 0));
+            pending.push (command::make (command::CLOSE, 0, 0, 0));
             sendChangeMessage();
             break;
     }

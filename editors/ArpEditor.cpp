@@ -431,7 +431,7 @@ void Arp_Cont::changeListenerCallback (juce::ChangeBroadcaster* source)
 
 void Arp_Cont::buttonClicked (StsBut*, int)
 {
-    pending.post (command::make (command::CLOSE, 0, 0, 0));
+    pending.push (command::make (command::CLOSE, 0, 0, 0));
     sendChangeMessage();
 }
 
@@ -625,7 +625,7 @@ void Edit_Arp::panelWords()
         {
             if (command::code (word) == command::OPEN_SELECTOR)
                 currentControl = panel.getCurrentControl();
-            pending.post (word);
+            pending.push (word);
             told = true;
         }
     }

@@ -180,7 +180,7 @@ void CopyDialog::buttonClicked (StsBut*, int id)
 {
     if (id == CLOSE_ID || id == CANCEL_ID)
     {
-        pending.post (command::make (command::CLOSE, 0, 0, 0));
+        pending.push (command::make (command::CLOSE, 0, 0, 0));
         sendChangeMessage();
     }
 }

@@ -103,7 +103,7 @@ void ProgramPage::showHeader (const ObjProgramEditClass& edit)
 //==============================================================================
 void ProgramPage::postCommand (int code, int arg)
 {
-    pending.post (command::make (code, arg, command::channelTarget (page::KIND_PROGRAM, channel), currentProgram()));
+    pending.push (command::make (code, arg, command::channelTarget (page::KIND_PROGRAM, channel), currentProgram()));
     sendChangeMessage();
 }
 

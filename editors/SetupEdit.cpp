@@ -292,7 +292,7 @@ bool SetupEdit::closeTopPopup()
 //==============================================================================
 void SetupEdit::postCommand (int code, int kind, int arg, int value)
 {
-    pending.post (command::make (code, arg, command::channelTarget (kind, 0), value));
+    pending.push (command::make (code, arg, command::channelTarget (kind, 0), value));
     sendChangeMessage();
 }
 

@@ -31,7 +31,7 @@ void vptGrid::selectCell (int row, int column)
     selectedRow = row;
     selectedColumn = column;
     repaint();
-    pending.post (command::make (CELL_CHOSEN, 0, column, row));
+    pending.push (command::make (CELL_CHOSEN, 0, column, row));
     sendChangeMessage();
 }
 
@@ -179,7 +179,7 @@ void VinfoPclass::editCell (int row, int column)
 
 void VinfoPclass::post (int code)
 {
-    pending.post (command::make (code, 0, channel, 0));
+    pending.push (command::make (code, 0, channel, 0));
     sendChangeMessage();
 }
 
