@@ -24,7 +24,7 @@ public:
 
 private:
     void buttonClicked (StsBut*, int buttonId) override;
-    GuardedListeners<LibButListener> libListeners;
+    juce::ListenerList<LibButListener> libListeners;
 };
 
 /** Text wrapped to a width, all of it: by words, and a word wider than the width (a path)
@@ -118,7 +118,7 @@ private:
 
     juce::StringArray names;
     int selected = -1, topRow = 0;
-    GuardedListeners<LibButListener> listeners;
+    juce::ListenerList<LibButListener> listeners;
 };
 
 /** One arrangement at a glance: its name and the program of each of the 16 channels. */

@@ -254,7 +254,7 @@ void PrgSelClass::valueReported (StsCont* control, juce::int64 message)
 
 void PrgSelClass::emit (juce::int64 word)
 {
-    listeners.call ([word] (PrgSelListener& l) { l.prgSelCommand (word); });
+    listeners.callChecked (juce::Component::BailOutChecker (this), [word] (PrgSelListener& l) { l.prgSelCommand (word); });
 }
 
 //==============================================================================

@@ -48,7 +48,7 @@ void StpSelClass::showCurrentInLcd()
 
 void StpSelClass::emit (juce::int64 word)
 {
-    listeners.call ([word] (StpSelListener& l) { l.stpSelCommand (word); });
+    listeners.callChecked (juce::Component::BailOutChecker (this), [word] (StpSelListener& l) { l.stpSelCommand (word); });
 }
 
 void StpSelClass::ownButtonClicked (int id)

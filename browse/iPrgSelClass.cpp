@@ -51,7 +51,7 @@ void iPrgSelClass::showProgram (LCD_Comp& lcd, const BankIndex& bank, int channe
 
 void iPrgSelClass::emit (juce::int64 word)
 {
-    listeners.call ([word] (iPrgSelListener& l) { l.iPrgSelCommand (word); });
+    listeners.callChecked (juce::Component::BailOutChecker (this), [word] (iPrgSelListener& l) { l.iPrgSelCommand (word); });
 }
 
 void iPrgSelClass::ownButtonClicked (int id)

@@ -36,37 +36,3 @@ enum Code
 
 /** Commands a widget queued for its owner; the owner takes them all at once. */
 using CommandQueue = HandOverQueue<juce::int64>;
-
-/** Listeners registered once each, guarded by a lock, called last registered first. */
-template <typename Listener>
-class GuardedListeners
-{
-public:
-    void add (Listener* listener)
-    {
-        const juce::ScopedLock guard (lock);
-        listeners.addIfNotAlreadyThere (listener);
-    }
-
-    void remove (Listener* listener)
-    {
-        const juce::ScopedLock guard (lock);
-        listeners.removeFirstMatchingValue (listener);
-    }
-
-    template <typename Callback>
-    void call (Callback&& callback)
-    {
-        juce::Array<Listener*> copy;
-        {
-            const juce::ScopedLock guard (lock);
-            copy = listeners;
-        }
-        for (int i = copy.size(); --i >= 0;)
-            callback (*copy.getUnchecked (i));
-    }
-
-private:
-    juce::CriticalSection lock;
-    juce::Array<Listener*> listeners;
-};

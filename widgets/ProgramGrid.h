@@ -27,5 +27,5 @@ protected:
     void paintRow (juce::Graphics& g, int row, juce::Rectangle<int> area, bool selected) override;
 
 private:
-    GuardedListeners<PrGridListener> listeners;
+    juce::ListenerList<PrGridListener> listeners;
 };
