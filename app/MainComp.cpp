@@ -1577,7 +1577,7 @@ void MainComp::paint (juce::Graphics& g)
 {
     g.fillAll (background);
 
-    FeelAndLook().paintFrame (g, 0, 0, getWidth(), HEADER_HEIGHT);
+    feel::paintFrame (g, 0, 0, getWidth(), HEADER_HEIGHT);
     g.setColour (juce::Colours::black);
     g.fillRect (7, 7, getWidth() - 14, HEADER_HEIGHT - 14);
 

@@ -110,7 +110,7 @@ void MidiMonitorPage::buttonClicked (StsBut*, int id)
             // Stops watching now: the page itself may go only after the traffic's owner.
             traffic.setWatching (false);
             closing = true;
-            pending.post (command::make (command::CLOSE, 0, 0, 0));
+            pending.push (command::make (command::CLOSE, 0, 0, 0));
             sendChangeMessage();
             break;
     }
@@ -144,9 +144,8 @@ void MidiMonitorPage::paint (juce::Graphics& g)
     g.setColour (dimColour);
     g.setFont (juce::Font ("Arial", 12.0f, juce::Font::plain));
     g.drawText (paused ? "Paused" : juce::String ((int) lines.size()) + " messages", 200, 12, 300, 26, juce::Justification::centredLeft);
-    FeelAndLook look;
     for (auto* b : { &pauseButton, &clearButton, &closeButton })
-        look.paintFrame (g, b->getX() - 4, b->getY() - 4, b->getWidth() + 8, b->getHeight() + 8);
+        feel::paintFrame (g, b->getX() - 4, b->getY() - 4, b->getWidth() + 8, b->getHeight() + 8);
 }
 
 void MidiMonitorPage::resized()

@@ -192,7 +192,7 @@ void AboutPanel::changeListenerCallback (juce::ChangeBroadcaster* source)
 
 void AboutPanel::reportDone()
 {
-    pending.post (command::make (command::CLOSE, 0, 0, 0));
+    pending.push (command::make (command::CLOSE, 0, 0, 0));
     sendChangeMessage();
 }
 

@@ -25,7 +25,7 @@ void FavBut::setLit (bool shouldBeLit)
 
 void FavBut::post (int event)
 {
-    events.post (command::make (event, index, 0, 0));
+    events.push (command::make (event, index, 0, 0));
     owner.sendChangeMessage();
 }
 
@@ -132,7 +132,7 @@ void FavoriteCont::changeListenerCallback (juce::ChangeBroadcaster* source)
         return;
     for (const auto word : assign.pending.takeAll())
         if (command::code (word) == command::VALUE_CHANGED)
-            events.post (command::make (command::VALUE_CHANGED, slotBeingAssigned, 0, assign.getValue()));
+            events.push (command::make (command::VALUE_CHANGED, slotBeingAssigned, 0, assign.getValue()));
     sendChangeMessage();
 }
 
@@ -144,7 +144,7 @@ void FavoriteCont::buttonClicked (StsBut*, int id)
 
 void FavoriteCont::paint (juce::Graphics& g)
 {
-    FeelAndLook().paintPanel (g, getWidth(), getHeight(), juce::Colour (0x33000000));
+    feel::paintPanel (g, getWidth(), getHeight(), juce::Colour (0x33000000));
     g.setColour (juce::Colour (palette::valueText));
     g.setFont (juce::Font ("Arial", 15.0f, juce::Font::bold));
     g.drawText ("Favorites", 28, 10, 140, 22, juce::Justification::centredLeft);

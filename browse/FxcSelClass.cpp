@@ -76,7 +76,7 @@ void FxcSelClass::emit (juce::int64 word)
         currentId = command::value (word);
         showCurrentInLcd();
     }
-    pending.post (word);
+    pending.push (word);
     sendChangeMessage();
 }
 

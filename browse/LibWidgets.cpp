@@ -11,7 +11,7 @@ LibBut::LibBut (const juce::String& label, int buttonId) : StsBut (label, button
 
 void LibBut::buttonClicked (StsBut*, int buttonId)
 {
-    libListeners.call ([this, buttonId] (LibButListener& l) { l.libButClicked (this, buttonId); });
+    libListeners.callChecked (juce::Component::BailOutChecker (this), [this, buttonId] (LibButListener& l) { l.libButClicked (this, buttonId); });
 }
 
 //==============================================================================
@@ -114,7 +114,7 @@ void ArrangementRows::selectRow (int row, bool notify)
         scrollTo (row - visibleRows() / 2);
     repaint();
     if (notify)
-        listeners.call ([this] (LibButListener& l) { l.libButClicked (this, SELECTION_CHANGED); });
+        listeners.callChecked (juce::Component::BailOutChecker (this), [this] (LibButListener& l) { l.libButClicked (this, SELECTION_CHANGED); });
 }
 
 void ArrangementRows::scrollTo (int row)

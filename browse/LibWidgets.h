@@ -24,7 +24,7 @@ public:
 
 private:
     void buttonClicked (StsBut*, int buttonId) override;
-    GuardedListeners<LibButListener> libListeners;
+    juce::ListenerList<LibButListener> libListeners;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (LibBut)
 };
@@ -122,7 +122,7 @@ private:
 
     juce::StringArray names;
     int selected = -1, topRow = 0;
-    GuardedListeners<LibButListener> listeners;
+    juce::ListenerList<LibButListener> listeners;
 
     JUCE_LEAK_DETECTOR (ArrangementRows)
 };

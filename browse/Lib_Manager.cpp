@@ -87,7 +87,7 @@ void Lib_Manager_Comp::mouseDrag (const juce::MouseEvent& e)
 
 void Lib_Manager_Comp::post (int code)
 {
-    pending.post (command::make (code, 0, 0, 0));
+    pending.push (command::make (code, 0, 0, 0));
     sendChangeMessage();
 }
 

@@ -350,5 +350,5 @@ void SelectorPage::resized()
 
 void SelectorPage::paint (juce::Graphics& g)
 {
-    FeelAndLook().paintPanel (g, getWidth(), getHeight(), juce::Colour (palette::panelTint));
+    feel::paintPanel (g, getWidth(), getHeight(), juce::Colour (palette::panelTint));
 }

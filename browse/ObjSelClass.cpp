@@ -56,7 +56,7 @@ void ObjSelClass::emit (juce::int64 word)
         currentId = command::value (word);
         showCurrentInLcd();
     }
-    pending.post (word);
+    pending.push (word);
     sendChangeMessage();
 }
 

@@ -253,13 +253,13 @@ void PrgSelClass::valueReported (StsCont* control, juce::int64 message)
 
 void PrgSelClass::emit (juce::int64 word)
 {
-    listeners.call ([word] (PrgSelListener& l) { l.prgSelCommand (word); });
+    listeners.callChecked (juce::Component::BailOutChecker (this), [word] (PrgSelListener& l) { l.prgSelCommand (word); });
 }
 
 //==============================================================================
 void PrgSelClass::paintBackground (juce::Graphics& g)
 {
-    FeelAndLook().paintPanel (g, CHOOSER_X, getHeight(), juce::Colour (palette::panelTint));
+    feel::paintPanel (g, CHOOSER_X, getHeight(), juce::Colour (palette::panelTint));
 
     const auto& groups = organLayout ? organGroups : standardGroups;
     for (const auto& group : groups)

@@ -88,7 +88,7 @@ private:
 
     DaduRAAudioProcessor& processor;
     MidiCntrState& midi;
-    GuardedListeners<PrgSelListener> listeners;
+    juce::ListenerList<PrgSelListener> listeners;
     ProgPanel chooser;
     std::vector<Binding> bindings;
     pictures::PaintCache background;

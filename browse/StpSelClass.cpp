@@ -48,7 +48,7 @@ void StpSelClass::showCurrentInLcd()
 
 void StpSelClass::emit (juce::int64 word)
 {
-    listeners.call ([word] (StpSelListener& l) { l.stpSelCommand (word); });
+    listeners.callChecked (juce::Component::BailOutChecker (this), [word] (StpSelListener& l) { l.stpSelCommand (word); });
 }
 
 void StpSelClass::ownButtonClicked (int id)
@@ -74,7 +74,7 @@ void StpSelClass::changeListenerCallback (juce::ChangeBroadcaster* source)
 
 void StpSelClass::paint (juce::Graphics& g)
 {
-    FeelAndLook().paintPanel (g, getWidth(), getHeight(), juce::Colour (palette::panelTint));
+    feel::paintPanel (g, getWidth(), getHeight(), juce::Colour (palette::panelTint));
     g.setColour (juce::Colour (palette::dimText));
     g.setFont (juce::Font ("Arial", 12.0f, juce::Font::plain));
     g.drawText ("ZONES", 380, ZONES_Y - 18, 120, 16, juce::Justification::centredLeft);

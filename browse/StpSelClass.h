@@ -35,7 +35,7 @@ private:
     void ownButtonClicked (int id) override;
     void changeListenerCallback (juce::ChangeBroadcaster* source) override;
 
-    GuardedListeners<StpSelListener> listeners;
+    juce::ListenerList<StpSelListener> listeners;
     ZonesArray zones;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (StpSelClass)

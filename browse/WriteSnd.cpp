@@ -364,7 +364,7 @@ void WriteSnd::timerCallback()
 
 void WriteSnd::post (int code, int arg, int value)
 {
-    pending.post (command::make (code, arg, command::channelTarget (PROGRAM, channel), value));
+    pending.push (command::make (code, arg, command::channelTarget (PROGRAM, channel), value));
     sendChangeMessage();
 }
 

@@ -51,7 +51,7 @@ void iPrgSelClass::showProgram (LCD_Comp& lcd, const BankIndex& bank, int channe
 
 void iPrgSelClass::emit (juce::int64 word)
 {
-    listeners.call ([word] (iPrgSelListener& l) { l.iPrgSelCommand (word); });
+    listeners.callChecked (juce::Component::BailOutChecker (this), [word] (iPrgSelListener& l) { l.iPrgSelCommand (word); });
 }
 
 void iPrgSelClass::ownButtonClicked (int id)
@@ -69,7 +69,7 @@ void iPrgSelClass::ownButtonClicked (int id)
 
 void iPrgSelClass::paint (juce::Graphics& g)
 {
-    FeelAndLook().paintPanel (g, getWidth(), getHeight(), juce::Colour (palette::panelTint));
+    feel::paintPanel (g, getWidth(), getHeight(), juce::Colour (palette::panelTint));
     g.setColour (juce::Colour (palette::dimText));
     g.setFont (juce::Font ("Arial", 12.0f, juce::Font::plain));
     g.drawText ("BANK", 400, 268, 70, 16, juce::Justification::centredLeft);

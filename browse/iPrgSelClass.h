@@ -35,7 +35,7 @@ private:
     void showCurrentInLcd() override { refreshLcd (getChannel(), midi.getChannelProgram (getChannel())); }
     void ownButtonClicked (int id) override;
 
-    GuardedListeners<iPrgSelListener> listeners;
+    juce::ListenerList<iPrgSelListener> listeners;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (iPrgSelClass)
 };

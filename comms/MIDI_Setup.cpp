@@ -55,7 +55,7 @@ void MIDI_Setup::setStatus (const juce::String& text)
 
 void MIDI_Setup::report (int code, int value)
 {
-    listeners.call ([code, value] (MIDI_SetupListener& l) { l.midiSetupCommand (code, value); });
+    listeners.callChecked (juce::Component::BailOutChecker (this), [code, value] (MIDI_SetupListener& l) { l.midiSetupCommand (code, value); });
 }
 
 void MIDI_Setup::buttonClicked (StsBut*, int id)

@@ -50,7 +50,7 @@ private:
     void chooseFrom (const juce::StringArray& names, int code, juce::Rectangle<int> box);
 
     MidiCntrState& midi;
-    GuardedListeners<MIDI_SetupListener> listeners;
+    juce::ListenerList<MIDI_SetupListener> listeners;
     juce::String status { "------" };
     juce::StringArray inputs, outputs;
     int selectedInput = 0, selectedOutput = 0;

@@ -299,7 +299,7 @@ void ProgBar::buttonClicked (StsBut*, int id)
 void ProgBar::paint (juce::Graphics& g)
 {
     g.fillAll (pageColour);
-    FeelAndLook().paintFrame (g, getWidth() / 2 - 280, 90, 560, 330);
+    feel::paintFrame (g, getWidth() / 2 - 280, 90, 560, 330);
     g.setColour (juce::Colours::white);
     g.setFont (juce::Font ("Arial", 24.0f, juce::Font::bold));
     g.drawText (title, 0, 110, getWidth(), 30, juce::Justification::centred);

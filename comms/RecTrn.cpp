@@ -71,7 +71,7 @@ void RecTrn::buttonClicked (StsBut* button, int id)
     }
     else if (id == CLOSE_ID)
     {
-        pending.post (command::make (command::CLOSE, 0, 0, 0));
+        pending.push (command::make (command::CLOSE, 0, 0, 0));
         sendChangeMessage();
     }
     else if (panel == nullptr)

@@ -428,7 +428,7 @@ void Arp_Cont::changeListenerCallback (juce::ChangeBroadcaster* source)
 
 void Arp_Cont::buttonClicked (StsBut*, int)
 {
-    pending.post (command::make (command::CLOSE, 0, 0, 0));
+    pending.push (command::make (command::CLOSE, 0, 0, 0));
     sendChangeMessage();
 }
 
@@ -518,7 +518,7 @@ void APC_Container::paint (juce::Graphics& g)
     g.setColour (captionColour);
     g.setFont (juce::Font ("Arial", 16.0f, juce::Font::bold));
     g.drawText ("Arp Presets", 20, 10, 300, 24, juce::Justification::centredLeft);
-    FeelAndLook().paintFrame (g, closeButton.getX() - 4, closeButton.getY() - 4, closeButton.getWidth() + 8, closeButton.getHeight() + 8);
+    feel::paintFrame (g, closeButton.getX() - 4, closeButton.getY() - 4, closeButton.getWidth() + 8, closeButton.getHeight() + 8);
 }
 
 //==============================================================================
@@ -618,7 +618,7 @@ void Edit_Arp::panelWords()
         {
             if (command::code (word) == command::OPEN_SELECTOR)
                 currentControl = panel.getCurrentControl();
-            pending.post (word);
+            pending.push (word);
             told = true;
         }
     }

@@ -173,7 +173,7 @@ void CopyDialog::buttonClicked (StsBut*, int id)
 {
     if (id == CLOSE_ID || id == CANCEL_ID)
     {
-        pending.post (command::make (command::CLOSE, 0, 0, 0));
+        pending.push (command::make (command::CLOSE, 0, 0, 0));
         sendChangeMessage();
     }
 }
@@ -195,7 +195,7 @@ void CopyDialog::paint (juce::Graphics& g)
     g.fillAll (background);
     if (! openFlag)
         return;
-    FeelAndLook().paintFrame (g, grid.getX() - 6, grid.getY() - 6, grid.getWidth() + 12, grid.getHeight() + 12);
+    feel::paintFrame (g, grid.getX() - 6, grid.getY() - 6, grid.getWidth() + 12, grid.getHeight() + 12);
     g.setColour (juce::Colour (palette::brightText));
     g.setFont (juce::Font ("Arial", 14.0f, juce::Font::bold));
     g.drawText (getTitle(), titlePosition.x, titlePosition.y, 600, 16, juce::Justification::centredLeft, true);
@@ -277,7 +277,7 @@ void Prg_Copy::paint (juce::Graphics& g)
 {
     CopyDialog::paint (g);
     if (openFlag && sourceAreaShown)
-        FeelAndLook().paintFrame (g, layers.getX() - 4, layers.getY() - 4, layers.getWidth() + 8, layers.getHeight() + 8);
+        feel::paintFrame (g, layers.getX() - 4, layers.getY() - 4, layers.getWidth() + 8, layers.getHeight() + 8);
 }
 
 //==============================================================================

@@ -56,7 +56,7 @@ bool forwardWords (EditPanel& from, CommandQueue& to, VlmCont*& askingControl)
     {
         if (command::code (word) == command::OPEN_SELECTOR)
             askingControl = from.getCurrentControl();
-        to.post (word);
+        to.push (word);
         copied = true;
     }
     return copied;
@@ -86,7 +86,7 @@ void EditPanel::changeListenerCallback (juce::ChangeBroadcaster* source)
                 currentControl = control;
                 [[fallthrough]];
             case command::SELECTOR_SHOWN:
-                pending.post (word);
+                pending.push (word);
                 copied = true;
                 break;
             default:

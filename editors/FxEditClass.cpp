@@ -39,7 +39,7 @@ void FxEditClass::closePage()
 
 void FxEditClass::buttonClicked (StsBut*, int)
 {
-    pending.post (command::make (command::CLOSE, 0, 0, 0));
+    pending.push (command::make (command::CLOSE, 0, 0, 0));
     sendChangeMessage();
 }
 

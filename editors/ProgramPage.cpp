@@ -98,7 +98,7 @@ void ProgramPage::showHeader (const ObjProgramEditClass& edit)
 //==============================================================================
 void ProgramPage::postCommand (int code, int arg)
 {
-    pending.post (command::make (code, arg, command::channelTarget (page::KIND_PROGRAM, channel), currentProgram()));
+    pending.push (command::make (code, arg, command::channelTarget (page::KIND_PROGRAM, channel), currentProgram()));
     sendChangeMessage();
 }
 
@@ -247,8 +247,7 @@ void ProgramPage::paint (juce::Graphics& g)
     if (! open)
         return;
     g.fillAll (juce::Colour (palette::page));
-    FeelAndLook look;
     for (auto* b : buttons)
         if (b->isVisible())
-            look.paintFrame (g, b->getX() - 4, b->getY() - 4, b->getWidth() + 8, b->getHeight() + 8);
+            feel::paintFrame (g, b->getX() - 4, b->getY() - 4, b->getWidth() + 8, b->getHeight() + 8);
 }

@@ -83,7 +83,7 @@ void B3drawers::paint (juce::Graphics& g)
         ig.fillAll (juce::Colour (palette::page));
         ig.setColour (juce::Colours::black);
         ig.fillRect (0, 0, getWidth(), FRAMED_HEIGHT);
-        FeelAndLook().paintPanel (ig, getWidth(), FRAMED_HEIGHT, juce::Colour (palette::panelTint));
+        feel::paintPanel (ig, getWidth(), FRAMED_HEIGHT, juce::Colour (palette::panelTint));
         ig.setColour (juce::Colour (palette::accent));
         ig.setFont (juce::Font ("Arial", 13.0f * labelScale, juce::Font::plain));
         for (int d = 0; d < COUNT; ++d)

@@ -278,7 +278,7 @@ bool SetupEdit::closeTopPopup()
 //==============================================================================
 void SetupEdit::postCommand (int code, int kind, int arg, int value)
 {
-    pending.post (command::make (code, arg, command::channelTarget (kind, 0), value));
+    pending.push (command::make (code, arg, command::channelTarget (kind, 0), value));
     sendChangeMessage();
 }
 
@@ -497,15 +497,14 @@ void SetupEdit::zoneArrived (int zone)
 void SetupEdit::paint (juce::Graphics& g)
 {
     g.fillAll (juce::Colour (palette::page));
-    FeelAndLook look;
-    look.paintFrame (g, 8, 8, 224, 115);   // around the name display
+    feel::paintFrame (g, 8, 8, 224, 115);   // around the name display
     g.setColour (juce::Colour (0xFFD0D0D0));
     g.setFont (juce::Font ("Arial", 13.0f, juce::Font::plain));
     g.drawText ("ZONE:", TAB_X - 60, TAB_Y, 60, TAB_HEIGHT, juce::Justification::centred);
     for (auto* group : { &buttons, &zoneTabs, &pageButtons })
         for (auto* b : *group)
             if (b->isVisible() && (group != &pageButtons || arpeggiator == nullptr))   // the arpeggiator covers the page buttons
-                look.paintFrame (g, b->getX() - 4, b->getY() - 4, b->getWidth() + 8, b->getHeight() + 8);
+                feel::paintFrame (g, b->getX() - 4, b->getY() - 4, b->getWidth() + 8, b->getHeight() + 8);
 }
 
 void SetupEdit::resized()

@@ -31,7 +31,7 @@ void vptGrid::selectCell (int row, int column)
     selectedRow = row;
     selectedColumn = column;
     repaint();
-    pending.post (command::make (CELL_CHOSEN, 0, column, row));
+    pending.push (command::make (CELL_CHOSEN, 0, column, row));
     sendChangeMessage();
 }
 
@@ -179,7 +179,7 @@ void VinfoPclass::editCell (int row, int column)
 
 void VinfoPclass::post (int code)
 {
-    pending.post (command::make (code, 0, channel, 0));
+    pending.push (command::make (code, 0, channel, 0));
     sendChangeMessage();
 }
 
@@ -235,7 +235,7 @@ void VinfoPclass::buttonClicked (StsBut*, int id)
 void VinfoPclass::paint (juce::Graphics& g)
 {
     g.fillAll (pageColour);
-    FeelAndLook().paintFrame (g, grid.getX() - 6, grid.getY() - 6, grid.getWidth() + 12, grid.getHeight() + 12);
+    feel::paintFrame (g, grid.getX() - 6, grid.getY() - 6, grid.getWidth() + 12, grid.getHeight() + 12);
     g.setColour (titleColour);
     g.setFont (juce::Font ("Arial", 14.0f, juce::Font::bold));
     g.drawText ("Virtual Parameter Table", 44, 16, 200, 14, juce::Justification::centredLeft, true);

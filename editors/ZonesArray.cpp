@@ -154,7 +154,7 @@ void ZonesArray::controlWord (VlmCont& control, int zone, juce::int64 word)
             break;
         case command::OPEN_SELECTOR:
             currentControl = &control;
-            pending.post (word);
+            pending.push (word);
             sendChangeMessage();
             break;
         default:

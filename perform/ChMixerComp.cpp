@@ -245,7 +245,7 @@ void ChMixerComp::valueReported (StsCont* control, juce::int64 message)
         }
         if (isFxChainField (k))
         {
-            pending.post (command::make (command::CHANNEL_CHOSEN, 0, command::channelTarget (k, b), 0));
+            pending.push (command::make (command::CHANNEL_CHOSEN, 0, command::channelTarget (k, b), 0));
             sendChangeMessage();
         }
         return;
@@ -261,7 +261,7 @@ void ChMixerComp::changeListenerCallback (juce::ChangeBroadcaster* source)
         if (source != &header.slot (i))
             continue;
         for (auto word : header.slot (i).pending.takeAll())
-            pending.post (word);
+            pending.push (word);
         sendChangeMessage();
     }
 }

@@ -37,7 +37,7 @@ void kontrols::resized()
 
 void kontrols::paint (juce::Graphics& g)
 {
-    background.draw (g, getLocalBounds(), [this] (juce::Graphics& b) { FeelAndLook().paintPanel (b, getWidth(), getHeight(), juce::Colour (palette::panelTint)); });
+    background.draw (g, getLocalBounds(), [this] (juce::Graphics& b) { feel::paintPanel (b, getWidth(), getHeight(), juce::Colour (palette::panelTint)); });
     g.setFont (juce::Font ("Arial", 13.0f, juce::Font::bold));
     for (int i = 0; i < 9; ++i)
     {

@@ -49,7 +49,8 @@ void StsBut::resized()
 
 void StsBut::notify()
 {
-    listeners.call ([this] (stsbutListener& l) { l.buttonClicked (this, id); });
+    // A listener may close the popup the button sits in: the round ends with the button.
+    listeners.callChecked (juce::Component::BailOutChecker (this), [this] (stsbutListener& l) { l.buttonClicked (this, id); });
 }
 
 void StsBut::mouseDown (const juce::MouseEvent&)
@@ -229,15 +230,15 @@ void Message_Box::paint (juce::Graphics& g)
 void Message_Box::buttonClicked (StsBut* button, int)
 {
     if (button == &ok)
-        listeners.call ([this] (MSGBListener& l) { l.messageConfirmed (this, code); });
+        listeners.callChecked (juce::Component::BailOutChecker (this), [this] (MSGBListener& l) { l.messageConfirmed (this, code); });
     else
-        listeners.call ([this] (MSGBListener& l) { l.messageCancelled (this, code); });
+        listeners.callChecked (juce::Component::BailOutChecker (this), [this] (MSGBListener& l) { l.messageCancelled (this, code); });
 }
 
 void Message_Box::timerCallback()
 {
     stopTimer();
-    listeners.call ([this] (MSGBListener& l) { l.messageTimedOut (this, code); });
+    listeners.callChecked (juce::Component::BailOutChecker (this), [this] (MSGBListener& l) { l.messageTimedOut (this, code); });
 }
 
 //==============================================================================

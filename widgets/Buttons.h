@@ -67,7 +67,7 @@ private:
     void paintPicture (juce::Graphics& g);
 
     int id;
-    GuardedListeners<stsbutListener> listeners;
+    juce::ListenerList<stsbutListener> listeners;
     bool lit = false;
     int bodyHeight;
     juce::String text;
@@ -147,7 +147,7 @@ public:
 private:
     void buttonClicked (StsBut* button, int id) override;
 
-    GuardedListeners<MSGBListener> listeners;
+    juce::ListenerList<MSGBListener> listeners;
     juce::String text;
     StsBut ok, cancel;
     int code;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "comms/HandOverQueue.h"
+
 #include <juce_core/juce_core.h>
 
 #include <algorithm>
@@ -33,64 +35,4 @@ enum Code
 }
 
 /** Commands a widget queued for its owner; the owner takes them all at once. */
-class CommandQueue
-{
-public:
-    void post (juce::int64 word)
-    {
-        const juce::ScopedLock guard (lock);
-        words.add (word);
-    }
-
-    juce::Array<juce::int64> takeAll()
-    {
-        const juce::ScopedLock guard (lock);
-        juce::Array<juce::int64> taken;
-        taken.swapWith (words);
-        return taken;
-    }
-
-    int size() const
-    {
-        const juce::ScopedLock guard (lock);
-        return words.size();
-    }
-
-private:
-    juce::CriticalSection lock;
-    juce::Array<juce::int64> words;
-};
-
-/** Listeners registered once each, guarded by a lock, called last registered first. */
-template <typename Listener>
-class GuardedListeners
-{
-public:
-    void add (Listener* listener)
-    {
-        const juce::ScopedLock guard (lock);
-        listeners.addIfNotAlreadyThere (listener);
-    }
-
-    void remove (Listener* listener)
-    {
-        const juce::ScopedLock guard (lock);
-        listeners.removeFirstMatchingValue (listener);
-    }
-
-    template <typename Callback>
-    void call (Callback&& callback)
-    {
-        juce::Array<Listener*> copy;
-        {
-            const juce::ScopedLock guard (lock);
-            copy = listeners;
-        }
-        for (int i = copy.size(); --i >= 0;)
-            callback (*copy.getUnchecked (i));
-    }
-
-private:
-    juce::CriticalSection lock;
-    juce::Array<Listener*> listeners;
-};
+using CommandQueue = HandOverQueue<juce::int64>;

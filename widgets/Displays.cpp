@@ -62,7 +62,7 @@ void StsCont::setValue (int v, const juce::String& newText)
 void StsCont::report (int event)
 {
     const auto message = command::make (event, controlId, command::channelTarget (group, sub), value);
-    listeners.call ([this, message] (StsContListener& l) { l.valueReported (this, message); });
+    listeners.callChecked (juce::Component::BailOutChecker (this), [this, message] (StsContListener& l) { l.valueReported (this, message); });
 }
 
 bool StsCont::changeTo (int v)

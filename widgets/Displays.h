@@ -64,7 +64,7 @@ private:
     void paintKnob (juce::Graphics& g);
     void paintField (juce::Graphics& g);
 
-    GuardedListeners<StsContListener> listeners;
+    juce::ListenerList<StsContListener> listeners;
     int controlId = 0, group = 0, sub = 0;
     int value = -9;
     int min = 0, max = 127;

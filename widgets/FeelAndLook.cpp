@@ -2,9 +2,13 @@
 #include "widgets/Palette.h"
 #include "widgets/Pictures.h"
 
+namespace feel
+{
 using pictures::Id;
 
-void FeelAndLook::paintEdges (juce::Graphics& g, int x, int y, int w, int h)
+namespace
+{
+void paintEdges (juce::Graphics& g, int x, int y, int w, int h)
 {
     pictures::draw (g, Id::frameTop, { x, y, w, 7 }, { 0, 0, 50, 7 });
     pictures::draw (g, Id::frameBottom, { x, y + h - 7, w, 7 }, { 0, 0, 50, 7 });
@@ -13,8 +17,9 @@ void FeelAndLook::paintEdges (juce::Graphics& g, int x, int y, int w, int h)
     for (const auto& p : { juce::Point<int> (x, y), { x + w - 7, y }, { x, y + h - 7 }, { x + w - 7, y + h - 7 } })
         pictures::drawAt (g, Id::frameCorner, p.x, p.y);
 }
+}
 
-void FeelAndLook::paintPanel (juce::Graphics& g, int width, int height, juce::Colour tint)
+void paintPanel (juce::Graphics& g, int width, int height, juce::Colour tint)
 {
     if (width <= 0 || height <= 0)
         return;
@@ -44,9 +49,10 @@ void FeelAndLook::paintPanel (juce::Graphics& g, int width, int height, juce::Co
     g.drawImage (panel, { 0.0f, 0.0f, (float) width, (float) height });
 }
 
-void FeelAndLook::paintFrame (juce::Graphics& g, int x, int y, int width, int height)
+void paintFrame (juce::Graphics& g, int x, int y, int width, int height)
 {
     g.setColour (juce::Colour (palette::frameFill));
     g.fillRect (x, y, width, height);
     paintEdges (g, x, y, width, height);
+}
 }

@@ -48,7 +48,7 @@ juce::String StsGrid::idText (int id)
 
 void StsGrid::post (int code)
 {
-    pending.post (command::make (code, gridId, command::channelTarget (gridId, sub), selectedId));
+    pending.push (command::make (code, gridId, command::channelTarget (gridId, sub), selectedId));
     sendChangeMessage();
 }
 
@@ -257,7 +257,7 @@ void i_Grid::setItems (const juce::StringArray& newTexts, const juce::Array<int>
 
 void i_Grid::post (int code)
 {
-    pending.post (command::make (code, 0, 0, getSelectedValue()));
+    pending.push (command::make (code, 0, 0, getSelectedValue()));
     sendChangeMessage();
 }
 

@@ -56,7 +56,7 @@ void NameSlot::mouseUp (const juce::MouseEvent&)
 {
     pressed = false;
     repaint();
-    pending.post (command::make (command::CHANNEL_CHOSEN, 0, command::channelTarget (slots::PROGRAM, index), 0));
+    pending.push (command::make (command::CHANNEL_CHOSEN, 0, command::channelTarget (slots::PROGRAM, index), 0));
     sendChangeMessage();
 }
 

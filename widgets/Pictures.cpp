@@ -1,6 +1,7 @@
 #include "widgets/Pictures.h"
 
 #include <functional>
+#include <iterator>
 
 namespace pictures
 {
@@ -134,310 +135,427 @@ void drawKeyboard (juce::Graphics& g, int w, int h)
             g.fillRect ((float) ((note / 12) * 7 + whiteIndex[note % 12]) * whiteWidth + whiteWidth * 0.65f, 0.0f, whiteWidth * 0.7f, (float) h * 0.6f);
 }
 
+// Each painter draws its picture in design coordinates over size (the context may be
+// scaled); pictures that differ only in a detail share one and ask which they are.
+void paintFramePiece (juce::Graphics& g, Id id, juce::Rectangle<int> size)
+{
+    const int w = size.getWidth(), h = size.getHeight();
+    const bool horizontal = id == Id::frameTop || id == Id::frameBottom;
+    g.setGradientFill (juce::ColourGradient (metalLight, 0, 0, metalDark, horizontal ? 0.0f : (float) w, horizontal ? (float) h : 0.0f, false));
+    g.fillAll();
+    g.setColour (edgeLight.withAlpha (0.6f));
+    if (horizontal) g.drawHorizontalLine (id == Id::frameTop ? 0 : h - 1, 0, (float) w);
+    else if (id != Id::frameCorner) g.drawVerticalLine (id == Id::frameLeft ? 0 : w - 1, 0, (float) h);
+}
+
+void paintPanelTexture (juce::Graphics& g, Id, juce::Rectangle<int> size)
+{
+    const int w = size.getWidth(), h = size.getHeight();
+    g.fillAll (Colour (0xFF1B1C1E));
+    juce::Random random (7);
+    for (int y = 0; y < h; ++y)
+    {
+        g.setColour (Colour (0xFFFFFFFF).withAlpha (0.012f + 0.02f * random.nextFloat()));
+        g.drawHorizontalLine (y, 0, (float) w);
+    }
+}
+
+void paintPanelOverlay (juce::Graphics& g, Id, juce::Rectangle<int> size)
+{
+    const int h = size.getHeight();
+    g.setGradientFill (juce::ColourGradient (Colour (0x22FFFFFF), 0, 0, Colour (0x00000000), 0, (float) h * 0.45f, false));
+    g.fillAll();
+    g.setGradientFill (juce::ColourGradient (Colour (0x00000000), 0, (float) h * 0.6f, Colour (0x44000000), 0, (float) h, false));
+    g.fillAll();
+}
+
+void paintBoxPiece (juce::Graphics& g, Id, juce::Rectangle<int> size)
+{
+    g.fillAll (Colour (0xFF2B3A44));
+    g.setColour (Colour (0xFF457089));
+    g.drawRect (size, 1);
+}
+
+void paintKnobStrip (juce::Graphics& g, Id id, juce::Rectangle<int>)
+{
+    for (int frame = 0; frame < 55; ++frame)
+        drawKnob (g, { 47.0f * (float) frame, 0.0f, 46.0f, 46.0f }, frame, id == Id::knobStrip ? Colour (0xFFE8E8E8) : accent);
+}
+
+void paintKnobSocket (juce::Graphics& g, Id, juce::Rectangle<int> size)
+{
+    const auto all = size.toFloat();
+    g.setColour (Colour (0xFF050505));
+    g.fillEllipse (all.reduced (1.0f));
+    g.setColour (Colour (0xFF3A3D42));
+    g.drawEllipse (all.reduced (1.0f), 1.0f);
+    for (int tick = 0; tick <= 10; ++tick)
+    {
+        const float a = juce::degreesToRadians (-150.0f + 30.0f * (float) tick);
+        const auto c = all.getCentre();
+        g.setColour (Colour (0x66FFFFFF));
+        g.drawLine (c.x + std::sin (a) * 21.0f, c.y - std::cos (a) * 21.0f, c.x + std::sin (a) * 23.5f, c.y - std::cos (a) * 23.5f, 1.0f);
+    }
+}
+
+void paintFaderCap (juce::Graphics& g, Id, juce::Rectangle<int> size)
+{
+    const auto all = size.toFloat();
+    verticalMetal (g, all, Colour (0xFF6A6E74), Colour (0xFF1E2023));
+    g.setColour (Colour (0xFF000000));
+    g.drawRect (all, 1.0f);
+    g.setColour (Colour (0xFFE0E0E0));
+    g.drawHorizontalLine (size.getHeight() / 2, 3.0f, (float) size.getWidth() - 3.0f);
+}
+
+void paintFieldPart (juce::Graphics& g, Id id, juce::Rectangle<int> size)
+{
+    drawField (g, size.getWidth(), size.getHeight(), id == Id::fieldLeft ? 0 : id == Id::fieldMiddle ? 1 : 2);
+}
+
+void paintLamp (juce::Graphics& g, Id id, juce::Rectangle<int> size)
+{
+    drawLamp (g, size.getWidth(), size.getHeight(), id == Id::lampOn);
+}
+
+void paintBar (juce::Graphics& g, Id id, juce::Rectangle<int> size)
+{
+    const auto all = size.toFloat();
+    verticalMetal (g, all, Colour (0xFF2D3035), Colour (0xFF141517));
+    g.setColour (Colour (0xFF000000));
+    g.drawRect (all, 1.0f);
+    if (id == Id::barEnd)
+    {
+        g.setColour (Colour (0xFFAAAAAA));
+        juce::Path arrow;
+        arrow.addTriangle (3.0f, 8.0f, 11.0f, 8.0f, 7.0f, 14.0f);
+        g.fillPath (arrow);
+    }
+}
+
+void paintSliderTrack (juce::Graphics& g, Id, juce::Rectangle<int> size)
+{
+    const auto all = size.toFloat();
+    g.setColour (Colour (0xFF050505));
+    g.fillRoundedRectangle (all.reduced (1.0f, 6.0f), 3.0f);
+    g.setColour (Colour (0xFF3A3D42));
+    g.drawRoundedRectangle (all.reduced (1.0f, 6.0f), 3.0f, 1.0f);
+}
+
+void paintSliderCap (juce::Graphics& g, Id, juce::Rectangle<int> size)
+{
+    verticalMetal (g, size.toFloat().reduced (1.0f), Colour (0xFF6A6E74), Colour (0xFF1E2023));
+    g.setColour (Colour (0xFFE0E0E0));
+    g.drawVerticalLine (size.getWidth() / 2, 3.0f, (float) size.getHeight() - 3.0f);
+}
+
+void paintMiniSwitch (juce::Graphics& g, Id id, juce::Rectangle<int> size)
+{
+    const auto all = size.toFloat();
+    const int w = size.getWidth();
+    g.setColour (Colour (0xFF101214));
+    g.fillRoundedRectangle (all, 3.0f);
+    g.setColour (id == Id::miniSwitchA ? Colour (0xFF3A3D42) : Colour (0xFF1F4F7A));
+    g.fillRoundedRectangle (all.withWidth ((float) w / 2).withX (id == Id::miniSwitchA ? 0.0f : (float) w / 2), 3.0f);
+}
+
+void paintLabelEnd (juce::Graphics& g, Id, juce::Rectangle<int> size)
+{
+    g.setColour (Colour (0xFFA8A8A8));
+    g.fillRoundedRectangle (size.toFloat().reduced (0.0f, 6.0f), 6.0f);
+}
+
+void paintHeaderLogo (juce::Graphics& g, Id, juce::Rectangle<int> size)
+{
+    const int w = size.getWidth();
+    const juce::Font font ("Arial", 46.0f, juce::Font::bold);
+    const juce::String maker ("VELMORAN "), model ("ZK7");
+    const int makerWidth = juce::roundToInt (font.getStringWidthFloat (maker));
+    const int start = (w - makerWidth - juce::roundToInt (font.getStringWidthFloat (model))) / 2;
+    g.setFont (font);
+    g.setColour (Colour (0xFFE6E6E6));
+    g.drawText (maker, start, 4, makerWidth, 54, juce::Justification::centredLeft);
+    g.setColour (accent);
+    g.drawText (model, start + makerWidth, 4, w - start - makerWidth, 54, juce::Justification::centredLeft);
+}
+
+void paintFooterStrip (juce::Graphics& g, Id, juce::Rectangle<int> size)
+{
+    verticalMetal (g, size.toFloat(), Colour (0xFF232528), Colour (0xFF0C0D0E));
+    g.setColour (Colour (0xFF3A3D42));
+    g.drawHorizontalLine (48, 0, (float) size.getWidth());
+}
+
+void paintSidePanel (juce::Graphics& g, Id, juce::Rectangle<int> size)
+{
+    const int w = size.getWidth(), h = size.getHeight();
+    g.setGradientFill (juce::ColourGradient (Colour (0xFF0E0F10), 0, 0, Colour (0xFF26282B), (float) w, 0, false));
+    g.fillAll();
+    g.setColour (Colour (0xFF000000));
+    g.drawVerticalLine (w - 1, 0, (float) h);
+}
+
+void paintButtonPart (juce::Graphics& g, Id id, juce::Rectangle<int> size)
+{
+    const bool pressed = id == Id::buttonBodyPressed || id == Id::buttonEndPressed;
+    const bool end = id == Id::buttonEnd || id == Id::buttonEndPressed;
+    // Drawn as one wide button, so body and end meet without a seam.
+    const juce::Rectangle<float> whole (end ? -200.0f : 0.0f, 0.0f, 210.0f, (float) size.getHeight());
+    verticalMetal (g, whole.reduced (0, 2), pressed ? Colour (0xFF141517) : Colour (0xFF3A3D42), pressed ? Colour (0xFF2A2D31) : Colour (0xFF17181A));
+    g.setColour (Colour (0xFF000000));
+    g.drawRoundedRectangle (whole.reduced (1, 2), 6.0f, 2.0f);
+}
+
+void paintKey (juce::Graphics& g, Id id, juce::Rectangle<int> size)
+{
+    drawKey (g, size.toFloat(), id == Id::whiteKeyUp || id == Id::whiteKeyDown, id == Id::whiteKeyDown || id == Id::blackKeyDown);
+}
+
+void paintKeyPad (juce::Graphics& g, Id, juce::Rectangle<int> size)
+{
+    const auto all = size.toFloat();
+    g.setColour (Colour (0xFF2A2D31));
+    g.fillRoundedRectangle (all.reduced (2.0f), 6.0f);
+    g.setColour (Colour (0xFF4A4E55));
+    g.drawRoundedRectangle (all.reduced (2.0f), 6.0f, 1.5f);
+}
+
+void paintDrawbar (juce::Graphics& g, Id id, juce::Rectangle<int> size)
+{
+    const auto knob = id == Id::drawbarBrown ? Colour (0xFF8A5A2B) : id == Id::drawbarWhite ? Colour (0xFFEDE8DA) : Colour (0xFF1A1A1A);
+    drawDrawbar (g, size.getWidth(), size.getHeight(), knob);
+}
+
+void paintWheelStrip (juce::Graphics& g, Id, juce::Rectangle<int>)
+{
+    for (int frame = 0; frame < 35; ++frame)
+    {
+        const juce::Rectangle<float> body (68.0f * (float) frame + 1.0f + 4.0f, 4.0f, 57.0f, 252.0f);
+        g.setGradientFill (juce::ColourGradient (Colour (0xFF101112), body.getX(), 0, Colour (0xFF3A3D42), body.getCentreX(), 0, true));
+        g.fillRoundedRectangle (body, 10.0f);
+        g.setColour (Colour (0x33FFFFFF));
+        for (int ridge = 0; ridge < 22; ++ridge)
+            g.drawHorizontalLine ((int) body.getY() + 6 + (ridge * 11 + frame * 5) % 240, body.getX() + 3, body.getRight() - 3);
+        const float markY = body.getBottom() - 10.0f - (body.getHeight() - 20.0f) * (float) frame / 34.0f;
+        g.setColour (Colour (0xFFE0E0E0));
+        g.fillRect (body.getX() + 3, markY - 2.0f, body.getWidth() - 6, 4.0f);
+    }
+}
+
+void paintDataWheelStrip (juce::Graphics& g, Id, juce::Rectangle<int>)
+{
+    for (int position = 0; position < 36; ++position)
+    {
+        const juce::Rectangle<float> wheel (120.0f * (float) position + 4.0f, 4.0f, 96.0f, 96.0f);
+        g.setGradientFill (juce::ColourGradient (Colour (0xFF4A4E55), wheel.getTopLeft(), Colour (0xFF0B0C0D), wheel.getBottomRight(), false));
+        g.fillEllipse (wheel);
+        g.setColour (Colour (0xFF000000));
+        g.drawEllipse (wheel, 2.0f);
+        const float a = juce::degreesToRadians ((float) position * 10.0f);
+        const auto c = wheel.getCentre();
+        g.setColour (accent);
+        g.fillEllipse (c.x + std::sin (a) * 34.0f - 5.0f, c.y - std::cos (a) * 34.0f - 5.0f, 10.0f, 10.0f);
+    }
+}
+
+void paintKeyboard (juce::Graphics& g, Id, juce::Rectangle<int> size)
+{
+    drawKeyboard (g, size.getWidth(), size.getHeight());
+}
+
+void paintWindowTools (juce::Graphics& g, Id, juce::Rectangle<int>)
+{
+    for (int row = 0; row < 2; ++row)
+    {
+        struct Tool { int x, width; };
+        for (const auto& t : { Tool { 0, 20 }, Tool { 20, 17 }, Tool { 37, 17 } })
+        {
+            const juce::Rectangle<float> area ((float) t.x + 1.0f, (float) row * 15.0f + 1.0f, (float) t.width - 2.0f, 13.0f);
+            g.setColour (row == 0 ? Colour (0xFF232528) : t.x == 37 ? Colour (0xFFB8322A) : Colour (0xFF3A6EA5));
+            g.fillRoundedRectangle (area, 3.0f);
+            g.setColour (Colour (0xFFDADADA));
+            const auto c = area.getCentre();
+            if (t.x == 0)
+                g.drawLine (c.x - 4, c.y + 3, c.x + 4, c.y + 3, 1.5f);
+            else if (t.x == 20)
+                g.drawRect (juce::Rectangle<float> (c.x - 3.5f, c.y - 3.5f, 7, 7), 1.2f);
+            else
+            {
+                g.drawLine (c.x - 3, c.y - 3, c.x + 3, c.y + 3, 1.5f);
+                g.drawLine (c.x - 3, c.y + 3, c.x + 3, c.y - 3, 1.5f);
+            }
+        }
+    }
+}
+
+void paintAboutBackground (juce::Graphics& g, Id, juce::Rectangle<int> size)
+{
+    const int w = size.getWidth(), h = size.getHeight();
+    g.setGradientFill (juce::ColourGradient (Colour (0xFF1A1D21), 0, 0, Colour (0xFF08090A), 0, (float) h, false));
+    g.fillAll();
+    g.setColour (Colour (0x0CFFFFFF));
+    for (int line = 0; line < 40; ++line)
+        g.drawLine (0.0f, 420.0f + (float) line * 9.0f, (float) w, 380.0f + (float) line * 10.0f, 1.0f);
+}
+
+void paintGridRow (juce::Graphics& g, Id, juce::Rectangle<int> size)
+{
+    verticalMetal (g, size.toFloat(), Colour (0xFF1D1F22), Colour (0xFF141517));
+}
+
+void paintGridThumb (juce::Graphics& g, Id, juce::Rectangle<int> size)
+{
+    const int w = size.getWidth(), h = size.getHeight();
+    g.setColour (Colour (0xFF4A4E55));
+    g.fillRoundedRectangle (size.toFloat().reduced (1.0f), 4.0f);
+    g.setColour (Colour (0x40FFFFFF));
+    for (int line = 0; line < 3; ++line)
+        g.drawHorizontalLine (h / 2 - 4 + line * 4, 6.0f, (float) w - 6.0f);
+}
+
+void paintMeterPanel (juce::Graphics& g, Id id, juce::Rectangle<int> size)
+{
+    const int w = size.getWidth(), h = size.getHeight();
+    g.setColour (Colour (0xFF050505));
+    g.fillRoundedRectangle (size.toFloat(), 3.0f);
+    for (int segment = 0; segment < 16; ++segment)
+    {
+        const auto colour = segment >= 14 ? Colour (0xFFE04A3A) : segment >= 11 ? Colour (0xFFE0B43A) : accent;
+        g.setColour (id == Id::meterPanelLit ? colour : colour.withAlpha (0.12f));
+        g.fillRect (3.0f, (float) h - (float) (segment + 1) * 9.4f + 1.0f, (float) w - 6.0f, 7.4f);
+    }
+}
+
+void paintBarPiece (juce::Graphics& g, Id, juce::Rectangle<int> size)
+{
+    const auto all = size.toFloat();
+    verticalMetal (g, all, Colour (0xFF2D3035), Colour (0xFF141517));
+    g.setColour (Colour (0xFF000000));
+    g.drawRect (all, 1.0f);
+}
+
+void paintPanelBadge (juce::Graphics& g, Id, juce::Rectangle<int> size)
+{
+    const auto all = size.toFloat();
+    g.setColour (Colour (0xFF101214));
+    g.fillRoundedRectangle (all.reduced (1.0f), 6.0f);
+    g.setColour (Colour (0xFF457089));
+    g.drawRoundedRectangle (all.reduced (1.0f), 6.0f, 2.0f);
+    g.setColour (Colour (0xFFDADADA));
+    g.setFont (juce::Font ("Arial", 20.0f, juce::Font::bold));
+    g.drawText ("ZK7", all, juce::Justification::centred);
+}
+
+void paintLayerNameBox (juce::Graphics& g, Id, juce::Rectangle<int> size)
+{
+    const auto all = size.toFloat();
+    verticalMetal (g, all.reduced (1.0f), Colour (0xFF2A3440), Colour (0xFF11161C));
+    g.setColour (Colour (0xFF457089));
+    g.drawRoundedRectangle (all.reduced (1.0f), 5.0f, 1.5f);
+    g.setColour (Colour (0x18FFFFFF));
+    g.drawHorizontalLine (3, 4.0f, (float) size.getWidth() - 4.0f);
+}
+
+void paintMiniKeyboard (juce::Graphics& g, Id, juce::Rectangle<int> size)
+{
+    drawMiniKeyboard (g, size.getHeight());
+}
+
+/** A picture: its design size and what paints it. */
+struct Picture
+{
+    Id id;
+    int width, height;
+    void (*paint) (juce::Graphics&, Id, juce::Rectangle<int>);
+};
+
+/** Every picture, in the order of Id, so a picture's row is found by its number. */
+constexpr Picture table[] = {
+    { Id::frameTop, 50, 7, paintFramePiece },
+    { Id::frameBottom, 50, 7, paintFramePiece },
+    { Id::frameLeft, 7, 50, paintFramePiece },
+    { Id::frameRight, 7, 50, paintFramePiece },
+    { Id::frameCorner, 7, 7, paintFramePiece },
+    { Id::panelTexture, 1009, 114, paintPanelTexture },
+    { Id::panelOverlay, 953, 253, paintPanelOverlay },
+    { Id::boxCorner, 10, 10, paintBoxPiece },
+    { Id::boxEdgeH, 267, 4, paintBoxPiece },
+    { Id::boxEdgeV, 4, 425, paintBoxPiece },
+    { Id::knobStrip, 2584, 46, paintKnobStrip },
+    { Id::knobStripAlt, 2584, 46, paintKnobStrip },
+    { Id::knobSocket, 48, 48, paintKnobSocket },
+    { Id::faderCap, 36, 13, paintFaderCap },
+    { Id::fieldLeft, 10, 24, paintFieldPart },
+    { Id::fieldMiddle, 10, 24, paintFieldPart },
+    { Id::fieldRight, 10, 24, paintFieldPart },
+    { Id::lampOn, 19, 12, paintLamp },
+    { Id::lampOff, 19, 12, paintLamp },
+    { Id::bar, 200, 22, paintBar },
+    { Id::barEnd, 14, 22, paintBar },
+    { Id::sliderTrack, 154, 18, paintSliderTrack },
+    { Id::sliderCap, 41, 19, paintSliderCap },
+    { Id::miniSwitchA, 34, 11, paintMiniSwitch },
+    { Id::miniSwitchB, 34, 11, paintMiniSwitch },
+    { Id::labelEnd, 12, 26, paintLabelEnd },
+    { Id::headerLogo, 564, 62, paintHeaderLogo },
+    { Id::footerStrip, 10, 68, paintFooterStrip },
+    { Id::sidePanel, 16, 798, paintSidePanel },
+    { Id::buttonBody, 200, 40, paintButtonPart },
+    { Id::buttonBodyPressed, 200, 40, paintButtonPart },
+    { Id::buttonEnd, 10, 40, paintButtonPart },
+    { Id::buttonEndPressed, 10, 40, paintButtonPart },
+    { Id::whiteKeyUp, 60, 390, paintKey },
+    { Id::whiteKeyDown, 60, 390, paintKey },
+    { Id::blackKeyUp, 39, 237, paintKey },
+    { Id::blackKeyDown, 39, 237, paintKey },
+    { Id::keyPad, 100, 100, paintKeyPad },
+    { Id::drawbarBrown, 32, 151, paintDrawbar },
+    { Id::drawbarWhite, 32, 151, paintDrawbar },
+    { Id::drawbarBlack, 32, 151, paintDrawbar },
+    { Id::wheelStrip, 68 * 35, 260, paintWheelStrip },
+    { Id::dataWheelStrip, 120 * 36, 120, paintDataWheelStrip },
+    { Id::keyboardLarge, 505, 34, paintKeyboard },
+    { Id::keyboardSmall, 341, 14, paintKeyboard },
+    { Id::windowTools, 54, 30, paintWindowTools },
+    { Id::aboutBackground, 1024, 768, paintAboutBackground },
+    { Id::gridRow, 8, 43, paintGridRow },
+    { Id::gridThumb, 22, 40, paintGridThumb },
+    { Id::meterPanel, 25, 152, paintMeterPanel },
+    { Id::meterPanelLit, 25, 152, paintMeterPanel },
+    { Id::barPiece, 113, 17, paintBarPiece },
+    { Id::panelBadge, 154, 59, paintPanelBadge },
+    { Id::layerNameBox, 160, 38, paintLayerNameBox },
+    { Id::miniKeyboard, 301, 17, paintMiniKeyboard },
+};
+
+constexpr bool everyPictureInItsPlace()
+{
+    for (size_t i = 0; i < std::size (table); ++i)
+        if ((size_t) table[i].id != i)
+            return false;
+    return std::size (table) == (size_t) Id::miniKeyboard + 1;
+}
+static_assert (everyPictureInItsPlace(), "the table has one row for each Id, in the order of Id");
+
+/** The row of a picture; nullptr for a number that names none. */
+const Picture* pictureOf (Id id)
+{
+    const auto index = (size_t) id;
+    return index < std::size (table) ? &table[index] : nullptr;
+}
+
 /** Paints a picture in its design coordinates; the context may be scaled. */
 void paint (Id id, juce::Graphics& g)
 {
-    const auto size = sizeOf (id);
-    const auto all = size.toFloat();
-    const int w = size.getWidth(), h = size.getHeight();
-
-    switch (id)
-    {
-        case Id::frameTop: case Id::frameBottom: case Id::frameLeft: case Id::frameRight: case Id::frameCorner:
-        {
-            const bool horizontal = id == Id::frameTop || id == Id::frameBottom;
-            g.setGradientFill (juce::ColourGradient (metalLight, 0, 0, metalDark, horizontal ? 0.0f : (float) w, horizontal ? (float) h : 0.0f, false));
-            g.fillAll();
-            g.setColour (edgeLight.withAlpha (0.6f));
-            if (horizontal) g.drawHorizontalLine (id == Id::frameTop ? 0 : h - 1, 0, (float) w);
-            else if (id != Id::frameCorner) g.drawVerticalLine (id == Id::frameLeft ? 0 : w - 1, 0, (float) h);
-            break;
-        }
-        case Id::panelTexture:
-        {
-            g.fillAll (Colour (0xFF1B1C1E));
-            juce::Random random (7);
-            for (int y = 0; y < h; ++y)
-            {
-                g.setColour (Colour (0xFFFFFFFF).withAlpha (0.012f + 0.02f * random.nextFloat()));
-                g.drawHorizontalLine (y, 0, (float) w);
-            }
-            break;
-        }
-        case Id::panelOverlay:
-            g.setGradientFill (juce::ColourGradient (Colour (0x22FFFFFF), 0, 0, Colour (0x00000000), 0, (float) h * 0.45f, false));
-            g.fillAll();
-            g.setGradientFill (juce::ColourGradient (Colour (0x00000000), 0, (float) h * 0.6f, Colour (0x44000000), 0, (float) h, false));
-            g.fillAll();
-            break;
-        case Id::boxCorner: case Id::boxEdgeH: case Id::boxEdgeV:
-            g.fillAll (Colour (0xFF2B3A44));
-            g.setColour (Colour (0xFF457089));
-            g.drawRect (size, 1);
-            break;
-        case Id::knobStrip: case Id::knobStripAlt:
-            for (int frame = 0; frame < 55; ++frame)
-                drawKnob (g, { 47.0f * (float) frame, 0.0f, 46.0f, 46.0f }, frame, id == Id::knobStrip ? Colour (0xFFE8E8E8) : accent);
-            break;
-        case Id::knobSocket:
-            g.setColour (Colour (0xFF050505));
-            g.fillEllipse (all.reduced (1.0f));
-            g.setColour (Colour (0xFF3A3D42));
-            g.drawEllipse (all.reduced (1.0f), 1.0f);
-            for (int tick = 0; tick <= 10; ++tick)
-            {
-                const float a = juce::degreesToRadians (-150.0f + 30.0f * (float) tick);
-                const auto c = all.getCentre();
-                g.setColour (Colour (0x66FFFFFF));
-                g.drawLine (c.x + std::sin (a) * 21.0f, c.y - std::cos (a) * 21.0f, c.x + std::sin (a) * 23.5f, c.y - std::cos (a) * 23.5f, 1.0f);
-            }
-            break;
-        case Id::faderCap:
-            verticalMetal (g, all, Colour (0xFF6A6E74), Colour (0xFF1E2023));
-            g.setColour (Colour (0xFF000000));
-            g.drawRect (all, 1.0f);
-            g.setColour (Colour (0xFFE0E0E0));
-            g.drawHorizontalLine (h / 2, 3.0f, (float) w - 3.0f);
-            break;
-        case Id::fieldLeft: drawField (g, w, h, 0); break;
-        case Id::fieldMiddle: drawField (g, w, h, 1); break;
-        case Id::fieldRight: drawField (g, w, h, 2); break;
-        case Id::lampOn: drawLamp (g, w, h, true); break;
-        case Id::lampOff: drawLamp (g, w, h, false); break;
-        case Id::bar: case Id::barEnd:
-            verticalMetal (g, all, Colour (0xFF2D3035), Colour (0xFF141517));
-            g.setColour (Colour (0xFF000000));
-            g.drawRect (all, 1.0f);
-            if (id == Id::barEnd)
-            {
-                g.setColour (Colour (0xFFAAAAAA));
-                juce::Path arrow;
-                arrow.addTriangle (3.0f, 8.0f, 11.0f, 8.0f, 7.0f, 14.0f);
-                g.fillPath (arrow);
-            }
-            break;
-        case Id::sliderTrack:
-            g.setColour (Colour (0xFF050505));
-            g.fillRoundedRectangle (all.reduced (1.0f, 6.0f), 3.0f);
-            g.setColour (Colour (0xFF3A3D42));
-            g.drawRoundedRectangle (all.reduced (1.0f, 6.0f), 3.0f, 1.0f);
-            break;
-        case Id::sliderCap:
-            verticalMetal (g, all.reduced (1.0f), Colour (0xFF6A6E74), Colour (0xFF1E2023));
-            g.setColour (Colour (0xFFE0E0E0));
-            g.drawVerticalLine (w / 2, 3.0f, (float) h - 3.0f);
-            break;
-        case Id::miniSwitchA: case Id::miniSwitchB:
-            g.setColour (Colour (0xFF101214));
-            g.fillRoundedRectangle (all, 3.0f);
-            g.setColour (id == Id::miniSwitchA ? Colour (0xFF3A3D42) : Colour (0xFF1F4F7A));
-            g.fillRoundedRectangle (all.withWidth ((float) w / 2).withX (id == Id::miniSwitchA ? 0.0f : (float) w / 2), 3.0f);
-            break;
-        case Id::labelEnd:
-            g.setColour (Colour (0xFFA8A8A8));
-            g.fillRoundedRectangle (all.reduced (0.0f, 6.0f), 6.0f);
-            break;
-        case Id::headerLogo:
-        {
-            const juce::Font font ("Arial", 46.0f, juce::Font::bold);
-            const juce::String maker ("VELMORAN "), model ("ZK7");
-            const int makerWidth = juce::roundToInt (font.getStringWidthFloat (maker));
-            const int start = (w - makerWidth - juce::roundToInt (font.getStringWidthFloat (model))) / 2;
-            g.setFont (font);
-            g.setColour (Colour (0xFFE6E6E6));
-            g.drawText (maker, start, 4, makerWidth, 54, juce::Justification::centredLeft);
-            g.setColour (accent);
-            g.drawText (model, start + makerWidth, 4, w - start - makerWidth, 54, juce::Justification::centredLeft);
-            break;
-        }
-        case Id::footerStrip:
-            verticalMetal (g, all, Colour (0xFF232528), Colour (0xFF0C0D0E));
-            g.setColour (Colour (0xFF3A3D42));
-            g.drawHorizontalLine (48, 0, (float) w);
-            break;
-        case Id::sidePanel:
-            g.setGradientFill (juce::ColourGradient (Colour (0xFF0E0F10), 0, 0, Colour (0xFF26282B), (float) w, 0, false));
-            g.fillAll();
-            g.setColour (Colour (0xFF000000));
-            g.drawVerticalLine (w - 1, 0, (float) h);
-            break;
-        case Id::whiteKeyUp: case Id::whiteKeyDown: drawKey (g, all, true, id == Id::whiteKeyDown); break;
-        case Id::blackKeyUp: case Id::blackKeyDown: drawKey (g, all, false, id == Id::blackKeyDown); break;
-        case Id::keyPad:
-            g.setColour (Colour (0xFF2A2D31));
-            g.fillRoundedRectangle (all.reduced (2.0f), 6.0f);
-            g.setColour (Colour (0xFF4A4E55));
-            g.drawRoundedRectangle (all.reduced (2.0f), 6.0f, 1.5f);
-            break;
-        case Id::drawbarBrown: drawDrawbar (g, w, h, Colour (0xFF8A5A2B)); break;
-        case Id::drawbarWhite: drawDrawbar (g, w, h, Colour (0xFFEDE8DA)); break;
-        case Id::drawbarBlack: drawDrawbar (g, w, h, Colour (0xFF1A1A1A)); break;
-        case Id::wheelStrip:
-            for (int frame = 0; frame < 35; ++frame)
-            {
-                const juce::Rectangle<float> body (68.0f * (float) frame + 1.0f + 4.0f, 4.0f, 57.0f, 252.0f);
-                g.setGradientFill (juce::ColourGradient (Colour (0xFF101112), body.getX(), 0, Colour (0xFF3A3D42), body.getCentreX(), 0, true));
-                g.fillRoundedRectangle (body, 10.0f);
-                g.setColour (Colour (0x33FFFFFF));
-                for (int ridge = 0; ridge < 22; ++ridge)
-                    g.drawHorizontalLine ((int) body.getY() + 6 + (ridge * 11 + frame * 5) % 240, body.getX() + 3, body.getRight() - 3);
-                const float markY = body.getBottom() - 10.0f - (body.getHeight() - 20.0f) * (float) frame / 34.0f;
-                g.setColour (Colour (0xFFE0E0E0));
-                g.fillRect (body.getX() + 3, markY - 2.0f, body.getWidth() - 6, 4.0f);
-            }
-            break;
-        case Id::dataWheelStrip:
-            for (int position = 0; position < 36; ++position)
-            {
-                const juce::Rectangle<float> wheel (120.0f * (float) position + 4.0f, 4.0f, 96.0f, 96.0f);
-                g.setGradientFill (juce::ColourGradient (Colour (0xFF4A4E55), wheel.getTopLeft(), Colour (0xFF0B0C0D), wheel.getBottomRight(), false));
-                g.fillEllipse (wheel);
-                g.setColour (Colour (0xFF000000));
-                g.drawEllipse (wheel, 2.0f);
-                const float a = juce::degreesToRadians ((float) position * 10.0f);
-                const auto c = wheel.getCentre();
-                g.setColour (accent);
-                g.fillEllipse (c.x + std::sin (a) * 34.0f - 5.0f, c.y - std::cos (a) * 34.0f - 5.0f, 10.0f, 10.0f);
-            }
-            break;
-        case Id::keyboardLarge: case Id::keyboardSmall: drawKeyboard (g, w, h); break;
-        case Id::windowTools:
-            for (int row = 0; row < 2; ++row)
-            {
-                struct Tool { int x, width; };
-                for (const auto& t : { Tool { 0, 20 }, Tool { 20, 17 }, Tool { 37, 17 } })
-                {
-                    const juce::Rectangle<float> area ((float) t.x + 1.0f, (float) row * 15.0f + 1.0f, (float) t.width - 2.0f, 13.0f);
-                    g.setColour (row == 0 ? Colour (0xFF232528) : t.x == 37 ? Colour (0xFFB8322A) : Colour (0xFF3A6EA5));
-                    g.fillRoundedRectangle (area, 3.0f);
-                    g.setColour (Colour (0xFFDADADA));
-                    const auto c = area.getCentre();
-                    if (t.x == 0)
-                        g.drawLine (c.x - 4, c.y + 3, c.x + 4, c.y + 3, 1.5f);
-                    else if (t.x == 20)
-                        g.drawRect (juce::Rectangle<float> (c.x - 3.5f, c.y - 3.5f, 7, 7), 1.2f);
-                    else
-                    {
-                        g.drawLine (c.x - 3, c.y - 3, c.x + 3, c.y + 3, 1.5f);
-                        g.drawLine (c.x - 3, c.y + 3, c.x + 3, c.y - 3, 1.5f);
-                    }
-                }
-            }
-            break;
-        case Id::aboutBackground:
-        {
-            g.setGradientFill (juce::ColourGradient (Colour (0xFF1A1D21), 0, 0, Colour (0xFF08090A), 0, (float) h, false));
-            g.fillAll();
-            g.setColour (Colour (0x0CFFFFFF));
-            for (int line = 0; line < 40; ++line)
-                g.drawLine (0.0f, 420.0f + (float) line * 9.0f, (float) w, 380.0f + (float) line * 10.0f, 1.0f);
-            break;
-        }
-        case Id::gridRow:
-            verticalMetal (g, all, Colour (0xFF1D1F22), Colour (0xFF141517));
-            break;
-        case Id::gridThumb:
-            g.setColour (Colour (0xFF4A4E55));
-            g.fillRoundedRectangle (all.reduced (1.0f), 4.0f);
-            g.setColour (Colour (0x40FFFFFF));
-            for (int line = 0; line < 3; ++line)
-                g.drawHorizontalLine (h / 2 - 4 + line * 4, 6.0f, (float) w - 6.0f);
-            break;
-        case Id::meterPanel: case Id::meterPanelLit:
-            g.setColour (Colour (0xFF050505));
-            g.fillRoundedRectangle (all, 3.0f);
-            for (int segment = 0; segment < 16; ++segment)
-            {
-                const auto colour = segment >= 14 ? Colour (0xFFE04A3A) : segment >= 11 ? Colour (0xFFE0B43A) : accent;
-                g.setColour (id == Id::meterPanelLit ? colour : colour.withAlpha (0.12f));
-                g.fillRect (3.0f, (float) h - (float) (segment + 1) * 9.4f + 1.0f, (float) w - 6.0f, 7.4f);
-            }
-            break;
-        case Id::barPiece:
-            verticalMetal (g, all, Colour (0xFF2D3035), Colour (0xFF141517));
-            g.setColour (Colour (0xFF000000));
-            g.drawRect (all, 1.0f);
-            break;
-        case Id::panelBadge:
-            g.setColour (Colour (0xFF101214));
-            g.fillRoundedRectangle (all.reduced (1.0f), 6.0f);
-            g.setColour (Colour (0xFF457089));
-            g.drawRoundedRectangle (all.reduced (1.0f), 6.0f, 2.0f);
-            g.setColour (Colour (0xFFDADADA));
-            g.setFont (juce::Font ("Arial", 20.0f, juce::Font::bold));
-            g.drawText ("ZK7", all, juce::Justification::centred);
-            break;
-        case Id::layerNameBox:
-            verticalMetal (g, all.reduced (1.0f), Colour (0xFF2A3440), Colour (0xFF11161C));
-            g.setColour (Colour (0xFF457089));
-            g.drawRoundedRectangle (all.reduced (1.0f), 5.0f, 1.5f);
-            g.setColour (Colour (0x18FFFFFF));
-            g.drawHorizontalLine (3, 4.0f, (float) w - 4.0f);
-            break;
-        case Id::miniKeyboard:
-            drawMiniKeyboard (g, h);
-            break;
-        case Id::buttonBody: case Id::buttonBodyPressed: case Id::buttonEnd: case Id::buttonEndPressed:
-        {
-            const bool pressed = id == Id::buttonBodyPressed || id == Id::buttonEndPressed;
-            const bool end = id == Id::buttonEnd || id == Id::buttonEndPressed;
-            // Drawn as one wide button, so body and end meet without a seam.
-            const juce::Rectangle<float> whole (end ? -200.0f : 0.0f, 0.0f, 210.0f, (float) h);
-            verticalMetal (g, whole.reduced (0, 2), pressed ? Colour (0xFF141517) : Colour (0xFF3A3D42), pressed ? Colour (0xFF2A2D31) : Colour (0xFF17181A));
-            g.setColour (Colour (0xFF000000));
-            g.drawRoundedRectangle (whole.reduced (1, 2), 6.0f, 2.0f);
-            break;
-        }
-    }
+    if (const auto* picture = pictureOf (id))
+        picture->paint (g, id, { picture->width, picture->height });
 }
 }
 
 juce::Rectangle<int> sizeOf (Id id)
 {
-    switch (id)
-    {
-        case Id::frameTop: case Id::frameBottom: return { 50, 7 };
-        case Id::frameLeft: case Id::frameRight: return { 7, 50 };
-        case Id::frameCorner: return { 7, 7 };
-        case Id::panelTexture: return { 1009, 114 };
-        case Id::panelOverlay: return { 953, 253 };
-        case Id::boxCorner: return { 10, 10 };
-        case Id::boxEdgeH: return { 267, 4 };
-        case Id::boxEdgeV: return { 4, 425 };
-        case Id::knobStrip: case Id::knobStripAlt: return { 2584, 46 };
-        case Id::knobSocket: return { 48, 48 };
-        case Id::faderCap: return { 36, 13 };
-        case Id::fieldLeft: case Id::fieldMiddle: case Id::fieldRight: return { 10, 24 };
-        case Id::lampOn: case Id::lampOff: return { 19, 12 };
-        case Id::bar: return { 200, 22 };
-        case Id::barEnd: return { 14, 22 };
-        case Id::sliderTrack: return { 154, 18 };
-        case Id::sliderCap: return { 41, 19 };
-        case Id::miniSwitchA: case Id::miniSwitchB: return { 34, 11 };
-        case Id::labelEnd: return { 12, 26 };
-        case Id::headerLogo: return { 564, 62 };
-        case Id::footerStrip: return { 10, 68 };
-        case Id::sidePanel: return { 16, 798 };
-        case Id::buttonBody: case Id::buttonBodyPressed: return { 200, 40 };
-        case Id::buttonEnd: case Id::buttonEndPressed: return { 10, 40 };
-        case Id::whiteKeyUp: case Id::whiteKeyDown: return { 60, 390 };
-        case Id::blackKeyUp: case Id::blackKeyDown: return { 39, 237 };
-        case Id::keyPad: return { 100, 100 };
-        case Id::drawbarBrown: case Id::drawbarWhite: case Id::drawbarBlack: return { 32, 151 };
-        case Id::wheelStrip: return { 68 * 35, 260 };
-        case Id::dataWheelStrip: return { 120 * 36, 120 };
-        case Id::keyboardLarge: return { 505, 34 };
-        case Id::keyboardSmall: return { 341, 14 };
-        case Id::windowTools: return { 54, 30 };
-        case Id::aboutBackground: return { 1024, 768 };
-        case Id::gridRow: return { 8, 43 };
-        case Id::gridThumb: return { 22, 40 };
-        case Id::meterPanel: case Id::meterPanelLit: return { 25, 152 };
-        case Id::barPiece: return { 113, 17 };
-        case Id::panelBadge: return { 154, 59 };
-        case Id::layerNameBox: return { 160, 38 };
-        case Id::miniKeyboard: return { 301, 17 };
-    }
+    if (const auto* picture = pictureOf (id))
+        return { picture->width, picture->height };
     return {};
 }
 

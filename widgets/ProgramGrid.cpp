@@ -9,7 +9,7 @@ void StsGrid_Prg::mouseDoubleClick (const juce::MouseEvent& e)
     if (e.x >= getWidth() - STRIP_WIDTH || getSelectedRow() < 0)
         return;
     const int id = getSelectedId();
-    listeners.call ([this, id] (PrGridListener& l) { l.gridEvent (this, OPEN_EVENT, id); });
+    listeners.callChecked (juce::Component::BailOutChecker (this), [this, id] (PrGridListener& l) { l.gridEvent (this, OPEN_EVENT, id); });
 }
 
 void StsGrid_Prg::paintRow (juce::Graphics& g, int row, juce::Rectangle<int> area, bool selected)

@@ -27,7 +27,7 @@ protected:
     void paintRow (juce::Graphics& g, int row, juce::Rectangle<int> area, bool selected) override;
 
 private:
-    GuardedListeners<PrGridListener> listeners;
+    juce::ListenerList<PrGridListener> listeners;
 
     JUCE_LEAK_DETECTOR (StsGrid_Prg)
 };

@@ -153,9 +153,9 @@ void VlmCont::userSet (int v)
 void VlmCont::post (int code)
 {
     if (code == command::VALUE_CHANGED)
-        pending.post (command::make (code, fieldId, command::channelTarget (groupCode, channel), value));
+        pending.push (command::make (code, fieldId, command::channelTarget (groupCode, channel), value));
     else
-        pending.post (command::make (code, fieldId, channel, 0));
+        pending.push (command::make (code, fieldId, channel, 0));
     sendChangeMessage();
 }
 

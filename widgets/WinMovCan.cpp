@@ -39,7 +39,7 @@ void WinMovCan::mouseUp (const juce::MouseEvent& e)
     if (getLocalBounds().contains (p) && toolAt (p.x) == pressedCode)
     {
         const int code = pressedCode;
-        listeners.call ([code] (winToolListener& l) { l.winToolCommand (code); });
+        listeners.callChecked (juce::Component::BailOutChecker (this), [code] (winToolListener& l) { l.winToolCommand (code); });
     }
     pressedCode = 0;
 }

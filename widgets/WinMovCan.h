@@ -27,7 +27,7 @@ public:
     void mouseUp (const juce::MouseEvent& e) override;
 
 private:
-    GuardedListeners<winToolListener> listeners;
+    juce::ListenerList<winToolListener> listeners;
     bool closeOnly;
     int highlighted = 0;
     int pressedCode = 0;

@@ -35,8 +35,8 @@ TEST_F (ObjectSelectorTest, EachSelectorListsItsBankAndChoosesWithoutChangingAny
         selector->getGrid().selectId (existing.front(), true);
         juce::MessageManager::getInstance()->runDispatchLoopUntil (10);
         const auto words = selector->pending.takeAll();
-        ASSERT_FALSE (words.isEmpty()) << type;
-        EXPECT_EQ (command::code (words.getLast()), command::SELECTED);
+        ASSERT_FALSE (words.empty()) << type;
+        EXPECT_EQ (command::code (words.back()), command::SELECTED);
         for (const auto word : words)
             EXPECT_EQ (command::value (word), existing.front()) << type;
     }
@@ -50,7 +50,7 @@ TEST_F (ObjectSelectorTest, ALayersKeyMapFieldOpensTheKeyMapSelector)
     auto* editor = main->getProgramEditor();
     ASSERT_NE (editor, nullptr);
     auto& keymap = *editor->getLayers().getStrip (0).getControl (ButtonLayerClass::KEYMAP1);
-    keymap.pending.post (command::make (command::OPEN_SELECTOR, keymap.getFieldId(), 0, 0));
+    keymap.pending.push (command::make (command::OPEN_SELECTOR, keymap.getFieldId(), 0, 0));
     keymap.sendChangeMessage();
     settle();
     auto* selector = main->getObjectSelector (typeKeymap);

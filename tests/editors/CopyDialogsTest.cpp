@@ -207,7 +207,7 @@ TEST_F (MultiCopyTest, TheSelectionOverviewEditsNothing)
     low.mouseDoubleClick (press (low, 2, 2));
     settle();
     EXPECT_EQ (low.getValue(), value);
-    EXPECT_TRUE (low.pending.takeAll().isEmpty());
+    EXPECT_TRUE (low.pending.takeAll().empty());
     EXPECT_EQ (instrument->getReceived().size(), received);
 }
 

@@ -713,7 +713,7 @@ TEST_F (MultiEditorRoutingTest, EditOpensTheEditorAndItsWordsReachTheirPages)
     // The zone's program asks for a selector: the program selector, whose choice the zone sends.
     auto* program = editor->getPage()->controlForField (93);
     ASSERT_NE (program, nullptr);
-    program->pending.post (command::make (command::OPEN_SELECTOR, 93, 0, 0));
+    program->pending.push (command::make (command::OPEN_SELECTOR, 93, 0, 0));
     program->sendChangeMessage();
     settle();
     auto* selector = main->getObjectSelector (typeProgram);

@@ -250,8 +250,8 @@ TEST_F (ProgramEditTest, ASelectorRequestNamesTheControlThatAsked)
     aux2.mouseDoubleClick (press (aux2, 10, 10));
     settle();
     const auto words = editor->pending.takeAll();
-    ASSERT_FALSE (words.isEmpty());
-    EXPECT_EQ (command::code (words.getLast()), command::OPEN_SELECTOR);
+    ASSERT_FALSE (words.empty());
+    EXPECT_EQ (command::code (words.back()), command::OPEN_SELECTOR);
     ASSERT_NE (editor->getCurrentControl(), nullptr);
     EXPECT_EQ (editor->getCurrentControl()->getFieldId(), Fx::AUX2_FIELD);
 }

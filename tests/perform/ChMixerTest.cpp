@@ -28,7 +28,7 @@ protected:
         VirtualRigTest::TearDown();
     }
 
-    juce::Array<juce::int64> takeCommands() { return mixer->pending.takeAll(); }
+    std::vector<juce::int64> takeCommands() { return mixer->pending.takeAll(); }
 
     std::unique_ptr<ChMixerComp> mixer;
 };
@@ -117,7 +117,7 @@ TEST_F (MixerTest, DraggingPanStoresAndSendsTheParameter)
     EXPECT_EQ (midi().getValue (slots::channelSlot (4, slots::PAN)), -20);
     EXPECT_EQ (pan.getValue(), -20);
     EXPECT_EQ (instrument->getParameter (4, 1, 0, 1, 0, 22), -20);
-    EXPECT_TRUE (takeCommands().isEmpty());
+    EXPECT_TRUE (takeCommands().empty());
 }
 
 TEST_F (MixerTest, OnlyGesturesChangeValues)
@@ -129,7 +129,7 @@ TEST_F (MixerTest, OnlyGesturesChangeValues)
 
     StsCont stranger;
     mixer->valueReported (&stranger, command::make (StsCont::DRAGGED, 0, 0, 5));
-    EXPECT_TRUE (takeCommands().isEmpty());
+    EXPECT_TRUE (takeCommands().empty());
 }
 
 TEST_F (MixerTest, WheelOverInsertStepsTheChainAndChoosesTheChannel)
@@ -156,7 +156,7 @@ TEST_F (MixerTest, HeaderClickChoosesItsChannel)
     ASSERT_EQ (commands.size(), 1);
     EXPECT_EQ (command::code (commands[0]), command::CHANNEL_CHOSEN);
     EXPECT_EQ (command::target (commands[0]), 0xB0 + 9);
-    EXPECT_TRUE (slot.pending.takeAll().isEmpty());
+    EXPECT_TRUE (slot.pending.takeAll().empty());
 }
 
 class MixerPageTest : public EditorRigTest

@@ -86,7 +86,7 @@ TEST_F (VlmContTest, TheCurrentValueAgainChangesNothing)
     list.select (list.getSelectedIndex(), true);
     juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
     EXPECT_EQ (c->getValue(), 40);
-    EXPECT_TRUE (c->pending.takeAll().isEmpty());
+    EXPECT_TRUE (c->pending.takeAll().empty());
     EXPECT_TRUE (wire->take().empty());
 
     // A control that reports unchanged values (a favourite's assignment) still does.
@@ -154,7 +154,7 @@ TEST_F (VlmContTest, EveryKindOfValueBoxAnswersAClickADragAndTheWheelAlike)
         box->mouseUp (mouseAt (*box, { 20, 0 }, { 20, 20 }));
         EXPECT_EQ (box->getValue(), 60) << kind;
         words = box->pending.takeAll();
-        ASSERT_FALSE (words.isEmpty()) << kind;
+        ASSERT_FALSE (words.empty()) << kind;
         for (const auto word : words)
             EXPECT_EQ (command::code (word), command::VALUE_CHANGED) << kind;
 

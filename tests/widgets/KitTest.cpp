@@ -68,6 +68,53 @@ TEST (Buttons, PressReleaseAndListenerOrder)
     EXPECT_FALSE (onRelease.isPressed());
 }
 
+TEST (Buttons, AListenerMayDeleteTheButtonItIsToldAbout)
+{
+    // The owner closes the popup from the click (the last registered hears first);
+    // the listener registered before it hears nothing from a button that is gone.
+    struct Closer : stsbutListener
+    {
+        void buttonClicked (StsBut*, int) override { ++heard; button.reset(); }
+        std::unique_ptr<StsBut> button;
+        int heard = 0;
+    } closer;
+    std::vector<int> order;
+    ClickLog earlier (order, 1);
+
+    closer.button = std::make_unique<StsBut> ("CLOSE", 1, true, 12.0f, 20);
+    closer.button->setBounds (0, 0, 80, 30);
+    closer.button->addListener (&earlier);
+    closer.button->addListener (&closer);
+    closer.button->mouseDown (press (*closer.button, 10, 10));
+    EXPECT_EQ (closer.heard, 1);
+    EXPECT_EQ (closer.button, nullptr);
+    EXPECT_TRUE (order.empty());
+}
+
+TEST (MessageBox, ItsListenerMayDeleteItFromItsOwnButton)
+{
+    // A question closed by its own OK: the box and the button it was pressed on go at once.
+    struct Owner : MSGBListener
+    {
+        void messageConfirmed (Message_Box*, int) override { ++confirmed; box.reset(); }
+        void messageCancelled (Message_Box*, int) override { ++cancelled; box.reset(); }
+        void messageTimedOut (Message_Box*, int) override {}
+        std::unique_ptr<Message_Box> box;
+        int confirmed = 0, cancelled = 0;
+    } owner;
+
+    for (const bool ok : { true, false })
+    {
+        owner.box = std::make_unique<Message_Box> ("Sure?", 3, 0, 0, 400, 200);
+        owner.box->addListener (&owner);
+        auto& button = ok ? owner.box->getOkButton() : owner.box->getCancelButton();
+        button.mouseDown (press (button, 5, 5));
+        EXPECT_EQ (owner.box, nullptr);
+    }
+    EXPECT_EQ (owner.confirmed, 1);
+    EXPECT_EQ (owner.cancelled, 1);
+}
+
 TEST (ProgressBar, FullBarBroadcastsInsteadOfRepainting)
 {
     progBarSM bar (5, 200, 30);

@@ -32,7 +32,7 @@ struct Sheet : juce::Component
     Sheet (int w, int h) { setSize (w, h); }
     void paint (juce::Graphics& g) override
     {
-        FeelAndLook().paintPanel (g, getWidth(), getHeight(), juce::Colour (palette::panelTint));
+        feel::paintPanel (g, getWidth(), getHeight(), juce::Colour (palette::panelTint));
         g.setColour (juce::Colour (palette::valueText));
         g.setFont (juce::Font ("Arial", 15.0f, juce::Font::bold));
         g.drawText (title, 16, 8, getWidth() - 32, 20, juce::Justification::centredLeft);
@@ -225,7 +225,7 @@ int main (int argc, char** argv)
         juce::Image panelImage (juce::Image::ARGB, 600, 300, true);
         {
             juce::Graphics g (panelImage);
-            FeelAndLook().paintPanel (g, 600, 300, juce::Colour (palette::panelTint));
+            feel::paintPanel (g, 600, 300, juce::Colour (palette::panelTint));
         }
         juce::ImageComponent panel;
         panel.setImage (panelImage);
