@@ -45,7 +45,7 @@ void MIDI_scan::useVirtualInstrument()
 
 void MIDI_scan::timerCallback()
 {
-    if (! midi.supportedDevice && ++answerChecks < 40)
+    if (! midi.isSupportedDevice() && ++answerChecks < 40)
         return;
     stopTimer();
     sendChangeMessage();

@@ -54,10 +54,10 @@ MainComp::MainComp (DaduRAAudioProcessor* p)
 
     makeOnce (PageId::mixer);
 
-    if (! midi.aboutShown)
+    if (! midi.isAboutShown())
     {
         showAbout (true, true);
-        midi.aboutShown = true;
+        midi.setAboutShown (true);
     }
     lightModeButtons();
     setSize (1024, 798);
@@ -326,7 +326,7 @@ void MainComp::showPage (int code, bool show, int objectType, int index, int val
                 midi.recordPage (shown);
             break;
     }
-    if (midi.keyboardOpen)
+    if (midi.isKeyboardOpen())
         keyboard->toFront (false);
     lightPageButton();
 }
@@ -339,7 +339,7 @@ void MainComp::closeEditors()
     for (auto& [type, selector] : objectSelectors)
         if (selector != nullptr && selector->isOpen())
             selector->hide();
-    setKeyboardOpen (midi.keyboardOpen);
+    setKeyboardOpen (midi.isKeyboardOpen());
     lightPageButton();
 }
 
@@ -414,7 +414,7 @@ void MainComp::bringEditorToFront (juce::Component& editor)
 {
     editor.toFront (false);
     footer->toFront (false);
-    if (midi.keyboardOpen)
+    if (midi.isKeyboardOpen())
         keyboard->toFront (false);
     if (isShowing())
         grabKeyboardFocus();   // the editors' keys (undo, Escape) and the key player
@@ -665,7 +665,7 @@ void MainComp::fxEditPageCommand (juce::int64 word)
     if (command::code (word) != command::CLOSE)
         return;
     closeFxEditPage();
-    restorePage (midi.previousPage);
+    restorePage (midi.getPreviousPage());
 }
 
 void MainComp::showTransferDialog (int direction)
@@ -691,9 +691,9 @@ bool MainComp::keyPressed (const juce::KeyPress& key)
         return true;
     if (const auto value = keypad::valueOf (key); value && pressBrowserKey (*value))
         return true;
-    const int octave = midi.octave;
+    const int octave = midi.getOctave();
     const bool played = footer->getPlayer().keyPressed (key);
-    if (midi.octave != octave)
+    if (midi.getOctave() != octave)
         keyboard->repaint();   // the drawer shows the octave the letter keys moved to
     return played;
 }
@@ -859,7 +859,7 @@ void MainComp::showProgramList (int channel, int program)
     programList->showFor (channel, program);
     showHeaderRowInProgramMode();
     footer->toFront (false);
-    if (midi.keyboardOpen)
+    if (midi.isKeyboardOpen())
         keyboard->toFront (false);
     if (isShowing())
         grabKeyboardFocus();   // letters keep playing; the search field takes the keys when clicked
@@ -915,7 +915,7 @@ juce::Rectangle<int> MainComp::mixerArea() const
     auto area = pageArea();
     if (! mixer->isShownAsPage())
         area.setHeight (ChMixerComp::HEADER_HEIGHT);
-    else if (midi.keyboardOpen)
+    else if (midi.isKeyboardOpen())
         area.setBottom (drawerHome().y);   // the strips scroll in what the drawer leaves
     return area;
 }
@@ -1040,7 +1040,7 @@ void MainComp::iPrgSelCommand (juce::int64 word)
             break;
         case command::CLOSE:
         {
-            const int before = midi.previousPage;
+            const int before = midi.getPreviousPage();
             showPage (page::PROGRAM_BROWSER, false, page::KIND_PROGRAM, channel);
             showPageBefore (before);
             break;
@@ -1206,7 +1206,7 @@ void MainComp::showMidiSetup (bool show)
 
 void MainComp::setKeyboardOpen (bool open)
 {
-    midi.keyboardOpen = open;
+    midi.setKeyboardOpen (open);
     placeMixer();
     if (! open)
     {
@@ -1229,7 +1229,7 @@ void MainComp::keyboardReleased()
 
 void MainComp::footerCommand (int code, juce::Point<int> drag)
 {
-    if (midi.keyboardOpen)
+    if (midi.isKeyboardOpen())
         return;   // while open, the keyboard's own top band is the handle
 
     switch (code)
@@ -1275,7 +1275,7 @@ void MainComp::appBarCommand (int code)
         case AppBar::PROGRAM: setMode (slots::PROGRAM_MODE); break;
         case AppBar::MULTI: setMode (slots::MULTI_MODE); break;
         case AppBar::MIDI: showPage (page::MIDI_SETUP, true); break;
-        case AppBar::KEYS: showPage (page::KEYBOARD, ! midi.keyboardOpen); break;
+        case AppBar::KEYS: showPage (page::KEYBOARD, ! midi.isKeyboardOpen()); break;
         case AppBar::MIXER: showPage (page::MIXER, true); break;
         case AppBar::CONTROLS: showPage (page::CONTROLS, true); break;
         case AppBar::ABOUT:
@@ -1387,15 +1387,15 @@ void MainComp::changeListenerCallback (juce::ChangeBroadcaster* source)
 
 void MainComp::frameChanged (juce::ChangeBroadcaster* source)
 {
-    if (source == keyboard.get() && midi.keyboardOpen)
+    if (source == keyboard.get() && midi.isKeyboardOpen())
         keyboardReleased();
-    else if (source == &keyboard->getModWheel() && midi.keyboardOpen)
+    else if (source == &keyboard->getModWheel() && midi.isKeyboardOpen())
     {
         midi.sendController (midi.getCurrentChannel() + 1, 1, (int) keyboard->getModWheel().getValue());
         if (controlsShown())
             controls->refresh();
     }
-    else if (source == &keyboard->getPitchWheel() && midi.keyboardOpen)
+    else if (source == &keyboard->getPitchWheel() && midi.isKeyboardOpen())
     {
         midi.sendPitchWheel (midi.getCurrentChannel() + 1, keyboard->getPitchWheel().getPitchBend());
         if (controlsShown())
@@ -1504,14 +1504,14 @@ void MainComp::notePlayed (int channel, int note, int velocity)
 
 void MainComp::showStatusOnLine()
 {
-    statusLine = midi.deviceName + ": ON-LINE";
-    if (midi.otherMember)
-        statusLine << " THIS VERSION WILL NOT WORK CORRECTLY WITH " << midi.deviceName;
+    statusLine = midi.getDeviceName() + ": ON-LINE";
+    if (midi.isOtherMember())
+        statusLine << " THIS VERSION WILL NOT WORK CORRECTLY WITH " << midi.getDeviceName();
     footer->setStatus (statusLine);
 
     if (midiSetup != nullptr)
     {
-        if (midi.scanning)
+        if (midi.isScanning())
             midiSetup->refresh();
         midiSetup->setStatus (statusLine);
     }
@@ -1593,7 +1593,7 @@ void MainComp::resized()
     const int w = getWidth() - 32;
     appBar->setBounds (16, 0, w, HEADER_HEIGHT);
     footer->setBounds (16, getHeight() - 24, 1028, 20);
-    if (midi.keyboardOpen)
+    if (midi.isKeyboardOpen())
         keyboard->setTopLeftPosition (drawerHome());
     for (auto& entry : pages)
         if (entry.followsResize && entry.page() != nullptr && entry.page()->isVisible())

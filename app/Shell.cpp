@@ -168,7 +168,7 @@ juce::String noBrowserText()
 void AboutPanel::timerCallback()
 {
     stopTimer();
-    if (midi.supportedDevice)
+    if (midi.isSupportedDevice())
     {
         reportDone();
         return;
@@ -203,7 +203,7 @@ void AboutPanel::stopScan()
         scan->setVisible (false);
         scan.reset();
     }
-    midi.scanning = false;
+    midi.setScanning (false);
 }
 
 void AboutPanel::closePanel()

@@ -123,7 +123,7 @@ void BM_ReceiveBankThroughPanelAtUsbRate (benchmark::State& state)
 {
     BenchRig rig;
     rig.instrument->setWireRate (VirtualInstrument::USB_BYTES_PER_SECOND);
-    rig.midi.transferRouting = true;
+    rig.midi.setTransferRouting (true);
     ProgBar panel (rig.midi);
     panel.setSize (1016, 676);
     panel.prepare (typeProgram, ProgBar::RECEIVE);

@@ -205,12 +205,19 @@ public:
 
     //==============================================================================
     // Connection state
-    juce::String deviceName;
-    bool supportedDevice = false;
-    bool otherMember = false;
-    bool scanning = false;
+    /** The name the last identity reply gave, for the footer's status line. */
+    const juce::String& getDeviceName() const { return deviceName; }
+    /** Whether the last identity reply came from the instrument this editor is made for. */
+    bool isSupportedDevice() const { return supportedDevice; }
+    /** A port scan starts from no instrument: until one answers, none counts as supported. */
+    void forgetSupportedDevice() { supportedDevice = false; }
+    /** Whether another member of the family answered: nothing is sent to it. */
+    bool isOtherMember() const { return otherMember; }
+    bool isScanning() const { return scanning; }
+    void setScanning (bool isScanningNow) { scanning = isScanningNow; }
     /** While set, instrument replies go to the transfer engine instead of the decoder. */
-    bool transferRouting = false;
+    bool isRoutingToTransfer() const { return transferRouting; }
+    void setTransferRouting (bool toTransfer) { transferRouting = toTransfer; }
 
     /** The channel the player plays and edits (0..15): the keyboard, the letter keys, the
         controls page and the channel pages follow it; the listeners are told of a change. */
@@ -218,9 +225,10 @@ public:
     void setCurrentChannel (int channel);
 
     // What the main component keeps here so it survives re-creation of its pages.
-    bool keyboardOpen = false;
-    int activePage = 0;
-    int previousPage = 0;
+    bool isKeyboardOpen() const { return keyboardOpen; }
+    void setKeyboardOpen (bool open) { keyboardOpen = open; }
+    int getActivePage() const { return activePage; }
+    int getPreviousPage() const { return previousPage; }
     /** Whose arpeggiator the arpeggiator editor edits, recorded by the page that opens it:
         a channel's program (number = channel 0..15) or a zone of the multi (number = zone). */
     static constexpr int ARP_PROGRAM = 1, ARP_ZONE = 13;
@@ -229,11 +237,19 @@ public:
         int kind = ARP_PROGRAM;
         int number = 0;
     };
-    ArpContext arpContext;
-    int octave = 3;
-    bool touchMode = false;
-    bool keyHeld = false;
-    bool aboutShown = false;
+    ArpContext getArpContext() const { return arpContext; }
+    void setArpContext (ArpContext context) { arpContext = context; }
+    /** The octave the keyboard drawer and the letter keys start from, kept within 0..HIGHEST_OCTAVE. */
+    int getOctave() const { return octave; }
+    void setOctave (int newOctave) { octave = juce::jlimit (0, HIGHEST_OCTAVE, newOctave); }
+    bool isTouchMode() const { return touchMode; }
+    void setTouchMode (bool on) { touchMode = on; }
+    /** A drawer key is held down with the mouse: moving onto other keys plays them. */
+    bool isKeyHeld() const { return keyHeld; }
+    void setKeyHeld (bool held) { keyHeld = held; }
+    /** The start-up panel shows once a session, not on each re-creation of the main component. */
+    bool isAboutShown() const { return aboutShown; }
+    void setAboutShown (bool shown) { aboutShown = shown; }
 
     /** Records a page shown on top; the old top becomes the previous page. */
     void recordPage (int pageCode);
@@ -271,7 +287,23 @@ private:
     void noteEdit (const protocol::ParamAddress& address, int channel);
     void setUnsavedEdits (int which, bool edited);
 
+    // Written on the message thread only: identifyDevice runs from processPendingInput.
+    juce::String deviceName;
+    bool supportedDevice = false;
+    bool otherMember = false;
+    bool scanning = false;
+    bool transferRouting = false;
+
     int currentChannel = 0;
+    bool keyboardOpen = false;
+    int activePage = 0;
+    int previousPage = 0;
+    ArpContext arpContext;
+    int octave = 3;
+    bool touchMode = false;
+    bool keyHeld = false;
+    bool aboutShown = false;
+
     std::unique_ptr<MidiPortDriver> portDriver;
     std::unique_ptr<MIDI_PORTS_Control> ports;
     std::unique_ptr<ZK5Class> objectStore;

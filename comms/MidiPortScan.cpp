@@ -6,7 +6,7 @@ MidiPortScan::MidiPortScan (MidiCntrState& state) : midi (state) {}
 MidiPortScan::~MidiPortScan()
 {
     stopTimer();
-    midi.scanning = false;
+    midi.setScanning (false);
 }
 
 int MidiPortScan::systemCount (const juce::StringArray& names)
@@ -25,8 +25,8 @@ void MidiPortScan::start()
     }
     inputs = systemCount (ports->getInputNames());
     outputs = systemCount (ports->getOutputNames());
-    midi.supportedDevice = false;
-    midi.scanning = true;
+    midi.forgetSupportedDevice();
+    midi.setScanning (true);
     choosingInput = true;
     input = output = steps = 0;
     step();
@@ -35,7 +35,7 @@ void MidiPortScan::start()
 void MidiPortScan::stop()
 {
     stopTimer();
-    midi.scanning = false;
+    midi.setScanning (false);
 }
 
 void MidiPortScan::step()
@@ -45,7 +45,7 @@ void MidiPortScan::step()
     {
         if (++input > inputs)
         {
-            finish (midi.supportedDevice);
+            finish (midi.isSupportedDevice());
             return;
         }
         ports.selectInput (input);
@@ -65,7 +65,7 @@ void MidiPortScan::step()
 void MidiPortScan::timerCallback()
 {
     stopTimer();
-    if (midi.supportedDevice)
+    if (midi.isSupportedDevice())
         finish (true);
     else
         step();

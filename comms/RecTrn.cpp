@@ -26,7 +26,7 @@ RecTrn::~RecTrn()
 {
     stopTimer();
     panel.reset();
-    midi.transferRouting = false;   // replies go to the decoder again, whatever state the dialog was in
+    midi.setTransferRouting (false);   // replies go to the decoder again, whatever state the dialog was in
 }
 
 bool RecTrn::askToStopAndQuit (std::function<void()> quit)
@@ -83,7 +83,7 @@ void RecTrn::openPanel (int typeCode)
     panel = std::make_unique<ProgBar> (midi);
     panel->setBounds (getLocalBounds());
     panel->getCancelButton().addListener (this);
-    midi.transferRouting = true;
+    midi.setTransferRouting (true);
     addAndMakeVisible (*panel);
     panel->toFront (false);
     panel->enterModalState (false);
@@ -105,7 +105,7 @@ void RecTrn::panelCancelled()
 void RecTrn::timerCallback()
 {
     stopTimer();
-    midi.transferRouting = false;
+    midi.setTransferRouting (false);
     getButton (CLOSE_ID)->setVisible (true);
     retryButton.setVisible (! failed.empty());
     if (panel != nullptr)

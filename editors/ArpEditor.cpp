@@ -522,7 +522,7 @@ void APC_Container::paint (juce::Graphics& g)
 }
 
 //==============================================================================
-Edit_Arp::Edit_Arp (MidiCntrState& s) : EditPanel (s), panel (s, s.arpContext)
+Edit_Arp::Edit_Arp (MidiCntrState& s) : EditPanel (s), panel (s, s.getArpContext())
 {
     panel.addChangeListener (this);
     addAndMakeVisible (panel);

@@ -178,7 +178,7 @@ void ProgramPage::showComparing()
 
 void ProgramPage::openArpeggiator()
 {
-    midi.arpContext = { MidiCntrState::ARP_PROGRAM, channel };
+    midi.setArpContext ({ MidiCntrState::ARP_PROGRAM, channel });
     if (arpeggiator == nullptr)
     {
         arpeggiator = std::make_unique<Edit_Arp> (midi);

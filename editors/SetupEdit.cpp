@@ -240,7 +240,7 @@ juce::Rectangle<int> SetupEdit::arpeggiatorArea() const
 void SetupEdit::openArpeggiator (int zone)
 {
     closeArpeggiator();
-    midi.arpContext = { MidiCntrState::ARP_ZONE, zone };
+    midi.setArpContext ({ MidiCntrState::ARP_ZONE, zone });
     arpeggiator = std::make_unique<Edit_Arp> (midi);
     arpeggiator->addChangeListener (this);
     arpeggiator->getPanel().setEditRecorder (undo.recorder());

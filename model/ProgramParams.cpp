@@ -119,8 +119,9 @@ Bits packedBits (const protocol::ParamAddress& a, int role)
 int packedByte (int currentByte, const protocol::ParamAddress& a, int role, int value)
 {
     const auto bits = packedBits (a, role);
-    const int mask = ((1 << bits.count) - 1) << bits.first;
-    return (currentByte & 0xFF & ~mask) | ((value << bits.first) & mask);
+    const int low = (1 << bits.count) - 1;
+    // A negated or negative value keeps its low bits, as the instrument reads them (shifting a negative number is undefined).
+    return (currentByte & 0xFF & ~(low << bits.first)) | ((value & low) << bits.first);
 }
 
 int unpackedValue (int wholeByte, const protocol::ParamAddress& a, int role)

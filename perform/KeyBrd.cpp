@@ -52,26 +52,26 @@ void PianoKey::timerCallback()
 void PianoKey::mouseDown (const juce::MouseEvent& e)
 {
     startNote (e.y);
-    if (! midi.touchMode)
-        midi.keyHeld = true;
+    if (! midi.isTouchMode())
+        midi.setKeyHeld (true);
 }
 
 void PianoKey::mouseUp (const juce::MouseEvent&)
 {
-    if (! midi.touchMode)
-        midi.keyHeld = false;
+    if (! midi.isTouchMode())
+        midi.setKeyHeld (false);
     stopNote();
 }
 
 void PianoKey::mouseEnter (const juce::MouseEvent& e)
 {
-    if (midi.touchMode || midi.keyHeld)
+    if (midi.isTouchMode() || midi.isKeyHeld())
         startNote (e.getEventRelativeTo (this).y);
 }
 
 void PianoKey::mouseExit (const juce::MouseEvent&)
 {
-    if (midi.touchMode || midi.keyHeld)
+    if (midi.isTouchMode() || midi.isKeyHeld())
         stopNote();
 }
 
@@ -148,7 +148,7 @@ KeyBrd::KeyBrd (MidiCntrState& state)
 PianoKey& KeyBrd::getKey (int offset)
 {
     for (auto* key : keys)
-        if (key->getNote() - midi.octave * 12 == offset)
+        if (key->getNote() - midi.getOctave() * 12 == offset)
             return *key;
     return *keys.getFirst();
 }
@@ -168,7 +168,7 @@ void KeyBrd::chooseChannel (int channel1)
 void KeyBrd::setOctave (int octave)
 {
     allNotesOff();
-    midi.octave = juce::jlimit (0, MidiCntrState::HIGHEST_OCTAVE, octave);
+    midi.setOctave (octave);
     for (auto* key : keys)
         key->repaint();
     repaint();
@@ -176,12 +176,12 @@ void KeyBrd::setOctave (int octave)
 
 juce::String KeyBrd::getOctaveText() const
 {
-    return "Octave " + juce::String (pardes::octaveOf (midi.octave * 12));
+    return "Octave " + juce::String (pardes::octaveOf (midi.getOctave() * 12));
 }
 
 void KeyBrd::setTouchMode (bool on)
 {
-    midi.touchMode = on;
+    midi.setTouchMode (on);
     touchButton.setText (on ? "Touch Mode ON" : "Touch Mode OFF");
     touchButton.setLit (on);
 }
@@ -204,11 +204,11 @@ void KeyBrd::showNote (int note, bool on)
 void KeyBrd::buttonClicked (StsBut* button, int)
 {
     if (button == &touchButton)
-        setTouchMode (! midi.touchMode);
+        setTouchMode (! midi.isTouchMode());
     else if (button == &octaveDown)
-        setOctave (midi.octave - 1);
+        setOctave (midi.getOctave() - 1);
     else if (button == &octaveUp)
-        setOctave (midi.octave + 1);
+        setOctave (midi.getOctave() + 1);
     else if (button == &channelButton)
     {
         auto menu = valuemenu::createValueMenu();

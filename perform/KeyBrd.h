@@ -18,7 +18,7 @@ public:
     /** The velocity a press at height y plays: white y - 114, black y, folded above 127, clamped to 5..127. */
     static int velocityAt (int kind, int y);
 
-    int getNote() const { return midi.octave * 12 + noteOffset; }
+    int getNote() const { return midi.getOctave() * 12 + noteOffset; }
     /** The name a white key shows under it: each C's note name, nothing on the others. */
     juce::String getLabel() const;
     void startNote (int y);

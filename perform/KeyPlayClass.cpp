@@ -30,7 +30,7 @@ bool KeyPlayClass::pressCharacter (juce::juce_wchar c)
     }
     else if (c == 'o' || c == 'p')
     {
-        midi.octave = juce::jlimit (0, MidiCntrState::HIGHEST_OCTAVE, midi.octave + (c == 'o' ? -1 : 1));
+        midi.setOctave (midi.getOctave() + (c == 'o' ? -1 : 1));
         status = "Octave " + juce::String (pardes::octaveOf (getBaseNote()));
     }
     else if (c == 'u' || c == 'i')

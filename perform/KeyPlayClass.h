@@ -30,7 +30,7 @@ public:
 
     const juce::String& getStatus() const { return status; }
     /** The lowest note of the letter keys: the octave the drawer shows, shared with it. */
-    int getBaseNote() const { return midi.octave * 12; }
+    int getBaseNote() const { return midi.getOctave() * 12; }
     int getVelocity() const { return velocity; }
     bool isSounding (int note) const { return juce::isPositiveAndBelow (note, 128) && sounding[note]; }
 

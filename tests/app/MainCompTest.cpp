@@ -41,7 +41,7 @@ protected:
     void SetUp() override
     {
         ConnectedTest::SetUp();
-        midi().aboutShown = true;   // the start-up panel and its scan have tests of their own
+        midi().setAboutShown (true);   // the start-up panel and its scan have tests of their own
         main = std::make_unique<ObservedMainComp> (processor.get());
         pump (20);
         main->words.clear();
@@ -75,12 +75,12 @@ TEST_F (MainCompTest, SetModeTellsTheInstrumentAndShowsTheModesBrowser)
     main->setMode (2);
     EXPECT_EQ (main->getModeShown(), 2);
     EXPECT_EQ (processor->getInstrumentMode(), 2);
-    EXPECT_EQ (midi().activePage, (int) page::MULTI_BROWSER);
+    EXPECT_EQ (midi().getActivePage(), (int) page::MULTI_BROWSER);
     EXPECT_EQ (wire->take(), parameterRun (1, { 12, 0, 0, 0, 11 }, 2));
 
     main->setMode (1);
-    EXPECT_EQ (midi().activePage, (int) page::PROGRAM_BROWSER);
-    EXPECT_EQ (midi().previousPage, (int) page::MULTI_BROWSER);
+    EXPECT_EQ (midi().getActivePage(), (int) page::PROGRAM_BROWSER);
+    EXPECT_EQ (midi().getPreviousPage(), (int) page::MULTI_BROWSER);
 }
 
 TEST_F (MainCompTest, DrainHandlesStatesBeforeParametersInOrder)
@@ -119,15 +119,15 @@ TEST_F (MainCompTest, ModeChangeFromTheInstrumentIsDebounced)
     midi().setValue (slots::PLAYING_MODE, 2, false);
     midi().setValue (slots::PLAYING_MODE, 1, false);
     pump (120);
-    EXPECT_EQ (midi().activePage, (int) page::PROGRAM_BROWSER);
+    EXPECT_EQ (midi().getActivePage(), (int) page::PROGRAM_BROWSER);
 
     // Kept: after 25 ms the mixer is shown instead of the wrong browser.
     midi().setValue (slots::PLAYING_MODE, 2, false);
     main->drainPendingQueues();
-    EXPECT_EQ (midi().activePage, (int) page::PROGRAM_BROWSER);   // not before the debounce has run
+    EXPECT_EQ (midi().getActivePage(), (int) page::PROGRAM_BROWSER);   // not before the debounce has run
     pump (120);
-    EXPECT_EQ (midi().activePage, (int) page::MIXER);
-    EXPECT_EQ (midi().previousPage, (int) page::PROGRAM_BROWSER);
+    EXPECT_EQ (midi().getActivePage(), (int) page::MIXER);
+    EXPECT_EQ (midi().getPreviousPage(), (int) page::PROGRAM_BROWSER);
 }
 
 TEST_F (MainCompTest, LayoutStoresTheWindowSizeInTheSettings)

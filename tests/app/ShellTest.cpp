@@ -9,7 +9,7 @@ class ShellTest : public VirtualRigTest
 protected:
     void makeMain (bool startUp)
     {
-        midi().aboutShown = ! startUp;
+        midi().setAboutShown (! startUp);
         main = std::make_unique<MainComp> (processor.get());
     }
 
@@ -42,7 +42,7 @@ TEST_F (ShellTest, TheInstrumentAnsweringWithinASecondSkipsTheScan)
     ASSERT_NE (main->getAboutPanel(), nullptr);
     EXPECT_TRUE (main->getAboutPanel()->startUpInstance);
     ASSERT_TRUE (pumpUntil ([this] { return main->getAboutPanel() == nullptr; }, 5000));
-    EXPECT_FALSE (midi().scanning);
+    EXPECT_FALSE (midi().isScanning());
     EXPECT_EQ (main->getModeShown(), 1);
     EXPECT_TRUE (main->getAppBar().getButton (AppBar::PROGRAM)->isLit());
     EXPECT_EQ (main->getFooter().getStatus(), "VELMORAN ZK7: ON-LINE");
@@ -132,7 +132,7 @@ TEST_F (ShellTest, WithoutAnInstrumentTheScanEndsNotConnectedAndOffersTheVirtual
     EXPECT_EQ (main->getFooter().getStatus(), "OFF-LINE");
 
     main->getAboutPanel()->getScan()->useVirtualInstrument();
-    ASSERT_TRUE (pumpUntil ([this] { return main->getAboutPanel() == nullptr && midi().supportedDevice; }, 5000));
+    ASSERT_TRUE (pumpUntil ([this] { return main->getAboutPanel() == nullptr && midi().isSupportedDevice(); }, 5000));
     EXPECT_EQ (midi().getSettings()[MidiSettings::INPUT_PORT], "ZK7 Virtual Instrument");
     EXPECT_EQ (main->getModeShown(), 1);
 }
@@ -145,7 +145,7 @@ TEST_F (ShellTest, AboutWhileScanningClosesThePanelAndTheScan)
     ASSERT_TRUE (pumpUntil ([this] { return main->getAboutPanel()->getScan() != nullptr; }, 5000));
     main->appBarCommand (AppBar::ABOUT);
     EXPECT_EQ (main->getAboutPanel(), nullptr);
-    EXPECT_FALSE (midi().scanning);
+    EXPECT_FALSE (midi().isScanning());
     EXPECT_EQ (main->getModeShown(), 1);
 }
 
@@ -175,7 +175,7 @@ TEST_F (ShellTest, ChoosingPortsInTheSetupPanelSavesThemAndAsksWhoIsThere)
     main->appBarCommand (AppBar::MIDI);
     main->getMidiSetup()->report (MIDI_Setup::INPUT_CHOSEN, 1);
     EXPECT_EQ (main->getMidiSetup()->getSelectedInput(), 1);
-    ASSERT_TRUE (pumpUntil ([this] { return midi().supportedDevice; }));
+    ASSERT_TRUE (pumpUntil ([this] { return midi().isSupportedDevice(); }));
     EXPECT_EQ (main->getMidiSetup()->getStatus(), "VELMORAN ZK7: ON-LINE");
 
     MidiSettings saved;
@@ -198,13 +198,13 @@ TEST_F (ShellTest, FooterDragOpensTheDrawerBeyondTheThreshold)
         main->footerCommand (AppFoot::DRAG, { 100, c.dragY });
         EXPECT_EQ (main->getKeyboard().getY(), main->getFooter().getY() + c.dragY - 20);
         main->footerCommand (AppFoot::RELEASE, { 100, c.dragY });
-        EXPECT_EQ (midi().keyboardOpen, c.open) << c.dragY;
+        EXPECT_EQ (midi().isKeyboardOpen(), c.open) << c.dragY;
         EXPECT_EQ (main->getKeyboard().isVisible(), c.open);
     }
 
     // While open, the footer is not the handle.
     main->footerCommand (AppFoot::RELEASE, { 100, 0 });
-    EXPECT_TRUE (midi().keyboardOpen);
+    EXPECT_TRUE (midi().isKeyboardOpen());
 
     // The keyboard's own handle: released low it closes, higher it snaps back.
     auto& keys = main->getKeyboard();
@@ -212,20 +212,20 @@ TEST_F (ShellTest, FooterDragOpensTheDrawerBeyondTheThreshold)
     keys.mouseDown (press (keys, 100, 10));
     keys.mouseUp (press (keys, 100, 10));
     keys.dispatchPendingMessages();
-    EXPECT_TRUE (midi().keyboardOpen);
+    EXPECT_TRUE (midi().isKeyboardOpen());
     EXPECT_EQ (keys.getBottom(), main->getFooter().getY());   // back to resting on the footer
     keys.setTopLeftPosition (16, 450);
     keys.mouseDown (press (keys, 100, 10));
     keys.mouseUp (press (keys, 100, 10));
     keys.dispatchPendingMessages();
-    EXPECT_FALSE (midi().keyboardOpen);
+    EXPECT_FALSE (midi().isKeyboardOpen());
 }
 
 TEST_F (ShellTest, KeysPlayOnTheCurrentChannel)
 {
     makeMain (false);
     main->appBarCommand (AppBar::KEYS);
-    ASSERT_TRUE (midi().keyboardOpen);
+    ASSERT_TRUE (midi().isKeyboardOpen());
     midi().setCurrentChannel (4);
     auto& key = main->getKeyboard().getKey (0);   // the C of octave 3
     key.mouseDown (press (key, 20, 241));
@@ -338,7 +338,7 @@ TEST_F (KeyPlayerTest, OctaveAndVelocityLimits)
     for (int i = 0; i < 15; ++i)
         player.pressCharacter ('p');
     EXPECT_EQ (player.getBaseNote(), 96);   // the drawer's highest octave
-    EXPECT_EQ (midi().octave, MidiCntrState::HIGHEST_OCTAVE);
+    EXPECT_EQ (midi().getOctave(), MidiCntrState::HIGHEST_OCTAVE);
     player.pressCharacter ('p');
     EXPECT_EQ (player.getBaseNote(), 96);
     for (int i = 0; i < 30; ++i)

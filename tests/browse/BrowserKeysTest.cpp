@@ -58,7 +58,7 @@ TEST_F (BrowserKeysTest, LetterKeysLightTheDrawersKeysAndMoveTheMeter)
 
     // The letter keys move the drawer's octave, and the drawer's keys follow.
     type (juce::KeyPress ('p', {}, 'p'));
-    EXPECT_EQ (midi().octave, 4);
+    EXPECT_EQ (midi().getOctave(), 4);
     EXPECT_EQ (main->getKeyboard().getKey (0).getNote(), 48);
     EXPECT_EQ (main->getFooter().getPlayer().getBaseNote(), 48);
 }

@@ -36,7 +36,7 @@ TEST_F (MultiBrowserTest, MultiModeShowsTheMultiBeingPlayedWithItsZones)
 {
     ASSERT_NE (browser, nullptr);
     EXPECT_TRUE (browser->isOpen());
-    EXPECT_EQ (midi().activePage, (int) page::MULTI_BROWSER);
+    EXPECT_EQ (midi().getActivePage(), (int) page::MULTI_BROWSER);
     EXPECT_EQ (main->getProgramBrowser() == nullptr || ! main->getProgramBrowser()->isOpen(), true);
 
     const int multi = midi().getMulti();

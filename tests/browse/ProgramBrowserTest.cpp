@@ -36,7 +36,7 @@ TEST_F (ProgramBrowserTest, ProgramModeShowsTheBrowserOnTheCurrentChannel)
 {
     ASSERT_NE (browser, nullptr);
     EXPECT_TRUE (browser->isOpen());
-    EXPECT_EQ (midi().activePage, (int) page::PROGRAM_BROWSER);
+    EXPECT_EQ (midi().getActivePage(), (int) page::PROGRAM_BROWSER);
     EXPECT_EQ (browser->getLcd().getName(), "Dyn 9ft Grand       ");
     EXPECT_EQ (browser->getGrid().getSelectedId(), 1);   // the channel's program is revealed
 }

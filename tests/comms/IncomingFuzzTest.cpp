@@ -70,9 +70,9 @@ TEST_F (IncomingFuzzTest, RandomInputNeverBreaksTheControllerState)
     midi().takePendingParameters();
 
     // Still working: a real identity exchange goes through.
-    midi().transferRouting = false;
+    midi().setTransferRouting (false);
     midi().sendIdentityRequest();
-    EXPECT_TRUE (pumpUntil ([this] { return midi().supportedDevice; }));
+    EXPECT_TRUE (pumpUntil ([this] { return midi().isSupportedDevice(); }));
 }
 
 // Complete SysEx messages handed from a second thread arrive on the message thread

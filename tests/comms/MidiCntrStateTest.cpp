@@ -74,7 +74,7 @@ TEST_F (IncomingMidiTest, HoldOffIgnoresEverything)
 
     // An answer to our identity request is no echo: it still comes through.
     receiveSysEx ({ 0xF0, 0x7E, 0x00, 0x06, 0x02, 0x07, 0x46, 0x00, 0x01, 0x00, 0xF7 });
-    EXPECT_TRUE (midi().supportedDevice);
+    EXPECT_TRUE (midi().isSupportedDevice());
 
     // The hold-off ends by itself after two seconds.
     EXPECT_TRUE (midi().isHoldingOff());
@@ -115,9 +115,9 @@ TEST_F (IncomingMidiTest, IdentityReplies)
         EXPECT_EQ (wire->take(), std::vector<Bytes> { protocol::identityRequest() });
 
         receiveSysEx (c.reply);
-        EXPECT_EQ (midi().deviceName, c.name);
-        EXPECT_EQ (midi().supportedDevice, c.supported) << c.name;
-        EXPECT_EQ (midi().otherMember, c.other) << c.name;
+        EXPECT_EQ (midi().getDeviceName(), c.name);
+        EXPECT_EQ (midi().isSupportedDevice(), c.supported) << c.name;
+        EXPECT_EQ (midi().isOtherMember(), c.other) << c.name;
         EXPECT_EQ (states(), std::vector<int> { state::word (state::ON_LINE, 0, 0, 0) });
 
         // The level run of slot 250 (only when the member is 1), then the request for global block 3.
@@ -133,11 +133,11 @@ TEST_F (IncomingMidiTest, InstrumentMessagesGoToTheDecoderOrTheTransfer)
     programs.fill (300);
 
     // While a transfer runs, its engine takes the replies; with none asked for, it drops them.
-    midi().transferRouting = true;
+    midi().setTransferRouting (true);
     receiveSysEx (globalBlockThree (programs));
     EXPECT_EQ (midi().getChannelProgram (0), 1);
 
-    midi().transferRouting = false;
+    midi().setTransferRouting (false);
     receiveSysEx (globalBlockThree (programs));
     EXPECT_EQ (midi().getChannelProgram (0), 300);
 
@@ -178,14 +178,15 @@ TEST_F (IncomingMidiTest, SysExAssembly)
     wire->deliver (juce::MidiMessage (reply.data() + 6, 4));
     wire->deliver (juce::MidiMessage (reply.data() + 10, (int) reply.size() - 10));
     midi().processPendingInput();
-    EXPECT_EQ (midi().deviceName, "VELMORAN ZK7");
+    EXPECT_EQ (midi().getDeviceName(), "VELMORAN ZK7");
 
     // A continuation with nothing started is ignored; a new start drops an unfinished message.
-    midi().deviceName = {};
+    midi().identifyDevice ({ 0x07, 0x33, 0, 1, 0 });   // another device answered in between
+    ASSERT_EQ (midi().getDeviceName(), "Connected - Device Unknown");
     wire->deliver (juce::MidiMessage (reply.data() + 6, 4));
     wire->deliver (juce::MidiMessage (reply.data(), 6));
     receiveSysEx (reply);
-    EXPECT_EQ (midi().deviceName, "VELMORAN ZK7");
+    EXPECT_EQ (midi().getDeviceName(), "VELMORAN ZK7");
 }
 
 TEST_F (IncomingMidiTest, EndlessSysExIsDroppedNotHoarded)
@@ -227,7 +228,7 @@ TEST_F (IncomingMidiTest, ClearingTheKeyStateDropsAHalfMessage)
     midi().processPendingInput();
 
     EXPECT_FALSE (midi().isKeyDown (40));
-    EXPECT_FALSE (midi().supportedDevice);
+    EXPECT_FALSE (midi().isSupportedDevice());
 }
 
 //==============================================================================

@@ -39,6 +39,15 @@ INSTANTIATE_TEST_SUITE_P (Flags, PackedByteTest, ::testing::Values (
     PackedCase { { 1, 0, 5, 0, 2 }, 1, 0x80, 100, 0xE4 },  // Aux 1 send level under its pre/post bit
     PackedCase { { 1, 0, 5, 0, 3 }, 2, 0xE4, 0, 0x64 }));  // Aux 2 pre/post: bit 7
 
+// A negated value (a control sent as its negative) reaches the byte as its low bits, with no
+// undefined shift of a negative number on the way (the sanitizer build checks that).
+TEST (PackedByteNegative, KeepsTheLowBitsOfTheValue)
+{
+    EXPECT_EQ (param::packedByte (0x1A, { 1, 0, 1, 0, 24 }, 1, -1), 0x1B);   // a one-bit flag is set
+    EXPECT_EQ (param::packedByte (0x80, { 1, 0, 5, 0, 2 }, 1, -1), 0xFF);    // seven bits under pre/post
+    EXPECT_EQ (param::packedByte (0xE4, { 1, 0, 5, 0, 3 }, 2, -2), 0x64);    // -2 has bit 0 clear: pre/post cleared
+}
+
 TEST (ProgramParamPlaces, CommonAndLayerAddressesLandWhereTheRecordKeepsThem)
 {
     struct Case { ParamAddress address; long recordOffset; int width; bool isSigned; };

@@ -41,9 +41,9 @@ protected:
 TEST_F (TransferDialogTest, ARangeIsReceivedWithProgressAndThePanelClosesAtTheEnd)
 {
     auto& dialog = open (MIDI_Setup::RECEIVE);
-    EXPECT_FALSE (midi().transferRouting);
+    EXPECT_FALSE (midi().isRoutingToTransfer());
     auto& panel = choose (dialog, typeProgram);
-    EXPECT_TRUE (midi().transferRouting);
+    EXPECT_TRUE (midi().isRoutingToTransfer());
     EXPECT_FALSE (dialog.getButton (RecTrn::CLOSE_ID)->isVisible());
     EXPECT_EQ (panel.getTitle(), "Receive Programs");
     EXPECT_EQ (panel.getFromField().getText(), "4096");
@@ -69,7 +69,7 @@ TEST_F (TransferDialogTest, ARangeIsReceivedWithProgressAndThePanelClosesAtTheEn
     }, 20000));
     EXPECT_GT (widest, 1);
     EXPECT_TRUE (named.startsWith ("Receiving ID#: ")) << named;
-    EXPECT_FALSE (midi().transferRouting);
+    EXPECT_FALSE (midi().isRoutingToTransfer());
     EXPECT_TRUE (dialog.getButton (RecTrn::CLOSE_ID)->isVisible());
     EXPECT_EQ (store().programs.getName (30), "Received Back       ");
     EXPECT_EQ (dialog.getResult(), "Received 10 objects.");
@@ -91,10 +91,10 @@ TEST_F (TransferDialogTest, CancelStopsAndRepliesReachTheDecoderOnlyAfterTheDela
     auto& dialog = *main->getTransferDialog();
     panel.getCancelButton().click();
     EXPECT_FALSE (store().transfer.isBusy());
-    EXPECT_TRUE (midi().transferRouting);                // still the engine's for 200 ms
+    EXPECT_TRUE (midi().isRoutingToTransfer());   // still the engine's for 200 ms
     juce::MessageManager::getInstance()->runDispatchLoopUntil (80);
-    EXPECT_TRUE (midi().transferRouting);
-    ASSERT_TRUE (pumpUntil ([this] { return ! midi().transferRouting; }, 1000));
+    EXPECT_TRUE (midi().isRoutingToTransfer());
+    ASSERT_TRUE (pumpUntil ([this] { return ! midi().isRoutingToTransfer(); }, 1000));
     EXPECT_EQ (dialog.getPanel(), nullptr);
     EXPECT_TRUE (dialog.getResult().startsWith ("Cancelled. Received ")) << dialog.getResult();
     EXPECT_LT (store().transfer.getStoredCount(), 60);

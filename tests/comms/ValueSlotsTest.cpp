@@ -92,7 +92,7 @@ TEST_F (SendParameterTest, WhatEachKindOfSlotPutsOnTheWire)
 
 TEST_F (SendParameterTest, AnotherFamilyMemberGetsNothingButValuesStillChange)
 {
-    midi().otherMember = true;
+    midi().identifyDevice ({ 0x07, 0x46, 0, 2, 0 });   // answers as member 2 of the family
     midi().setValue (16 * 2 + 10, -12, true);
     midi().setChannelProgram (3, 500, true);
 

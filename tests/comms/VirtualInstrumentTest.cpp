@@ -17,8 +17,8 @@ TEST_F (VirtualInstrumentTest, OffersItsPortPairAfterTheSystemPorts)
 TEST_F (VirtualInstrumentTest, IdentityGoesOnLineAndAsksForGlobalBlockThree)
 {
     midi().sendIdentityRequest();
-    ASSERT_TRUE (pumpUntil ([this] { return midi().supportedDevice; }));
-    EXPECT_EQ (midi().deviceName, "VELMORAN ZK7");
+    ASSERT_TRUE (pumpUntil ([this] { return midi().isSupportedDevice(); }));
+    EXPECT_EQ (midi().getDeviceName(), "VELMORAN ZK7");
     settle();
     const auto received = instrument->getReceived();
     EXPECT_NE (std::find (received.begin(), received.end(), protocol::editBufferRequest (4, 0, 3, 0)), received.end());
@@ -27,9 +27,9 @@ TEST_F (VirtualInstrumentTest, IdentityGoesOnLineAndAsksForGlobalBlockThree)
 
     instrument->setIdentity ({ 0x46, 0, 2, 0 });
     midi().sendIdentityRequest();
-    ASSERT_TRUE (pumpUntil ([this] { return midi().otherMember; }));
-    EXPECT_EQ (midi().deviceName, "Connected - Device Unknown");
-    EXPECT_FALSE (midi().supportedDevice);
+    ASSERT_TRUE (pumpUntil ([this] { return midi().isOtherMember(); }));
+    EXPECT_EQ (midi().getDeviceName(), "Connected - Device Unknown");
+    EXPECT_FALSE (midi().isSupportedDevice());
 }
 
 TEST_F (VirtualInstrumentTest, ChoosingAProgramTheInstrumentSendsItsLayersBack)
@@ -324,7 +324,7 @@ ScanResult scan (int inputs, int outputs, int wiredIn, int wiredOut)
     result.steps = scanner.getStepCount();
     result.input = midi.getSettings()[MidiSettings::INPUT_PORT];
     result.output = midi.getSettings()[MidiSettings::OUTPUT_PORT];
-    EXPECT_FALSE (midi.scanning);
+    EXPECT_FALSE (midi.isScanning());
     return result;
 }
 }
@@ -429,7 +429,7 @@ TEST_F (VirtualInstrumentTest, ChosenAsPortsItIsReopenedAtTheNextStart)
     EXPECT_TRUE (midi().getPorts()->isInputOpen());
     EXPECT_TRUE (midi().getPorts()->isOutputOpen());
     midi().sendIdentityRequest();
-    EXPECT_TRUE (pumpUntil ([this] { return midi().supportedDevice; }));
+    EXPECT_TRUE (pumpUntil ([this] { return midi().isSupportedDevice(); }));
 }
 
 //==============================================================================

@@ -603,14 +603,14 @@ TEST_F (MultiEditorTest, TheArpPageEditsTheZonesArpeggiator)
     editor->getPageButton (MultiPage::ARP)->click();
     auto* arp = editor->getArpeggiator();
     ASSERT_NE (arp, nullptr);
-    EXPECT_EQ (midi().arpContext.kind, MidiCntrState::ARP_ZONE);
-    EXPECT_EQ (midi().arpContext.number, 2);
+    EXPECT_EQ (midi().getArpContext().kind, MidiCntrState::ARP_ZONE);
+    EXPECT_EQ (midi().getArpContext().number, 2);
     EXPECT_EQ (editor->getPage(), nullptr);
     EXPECT_FALSE (editor->getButton (SetupEdit::CLOSE_ID)->isVisible());
 
     // Another zone: the arpeggiator of that zone.
     editor->getZoneTab (1).click();
-    EXPECT_EQ (midi().arpContext.number, 1);
+    EXPECT_EQ (midi().getArpContext().number, 1);
     ASSERT_TRUE (editor->closeTopPopup());
     settle();
     EXPECT_EQ (editor->getArpeggiator(), nullptr);
@@ -708,7 +708,7 @@ TEST_F (MultiEditorRoutingTest, EditOpensTheEditorAndItsWordsReachTheirPages)
     ASSERT_NE (editor, nullptr);
     EXPECT_TRUE (editor->isOpen());
     EXPECT_FALSE (browser->isOpen());
-    EXPECT_EQ (midi().activePage, page::MULTI_EDITOR);
+    EXPECT_EQ (midi().getActivePage(), page::MULTI_EDITOR);
 
     // The zone's program asks for a selector: the program selector, whose choice the zone sends.
     auto* program = editor->getPage()->controlForField (93);

@@ -81,7 +81,7 @@ protected:
 
 TEST_F (OrganEditTest, OpensOnlyForOrganProgramsAndShowsTheProgramsRegistration)
 {
-    EXPECT_EQ (midi().activePage, (int) page::ORGAN_EDITOR);
+    EXPECT_EQ (midi().getActivePage(), (int) page::ORGAN_EDITOR);
     EXPECT_EQ (organ->getNameDisplay().getName(), juce::String (store().programs.getName (ORGAN)));
     const auto registration = program::drawbarRegistration (store().programEdits[CHANNEL]->getProgramBlock());
     for (int d = 0; d < B3drawers::COUNT; ++d)
@@ -165,8 +165,8 @@ TEST_F (OrganEditTest, ArpOpensTheArpeggiatorAndClosingThePageRemovesIt)
     pumpUntil ([this] { return organ->getArpeggiator() != nullptr; }, 1000);
     ASSERT_NE (organ->getArpeggiator(), nullptr);
     EXPECT_FALSE (organ->getButton (ProgramPage::CLOSE_ID)->isVisible());
-    EXPECT_EQ (midi().arpContext.kind, MidiCntrState::ARP_PROGRAM);
-    EXPECT_EQ (midi().arpContext.number, CHANNEL);
+    EXPECT_EQ (midi().getArpContext().kind, MidiCntrState::ARP_PROGRAM);
+    EXPECT_EQ (midi().getArpContext().number, CHANNEL);
 
     // A field with many values asks for the value selector, which edits that control.
     auto& latch = *organ->getArpeggiator()->getPanel().control (Arp_Cont::LATCH);

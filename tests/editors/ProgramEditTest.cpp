@@ -56,7 +56,7 @@ TEST_F (ProgramEditTest, OpeningShowsWhatTheInstrumentsEditBufferHolds)
     ASSERT_TRUE (pumpUntil ([this] { return common (Common::OUT_GAIN).getValue() == -41; }));
     EXPECT_EQ (editor->getLayers().getLayerCount(), mirror().getLayerCount());
     EXPECT_EQ (editor->getNameDisplay().getName(), juce::String (store().programs.getName (PROGRAM)));
-    EXPECT_EQ (midi().activePage, (int) page::PROGRAM_EDITOR);
+    EXPECT_EQ (midi().getActivePage(), (int) page::PROGRAM_EDITOR);
     EXPECT_EQ (common (Common::OUT_GAIN).getChannel(), CHANNEL);
     EXPECT_EQ (strip (3, Strip::LEVEL).getChannel(), CHANNEL);
 }
@@ -455,7 +455,7 @@ TEST_F (ProgramEditorRoutingTest, AnOrganProgramOpensTheOrganEditorAndAnotherPro
     EXPECT_TRUE (organ->isOpen());
     EXPECT_EQ (main->openProgramPage(), organ);
     EXPECT_TRUE (main->getProgramEditor() == nullptr || ! main->getProgramEditor()->isOpen());
-    EXPECT_EQ (midi().activePage, (int) page::ORGAN_EDITOR);
+    EXPECT_EQ (midi().getActivePage(), (int) page::ORGAN_EDITOR);
 
     // A piano chosen on the edited channel: the program editor takes over, and back again.
     midi().setChannelProgram (4, 40, true);

@@ -176,11 +176,11 @@ TEST_F (MixerPageTest, ProgramModeShowsTheHeaderRowAboveTheBrowser)
     main->setMode (1);
     ASSERT_TRUE (mixer().isShown());
     EXPECT_EQ (mixer().getBounds(), juce::Rectangle<int> (16, 64, 992, ChMixerComp::HEADER_HEIGHT));
-    EXPECT_EQ (midi().activePage, (int) page::PROGRAM_BROWSER);
+    EXPECT_EQ (midi().getActivePage(), (int) page::PROGRAM_BROWSER);
 
     main->showPage (page::MIXER, true);
     EXPECT_EQ (mixer().getHeight(), 768 - 84);
-    EXPECT_EQ (midi().activePage, (int) page::MIXER);
+    EXPECT_EQ (midi().getActivePage(), (int) page::MIXER);
 }
 
 TEST_F (MixerPageTest, WithTheKeyboardDrawerOpenTheFooterStaysInViewAndTheStripsScrollAboveTheDrawer)

@@ -25,7 +25,7 @@ protected:
     void SetUp() override
     {
         VirtualRigTest::SetUp();
-        midi().aboutShown = true;
+        midi().setAboutShown (true);
         main = std::make_unique<MainComp> (processor.get());
         main->setSize (1024, 768);
     }
