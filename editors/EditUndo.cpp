@@ -107,5 +107,6 @@ void muteWhileComparing (juce::Component& page, bool comparing, const std::funct
         {
             child->setEnabled (! comparing);
             child->setInterceptsMouseClicks (! comparing, ! comparing);
+            child->setAlpha (comparing ? MUTED_ALPHA : 1.0f);   // seen to take no clicks, still readable
         }
 }

@@ -11,6 +11,8 @@ class StsBut;
 /** While a page plays the stored object, only the children that still answer take clicks: the
     rest are greyed, and deaf to the mouse too (knobs and boxes take clicks even when disabled). */
 void muteWhileComparing (juce::Component& page, bool comparing, const std::function<bool (juce::Component&)>& stillAnswers);
+/** How a muted part of the page is drawn. */
+constexpr float MUTED_ALPHA = 0.6f;
 
 /** One editor's undo: records the edits its panels report (and the value slots it
     changes), replays a step through the controller state as the edit was sent,

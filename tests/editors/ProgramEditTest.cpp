@@ -589,6 +589,7 @@ TEST_F (ProgramEditTest, CompareLetsTheStoredProgramBeHeardAndPutsTheEditsBackBy
     for (juce::Component* panel : { (juce::Component*) &editor->getCommon(), (juce::Component*) &editor->getLayers(), (juce::Component*) &editor->getFx() })
     {
         EXPECT_FALSE (panel->isEnabled());
+        EXPECT_EQ (panel->getAlpha(), MUTED_ALPHA);   // and look it
         bool self = true, children = true;
         panel->getInterceptsMouseClicks (self, children);
         EXPECT_FALSE (self || children);
@@ -601,6 +602,7 @@ TEST_F (ProgramEditTest, CompareLetsTheStoredProgramBeHeardAndPutsTheEditsBackBy
     compare.click();
     EXPECT_FALSE (editor->isComparing());
     EXPECT_FALSE (compare.isLit());
+    EXPECT_EQ (editor->getCommon().getAlpha(), 1.0f);
     EXPECT_EQ (buffer(), edited);
     EXPECT_EQ (mirror().getRecord(), edited);
     EXPECT_EQ (common (Common::OUT_GAIN).getValue(), -30);
