@@ -49,9 +49,15 @@ int usage()
     return 2;
 }
 
-/** Writes what this run put into the library; false (said on stderr) when not all of it could be. */
+/** Writes what this run put into the library, making its folder first; false (said on
+    stderr) when not all of it could be written. */
 bool saveLibrary (ZK5Class& store, const juce::File& library)
 {
+    if (! library.createDirectory())
+    {
+        std::cerr << "zk7: cannot create " << library.getFullPathName() << "\n";
+        return false;
+    }
     if (store.saveBanks())
         return true;
     std::cerr << "zk7: " << library.getFullPathName() << " could not be written: another editor kept it busy"
@@ -476,11 +482,6 @@ int receive (const Options& o, int type)
         std::cerr << "zk7: nothing was received, so nothing was written\n";
         return 1;
     }
-    if (! o.library.createDirectory())
-    {
-        std::cerr << "zk7: cannot create " << o.library.getFullPathName() << "\n";
-        return 1;
-    }
     return saveLibrary (store, o.library) ? 0 : 1;
 }
 
@@ -814,11 +815,6 @@ int importSyx (const Options& o)
     if (result.total() == 0)
     {
         std::cerr << "zk7: " << o.positional[0] << ": " << result.summary() << ". Nothing was changed.\n";
-        return 1;
-    }
-    if (! o.library.createDirectory())
-    {
-        std::cerr << "zk7: cannot create " << o.library.getFullPathName() << "\n";
         return 1;
     }
     if (! saveLibrary (*store, o.library))
