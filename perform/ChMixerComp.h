@@ -41,8 +41,6 @@ public:
     /** Marks the state's current channel, so the player sees which channel plays. */
     explicit MixButt (const MidiCntrState& midi);
     NameSlot& slot (int channel) { return *slots[(size_t) channel]; }
-    /** The channel whose label is marked (0..15). */
-    int getCurrentChannel() const { return midi.getCurrentChannel(); }
     void paint (juce::Graphics& g) override;
 
 private:

@@ -169,6 +169,14 @@ protected:
     }
 
     ChMixerComp& mixer() { return *main->getMixer(); }
+
+    /** Whether the header row draws the channel's label as the current one (the fill inside its frame, left of its text). */
+    bool labelMarked (int channel)
+    {
+        auto& header = mixer().getHeader();
+        const auto shot = header.createComponentSnapshot (header.getLocalBounds());
+        return shot.getPixelAt (ChMixerComp::STRIP_PITCH * channel + 3, 9) == juce::Colour (palette::outline);
+    }
 };
 
 TEST_F (MixerPageTest, ProgramModeShowsTheHeaderRowAboveTheBrowser)
@@ -222,7 +230,7 @@ TEST_F (MixerPageTest, HeaderClickMakesTheChannelCurrentAndOpensItsBrowser)
 {
     main->setMode (1);
     settle();
-    EXPECT_EQ (mixer().getHeader().getCurrentChannel(), 0);
+    EXPECT_TRUE (labelMarked (0));
     auto& slot = mixer().getHeader().slot (6);
     slot.mouseUp (press (slot, 5, 5));
     settle();
@@ -230,29 +238,23 @@ TEST_F (MixerPageTest, HeaderClickMakesTheChannelCurrentAndOpensItsBrowser)
     EXPECT_EQ (midi().getCurrentChannel(), 6);
     EXPECT_EQ (instrument->getSelectedChannel(), 6);
     EXPECT_TRUE (main->getProgramBrowser()->isOpen());
-    EXPECT_EQ (mixer().getHeader().getCurrentChannel(), 6);   // its label is marked as the current one
+    EXPECT_TRUE (labelMarked (6));   // its label is marked as the current one
+    EXPECT_FALSE (labelMarked (0));
 }
 
 TEST_F (MixerPageTest, AChannelChosenOnTheKeyboardDrawerIsTheOneTheMixerMarks)
 {
     main->showPage (page::MIXER, true);
     settle();
-    const auto labelColour = [this] (int channel)
-    {
-        auto& header = mixer().getHeader();
-        const auto shot = header.createComponentSnapshot (header.getLocalBounds());
-        return shot.getPixelAt (ChMixerComp::STRIP_PITCH * channel + 3, 9);   // inside the label's frame, left of its text
-    };
-    const juce::Colour marked (palette::outline);
-    ASSERT_EQ (labelColour (0), marked);
-    ASSERT_NE (labelColour (4), marked);
+    ASSERT_TRUE (labelMarked (0));
+    ASSERT_FALSE (labelMarked (4));
 
     main->getKeyboard().chooseChannel (5);
     settle();
 
     EXPECT_EQ (instrument->getSelectedChannel(), 4);
-    EXPECT_EQ (labelColour (4), marked);
-    EXPECT_NE (labelColour (0), marked);
+    EXPECT_TRUE (labelMarked (4));
+    EXPECT_FALSE (labelMarked (0));
 }
 
 TEST_F (MixerPageTest, NoteOnsFromTheInstrumentRaiseTheShownMeter)
