@@ -12,9 +12,10 @@ HelloWorldWindow::HelloWorldWindow()
     : ScaledWindow ("Velmoran ZK7", juce::Colour (palette::page))
 {
     const auto folder = library::folder();
-    processor = std::make_unique<DaduRAAudioProcessor> (
-        std::make_unique<MidiDriverWithVirtualInstrument> (createSystemMidiDriver(), folder.getChildFile (VirtualInstrument::MEMORY_FOLDER)),
-        std::make_unique<ZK5Class> (folder));
+    processor = std::make_unique<DaduRAAudioProcessor> (std::make_unique<MidiDriverWithVirtualInstrument> (createSystemMidiDriver(),
+                                                                                                           folder.getChildFile (
+                                                                                                               VirtualInstrument::MEMORY_FOLDER)),
+                                                        std::make_unique<ZK5Class> (folder));
 
     auto mainComp = std::make_unique<MainComp> (processor.get());
     main = mainComp.get();

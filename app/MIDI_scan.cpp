@@ -3,7 +3,9 @@
 #include "widgets/Palette.h"
 
 MIDI_scan::MIDI_scan (MidiCntrState& state)
-    : midi (state), scan (state), useVirtual ("TRY THE VIRTUAL ZK7", USE_VIRTUAL_ID, false, 12.0f, 26)
+    : midi (state),
+      scan (state),
+      useVirtual ("TRY THE VIRTUAL ZK7", USE_VIRTUAL_ID, false, 12.0f, 26)
 {
     scan.onFinished = [this] (bool wasFound)
     {
@@ -16,7 +18,11 @@ MIDI_scan::MIDI_scan (MidiCntrState& state)
     };
 
     hostSettings.setButtonText ("Host settings");
-    hostSettings.onClick = [this] { if (onVisit) onVisit(); };
+    hostSettings.onClick = [this]
+    {
+        if (onVisit)
+            onVisit();
+    };
     hostSettings.setBounds (350, 10, 150, 24);
     addChildComponent (hostSettings);
 

@@ -6,10 +6,7 @@
 
 /** The scan's panel: it runs the port scan and, when nothing answers, says so
     and offers the virtual instrument instead. */
-class MIDI_scan : public juce::Component,
-                  public juce::ChangeBroadcaster,
-                  private stsbutListener,
-                  private juce::Timer
+class MIDI_scan : public juce::Component, public juce::ChangeBroadcaster, private stsbutListener, private juce::Timer
 {
 public:
     explicit MIDI_scan (MidiCntrState& state);

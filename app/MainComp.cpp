@@ -13,7 +13,7 @@ constexpr int HEADER_HEIGHT = 64;
 
 /** A page's words, when the change message is the page's own. */
 template <typename Page>
-std::function<CommandQueue* (juce::ChangeBroadcaster*)> wordsOf (std::unique_ptr<Page>& page)
+std::function<CommandQueue*(juce::ChangeBroadcaster*)> wordsOf (std::unique_ptr<Page>& page)
 {
     return [&page] (juce::ChangeBroadcaster* source) { return source == page.get() ? &page->pending : nullptr; };
 }
@@ -106,6 +106,8 @@ MainComp::PageEntry& MainComp::addRow (PageId id, std::unique_ptr<Page>& page)
     return entry;
 }
 
+// One page a block, one field a line.
+// clang-format off
 void MainComp::buildPageTable()
 {
     // The object selectors, one per bank type, are walked beside the table.
@@ -253,6 +255,7 @@ void MainComp::buildPageTable()
             libraryManager.reset();   // its LIBRARY page saves the library
     };
 }
+// clang-format on
 
 void MainComp::makeOnce (PageId id)
 {
@@ -309,13 +312,9 @@ void MainComp::showPage (int code, bool show, int objectType, int index, int val
             midi.recordPage (code);
             break;
 
-        case page::MIXER:
-            showMixer (false);
-            break;
+        case page::MIXER: showMixer (false); break;
 
-        case page::MULTI_EDITOR:
-            openMultiEditor();
-            return;
+        case page::MULTI_EDITOR: openMultiEditor(); return;
 
         default:
             if (objectType == page::KIND_PROGRAM)
@@ -354,10 +353,11 @@ void MainComp::showPageBefore (int before)
 
 void MainComp::lightPageButton()
 {
-    const int shown = about != nullptr ? AppBar::ABOUT
-                    : midiSetup != nullptr ? AppBar::MIDI
-                    : controlsShown() ? AppBar::CONTROLS
-                    : mixer->isShownAsPage() ? AppBar::MIXER : 0;
+    const int shown = about != nullptr         ? AppBar::ABOUT
+                      : midiSetup != nullptr   ? AppBar::MIDI
+                      : controlsShown()        ? AppBar::CONTROLS
+                      : mixer->isShownAsPage() ? AppBar::MIXER
+                                               : 0;
     appBar->lightPage (shown);
 }
 
@@ -441,9 +441,7 @@ void MainComp::programEditorCommand (ProgramPage& editor, juce::int64 word)
     const int channel = command::targetChannel (word);
     switch (command::code (word))
     {
-        case command::CLOSE:
-            showPage (page::PROGRAM_BROWSER, true, page::KIND_PROGRAM, channel, midi.getChannelProgram (channel));
-            break;
+        case command::CLOSE: showPage (page::PROGRAM_BROWSER, true, page::KIND_PROGRAM, channel, midi.getChannelProgram (channel)); break;
         case command::OPEN_SELECTOR:
             if (auto* control = editor.getCurrentControl())
             {
@@ -457,9 +455,7 @@ void MainComp::programEditorCommand (ProgramPage& editor, juce::int64 word)
             }
             break;
         case command::WRITE:
-        case command::RENAME:
-            showWriteDialog (command::code (word), WriteSnd::PROGRAM, channel);
-            break;
+        case command::RENAME: showWriteDialog (command::code (word), WriteSnd::PROGRAM, channel); break;
         case command::IMPORT_LAYER:
         case command::COPY_SECOND_MODE:
         {
@@ -467,11 +463,8 @@ void MainComp::programEditorCommand (ProgramPage& editor, juce::int64 word)
             showCopyDialog (std::make_unique<Prg_Copy> (midi, channel, layer), [this, channel] { openProgramEditor (channel); });
             break;
         }
-        case command::INFO_PAGE:
-            showInfoPage (channel, [this, channel] { openProgramEditor (channel); });
-            break;
-        default:
-            break;
+        case command::INFO_PAGE: showInfoPage (channel, [this, channel] { openProgramEditor (channel); }); break;
+        default: break;
     }
 }
 
@@ -509,22 +502,15 @@ void MainComp::multiEditorCommand (juce::int64 word)
 {
     switch (command::code (word))
     {
-        case command::CLOSE:
-            showPage (page::MULTI_BROWSER, true, page::KIND_MULTI, 0, midi.getMulti());
-            break;
+        case command::CLOSE: showPage (page::MULTI_BROWSER, true, page::KIND_MULTI, 0, midi.getMulti()); break;
         case command::OPEN_SELECTOR:
             if (auto* control = multiEditor->getCurrentControl())
                 openSelectorFor (*control);
             break;
         case command::WRITE:
-        case command::RENAME:
-            showWriteDialog (command::code (word), WriteSnd::MULTI, 0);
-            break;
-        case command::IMPORT_LAYER:
-            showCopyDialog (std::make_unique<Stp_Copy> (midi, command::arg (word)), [this] { openMultiEditor(); });
-            break;
-        default:
-            break;
+        case command::RENAME: showWriteDialog (command::code (word), WriteSnd::MULTI, 0); break;
+        case command::IMPORT_LAYER: showCopyDialog (std::make_unique<Stp_Copy> (midi, command::arg (word)), [this] { openMultiEditor(); }); break;
+        default: break;
     }
 }
 
@@ -642,8 +628,7 @@ void MainComp::fxSelectorCommand (juce::int64 word)
             hideFxSelector();
             showFxEditPage (slot, channel, value);
             break;
-        default:
-            break;
+        default: break;
     }
 }
 
@@ -715,10 +700,12 @@ void MainComp::askBeforeEditsGo (int which, std::function<void()> proceed, std::
                                            [this, which, proceed, cancelled] (int answer)
                                            {
                                                // Gone after this click is over, unless another question took its place.
-                                               juce::MessageManager::callAsync ([safe = juce::Component::SafePointer<MainComp> (this), asked = question.get()] {
-                                                   if (safe != nullptr && safe->question.get() == asked)
-                                                       safe->question.reset();
-                                               });
+                                               juce::MessageManager::callAsync (
+                                                   [safe = juce::Component::SafePointer<MainComp> (this), asked = question.get()]
+                                                   {
+                                                       if (safe != nullptr && safe->question.get() == asked)
+                                                           safe->question.reset();
+                                                   });
                                                question->setVisible (false);
                                                if (answer == DISCARD)
                                                    return proceed();
@@ -814,8 +801,7 @@ void MainComp::setMode (int mode)
     appBar->lightMode (mode);
 
     if (mode == slots::PROGRAM_MODE)
-        showPage (page::PROGRAM_BROWSER, true, page::KIND_PROGRAM, midi.getCurrentChannel(),
-                  midi.getChannelProgram (midi.getCurrentChannel()));
+        showPage (page::PROGRAM_BROWSER, true, page::KIND_PROGRAM, midi.getCurrentChannel(), midi.getChannelProgram (midi.getCurrentChannel()));
     else
         showPage (page::MULTI_BROWSER, true, page::KIND_MULTI, 0, midi.getMulti());
 }
@@ -1000,8 +986,7 @@ void MainComp::objectSelectorCommand (ObjSelClass& selector, juce::int64 word)
             selector.hide();
             selectorControl = nullptr;
             break;
-        default:
-            break;
+        default: break;
     }
 }
 
@@ -1017,13 +1002,15 @@ void MainComp::iPrgSelCommand (juce::int64 word)
         case command::SELECTED_BY_PROGRAM:
             // Another program, or the same one sent again (the instrument loads it as stored), drops the edits.
             if (kind == page::KIND_PROGRAM && arg == slots::PROGRAM && (value != midi.getChannelProgram (channel) || code == command::SELECTED))
-                askBeforeEditsGo (channel, [this, channel, value, code]
-                                  {
-                                      if (value == midi.getChannelProgram (channel))
-                                          midi.discardEdits (channel);
-                                      chooseProgram (channel, value, code == command::SELECTED);
-                                  },
-                                  [this, channel] { revealProgram (channel, midi.getChannelProgram (channel)); });
+                askBeforeEditsGo (
+                    channel,
+                    [this, channel, value, code]
+                    {
+                        if (value == midi.getChannelProgram (channel))
+                            midi.discardEdits (channel);
+                        chooseProgram (channel, value, code == command::SELECTED);
+                    },
+                    [this, channel] { revealProgram (channel, midi.getChannelProgram (channel)); });
             else if (kind == page::KIND_PROGRAM)
             {
                 midi.setValue (slots::channelSlot (channel, arg), value, code == command::SELECTED);
@@ -1049,17 +1036,12 @@ void MainComp::iPrgSelCommand (juce::int64 word)
             if (programBrowser != nullptr && programBrowser->getCurrentControl() != nullptr)
                 openParameterSelector (*programBrowser->getCurrentControl());
             break;
-        case command::PARAMETER_PAGE:
-            showProgramList (channel, midi.getChannelProgram (channel));
-            break;
-        case command::OPEN_EDITOR:
-            openProgramEditor (channel);
-            break;
+        case command::PARAMETER_PAGE: showProgramList (channel, midi.getChannelProgram (channel)); break;
+        case command::OPEN_EDITOR: openProgramEditor (channel); break;
         case command::INFO_PAGE:
             showInfoPage (channel, [this, channel] { showPage (page::PROGRAM_BROWSER, true, page::KIND_PROGRAM, channel, midi.getChannelProgram (channel)); });
             break;
-        default:
-            break;
+        default: break;
     }
 }
 
@@ -1092,13 +1074,19 @@ void MainComp::stpSelCommand (juce::int64 word)
             if (value == midi.getMulti() && code != command::SELECTED)
                 midi.setMulti (value, false);
             else
-                askBeforeEditsGo (MidiCntrState::MULTI_EDITS, [this, value, code]
-                                  {
-                                      if (value == midi.getMulti())
-                                          midi.discardEdits (MidiCntrState::MULTI_EDITS);
-                                      midi.setMulti (value, code == command::SELECTED);
-                                  },
-                                  [this] { if (multiBrowser != nullptr) multiBrowser->reveal (midi.getMulti()); });
+                askBeforeEditsGo (
+                    MidiCntrState::MULTI_EDITS,
+                    [this, value, code]
+                    {
+                        if (value == midi.getMulti())
+                            midi.discardEdits (MidiCntrState::MULTI_EDITS);
+                        midi.setMulti (value, code == command::SELECTED);
+                    },
+                    [this]
+                    {
+                        if (multiBrowser != nullptr)
+                            multiBrowser->reveal (midi.getMulti());
+                    });
             break;
         case command::OTHER_KIND_FAVOURITE:
         {
@@ -1130,8 +1118,7 @@ void MainComp::stpSelCommand (juce::int64 word)
             else
                 openMultiEditor();
             break;
-        default:
-            break;
+        default: break;
     }
 }
 
@@ -1140,15 +1127,9 @@ void MainComp::prgSelCommand (juce::int64 word)
     const int channel = command::targetChannel (word);
     switch (command::code (word))
     {
-        case command::CLOSE:
-            showPage (page::PROGRAM_BROWSER, true, page::KIND_PROGRAM, channel, midi.getChannelProgram (channel));
-            break;
-        case command::OPEN_SELECTOR:
-            showFxSelector (channel, command::arg (word), command::value (word), false);
-            break;
-        default:
-            iPrgSelCommand (word);
-            break;
+        case command::CLOSE: showPage (page::PROGRAM_BROWSER, true, page::KIND_PROGRAM, channel, midi.getChannelProgram (channel)); break;
+        case command::OPEN_SELECTOR: showFxSelector (channel, command::arg (word), command::value (word), false); break;
+        default: iPrgSelCommand (word); break;
     }
 }
 
@@ -1240,14 +1221,9 @@ void MainComp::footerCommand (int code, juce::Point<int> drag)
             keyboard->toFront (false);
             keyboard->setVisible (true);
             break;
-        case AppFoot::DRAG:
-            keyboard->setTopLeftPosition (16, footer->getY() + drag.y - 20);
-            break;
-        case AppFoot::RELEASE:
-            setKeyboardOpen (drag.y < -DRAWER_OPEN_THRESHOLD);
-            break;
-        default:
-            break;
+        case AppFoot::DRAG: keyboard->setTopLeftPosition (16, footer->getY() + drag.y - 20); break;
+        case AppFoot::RELEASE: setKeyboardOpen (drag.y < -DRAWER_OPEN_THRESHOLD); break;
+        default: break;
     }
 }
 
@@ -1311,12 +1287,11 @@ void MainComp::winToolCommand (int code)
             {
                 // The drag is measured in the interface's own pixels; the window moves in the screen's.
                 const auto drag = (appBar->getDragPosition() - appBar->getPressPosition()).toFloat()
-                                * juce::Component::getApproximateScaleFactorForComponent (this);
+                                  * juce::Component::getApproximateScaleFactorForComponent (this);
                 window->setTopLeftPosition (window->getPosition() + drag.roundToInt());
             }
             break;
-        default:
-            break;
+        default: break;
     }
 }
 
@@ -1339,9 +1314,7 @@ void MainComp::midiSetupCommand (int code, int value)
             midi.sendIdentityRequest();
             midi.saveSettings();
             break;
-        case MIDI_Setup::POLL:
-            midi.sendIdentityRequest();
-            break;
+        case MIDI_Setup::POLL: midi.sendIdentityRequest(); break;
         case MIDI_Setup::OK:
             showMidiSetup (false);
             midi.sendIdentityRequest();
@@ -1363,8 +1336,7 @@ void MainComp::midiSetupCommand (int code, int value)
             midi.saveSettings();
             showTransferDialog (code);
             break;
-        default:
-            break;
+        default: break;
     }
 }
 
@@ -1431,9 +1403,7 @@ void MainComp::stateMessage (int word)
 
     switch (state::status (word))
     {
-        case state::ON_LINE:
-            showStatusOnLine();
-            break;
+        case state::ON_LINE: showStatusOnLine(); break;
         case state::OFF_LINE:
             statusLine = "OFF-LINE";
             footer->setStatus (statusLine);
@@ -1456,15 +1426,11 @@ void MainComp::stateMessage (int word)
             if (mixer->isShown())
                 mixer->meter (channel, data2);
             break;
-        case state::EDITS:
-            showEditMarks();
-            break;
+        case state::EDITS: showEditMarks(); break;
         case state::WRITE_ASKED:
             showWriteDialogFor ((word >> 16) & 0xFF);   // a channel, or the multi past the sixteen
             break;
-        case state::LIBRARY_RELOADED:
-            showReloadedLibrary();
-            break;
+        case state::LIBRARY_RELOADED: showReloadedLibrary(); break;
         case state::CURRENT_CHANNEL:
             mixer->showCurrentChannel();
             keyboard->setChannelLabel (channel + 1);
@@ -1475,8 +1441,7 @@ void MainComp::stateMessage (int word)
                 controls->refresh();
             mixer->refresh();
             break;
-        default:
-            break;
+        default: break;
     }
 }
 

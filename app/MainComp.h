@@ -149,7 +149,12 @@ public:
     bool keyStateChanged (bool isKeyDown) override { return footer->getPlayer().keyStateChanged (isKeyDown); }
 
     /** The answers of the question asked before unsaved edits go. */
-    enum EditsAnswer { WRITE_FIRST = 0, DISCARD = 1, CANCEL_QUESTION = 2 };
+    enum EditsAnswer
+    {
+        WRITE_FIRST = 0,
+        DISCARD = 1,
+        CANCEL_QUESTION = 2
+    };
     /** When the channel's program (or, for MidiCntrState::MULTI_EDITS, the multi) has unsaved edits, asks
         "Channel 4: Night Bass has unsaved edits" (WRITE… / DISCARD / CANCEL) and goes on only on DISCARD;
         WRITE… opens the write dialog instead. Without unsaved edits it goes on at once. */
@@ -163,9 +168,11 @@ public:
 private:
     /** The pages and overlays, one row each in the page table. The question is not among them:
         it answers through its callback and no other page hides it. */
+    // clang-format off
     enum class PageId { controls, mixer, programBrowser, multiBrowser, programList, programEditor, organEditor, multiEditor,
                         fxSelector, fxEditPage, transferDialog, copyDialog, infoPage, midiMonitor,
                         about, midiSetup, writeDialog, parameterSelector, libraryManager, count };
+    // clang-format on
 
     /** A row of the page table: what the main component's loops need to know of one page. The
         page itself stays a typed member; the row reaches it through page(), and its other
@@ -184,7 +191,7 @@ private:
         bool followsResize = false;
         /** Its words, when the change message is its own and its words count now (a hidden mixer's
             and a closed editor's wait); empty for a page that calls a listener of its own instead. */
-        std::function<CommandQueue* (juce::ChangeBroadcaster*)> wordsFrom;
+        std::function<CommandQueue*(juce::ChangeBroadcaster*)> wordsFrom;
         /** What one of its words does. */
         std::function<void (juce::int64)> take;
         /** What showing another page does to it: hidden, or let go; empty for the overlays that stay. */

@@ -7,7 +7,8 @@ namespace
 const juce::Colour inColour (palette::accent), outColour (palette::amber), textColour (palette::text), dimColour (palette::quietText);
 }
 
-MidiLamps::MidiLamps (const MidiTraffic& t) : traffic (t)
+MidiLamps::MidiLamps (const MidiTraffic& t)
+    : traffic (t)
 {
     setInterceptsMouseClicks (false, false);
     startTimer (40);
@@ -48,7 +49,9 @@ void MidiLamps::paint (juce::Graphics& g)
 }
 
 //==============================================================================
-MidiMonitorPage::MidiMonitorPage (MidiTraffic& t) : traffic (t), startTime (juce::Time::getMillisecondCounterHiRes())
+MidiMonitorPage::MidiMonitorPage (MidiTraffic& t)
+    : traffic (t),
+      startTime (juce::Time::getMillisecondCounterHiRes())
 {
     traffic.setWatching (true);
     list.setColour (juce::ListBox::backgroundColourId, juce::Colour (palette::cell));

@@ -5,8 +5,7 @@
 #include "widgets/CommandWord.h"
 
 /** Two lamps in the footer that blink while messages come in and go out. */
-class MidiLamps : public juce::Component,
-                  private juce::Timer
+class MidiLamps : public juce::Component, private juce::Timer
 {
 public:
     static constexpr int LIT_MS = 120;
@@ -31,14 +30,15 @@ private:
 /** The MIDI monitor: the last messages in both directions with their time,
     direction, channel and meaning, newest at the bottom. It can be paused and
     cleared; only while it exists does the traffic keep copies of messages. */
-class MidiMonitorPage : public juce::Component,
-                        public juce::ChangeBroadcaster,
-                        private juce::Timer,
-                        private juce::ListBoxModel,
-                        private stsbutListener
+class MidiMonitorPage : public juce::Component, public juce::ChangeBroadcaster, private juce::Timer, private juce::ListBoxModel, private stsbutListener
 {
 public:
-    enum ButtonId { PAUSE_ID = 2101, CLEAR_ID = 2102, CLOSE_ID = 2103 };
+    enum ButtonId
+    {
+        PAUSE_ID = 2101,
+        CLEAR_ID = 2102,
+        CLOSE_ID = 2103
+    };
     static constexpr int MAX_LINES = 2000;
     static constexpr int REFRESH_HZ = 20;
 
@@ -69,7 +69,7 @@ private:
     bool paused = false, closing = false;
     juce::ListBox list { "MIDI monitor", this };
     StsBut pauseButton { "PAUSE", PAUSE_ID, false, 12.0f, 32 }, clearButton { "CLEAR", CLEAR_ID, false, 12.0f, 32 },
-           closeButton { "CLOSE", CLOSE_ID, false, 12.0f, 32 };
+        closeButton { "CLOSE", CLOSE_ID, false, 12.0f, 32 };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MidiMonitorPage)
 };

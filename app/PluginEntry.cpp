@@ -16,9 +16,9 @@ class SlotParameter : public juce::AudioProcessorParameterWithID
 public:
     SlotParameter (DaduRAAudioProcessor& p, int s)
         : juce::AudioProcessorParameterWithID (juce::ParameterID { "slot" + juce::String (s), 1 }, juce::String (p.getMidi().getSlots().label (s, true))),
-          processor (p), slot (s)
-    {
-    }
+          processor (p),
+          slot (s)
+    {}
 
     float getValue() const override { return processor.getParameterValue (slot); }
     void setValue (float) override {}
@@ -36,8 +36,8 @@ class ZK7Plugin : public DaduRAAudioProcessor
 {
 public:
     ZK7Plugin()
-        : DaduRAAudioProcessor (std::make_unique<MidiDriverWithVirtualInstrument> (
-                                    createSystemMidiDriver(), library::folder().getChildFile (VirtualInstrument::MEMORY_FOLDER)),
+        : DaduRAAudioProcessor (std::make_unique<MidiDriverWithVirtualInstrument> (createSystemMidiDriver(),
+                                                                                   library::folder().getChildFile (VirtualInstrument::MEMORY_FOLDER)),
                                 std::make_unique<ZK5Class> (library::folder()))
     {
         for (int slot = 0; slot < getMidi().getSlots().size(); ++slot)

@@ -7,10 +7,16 @@
 //==============================================================================
 AppBar::AppBar()
 {
-    struct Page { const char* text; int code, x, width; };
+    struct Page
+    {
+        const char* text;
+        int code, x, width;
+    };
+    // clang-format off
     const Page pages[] = { { "PROGRAM", PROGRAM, 50, 96 }, { "MULTI", MULTI, 151, 96 }, { "MIDI", MIDI, 272, 96 },
                            { "KEYS", KEYS, 373, 96 }, { "MIXER", MIXER, 494, 66 }, { "CONTROLS", CONTROLS, 565, 66 },
                            { "ABOUT", ABOUT, 636, 66 }, { "LIBRARY", LIBRARY, 707, 66 } };
+    // clang-format on
     for (const auto& p : pages)
     {
         auto* button = buttons.add (new StsBut (p.text, p.code, false, 13.0f, 36));
@@ -68,9 +74,15 @@ void AppBar::report (int newCode)
     sendChangeMessage();
 }
 
-void AppBar::buttonClicked (StsBut*, int id) { report (id); }
+void AppBar::buttonClicked (StsBut*, int id)
+{
+    report (id);
+}
 
-void AppBar::mouseDown (const juce::MouseEvent& e) { pressPosition = e.getPosition(); }
+void AppBar::mouseDown (const juce::MouseEvent& e)
+{
+    pressPosition = e.getPosition();
+}
 
 void AppBar::mouseDrag (const juce::MouseEvent& e)
 {
@@ -79,7 +91,9 @@ void AppBar::mouseDrag (const juce::MouseEvent& e)
 }
 
 //==============================================================================
-AppFoot::AppFoot (MidiCntrState& state) : player (state), lamps (state.traffic)
+AppFoot::AppFoot (MidiCntrState& state)
+    : player (state),
+      lamps (state.traffic)
 {
     addAndMakeVisible (player);
     addAndMakeVisible (lamps);
@@ -110,7 +124,10 @@ void AppFoot::report (int newCode)
     sendChangeMessage();
 }
 
-void AppFoot::mouseDown (const juce::MouseEvent&) { report (PRESS); }
+void AppFoot::mouseDown (const juce::MouseEvent&)
+{
+    report (PRESS);
+}
 
 void AppFoot::mouseDrag (const juce::MouseEvent& e)
 {
@@ -118,10 +135,14 @@ void AppFoot::mouseDrag (const juce::MouseEvent& e)
     report (DRAG);
 }
 
-void AppFoot::mouseUp (const juce::MouseEvent&) { report (RELEASE); }
+void AppFoot::mouseUp (const juce::MouseEvent&)
+{
+    report (RELEASE);
+}
 
 //==============================================================================
-AboutPanel::AboutPanel (MidiCntrState& state, int delayMs) : midi (state)
+AboutPanel::AboutPanel (MidiCntrState& state, int delayMs)
+    : midi (state)
 {
     version.setText ("Version: " + juce::String (PROGRAM_VERSION), juce::dontSendNotification);
     version.setFont (juce::Font ("Arial", 15.0f, juce::Font::plain));

@@ -8,13 +8,21 @@
 
 /** The bar at the top of the window: mode and page buttons, the LIBRARY button
     and the window tools; dragging it moves the window. */
-class AppBar : public juce::Component,
-               public juce::ChangeBroadcaster,
-               private stsbutListener
+class AppBar : public juce::Component, public juce::ChangeBroadcaster, private stsbutListener
 {
 public:
-    enum Code { PROGRAM = 301, MULTI = 302, MIDI = 77, KEYS = 967, MIXER = 816, CONTROLS = 817, ABOUT = 888,
-                LIBRARY = 128, DRAG = 123 };
+    enum Code
+    {
+        PROGRAM = 301,
+        MULTI = 302,
+        MIDI = 77,
+        KEYS = 967,
+        MIXER = 816,
+        CONTROLS = 817,
+        ABOUT = 888,
+        LIBRARY = 128,
+        DRAG = 123
+    };
 
     AppBar();
 
@@ -51,11 +59,15 @@ private:
 
 /** The footer: the status line, the computer-keyboard player, and the
     handle of the keyboard drawer (124 press, 125 drag, 126 release). */
-class AppFoot : public juce::Component,
-                public juce::ChangeBroadcaster
+class AppFoot : public juce::Component, public juce::ChangeBroadcaster
 {
 public:
-    enum Code { PRESS = 124, DRAG = 125, RELEASE = 126 };
+    enum Code
+    {
+        PRESS = 124,
+        DRAG = 125,
+        RELEASE = 126
+    };
 
     explicit AppFoot (MidiCntrState& state);
 
@@ -92,10 +104,7 @@ bool openWebPage();
 /** What the status line says when the web page could not be opened. */
 juce::String noBrowserText();
 
-class AboutPanel : public juce::Component,
-                   private juce::ChangeListener,
-                   public juce::ChangeBroadcaster,
-                   private juce::Timer
+class AboutPanel : public juce::Component, private juce::ChangeListener, public juce::ChangeBroadcaster, private juce::Timer
 {
 public:
     AboutPanel (MidiCntrState& state, int delayMs);

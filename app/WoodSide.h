@@ -6,7 +6,9 @@
 class WoodSide : public juce::Component
 {
 public:
-    explicit WoodSide (bool rightSide) : right (rightSide) {}
+    explicit WoodSide (bool rightSide)
+        : right (rightSide)
+    {}
     void paint (juce::Graphics& g) override;
 
 private:

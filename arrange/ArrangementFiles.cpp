@@ -39,9 +39,21 @@ juce::MemoryBlock vstImage (const char* kind, int count, size_t chunkOffset, con
 }
 }
 
-const juce::String& libraryExtension() { static const juce::String e (".zk7arrlib"); return e; }
-const juce::String& bankExtension() { static const juce::String e (".fxb"); return e; }
-const juce::String& programExtension() { static const juce::String e (".fxp"); return e; }
+const juce::String& libraryExtension()
+{
+    static const juce::String e (".zk7arrlib");
+    return e;
+}
+const juce::String& bankExtension()
+{
+    static const juce::String e (".fxb");
+    return e;
+}
+const juce::String& programExtension()
+{
+    static const juce::String e (".fxp");
+    return e;
+}
 
 juce::MemoryBlock encodeLength (juce::uint64 n)
 {
@@ -82,8 +94,7 @@ void nameCarriedRecord (juce::MemoryBlock& entry, const juce::String& name)
     if (! record)
         return;
     record->setName (name);
-    entry.copyFrom (record->getBytes().getData(), ENTRY_HEADER_SIZE + arrstate::SINGLE_HEADER_SIZE,
-                    ARRANGEMENT_RECORD_SIZE);
+    entry.copyFrom (record->getBytes().getData(), ENTRY_HEADER_SIZE + arrstate::SINGLE_HEADER_SIZE, ARRANGEMENT_RECORD_SIZE);
 }
 }
 
@@ -173,9 +184,9 @@ juce::MemoryBlock encodeBank (const juce::MemoryBlock& bankBlock)
 {
     auto image = vstImage ("FBCh", ARRANGEMENT_COUNT, 160, arrstate::BANK_TAG, arrstate::BANK_BLOCK_SIZE);
     const int p = findTag (arrstate::BANK_TAG, image, 200);
-    const auto records = juce::jmin ((size_t) ARRANGEMENT_BANK_SIZE, bankBlock.getSize() - juce::jmin (bankBlock.getSize(), (size_t) arrstate::BANK_HEADER_SIZE));
-    image.copyFrom (static_cast<const char*> (bankBlock.getData()) + arrstate::BANK_HEADER_SIZE,
-                    p + arrstate::BANK_HEADER_SIZE, records);
+    const auto records = juce::jmin ((size_t) ARRANGEMENT_BANK_SIZE,
+                                     bankBlock.getSize() - juce::jmin (bankBlock.getSize(), (size_t) arrstate::BANK_HEADER_SIZE));
+    image.copyFrom (static_cast<const char*> (bankBlock.getData()) + arrstate::BANK_HEADER_SIZE, p + arrstate::BANK_HEADER_SIZE, records);
     return image;
 }
 
@@ -231,11 +242,9 @@ juce::MemoryBlock bankBlock (const std::vector<ArrangementRecord>& records)
 
 std::optional<ArrangementRecord> recordOfSingleBlock (const juce::MemoryBlock& block)
 {
-    if (block.getSize() < (size_t) arrstate::SINGLE_BLOCK_SIZE
-          || findTag (arrstate::SINGLE_TAG, block, 1) != 0)
+    if (block.getSize() < (size_t) arrstate::SINGLE_BLOCK_SIZE || findTag (arrstate::SINGLE_TAG, block, 1) != 0)
         return std::nullopt;
-    return ArrangementRecord (juce::MemoryBlock (static_cast<const char*> (block.getData()) + arrstate::SINGLE_HEADER_SIZE,
-                                                 ARRANGEMENT_RECORD_SIZE));
+    return ArrangementRecord (juce::MemoryBlock (static_cast<const char*> (block.getData()) + arrstate::SINGLE_HEADER_SIZE, ARRANGEMENT_RECORD_SIZE));
 }
 
 namespace
@@ -243,8 +252,7 @@ namespace
 std::vector<NamedArrangement> recordsOfBankBlock (const juce::MemoryBlock& block)
 {
     std::vector<NamedArrangement> arrangements;
-    for (size_t offset = arrstate::BANK_HEADER_SIZE; offset + ARRANGEMENT_RECORD_SIZE <= block.getSize();
-         offset += ARRANGEMENT_RECORD_SIZE)
+    for (size_t offset = arrstate::BANK_HEADER_SIZE; offset + ARRANGEMENT_RECORD_SIZE <= block.getSize(); offset += ARRANGEMENT_RECORD_SIZE)
     {
         const ArrangementRecord record (juce::MemoryBlock (static_cast<const char*> (block.getData()) + offset, ARRANGEMENT_RECORD_SIZE));
         arrangements.push_back ({ record.getName().trimEnd(), record });

@@ -9,8 +9,7 @@
 /** The arrangement state: the controller state and the bank of 64
     arrangements, whose "programs" are the arrangements. Its two state blocks
     are exactly the payloads of the arrangement files. Message thread only. */
-class DaduRAAudioProcessor : public juce::AudioProcessor,
-                             public juce::ChangeBroadcaster
+class DaduRAAudioProcessor : public juce::AudioProcessor, public juce::ChangeBroadcaster
 {
 public:
     static constexpr const char* BANK_TAG = arrstate::BANK_TAG;

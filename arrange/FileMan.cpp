@@ -6,8 +6,14 @@ std::function<juce::File (int, int, const juce::String&)> FileMan::answer;
 
 void FileMan::setKind (int kind)
 {
-    struct Entry { int kind; const char* title; const juce::String& extension; };
+    struct Entry
+    {
+        int kind;
+        const char* title;
+        const juce::String& extension;
+    };
     static const juce::String syxExtension (".syx");
+    // clang-format off
     const Entry table[] = {
         { LOAD_LIBRARY, "Load Arrangements", arrfiles::libraryExtension() },
         { LOAD_BANK, "Load Arrangement Bank", arrfiles::bankExtension() },
@@ -18,6 +24,7 @@ void FileMan::setKind (int kind)
         { LOAD_SYX, "Import SysEx File", syxExtension },
         { SAVE_SYX, "Export SysEx File", syxExtension },
     };
+    // clang-format on
     for (const auto& entry : table)
         if (entry.kind == kind)
         {

@@ -8,9 +8,22 @@
 class FileMan : public juce::Component
 {
 public:
-    enum Operation { OPEN = 'b', SAVE = 'c' };
-    enum Kind { LOAD_LIBRARY = 9, LOAD_BANK = 10, LOAD_PROGRAM = 11, LOAD_SYX = 12,
-                SAVE_LIBRARY = 109, SAVE_BANK = 110, SAVE_PROGRAM = 111, SAVE_SYX = 112 };
+    enum Operation
+    {
+        OPEN = 'b',
+        SAVE = 'c'
+    };
+    enum Kind
+    {
+        LOAD_LIBRARY = 9,
+        LOAD_BANK = 10,
+        LOAD_PROGRAM = 11,
+        LOAD_SYX = 12,
+        SAVE_LIBRARY = 109,
+        SAVE_BANK = 110,
+        SAVE_PROGRAM = 111,
+        SAVE_SYX = 112
+    };
 
     /** True when a file was chosen; it is then getChosenFile(). */
     bool run (int operation, int kind, const juce::String& initialName);

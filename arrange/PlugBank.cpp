@@ -9,11 +9,13 @@ struct NamedDefault
     int programs[16];
 };
 
+// clang-format off
 const NamedDefault namedDefaults[3] = {
     { "EDM",     { 36, 522, 617, 570, 523, 621, 515, 490, 811, 910, 505, 987, 871, 496, 602, 564 } },
     { "Hip Hop", { 45, 858, 611, 608, 503, 286, 713, 820, 498, 869, 910, 23, 867, 105, 274, 931 } },
     { "Rock",    { 8, 54, 847, 821, 825, 145, 713, 92, 47, 869, 932, 943, 990, 409, 257, 573 } },
 };
+// clang-format on
 
 // The global bytes 56..66 of an empty slot.
 const juce::uint8 emptyGlobals[11] = { 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x7F, 0x00, 0x00, 0x40 };
@@ -25,15 +27,20 @@ struct GlobalField
     bool isWord;
 };
 
+// clang-format off
 const GlobalField globalFields[8] = {
     { 2304, ArrangementRecord::MULTI_OFFSET, true }, { 2305, ArrangementRecord::MODE_OFFSET, false }, { 2306, 59, true }, { 2307, 61, false },
     { 2308, 62, false }, { 2309, 63, true }, { 2310, 65, false }, { 2311, 66, false },
 };
+// clang-format on
 }
 
-ArrangementRecord::ArrangementRecord() : bytes ((size_t) ARRANGEMENT_RECORD_SIZE, true) {}
+ArrangementRecord::ArrangementRecord()
+    : bytes ((size_t) ARRANGEMENT_RECORD_SIZE, true)
+{}
 
-ArrangementRecord::ArrangementRecord (const juce::MemoryBlock& source) : ArrangementRecord()
+ArrangementRecord::ArrangementRecord (const juce::MemoryBlock& source)
+    : ArrangementRecord()
 {
     bytes.copyFrom (source.getData(), 0, juce::jmin (source.getSize(), (size_t) ARRANGEMENT_RECORD_SIZE));
 }

@@ -44,9 +44,8 @@ struct Rig
 
 juce::MouseEvent dragEvent (juce::Component& c, float y)
 {
-    return juce::MouseEvent (juce::Desktop::getInstance().getMainMouseSource(), { 30.0f, y }, juce::ModifierKeys::leftButtonModifier,
-                             1.0f, 0.0f, 0.0f, 0.0f, 0.0f, &c, &c, juce::Time::getCurrentTime(), { 30.0f, 40.0f },
-                             juce::Time::getCurrentTime(), 1, false);
+    return juce::MouseEvent (juce::Desktop::getInstance().getMainMouseSource(), { 30.0f, y }, juce::ModifierKeys::leftButtonModifier, 1.0f, 0.0f, 0.0f, 0.0f,
+                             0.0f, &c, &c, juce::Time::getCurrentTime(), { 30.0f, 40.0f }, juce::Time::getCurrentTime(), 1, false);
 }
 
 void BM_LoadChannel32Layers (benchmark::State& state)
@@ -159,8 +158,8 @@ void BM_VirtualParameterTableOfLargestProgram (benchmark::State& state)
     }
     const auto& model = store.programEdits[0]->getControllerModel();
     state.counters["rows"] = model.getRowCount();
-    state.counters["names"] = model.getNames (VirtualParamModel::PROGRAM_NAMES).count + model.getNames (1).count
-                            + model.getNames (2).count + model.getNames (3).count;
+    state.counters["names"] = model.getNames (VirtualParamModel::PROGRAM_NAMES).count + model.getNames (1).count + model.getNames (2).count
+                              + model.getNames (3).count;
 }
 BENCHMARK (BM_VirtualParameterTableOfLargestProgram)->Unit (benchmark::kMillisecond);
 }

@@ -82,13 +82,14 @@ void BM_ReceiveEveryObjectChanged (benchmark::State& state)
     state.counters["elapsed_s"] = seconds;
     state.counters["kept"] = (double) rig.store().history.versionsOf (typeProgram, 1).size();
 }
-BENCHMARK (BM_ReceiveEveryObjectChanged)
-    ->Args ({ 0, 1136, 0 })->Args ({ 1, 1136, 0 })
-    ->Unit (benchmark::kMillisecond)->Iterations (3)->UseRealTime();
+BENCHMARK (BM_ReceiveEveryObjectChanged)->Args ({ 0, 1136, 0 })->Args ({ 1, 1136, 0 })->Unit (benchmark::kMillisecond)->Iterations (3)->UseRealTime();
 // The whole factory bank as a player receives it: about two minutes each.
 BENCHMARK (BM_ReceiveEveryObjectChanged)
-    ->Args ({ 0, 1136, VirtualInstrument::USB_BYTES_PER_SECOND })->Args ({ 1, 1136, VirtualInstrument::USB_BYTES_PER_SECOND })
-    ->Unit (benchmark::kSecond)->Iterations (1)->UseRealTime();
+    ->Args ({ 0, 1136, VirtualInstrument::USB_BYTES_PER_SECOND })
+    ->Args ({ 1, 1136, VirtualInstrument::USB_BYTES_PER_SECOND })
+    ->Unit (benchmark::kSecond)
+    ->Iterations (1)
+    ->UseRealTime();
 
 /** A backup of a bank that has not changed: every record compared, none kept. */
 void BM_ReceiveUnchangedBank (benchmark::State& state)

@@ -73,8 +73,23 @@ void BM_SwitchPage (benchmark::State& state)
         state.ResumeTiming();
     }
 }
-BENCHMARK (BM_SwitchPage)->Unit (benchmark::kMillisecond)->ArgName ("page")
-    ->Arg (0)->Arg (15)->Arg (1)->Arg (6)->Arg (2)->Arg (8)->Arg (13)->Arg (14)->Arg (4)->Arg (3)->Arg (17)->Arg (12)->Arg (5)->Arg (9);
+BENCHMARK (BM_SwitchPage)
+    ->Unit (benchmark::kMillisecond)
+    ->ArgName ("page")
+    ->Arg (0)
+    ->Arg (15)
+    ->Arg (1)
+    ->Arg (6)
+    ->Arg (2)
+    ->Arg (8)
+    ->Arg (13)
+    ->Arg (14)
+    ->Arg (4)
+    ->Arg (3)
+    ->Arg (17)
+    ->Arg (12)
+    ->Arg (5)
+    ->Arg (9);
 
 void BM_OpenCopyDialogWith32Layers (benchmark::State& state)
 {

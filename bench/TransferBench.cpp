@@ -106,7 +106,11 @@ BENCHMARK (BM_ReceiveOverAFivePinCable)->Arg (0)->Arg (1)->Arg (2)->Unit (benchm
 /** Paints the transfer panel at a display's rate while a run goes on, as the screen would. */
 struct PanelPainter : private juce::Timer
 {
-    explicit PanelPainter (ProgBar& p) : panel (p) { startTimerHz (60); }
+    explicit PanelPainter (ProgBar& p)
+        : panel (p)
+    {
+        startTimerHz (60);
+    }
     ~PanelPainter() override { stopTimer(); }
     void timerCallback() override
     {

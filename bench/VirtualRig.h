@@ -7,7 +7,10 @@
 // The editor's own message loop blocks until the next event; runDispatchLoopUntil
 // sleeps a millisecond when idle, which would be measured as engine latency.
 // This is the function JUCE's main loop calls for each message.
-namespace juce { bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages); }
+namespace juce
+{
+bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
+}
 
 /** A controller state with its store over the virtual instrument, in a temporary library folder. */
 struct BenchRig

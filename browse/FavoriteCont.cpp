@@ -3,7 +3,11 @@
 #include "widgets/FeelAndLook.h"
 #include "widgets/Palette.h"
 
-FavBut::FavBut (int i, CommandQueue& queue, juce::ChangeBroadcaster& o) : index (i), events (queue), owner (o) {}
+FavBut::FavBut (int i, CommandQueue& queue, juce::ChangeBroadcaster& o)
+    : index (i),
+      events (queue),
+      owner (o)
+{}
 
 void FavBut::setLabel (const juce::String& newNumber, const juce::String& newCategory, const juce::String& newName, bool isEmpty)
 {
@@ -70,7 +74,9 @@ void FavBut::paint (juce::Graphics& g)
 
 //==============================================================================
 FavoriteCont::FavoriteCont (DaduRAAudioProcessor& processor, int kind)
-    : midi (processor.getMidi()), assign (&midi), closeButton ("CLOSE", CLOSE_ID, false, 14.0f, 30)
+    : midi (processor.getMidi()),
+      assign (&midi),
+      closeButton ("CLOSE", CLOSE_ID, false, 14.0f, 30)
 {
     for (int i = 0; i < Favourites::COUNT; ++i)
     {
@@ -108,8 +114,7 @@ void FavoriteCont::refreshButtons()
         const bool program = midi.favourites.kindOf (i) == Favourites::PROGRAM;
         const auto& bank = program ? store.programs.bank : store.multis.bank;
         buttons[i]->setLabel ((program ? "P " : "M ") + juce::String (id).paddedLeft ('0', 4),
-                              program ? juce::String (bank.getCategoryName (id)) : juce::String ("MULTI"),
-                              juce::String (bank.getName (id)).trimEnd(), false);
+                              program ? juce::String (bank.getCategoryName (id)) : juce::String ("MULTI"), juce::String (bank.getName (id)).trimEnd(), false);
     }
 }
 

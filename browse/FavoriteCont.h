@@ -5,12 +5,15 @@
 
 /** One favourite: its program or multi number and name; pressing posts 501,
     holding it for a second also posts 504. */
-class FavBut : public juce::Component,
-               private juce::Timer
+class FavBut : public juce::Component, private juce::Timer
 {
 public:
     static constexpr int HOLD_MS = 1000;
-    enum Event { PRESSED = 501, HELD = 504 };
+    enum Event
+    {
+        PRESSED = 501,
+        HELD = 504
+    };
 
     FavBut (int index, CommandQueue& events, juce::ChangeBroadcaster& owner);
 
@@ -37,13 +40,13 @@ private:
 
 /** The 32 favourites over a browser: press to recall, hold to reassign. Its
     events (501 pressed, 504 held, 17 assigned value) go to the browser. */
-class FavoriteCont : public juce::Component,
-                     public juce::ChangeBroadcaster,
-                     private juce::ChangeListener,
-                     private stsbutListener
+class FavoriteCont : public juce::Component, public juce::ChangeBroadcaster, private juce::ChangeListener, private stsbutListener
 {
 public:
-    enum { CLOSE_ID = buttonid::CLOSE };
+    enum
+    {
+        CLOSE_ID = buttonid::CLOSE
+    };
 
     FavoriteCont (DaduRAAudioProcessor& processor, int browserKind);
 

@@ -19,15 +19,13 @@ std::unique_ptr<StsGrid> chainGrid (const BankIndex& bank)
 }
 
 FxcSelClass::FxcSelClass (DaduRAAudioProcessor& p)
-    : SelectorPage (p, chainBankOf (p), chainGrid (chainBankOf (p)), page::KIND_INSERT_CHAIN, Favourites::PROGRAM,
-                  "Find an FX chain by name")
+    : SelectorPage (p, chainBankOf (p), chainGrid (chainBankOf (p)), page::KIND_INSERT_CHAIN, Favourites::PROGRAM, "Find an FX chain by name")
 {
     addButton (bankButtons, "ALL", BANK_BASE + ALL, { 400, 288, 86, 34 }, 11.0f);
     for (int category = 1; category <= FX_CATEGORY_COUNT; ++category)
     {
         const int cell = category;   // ALL takes the first cell
-        addButton (categoryButtons, fxCategoryName (category), CATEGORY_BASE + category,
-                   { 400 + 92 * (cell % 6), 288 + 44 * (cell / 6), 86, 34 }, 11.0f);
+        addButton (categoryButtons, fxCategoryName (category), CATEGORY_BASE + category, { 400 + 92 * (cell % 6), 288 + 44 * (cell / 6), 86, 34 }, 11.0f);
     }
     addKeypad ({ 660, 20 }, { 860, 66, 56, 38 }, { 860, 112, 56, 38 });
 
@@ -90,4 +88,3 @@ void FxcSelClass::ownButtonClicked (int id)
         default: break;
     }
 }
-

@@ -9,7 +9,10 @@
 class FxcSelClass : public SelectorPage
 {
 public:
-    enum OwnId { SELECT_NONE_ID = 4101 };
+    enum OwnId
+    {
+        SELECT_NONE_ID = 4101
+    };
 
     explicit FxcSelClass (DaduRAAudioProcessor& processor);
 

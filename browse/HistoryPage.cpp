@@ -6,11 +6,13 @@
 namespace
 {
 /** The types whose banks the library keeps a history of, as the type box lists them. */
-const int historyTypes[] = { typeProgram, typeMulti, typeFxChain, typeKeymap, typeIntonation,
-                             typeShiftPattern, typeVelocityPattern, typeArp, typeSong, typeAlg };
+const int historyTypes[] = {
+    typeProgram, typeMulti, typeFxChain, typeKeymap, typeIntonation, typeShiftPattern, typeVelocityPattern, typeArp, typeSong, typeAlg
+};
 }
 
-HistoryPage::HistoryPage (DaduRAAudioProcessor& p) : LibPage (p)
+HistoryPage::HistoryPage (DaduRAAudioProcessor& p)
+    : LibPage (p)
 {
     for (const int type : historyTypes)
         typeBox.addItem (objectTypeInfo (type)->cliName, type);
@@ -31,7 +33,10 @@ HistoryPage::HistoryPage (DaduRAAudioProcessor& p) : LibPage (p)
     choose (typeProgram, midi.getChannelProgram (midi.getCurrentChannel()));
 }
 
-int HistoryPage::getType() const { return typeBox.getSelectedId(); }
+int HistoryPage::getType() const
+{
+    return typeBox.getSelectedId();
+}
 
 void HistoryPage::choose (int typeCode, int id)
 {
@@ -100,9 +105,7 @@ void HistoryPage::playRestoredProgram (const Bytes& record)
         playing.add (juce::String (channel + 1));
     }
     const auto channels = [] (const juce::StringArray& list, const char* one, const char* many)
-    {
-        return juce::String (list.size() == 1 ? "Channel " : "Channels ") + list.joinIntoString (", ") + (list.size() == 1 ? one : many);
-    };
+    { return juce::String (list.size() == 1 ? "Channel " : "Channels ") + list.joinIntoString (", ") + (list.size() == 1 ? one : many); };
     juce::StringArray text;
     if (! playing.isEmpty())
         text.add (channels (playing, " plays", " play") + " the version put back; WRITE stores it in the instrument.");

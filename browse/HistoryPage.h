@@ -11,7 +11,11 @@ class ZK5Class;
 class HistoryPage : public LibPage
 {
 public:
-    enum HistoryId { SHOW_VERSIONS = 1240, RESTORE = 1241 };
+    enum HistoryId
+    {
+        SHOW_VERSIONS = 1240,
+        RESTORE = 1241
+    };
 
     explicit HistoryPage (DaduRAAudioProcessor& processor);
 

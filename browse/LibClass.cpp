@@ -2,7 +2,8 @@
 #include "arrange/FileMan.h"
 #include "comms/LibraryFiles.h"
 
-StsFile::StsFile (juce::File own) : ownFile (std::move (own))
+StsFile::StsFile (juce::File own)
+    : ownFile (std::move (own))
 {
     addAndMakeVisible (rows);
 }
@@ -98,12 +99,18 @@ void StsFile::showNames()
 
 //==============================================================================
 LibClass::LibClass (DaduRAAudioProcessor& p, const juce::File& defaultLibrary)
-    : LibPage (p), file (defaultLibrary)
+    : LibPage (p),
+      file (defaultLibrary)
 {
     addAndMakeVisible (file);
     file.getRows().addListener (this);
-    addButtons ({ { "APPLY", APPLY }, { "ADD CURRENT", ADD_CURRENT }, { "RENAME", RENAME }, { "DELETE", DELETE },
-                  { "LOAD", LOAD }, { "SAVE", SAVE }, { "CLEAR ALL", CLEAR_ALL } });
+    addButtons ({ { "APPLY", APPLY },
+                  { "ADD CURRENT", ADD_CURRENT },
+                  { "RENAME", RENAME },
+                  { "DELETE", DELETE },
+                  { "LOAD", LOAD },
+                  { "SAVE", SAVE },
+                  { "CLEAR ALL", CLEAR_ALL } });
     file.loadOwn();   // a missing library leaves the list empty
 }
 
@@ -141,9 +148,8 @@ void LibClass::libButClicked (juce::Component*, int id)
         case LIST: showSelected(); break;
         case APPLY:
             if (row >= 0)
-                recallAfterAsking ([this, state = arrfiles::entryState (file.getEntries()[row])] {
-                    processor.setCurrentProgramStateInformation (state.getData(), (int) state.getSize());
-                });
+                recallAfterAsking ([this, state = arrfiles::entryState (file.getEntries()[row])]
+                                   { processor.setCurrentProgramStateInformation (state.getData(), (int) state.getSize()); });
             break;
         case ADD_CURRENT: ask (ADD_CURRENT, "Arrangement name:", true, "Untitled"); break;
         case RENAME:

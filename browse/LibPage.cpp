@@ -3,7 +3,9 @@
 #include "widgets/Palette.h"
 
 LibPage::LibPage (DaduRAAudioProcessor& p)
-    : processor (p), store (p.getMidi().getStore()), preview (store.programs.bank)
+    : processor (p),
+      store (p.getMidi().getStore()),
+      preview (store.programs.bank)
 {
     addAndMakeVisible (preview);
 }

@@ -6,13 +6,23 @@
 /** The page of the manager both pages share: a list, a column of buttons, the preview, a status line and the dialog. */
 class ZK5Class;
 
-class LibPage : public juce::Component,
-                protected LibButListener,
-                protected textmsgListener
+class LibPage : public juce::Component, protected LibButListener, protected textmsgListener
 {
 public:
-    enum Id { RENAME = 1203, DELETE = 1204, CLEAR_ALL = 1205, APPLY = 1206, ADD_CURRENT = 1207, SAVE = 1209, LOAD = 1211,
-              LIST = 1213, SET_CURRENT = 1216, SAVE_PRESET = 1220, LOAD_PRESET = 1222 };
+    enum Id
+    {
+        RENAME = 1203,
+        DELETE = 1204,
+        CLEAR_ALL = 1205,
+        APPLY = 1206,
+        ADD_CURRENT = 1207,
+        SAVE = 1209,
+        LOAD = 1211,
+        LIST = 1213,
+        SET_CURRENT = 1216,
+        SAVE_PRESET = 1220,
+        LOAD_PRESET = 1222
+    };
 
     explicit LibPage (DaduRAAudioProcessor& processor);
 
@@ -29,8 +39,7 @@ public:
 
 protected:
     void addButtons (std::initializer_list<std::pair<const char*, int>> buttons);
-    void ask (int purpose, const juce::String& message, bool withField, const juce::String& preset,
-              TextInputCont::Buttons buttons = TextInputCont::OK_CANCEL);
+    void ask (int purpose, const juce::String& message, bool withField, const juce::String& preset, TextInputCont::Buttons buttons = TextInputCont::OK_CANCEL);
     /** The dialog's text, then the dialog is gone. */
     juce::String closeDialog();
     /** Recalls an arrangement, after asking when a program or the multi has unsaved edits. */

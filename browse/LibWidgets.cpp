@@ -4,7 +4,8 @@
 #include "widgets/Grids.h"
 #include "widgets/Palette.h"
 
-LibBut::LibBut (const juce::String& label, int buttonId) : StsBut (label, buttonId, true, 13.0f, 26)
+LibBut::LibBut (const juce::String& label, int buttonId)
+    : StsBut (label, buttonId, true, 13.0f, 26)
 {
     StsBut::addListener (this);
 }
@@ -40,16 +41,16 @@ void styleLibraryField (juce::TextEditor& field)
     field.setColour (juce::TextEditor::outlineColourId, juce::Colour (palette::outline));
 }
 
-TextInputCont::TextInputCont (int p, const juce::String& m, bool withField, const juce::String& preset, Buttons kind,
-                              textmsgListener& l)
-    : purpose (p), message (m),
+TextInputCont::TextInputCont (int p, const juce::String& m, bool withField, const juce::String& preset, Buttons kind, textmsgListener& l)
+    : purpose (p),
+      message (m),
       wrappedMessage (m, juce::Font ("Arial", 15.0f, juce::Font::plain), WIDTH - 2 * MARGIN),
       listener (l)
 {
     using Answers = std::vector<std::pair<juce::String, int>>;
-    const Answers ids = kind == OK_CANCEL ? Answers { { "OK", OK }, { "CANCEL", CANCEL } }
-                      : kind == YES_NO_CANCEL ? Answers { { "YES", OK }, { "NO", NO }, { "CANCEL", CANCEL } }
-                                              : Answers { { juce::String::fromUTF8 ("WRITE\xe2\x80\xa6"), OK }, { "DISCARD", NO }, { "CANCEL", CANCEL } };
+    const Answers ids = kind == OK_CANCEL       ? Answers { { "OK", OK }, { "CANCEL", CANCEL } }
+                        : kind == YES_NO_CANCEL ? Answers { { "YES", OK }, { "NO", NO }, { "CANCEL", CANCEL } }
+                                                : Answers { { juce::String::fromUTF8 ("WRITE\xe2\x80\xa6"), OK }, { "DISCARD", NO }, { "CANCEL", CANCEL } };
     for (const auto& [text, id] : ids)
     {
         auto* button = buttons.add (new LibBut (text, id));

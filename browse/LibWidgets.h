@@ -15,8 +15,7 @@ public:
 };
 
 /** The library manager's push button. */
-class LibBut : public StsBut,
-               private stsbutListener
+class LibBut : public StsBut, private stsbutListener
 {
 public:
     LibBut (const juce::String& label, int buttonId);
@@ -57,19 +56,25 @@ public:
 
 /** A small dialog over the page: a message, perhaps a text field, and its buttons.
     It grows as high as its message needs. */
-class TextInputCont : public juce::Component,
-                      private LibButListener,
-                      private juce::TextEditor::Listener,
-                      public juce::ChangeBroadcaster
+class TextInputCont : public juce::Component, private LibButListener, private juce::TextEditor::Listener, public juce::ChangeBroadcaster
 {
 public:
-    enum ButtonId { NO = 1200, OK = 1201, CANCEL = 1202 };
+    enum ButtonId
+    {
+        NO = 1200,
+        OK = 1201,
+        CANCEL = 1202
+    };
     /** WRITE_DISCARD_CANCEL answers with OK for WRITE… and NO for DISCARD. */
-    enum Buttons { OK_CANCEL, YES_NO_CANCEL, WRITE_DISCARD_CANCEL };
+    enum Buttons
+    {
+        OK_CANCEL,
+        YES_NO_CANCEL,
+        WRITE_DISCARD_CANCEL
+    };
 
     /** withField: show a text field holding preset. */
-    TextInputCont (int purpose, const juce::String& message, bool withField, const juce::String& preset, Buttons buttons,
-                   textmsgListener& listener);
+    TextInputCont (int purpose, const juce::String& message, bool withField, const juce::String& preset, Buttons buttons, textmsgListener& listener);
 
     juce::String getText() const { return field.getText(); }
     const juce::String& getMessage() const { return message; }
@@ -131,7 +136,9 @@ private:
 class LibPreview : public juce::Component
 {
 public:
-    explicit LibPreview (const BankIndex& programBank) : programs (programBank) {}
+    explicit LibPreview (const BankIndex& programBank)
+        : programs (programBank)
+    {}
     void show (const juce::String& name, const ArrangementRecord& record);
     void clear();
     /** The program of a channel as shown: "0119 Full Combo". */

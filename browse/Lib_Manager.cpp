@@ -2,7 +2,9 @@
 #include "comms/LibraryFiles.h"
 #include "widgets/Palette.h"
 
-Lib_Manager_Comp::Lib_Manager_Comp (DaduRAAudioProcessor& p) : processor (p), player (p.getMidi())
+Lib_Manager_Comp::Lib_Manager_Comp (DaduRAAudioProcessor& p)
+    : processor (p),
+      player (p.getMidi())
 {
     addAndMakeVisible (player);
     setWantsKeyboardFocus (true);
@@ -21,10 +23,14 @@ template <typename Page, typename... Args>
 void Lib_Manager_Comp::openPage (std::unique_ptr<Page>& page, const juce::String& name, LibBut& tab, Args&&... args)
 {
     // One page at a time; a closed LIBRARY page saves its list.
-    if ((void*) &page != &library) library.reset();
-    if ((void*) &page != &bank) bank.reset();
-    if ((void*) &page != &sysex) sysex.reset();
-    if ((void*) &page != &history) history.reset();
+    if ((void*) &page != &library)
+        library.reset();
+    if ((void*) &page != &bank)
+        bank.reset();
+    if ((void*) &page != &sysex)
+        sysex.reset();
+    if ((void*) &page != &history)
+        history.reset();
     if (page == nullptr)
     {
         page = std::make_unique<Page> (processor, std::forward<Args> (args)...);
@@ -33,10 +39,22 @@ void Lib_Manager_Comp::openPage (std::unique_ptr<Page>& page, const juce::String
     pageShown (name, tab);
 }
 
-void Lib_Manager_Comp::showLibrary() { openPage (library, "LIBRARY", libraryButton, library::file ("Lib" + arrfiles::libraryExtension())); }
-void Lib_Manager_Comp::showPresetBank() { openPage (bank, "PRESET BANK", presetBankButton); }
-void Lib_Manager_Comp::showSysEx() { openPage (sysex, "SYSEX", sysexButton); }
-void Lib_Manager_Comp::showHistory() { openPage (history, "HISTORY", historyButton); }
+void Lib_Manager_Comp::showLibrary()
+{
+    openPage (library, "LIBRARY", libraryButton, library::file ("Lib" + arrfiles::libraryExtension()));
+}
+void Lib_Manager_Comp::showPresetBank()
+{
+    openPage (bank, "PRESET BANK", presetBankButton);
+}
+void Lib_Manager_Comp::showSysEx()
+{
+    openPage (sysex, "SYSEX", sysexButton);
+}
+void Lib_Manager_Comp::showHistory()
+{
+    openPage (history, "HISTORY", historyButton);
+}
 
 void Lib_Manager_Comp::pageShown (const juce::String& name, LibBut& tab)
 {
@@ -65,8 +83,14 @@ void Lib_Manager_Comp::winToolCommand (int code)
     auto* window = findParentComponentOfClass<juce::DocumentWindow>();
     switch (code)
     {
-        case WinMovCan::MINIMISE: if (window != nullptr) window->setMinimised (true); break;
-        case WinMovCan::FULL_SCREEN: if (window != nullptr) window->setFullScreen (! window->isFullScreen()); break;
+        case WinMovCan::MINIMISE:
+            if (window != nullptr)
+                window->setMinimised (true);
+            break;
+        case WinMovCan::FULL_SCREEN:
+            if (window != nullptr)
+                window->setFullScreen (! window->isFullScreen());
+            break;
         case WinMovCan::QUIT: post (CLOSE_WINDOW); break;
         default: break;
     }

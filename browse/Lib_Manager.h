@@ -12,13 +12,18 @@
 
 /** The manager's content: header, PRESET BANK / LIBRARY / SYSEX / HISTORY tabs, the page, DONE
     and the window tools. DONE and the close tool post 1113. */
-class Lib_Manager_Comp : public juce::Component,
-                         private LibButListener,
-                         public juce::ChangeBroadcaster,
-                         public winToolListener
+class Lib_Manager_Comp : public juce::Component, private LibButListener, public juce::ChangeBroadcaster, public winToolListener
 {
 public:
-    enum Id { DONE = 1201, LIBRARY = 1217, PRESET_BANK = 1218, SYSEX = 1219, HISTORY = 1221, CLOSE_WINDOW = 1113 };
+    enum Id
+    {
+        DONE = 1201,
+        LIBRARY = 1217,
+        PRESET_BANK = 1218,
+        SYSEX = 1219,
+        HISTORY = 1221,
+        CLOSE_WINDOW = 1113
+    };
 
     explicit Lib_Manager_Comp (DaduRAAudioProcessor& processor);
 

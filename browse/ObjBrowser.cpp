@@ -3,9 +3,13 @@
 #include "model/ObjectType.h"
 #include "widgets/Palette.h"
 
-ObjBrowser::ObjBrowser (DaduRAAudioProcessor& p, const BankIndex& b, std::unique_ptr<StsGrid> g, int k, int favKind,
-                        const juce::String& searchHint)
-    : processor (p), midi (p.getMidi()), bank (b), grid (std::move (g)), kind (k), favouriteKind (favKind)
+ObjBrowser::ObjBrowser (DaduRAAudioProcessor& p, const BankIndex& b, std::unique_ptr<StsGrid> g, int k, int favKind, const juce::String& searchHint)
+    : processor (p),
+      midi (p.getMidi()),
+      bank (b),
+      grid (std::move (g)),
+      kind (k),
+      favouriteKind (favKind)
 {
     grid->addChangeListener (this);
     addAndMakeVisible (*grid);
@@ -21,8 +25,7 @@ ObjBrowser::~ObjBrowser()
     grid->removeChangeListener (this);
 }
 
-StsBut* ObjBrowser::addButton (juce::OwnedArray<StsBut>& group, const juce::String& text, int id,
-                               juce::Rectangle<int> bounds, float font)
+StsBut* ObjBrowser::addButton (juce::OwnedArray<StsBut>& group, const juce::String& text, int id, juce::Rectangle<int> bounds, float font)
 {
     auto* button = group.add (new StsBut (text, id, false, font, bounds.getHeight() - 4));
     button->setBounds (bounds);
@@ -35,15 +38,18 @@ void ObjBrowser::addBankButtons (juce::Point<int> origin, juce::Point<int> pitch
 {
     const std::pair<const char*, int> banks[] = { { "ALL", ALL }, { "FACTORY", FACTORY }, { "USER", USER } };
     for (int i = 0; i < 3; ++i)
-        addButton (bankButtons, banks[i].first, BANK_BASE + banks[i].second,
-                   { origin.x + pitch.x * i, origin.y + pitch.y * i, size.x, size.y });
+        addButton (bankButtons, banks[i].first, BANK_BASE + banks[i].second, { origin.x + pitch.x * i, origin.y + pitch.y * i, size.x, size.y });
 }
 
 void ObjBrowser::addKeypad (juce::Point<int> origin, juce::Rectangle<int> stepBack, juce::Rectangle<int> stepForward)
 {
-    struct Key { const char* text; int value; };
-    const Key pad[] = { { "1", 1 }, { "2", 2 }, { "3", 3 }, { "4", 4 }, { "5", 5 }, { "6", 6 }, { "7", 7 }, { "8", 8 }, { "9", 9 },
-                        { "Clear", CLEAR }, { "0", 0 }, { "Enter", ENTER } };
+    struct Key
+    {
+        const char* text;
+        int value;
+    };
+    const Key pad[] = { { "1", 1 }, { "2", 2 }, { "3", 3 }, { "4", 4 },         { "5", 5 }, { "6", 6 },
+                        { "7", 7 }, { "8", 8 }, { "9", 9 }, { "Clear", CLEAR }, { "0", 0 }, { "Enter", ENTER } };
     for (int i = 0; i < 12; ++i)
         addButton (keys, pad[i].text, KEY_BASE + pad[i].value, { origin.x + 62 * (i % 3), origin.y + 46 * (i / 3), 56, 38 }, 13.0f);
     addButton (keys, "<", KEY_BASE + STEP_BACK, stepBack, 15.0f);
@@ -154,7 +160,10 @@ void ObjBrowser::paintOverChildren (juce::Graphics& g)
     g.drawFittedText (text, grid->getBounds().reduced (16).withHeight (60), juce::Justification::centred, 2);
 }
 
-void ObjBrowser::textEditorTextChanged (juce::TextEditor& editor) { setSearchText (editor.getText()); }
+void ObjBrowser::textEditorTextChanged (juce::TextEditor& editor)
+{
+    setSearchText (editor.getText());
+}
 void ObjBrowser::textEditorEscapeKeyPressed (juce::TextEditor&)
 {
     setSearchText ({});
@@ -181,13 +190,9 @@ void ObjBrowser::pressKey (int value)
                 onStatus ("No " + singularNoun() + " " + juce::String (wanted));
             break;
         }
-        case CLEAR:
-            typed.clear();
-            break;
+        case CLEAR: typed.clear(); break;
         case STEP_BACK:
-        case STEP_FORWARD:
-            stepSelection (value == STEP_BACK ? -1 : 1);
-            break;
+        case STEP_FORWARD: stepSelection (value == STEP_BACK ? -1 : 1); break;
         default:
             if (value >= 0 && value <= 9)
             {
@@ -280,8 +285,7 @@ void ObjBrowser::favouriteEvent (juce::int64 word)
             }
             break;
         }
-        default:
-            break;
+        default: break;
     }
 }
 
@@ -293,14 +297,11 @@ void ObjBrowser::gridWord (juce::int64 word)
         case command::SELECTED:
         case command::SELECTED_BY_PROGRAM:
         case command::RIGHT_CLICK:
-        case command::RIGHT_CLICK_THIRD_COLUMN:
-            emitCode (command::code (word), command::value (word));
-            break;
+        case command::RIGHT_CLICK_THIRD_COLUMN: emitCode (command::code (word), command::value (word)); break;
         case command::CLOSE:   // a double-click opens the editor
             emitCode (command::OPEN_EDITOR, command::value (word));
             break;
-        default:
-            break;
+        default: break;
     }
 }
 

@@ -17,13 +17,31 @@ class ObjBrowser : public juce::Component,
                    public juce::ChangeBroadcaster
 {
 public:
-    enum Value { ALL = 200, FACTORY = 0, USER = 1, CLEAR = keypad::CLEAR, ENTER = keypad::ENTER, STEP_BACK = 200, STEP_FORWARD = 201 };
-    enum ButtonId { BANK_BASE = 1000, CATEGORY_BASE = 2000, KEY_BASE = 3000, EDIT_ID = 4001, INFO_ID = 4002, CLOSE_ID = 4003,
-                    FAVORITES_ID = 4004, PARAMETERS_ID = 4005 };
+    enum Value
+    {
+        ALL = 200,
+        FACTORY = 0,
+        USER = 1,
+        CLEAR = keypad::CLEAR,
+        ENTER = keypad::ENTER,
+        STEP_BACK = 200,
+        STEP_FORWARD = 201
+    };
+    enum ButtonId
+    {
+        BANK_BASE = 1000,
+        CATEGORY_BASE = 2000,
+        KEY_BASE = 3000,
+        EDIT_ID = 4001,
+        INFO_ID = 4002,
+        CLOSE_ID = 4003,
+        FAVORITES_ID = 4004,
+        PARAMETERS_ID = 4005
+    };
 
     /** kind: the object kind the words carry (11 programs, 114 multis); favouriteKind: the favourites' own kind. */
-    ObjBrowser (DaduRAAudioProcessor& processor, const BankIndex& bank, std::unique_ptr<StsGrid> grid, int kind,
-                int favouriteKind, const juce::String& searchHint);
+    ObjBrowser (DaduRAAudioProcessor& processor, const BankIndex& bank, std::unique_ptr<StsGrid> grid, int kind, int favouriteKind,
+                const juce::String& searchHint);
     ~ObjBrowser() override;
 
     void showFor (int channel);
@@ -80,8 +98,7 @@ protected:
     void addBankButtons (juce::Point<int> origin, juce::Point<int> pitch, juce::Point<int> size);
     /** The ten digits, Clear and Enter from origin; the step keys where the page wants them. */
     void addKeypad (juce::Point<int> origin, juce::Rectangle<int> stepBack, juce::Rectangle<int> stepForward);
-    StsBut* addButton (juce::OwnedArray<StsBut>& group, const juce::String& text, int id, juce::Rectangle<int> bounds,
-                       float font = 12.0f);
+    StsBut* addButton (juce::OwnedArray<StsBut>& group, const juce::String& text, int id, juce::Rectangle<int> bounds, float font = 12.0f);
     void changeListenerCallback (juce::ChangeBroadcaster* source) override;
 
     DaduRAAudioProcessor& processor;

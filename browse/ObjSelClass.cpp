@@ -17,7 +17,9 @@ std::unique_ptr<StsGrid> gridOf (const BankIndex& bank)
 }
 
 ObjSelClass::ObjSelClass (DaduRAAudioProcessor& p, int type, const juce::String& pageTitle)
-    : SelectorPage (p, bankOfType (p, type), gridOf (bankOfType (p, type)), type, 0, "Find by name"), typeCode (type), title (pageTitle)
+    : SelectorPage (p, bankOfType (p, type), gridOf (bankOfType (p, type)), type, 0, "Find by name"),
+      typeCode (type),
+      title (pageTitle)
 {
     addBankButtons ({ 400, 288 }, { 92, 0 }, { 86, 34 });
     addKeypad ({ 660, 20 }, { 860, 66, 56, 38 }, { 860, 112, 56, 38 });

@@ -12,7 +12,10 @@
 class ObjSelClass : public SelectorPage
 {
 public:
-    enum OwnId { OK_ID = 4201 };
+    enum OwnId
+    {
+        OK_ID = 4201
+    };
 
     ObjSelClass (DaduRAAudioProcessor& processor, int typeCode, const juce::String& title);
 
@@ -40,12 +43,42 @@ private:
 };
 
 /** The selectors of the family, one per object type. */
-struct KmpSelClass : ObjSelClass { explicit KmpSelClass (DaduRAAudioProcessor& p) : ObjSelClass (p, typeKeymap, "Key Map") {} };
-struct PatInSelClass : ObjSelClass { explicit PatInSelClass (DaduRAAudioProcessor& p) : ObjSelClass (p, typeIntonation, "Intonation Table") {} };
-struct PatShSelClass : ObjSelClass { explicit PatShSelClass (DaduRAAudioProcessor& p) : ObjSelClass (p, typeShiftPattern, "Shift Pattern") {} };
-struct PatVlSelClass : ObjSelClass { explicit PatVlSelClass (DaduRAAudioProcessor& p) : ObjSelClass (p, typeVelocityPattern, "Velocity Pattern") {} };
-struct SngSelClass : ObjSelClass { explicit SngSelClass (DaduRAAudioProcessor& p) : ObjSelClass (p, typeSong, "Song") {} };
-struct AlgSelClass : ObjSelClass { explicit AlgSelClass (DaduRAAudioProcessor& p) : ObjSelClass (p, typeAlg, "Algorithm") {} };
+struct KmpSelClass : ObjSelClass
+{
+    explicit KmpSelClass (DaduRAAudioProcessor& p)
+        : ObjSelClass (p, typeKeymap, "Key Map")
+    {}
+};
+struct PatInSelClass : ObjSelClass
+{
+    explicit PatInSelClass (DaduRAAudioProcessor& p)
+        : ObjSelClass (p, typeIntonation, "Intonation Table")
+    {}
+};
+struct PatShSelClass : ObjSelClass
+{
+    explicit PatShSelClass (DaduRAAudioProcessor& p)
+        : ObjSelClass (p, typeShiftPattern, "Shift Pattern")
+    {}
+};
+struct PatVlSelClass : ObjSelClass
+{
+    explicit PatVlSelClass (DaduRAAudioProcessor& p)
+        : ObjSelClass (p, typeVelocityPattern, "Velocity Pattern")
+    {}
+};
+struct SngSelClass : ObjSelClass
+{
+    explicit SngSelClass (DaduRAAudioProcessor& p)
+        : ObjSelClass (p, typeSong, "Song")
+    {}
+};
+struct AlgSelClass : ObjSelClass
+{
+    explicit AlgSelClass (DaduRAAudioProcessor& p)
+        : ObjSelClass (p, typeAlg, "Algorithm")
+    {}
+};
 
 /** The selector class for a bank type; nullptr for a type that has none. */
 std::unique_ptr<ObjSelClass> makeObjectSelector (DaduRAAudioProcessor& processor, int typeCode);

@@ -3,12 +3,19 @@
 #include "arrange/FileMan.h"
 #include "comms/LibraryFiles.h"
 
-Plugin_Bank::Plugin_Bank (DaduRAAudioProcessor& p) : LibPage (p), file (p.getBank())
+Plugin_Bank::Plugin_Bank (DaduRAAudioProcessor& p)
+    : LibPage (p),
+      file (p.getBank())
 {
     addAndMakeVisible (file);
     file.getRows().addListener (this);
-    addButtons ({ { "APPLY", APPLY }, { "SET CURRENT", SET_CURRENT }, { "RENAME", RENAME }, { "LOAD BANK", LOAD },
-                  { "SAVE BANK", SAVE }, { "LOAD PRESET", LOAD_PRESET }, { "SAVE PRESET", SAVE_PRESET } });
+    addButtons ({ { "APPLY", APPLY },
+                  { "SET CURRENT", SET_CURRENT },
+                  { "RENAME", RENAME },
+                  { "LOAD BANK", LOAD },
+                  { "SAVE BANK", SAVE },
+                  { "LOAD PRESET", LOAD_PRESET },
+                  { "SAVE PRESET", SAVE_PRESET } });
     // The page opens on the arrangement being played.
     file.getRows().selectRow (p.getCurrentProgram(), false);
     showSelected();
@@ -59,9 +66,7 @@ void Plugin_Bank::slotAction (int id, int slot)
             ask (SET_CURRENT, "Arrangement name: ", true, name.isEmpty() || name.startsWith ("---") ? juce::String ("Untitled") : name);
             break;
         }
-        case RENAME:
-            ask (RENAME, "Rename " + bank.getRecordName (slot).trimEnd() + ":", true, bank.getRecordName (slot).trim());
-            break;
+        case RENAME: ask (RENAME, "Rename " + bank.getRecordName (slot).trimEnd() + ":", true, bank.getRecordName (slot).trim()); break;
         case LOAD_PRESET: loadPreset (slot); break;
         case SAVE_PRESET: savePreset (slot); break;
         default: break;
@@ -136,8 +141,8 @@ void Plugin_Bank::textMessageAnswered (int buttonId, int purpose)
         return;
     auto& bank = processor.getBank();
     if (purpose == SET_CURRENT)
-        bank.putRecord (slot, bank.captureRecord (processor.getMidi().getSlots(), processor.getCurrentProgram(),
-                                                  text.isEmpty() ? juce::String ("Untitled") : text));
+        bank.putRecord (slot,
+                        bank.captureRecord (processor.getMidi().getSlots(), processor.getCurrentProgram(), text.isEmpty() ? juce::String ("Untitled") : text));
     else if (purpose == RENAME && text.isNotEmpty())
         bank.setRecordName (slot, text);
     processor.presetBankChanged();

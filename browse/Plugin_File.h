@@ -7,7 +7,12 @@
 class Plugin_File : public juce::Component
 {
 public:
-    explicit Plugin_File (PlugBank& arrangements) : bank (arrangements) { addAndMakeVisible (rows); refresh(); }
+    explicit Plugin_File (PlugBank& arrangements)
+        : bank (arrangements)
+    {
+        addAndMakeVisible (rows);
+        refresh();
+    }
     void refresh();
     ArrangementRows& getRows() { return rows; }
     void resized() override { rows.setBounds (getLocalBounds()); }

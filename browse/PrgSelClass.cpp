@@ -18,6 +18,7 @@ struct Placed
     int x, y, w, h, style;
 };
 
+// clang-format off
 const std::vector<Placed> standardSet = {
     { slots::INSERT_FX_CHAIN, "Insert", 24, 48, 250, 28, StsCont::NAME },
     { slots::AUX1_FX_CHAIN, "Aux 1 FX", 24, 128, 250, 28, StsCont::NAME },
@@ -27,7 +28,9 @@ const std::vector<Placed> standardSet = {
     { slots::PAN, "Pan", 60, 400, 80, 66, StsCont::KNOB },
     { slots::LEVEL, "Level", 300, 380, 50, 200, StsCont::FADER },
 };
+// clang-format on
 
+// clang-format off
 const std::vector<Placed> organSet = {
     { ORGAN + 0, "16'", 24, 40, 40, 160, StsCont::DRAWBAR },
     { ORGAN + 1, "5 1/3'", 67, 40, 40, 160, StsCont::DRAWBAR },
@@ -54,6 +57,7 @@ const std::vector<Placed> organSet = {
     { slots::PAN, "Pan", 284, 440, 60, 66, StsCont::KNOB },
     { slots::LEVEL, "Level", 360, 396, 44, 186, StsCont::FADER },
 };
+// clang-format on
 
 struct Group
 {
@@ -62,8 +66,10 @@ struct Group
 };
 
 const std::vector<Group> standardGroups = { { "Effects", 10, 10, 410, 300 }, { "Mix", 10, 330, 410, 258 } };
-const std::vector<Group> organGroups = { { "Drawbars", 10, 10, 410, 200 }, { "Chorus / Vibrato", 10, 220, 205, 130 },
-                              { "Percussion", 220, 220, 200, 130 }, { "Channel", 10, 360, 410, 228 } };
+const std::vector<Group> organGroups = { { "Drawbars", 10, 10, 410, 200 },
+                                         { "Chorus / Vibrato", 10, 220, 205, 130 },
+                                         { "Percussion", 220, 220, 200, 130 },
+                                         { "Channel", 10, 360, 410, 228 } };
 
 int slotOf (int what, int channel)
 {
@@ -86,8 +92,7 @@ std::unique_ptr<StsGrid> compactGrid (const BankIndex& bank)
 
 //==============================================================================
 ProgPanel::ProgPanel (DaduRAAudioProcessor& p)
-    : ObjBrowser (p, p.getMidi().getStore().programs.bank,
-                  compactGrid (p.getMidi().getStore().programs.bank), page::KIND_PROGRAM, Favourites::PROGRAM,
+    : ObjBrowser (p, p.getMidi().getStore().programs.bank, compactGrid (p.getMidi().getStore().programs.bank), page::KIND_PROGRAM, Favourites::PROGRAM,
                   "Find a program by name")
 {
     juce::StringArray names { "ALL CATEGORIES" };
@@ -143,7 +148,9 @@ void ProgPanel::resized()
 
 //==============================================================================
 PrgSelClass::PrgSelClass (DaduRAAudioProcessor& p)
-    : processor (p), midi (p.getMidi()), chooser (p)
+    : processor (p),
+      midi (p.getMidi()),
+      chooser (p)
 {
     chooser.onCommand = [this] (juce::int64 word) { emit (word); };
     addAndMakeVisible (chooser);
@@ -192,8 +199,8 @@ void PrgSelClass::addControl (int slot, const juce::String& label, juce::Rectang
         return;
     const auto& info = midi.getSlots().info (slot);
     Binding binding { slot, std::make_unique<StsCont>() };
-    binding.control->configure ((int) bindings.size(), label, bounds.getX(), bounds.getY(), bounds.getWidth(), bounds.getHeight(),
-                                info.minimum, info.maximum, style);
+    binding.control->configure ((int) bindings.size(), label, bounds.getX(), bounds.getY(), bounds.getWidth(), bounds.getHeight(), info.minimum, info.maximum,
+                                style);
     binding.control->setIds ((int) bindings.size(), 0, channel);
     binding.control->addListener (this);
     addAndMakeVisible (*binding.control);
@@ -236,7 +243,9 @@ void PrgSelClass::valueReported (StsCont* control, juce::int64 message)
         const auto& info = midi.getSlots().info (binding.slot);
         switch (command::code (message))
         {
-            case StsCont::DRAGGED: case StsCont::STEPPED: case StsCont::TOGGLED:
+            case StsCont::DRAGGED:
+            case StsCont::STEPPED:
+            case StsCont::TOGGLED:
                 showSlot (binding, command::value (message));
                 processor.setAndSend (binding.slot, command::value (message));
                 break;
@@ -244,8 +253,7 @@ void PrgSelClass::valueReported (StsCont* control, juce::int64 message)
                 if (info.kind == slots::KIND_CHANNEL_BLOCK && isFxChainSlot (info.index))
                     emit (command::make (command::OPEN_SELECTOR, info.index, command::channelTarget (info.index, channel), control->getValue()));
                 break;
-            default:
-                break;
+            default: break;
         }
         return;
     }

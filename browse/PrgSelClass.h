@@ -16,7 +16,11 @@ public:
     void resized() override;
 
 private:
-    void emit (juce::int64 word) override { if (onCommand) onCommand (word); }
+    void emit (juce::int64 word) override
+    {
+        if (onCommand)
+            onCommand (word);
+    }
     void showCurrentInLcd() override;
     void ownButtonClicked (int id) override;
     void changeListenerCallback (juce::ChangeBroadcaster* source) override;
@@ -38,8 +42,7 @@ public:
     (and on organ programs the drawbars and organ switches), each bound to
     its value slot, beside the compact chooser. Moving a control sets and
     sends its slot; an FX chain field asks for the chain selector (code 19). */
-class PrgSelClass : public juce::Component,
-                    private StsContListener
+class PrgSelClass : public juce::Component, private StsContListener
 {
 public:
     explicit PrgSelClass (DaduRAAudioProcessor& processor);

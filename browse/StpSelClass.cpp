@@ -17,8 +17,7 @@ constexpr int ZONES_Y = 216;
 }
 
 StpSelClass::StpSelClass (DaduRAAudioProcessor& p)
-    : ObjBrowser (p, p.getMidi().getStore().multis.bank,
-                  multiGrid (p.getMidi().getStore().multis.bank), page::KIND_MULTI, Favourites::MULTI,
+    : ObjBrowser (p, p.getMidi().getStore().multis.bank, multiGrid (p.getMidi().getStore().multis.bank), page::KIND_MULTI, Favourites::MULTI,
                   "Find a multi by name"),
       zones (p.getMidi(), false)
 {

@@ -7,10 +7,14 @@
 namespace
 {
 /** Programs and multis share their IDs: the factory's below 4096, the player's from there on. */
-int highestSysExId() { return FIFO_Class::highestId (typeProgram); }
+int highestSysExId()
+{
+    return FIFO_Class::highestId (typeProgram);
+}
 }
 
-SysExPage::SysExPage (DaduRAAudioProcessor& p) : LibPage (p)
+SysExPage::SysExPage (DaduRAAudioProcessor& p)
+    : LibPage (p)
 {
     log.setMultiLine (true);
     log.setReadOnly (true);
@@ -30,8 +34,11 @@ SysExPage::SysExPage (DaduRAAudioProcessor& p) : LibPage (p)
     }
     showRange (1, highestSysExId());
     buttonsTop = 44;   // under the From / To fields
-    addButtons ({ { "ALL IDS", ALL_IDS }, { "USER IDS", USER_IDS }, { "EXPORT PROGRAMS", EXPORT_PROGRAMS },
-                  { "EXPORT MULTIS", EXPORT_MULTIS }, { "IMPORT .SYX", IMPORT_SYX } });
+    addButtons ({ { "ALL IDS", ALL_IDS },
+                  { "USER IDS", USER_IDS },
+                  { "EXPORT PROGRAMS", EXPORT_PROGRAMS },
+                  { "EXPORT MULTIS", EXPORT_MULTIS },
+                  { "IMPORT .SYX", IMPORT_SYX } });
     preview.setVisible (false);   // no arrangement to show here: the log takes the page's height
 }
 

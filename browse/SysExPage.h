@@ -9,7 +9,14 @@
 class SysExPage : public LibPage
 {
 public:
-    enum SysExId { EXPORT_PROGRAMS = 1230, EXPORT_MULTIS = 1231, IMPORT_SYX = 1232, ALL_IDS = 1233, USER_IDS = 1234 };
+    enum SysExId
+    {
+        EXPORT_PROGRAMS = 1230,
+        EXPORT_MULTIS = 1231,
+        IMPORT_SYX = 1232,
+        ALL_IDS = 1233,
+        USER_IDS = 1234
+    };
 
     explicit SysExPage (DaduRAAudioProcessor& processor);
     /** What was written and read, a line each. */

@@ -11,15 +11,20 @@ const juce::Colour pageColour (palette::page), textColour (palette::text);
 constexpr int KEY = 44, STEP = 48;
 
 /** The keypad's rows, then its number block; "Space" stands for the space bar. */
+// clang-format off
 const std::vector<std::vector<const char*>> letterRows = {
     { "Q", "W", "E", "R", "T", "Y", "U", "I", "O", "P", "[", "]", "\\", "Back" },
     { "A", "S", "D", "F", "G", "H", "J", "K", "L", ";", "'", ":", "\"", "Enter" },
     { "Z", "X", "C", "V", "B", "N", "M", ",", ".", "<", ">", "?", "/", "{", "}", "|" },
     { "Caps", "!", "@", "#", "$", "%", "^", "&", "*", "(", ")", "-", "+", "_", "=" },
     { "Space", "Cancel" } };
+// clang-format on
 const std::vector<std::vector<const char*>> numberRows = { { "7", "8", "9" }, { "4", "5", "6" }, { "1", "2", "3" }, { "0", "~" } };
 
-bool isWordKey (const juce::String& text) { return text.length() > 1; }
+bool isWordKey (const juce::String& text)
+{
+    return text.length() > 1;
+}
 }
 
 //==============================================================================
@@ -27,8 +32,8 @@ KeyPad::KeyPad()
 {
     auto add = [this] (const juce::String& text, juce::Rectangle<int> bounds)
     {
-        auto* key = keys.add (new StsBut (text == "Space" ? juce::String() : text, keys.size(), true, isWordKey (text) ? 12.0f : 16.0f,
-                                          bounds.getHeight() - 4));
+        auto* key = keys.add (
+            new StsBut (text == "Space" ? juce::String() : text, keys.size(), true, isWordKey (text) ? 12.0f : 16.0f, bounds.getHeight() - 4));
         key->setBounds (bounds);
         key->addListener (this);
         addAndMakeVisible (key);
@@ -83,7 +88,10 @@ void KeyPad::paint (juce::Graphics& g)
 
 //==============================================================================
 WriteSnd::WriteSnd (DaduRAAudioProcessor& p, int objectKind, int editChannel)
-    : midi (p.getMidi()), kind (objectKind), channel (editChannel & 15), grid (nullptr)
+    : midi (p.getMidi()),
+      kind (objectKind),
+      channel (editChannel & 15),
+      grid (nullptr)
 {
     grid.setBank (bank());
     grid.rowHeight = 30;
@@ -91,9 +99,11 @@ WriteSnd::WriteSnd (DaduRAAudioProcessor& p, int objectKind, int editChannel)
     addAndMakeVisible (grid);
     addAndMakeVisible (display);
 
+    // clang-format off
     const std::pair<const char*, int> entries[] = { { "WRITE", WRITE_ID }, { "CANCEL", CANCEL_ID }, { "RENAME", RENAME_ID },
                                                     { "Main  Category", MAIN_CATEGORY_ID }, { "Sub  Category", SUB_CATEGORY_ID },
                                                     { "ALL USER", ALL_USER_ID }, { "USER", USER_ID }, { "FACTORY", FACTORY_ID } };
+    // clang-format on
     for (const auto& [text, id] : entries)
     {
         auto* b = buttons.add (new StsBut (text, id, false, id == WRITE_ID || id == CANCEL_ID ? 16.0f : 12.0f, 36));
@@ -130,7 +140,10 @@ WriteSnd::~WriteSnd()
     readBack.reset();
 }
 
-int WriteSnd::typeCode() const { return kind == MULTI ? typeMulti : typeProgram; }
+int WriteSnd::typeCode() const
+{
+    return kind == MULTI ? typeMulti : typeProgram;
+}
 
 const BankIndex* WriteSnd::bank() const
 {
@@ -384,7 +397,9 @@ void WriteSnd::buttonClicked (StsBut* button, int id)
         case RENAME_ID: openNameEditor(); break;
         case MAIN_CATEGORY_ID: showCategoryMenu (true); break;
         case SUB_CATEGORY_ID: showCategoryMenu (false); break;
-        case ALL_USER_ID: case USER_ID: case FACTORY_ID: showBank (id); break;
+        case ALL_USER_ID:
+        case USER_ID:
+        case FACTORY_ID: showBank (id); break;
         case RenameCnt::KEYBOARD_ID: keypad.setVisible (! keypad.isVisible()); break;
         default: break;
     }

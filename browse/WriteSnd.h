@@ -11,9 +11,7 @@ class ZK5Class;
 /** An on-screen keyboard for names: letters (lower case unless Caps is lit),
     signs, a number block, a space bar, Back, Enter and Cancel. A key press
     is held as text and announced with a change message; Caps only toggles. */
-class KeyPad : public juce::Component,
-               public juce::ChangeBroadcaster,
-               private stsbutListener
+class KeyPad : public juce::Component, public juce::ChangeBroadcaster, private stsbutListener
 {
 public:
     KeyPad();
@@ -50,10 +48,27 @@ class WriteSnd : public juce::Component,
                  private juce::Timer
 {
 public:
-    enum Mode { WRITE = 20, RENAME = 21 };
-    enum Kind { PROGRAM = page::KIND_PROGRAM, MULTI = page::KIND_MULTI };
-    enum ButtonId { WRITE_ID = buttonid::CLOSE, CANCEL_ID = buttonid::CANCEL, RENAME_ID = 502, MAIN_CATEGORY_ID = 503, SUB_CATEGORY_ID = 505,
-                    ALL_USER_ID = 600, USER_ID = 601, FACTORY_ID = 602 };
+    enum Mode
+    {
+        WRITE = 20,
+        RENAME = 21
+    };
+    enum Kind
+    {
+        PROGRAM = page::KIND_PROGRAM,
+        MULTI = page::KIND_MULTI
+    };
+    enum ButtonId
+    {
+        WRITE_ID = buttonid::CLOSE,
+        CANCEL_ID = buttonid::CANCEL,
+        RENAME_ID = 502,
+        MAIN_CATEGORY_ID = 503,
+        SUB_CATEGORY_ID = 505,
+        ALL_USER_ID = 600,
+        USER_ID = 601,
+        FACTORY_ID = 602
+    };
     static constexpr int HEIGHT = 768, NAME_LENGTH = 16, STORE_DELAY_MS = 200;
     static constexpr int CODE_READ_BACK = 26;
 

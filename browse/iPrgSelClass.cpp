@@ -15,21 +15,22 @@ std::unique_ptr<StsGrid> programGrid (const BankIndex& bank)
 }
 
 iPrgSelClass::iPrgSelClass (DaduRAAudioProcessor& p)
-    : ObjBrowser (p, p.getMidi().getStore().programs.bank,
-                  programGrid (p.getMidi().getStore().programs.bank), page::KIND_PROGRAM, Favourites::PROGRAM,
+    : ObjBrowser (p, p.getMidi().getStore().programs.bank, programGrid (p.getMidi().getStore().programs.bank), page::KIND_PROGRAM, Favourites::PROGRAM,
                   "Find a program by name")
 {
     addBankButtons ({ 400, 288 }, { 0, 46 }, { 70, 34 });
     for (int category = 1; category <= 14; ++category)
     {
         const int column = (category - 1) % 4, row = (category - 1) / 4;
-        addButton (categoryButtons, categoryName (category), CATEGORY_BASE + category,
-                   { 516 + 102 * column, 288 + 48 * row, 86, 34 }, 11.0f);
+        addButton (categoryButtons, categoryName (category), CATEGORY_BASE + category, { 516 + 102 * column, 288 + 48 * row, 86, 34 }, 11.0f);
     }
     addKeypad ({ 660, 20 }, { 860, 66, 56, 38 }, { 860, 112, 56, 38 });
 
-    const std::pair<const char*, int> bottom[] = { { "EDIT", EDIT_ID }, { "INFO", INFO_ID }, { "PARAMETERS", PARAMETERS_ID },
-                                                   { "FAVORITES", FAVORITES_ID }, { "CLOSE", CLOSE_ID } };
+    const std::pair<const char*, int> bottom[] = { { "EDIT", EDIT_ID },
+                                                   { "INFO", INFO_ID },
+                                                   { "PARAMETERS", PARAMETERS_ID },
+                                                   { "FAVORITES", FAVORITES_ID },
+                                                   { "CLOSE", CLOSE_ID } };
     for (int i = 0; i < 5; ++i)
         addButton (ownButtons, bottom[i].first, bottom[i].second, { 400 + 108 * i, 540, 100, 38 }, 13.0f);
 
@@ -45,8 +46,8 @@ void iPrgSelClass::refreshLcd (int ch, int program)
 
 void iPrgSelClass::showProgram (LCD_Comp& lcd, const BankIndex& bank, int channel, int program)
 {
-    lcd.setTexts (program, bank.getListCategory (program), bank.getListSubCategory (program), bank.getName (program),
-                  "Ch. " + juce::String (channel + 1), bank.exists (program) ? juce::String (bank.getCategoryName (program)) : juce::String(), "");
+    lcd.setTexts (program, bank.getListCategory (program), bank.getListSubCategory (program), bank.getName (program), "Ch. " + juce::String (channel + 1),
+                  bank.exists (program) ? juce::String (bank.getCategoryName (program)) : juce::String(), "");
 }
 
 void iPrgSelClass::emit (juce::int64 word)
@@ -59,8 +60,14 @@ void iPrgSelClass::ownButtonClicked (int id)
     const int shown = midi.getChannelProgram (getChannel());
     switch (id)
     {
-        case EDIT_ID: if (bank.exists (shown)) emitCode (command::OPEN_EDITOR, shown); break;
-        case INFO_ID: if (bank.exists (shown)) emitCode (command::INFO_PAGE, shown); break;
+        case EDIT_ID:
+            if (bank.exists (shown))
+                emitCode (command::OPEN_EDITOR, shown);
+            break;
+        case INFO_ID:
+            if (bank.exists (shown))
+                emitCode (command::INFO_PAGE, shown);
+            break;
         case CLOSE_ID: emitCode (command::CLOSE, shown); break;
         case PARAMETERS_ID: emitCode (command::PARAMETER_PAGE, shown); break;
         default: break;

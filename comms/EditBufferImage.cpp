@@ -157,10 +157,9 @@ std::vector<protocol::Bytes> multiMessages (const Bytes& record)
     using namespace protocol;
     const auto parts = splitMulti (record);
     std::vector<Bytes> messages;
-    messages.push_back (block (CMD_MULTI, 0, MULTI_NAME_BLOCK, 0, D_DATA, nameOf (record),
-                               bytes::slice (parts.common, multi::NAME_PART_START, multi::NAME_PART_SIZE)));
-    messages.push_back (block (CMD_MULTI, 0, MULTI_MAIN_BLOCK, 0, D_DATA, {},
-                               bytes::slice (parts.common, multi::MAIN_PART_START, multi::MAIN_PART_SIZE)));
+    messages.push_back (
+        block (CMD_MULTI, 0, MULTI_NAME_BLOCK, 0, D_DATA, nameOf (record), bytes::slice (parts.common, multi::NAME_PART_START, multi::NAME_PART_SIZE)));
+    messages.push_back (block (CMD_MULTI, 0, MULTI_MAIN_BLOCK, 0, D_DATA, {}, bytes::slice (parts.common, multi::MAIN_PART_START, multi::MAIN_PART_SIZE)));
     for (size_t zone = 0; zone < parts.zones.size(); ++zone)
         messages.push_back (zoneMessage ((int) zone, parts.zones[zone]));
     messages.push_back (block (CMD_MULTI, 0, MULTI_TAIL_BLOCK, 0, D_DATA, {}, parts.tail));
@@ -193,11 +192,8 @@ bool applyProgramBlock (Bytes& record, const protocol::EditBufferMessage& m)
                 return false;
             putInto (parts.layers[(size_t) m.c], 0, bytes::slice (m.data, 0, program::LAYER_SIZE));
             break;
-        case PROGRAM_TAIL_BLOCK:
-            parts.tail = m.data;
-            break;
-        default:
-            return false;
+        case PROGRAM_TAIL_BLOCK: parts.tail = m.data; break;
+        default: return false;
     }
     record = joinProgram (parts);
     return true;
@@ -230,11 +226,8 @@ bool applyMultiBlock (Bytes& record, const protocol::EditBufferMessage& m)
             else
                 parts.zones[(size_t) m.c] = m.data;
             break;
-        case MULTI_TAIL_BLOCK:
-            parts.tail = m.data;
-            break;
-        default:
-            return false;
+        case MULTI_TAIL_BLOCK: parts.tail = m.data; break;
+        default: return false;
     }
     record = joinMulti (parts);
     return true;

@@ -23,8 +23,20 @@
     are the record's fixed marks, never sent. */
 namespace editbuffer
 {
-enum ProgramBlock { PROGRAM_COMMON_BLOCK = 0, PROGRAM_LAYER_BLOCK = 1, PROGRAM_SETTINGS_BLOCK = 2, PROGRAM_TAIL_BLOCK = 4 };
-enum MultiBlock { MULTI_NAME_BLOCK = 0, MULTI_MAIN_BLOCK = 1, MULTI_ZONE_BLOCK = 2, MULTI_TAIL_BLOCK = 3 };
+enum ProgramBlock
+{
+    PROGRAM_COMMON_BLOCK = 0,
+    PROGRAM_LAYER_BLOCK = 1,
+    PROGRAM_SETTINGS_BLOCK = 2,
+    PROGRAM_TAIL_BLOCK = 4
+};
+enum MultiBlock
+{
+    MULTI_NAME_BLOCK = 0,
+    MULTI_MAIN_BLOCK = 1,
+    MULTI_ZONE_BLOCK = 2,
+    MULTI_TAIL_BLOCK = 3
+};
 
 /** The data messages that put a program record into a channel's edit buffer. */
 std::vector<protocol::Bytes> programMessages (int channel, const Bytes& record);

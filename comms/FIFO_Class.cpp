@@ -1,15 +1,17 @@
 #include "comms/FIFO_Class.h"
 #include "model/ObjectType.h"
 
-const std::vector<int> FIFO_Class::typeChain = { typeProgram, typeAlg, typeFxChain, typeMulti, typeKeymap, typeSample,
-                                                 typeIntonation, typeShiftPattern, typeVelocityPattern, typeSong };
+const std::vector<int> FIFO_Class::typeChain = { typeProgram, typeAlg,        typeFxChain,      typeMulti,           typeKeymap,
+                                                 typeSample,  typeIntonation, typeShiftPattern, typeVelocityPattern, typeSong };
 
 const std::vector<int> FIFO_Class::typesNotKept = { typeAlg, typeSample, typeSong };
 
 FIFO_Class::FIFO_Class (Sender s, BankLookup b, LibraryReplace r)
-    : sender (std::move (s)), banks (std::move (b)), replace (std::move (r)), now ([] { return juce::Time::getMillisecondCounterHiRes(); })
-{
-}
+    : sender (std::move (s)),
+      banks (std::move (b)),
+      replace (std::move (r)),
+      now ([] { return juce::Time::getMillisecondCounterHiRes(); })
+{}
 
 int FIFO_Class::highestId (int typeCode)
 {

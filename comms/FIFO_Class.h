@@ -21,17 +21,24 @@
     once for a reply that arrived damaged, and repeats a request that stays
     unanswered a few times before the ID counts as not received. Five IDs in a
     row with no answer at all end the transfer: the cable is gone. */
-class FIFO_Class : public juce::ChangeBroadcaster,
-                   private juce::Timer
+class FIFO_Class : public juce::ChangeBroadcaster, private juce::Timer
 {
 public:
-    enum Mode { RANGE_RECEIVE = 786, SINGLE_RECEIVE = 787 };
-    enum InboxState { MESSAGE_WAITING = 2012, FINISHED = 13 };
+    enum Mode
+    {
+        RANGE_RECEIVE = 786,
+        SINGLE_RECEIVE = 787
+    };
+    enum InboxState
+    {
+        MESSAGE_WAITING = 2012,
+        FINISHED = 13
+    };
     /** IDs in a row that may go without any answer before the transfer stops. */
     static constexpr int SILENT_IDS_TO_STOP = 5;
 
     using Sender = std::function<void (const protocol::Bytes&)>;
-    using BankLookup = std::function<BankIndex* (int typeCode)>;
+    using BankLookup = std::function<BankIndex*(int typeCode)>;
     /** Puts a received record into the library (keeping the one it replaces); false when it has no place for it. */
     using LibraryReplace = std::function<bool (int typeCode, int id, const Bytes& record, history::Reason reason)>;
     /** Milliseconds from any fixed point; tests drive the engine with a clock of their own. */
@@ -115,7 +122,12 @@ public:
     int maxRetries = 2;
 
 private:
-    enum class Waiting { nothing, info, slice };
+    enum class Waiting
+    {
+        nothing,
+        info,
+        slice
+    };
 
     void timerCallback() override { poll(); }
     void begin (std::vector<Job> jobs, int mode);
@@ -164,8 +176,8 @@ private:
     std::vector<Bytes> earlierReads;   // when verifying: the reads so far, none of which agreed
     std::string name;
     std::string lastNegative;
-    bool answered = false;    // anything at all came back for it
-    bool troubled = false;    // a reply was lost or damaged: a refusal is asked again before it counts
+    bool answered = false;   // anything at all came back for it
+    bool troubled = false;   // a reply was lost or damaged: a refusal is asked again before it counts
     bool refusedOnce = false;
     int reads = 0;
 

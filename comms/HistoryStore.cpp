@@ -16,8 +16,8 @@ bool objectOfName (const juce::String& name, int& typeCode, int& id)
 {
     const auto stem = name.upToLastOccurrenceOf (EXTENSION, false, false);
     const auto type = stem.upToFirstOccurrenceOf ("_", false, false), number = stem.fromFirstOccurrenceOf ("_", false, false);
-    if (type.isEmpty() || number.isEmpty() || ! type.containsOnly ("0123456789") || ! number.containsOnly ("0123456789")
-        || type.length() > 5 || number.length() > 5)
+    if (type.isEmpty() || number.isEmpty() || ! type.containsOnly ("0123456789") || ! number.containsOnly ("0123456789") || type.length() > 5
+        || number.length() > 5)
         return false;
     typeCode = type.getIntValue();
     id = number.getIntValue();
@@ -25,7 +25,10 @@ bool objectOfName (const juce::String& name, int& typeCode, int& id)
 }
 }
 
-HistoryStore::HistoryStore (juce::File f, Limits l) : folder (std::move (f)), limits (l) {}
+HistoryStore::HistoryStore (juce::File f, Limits l)
+    : folder (std::move (f)),
+      limits (l)
+{}
 
 juce::File HistoryStore::fileOf (int typeCode, int id) const
 {
@@ -49,8 +52,7 @@ bool HistoryStore::keep (int typeCode, int id, const Bytes& record, history::Rea
 {
     scanOnce();
     std::vector<history::Version> versions;
-    if (! takeForRewrite (typeCode, id, versions)
-        || ! history::push (versions, { juce::Time::currentTimeMillis(), reason, record }, limits.maxVersions)
+    if (! takeForRewrite (typeCode, id, versions) || ! history::push (versions, { juce::Time::currentTimeMillis(), reason, record }, limits.maxVersions)
         || ! store (typeCode, id, versions))
         return false;
     pruneToByteBound();

@@ -22,7 +22,9 @@ public:
     };
 
     HistoryStore (juce::File folder, Limits limits);
-    explicit HistoryStore (juce::File historyFolder) : HistoryStore (std::move (historyFolder), Limits()) {}
+    explicit HistoryStore (juce::File historyFolder)
+        : HistoryStore (std::move (historyFolder), Limits())
+    {}
 
     /** The object's versions, newest first: what can be read of its file. */
     std::vector<history::Version> versionsOf (int typeCode, int id) const;

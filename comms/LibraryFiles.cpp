@@ -8,9 +8,7 @@ namespace library
 {
 juce::File folder()
 {
-    return juce::File::getSpecialLocation (juce::File::userDocumentsDirectory)
-        .getChildFile ("Library")
-        .getChildFile ("VZK7");
+    return juce::File::getSpecialLocation (juce::File::userDocumentsDirectory).getChildFile ("Library").getChildFile ("VZK7");
 }
 
 juce::File file (const juce::String& name)
@@ -106,8 +104,8 @@ std::string whyUnreadable (const juce::File& file, SizeCap cap)
 bool keepAside (const juce::File& file)
 {
     const auto stamp = juce::Time::getCurrentTime().formatted ("%Y-%m-%d %H%M%S");
-    const auto aside = file.getSiblingFile (file.getFileNameWithoutExtension() + " (unreadable " + stamp + ")" + file.getFileExtension())
-                           .getNonexistentSibling();
+    const auto aside =
+        file.getSiblingFile (file.getFileNameWithoutExtension() + " (unreadable " + stamp + ")" + file.getFileExtension()).getNonexistentSibling();
     return file.moveFileTo (aside);
 }
 
@@ -171,7 +169,8 @@ std::mutex claimsLock;
 std::map<juce::String, Claim> claims;
 }
 
-Ownership::Ownership (const juce::File& libraryFolder) : key (libraryFolder.getFullPathName())
+Ownership::Ownership (const juce::File& libraryFolder)
+    : key (libraryFolder.getFullPathName())
 {
     const std::lock_guard<std::mutex> guard (claimsLock);
     auto& claim = claims[key];

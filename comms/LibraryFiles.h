@@ -23,7 +23,11 @@ juce::File file (const juce::String& name);
 /** How far a write goes before it returns: onto the disk (it survives a power cut),
     or to the system (it survives the program being killed at any moment, and the
     system writes it out soon; for files written by the hundred, such as the history). */
-enum class Flush { toDisk, toSystem };
+enum class Flush
+{
+    toDisk,
+    toSystem
+};
 
 /** Writes the whole content to a temporary file beside the target and renames
     it over the target, so a crash never leaves a truncated or missing file.
@@ -72,15 +76,12 @@ bool keepAside (const juce::File& file);
     renames a new file over the old one, so any other process's write changes it. */
 struct FileStamp
 {
-    juce::uint64 identity = 0;    // 0: there was no file
+    juce::uint64 identity = 0;   // 0: there was no file
     juce::int64 size = 0;
     juce::int64 modified = 0;
 
     static FileStamp of (const juce::File& file);
-    bool operator== (const FileStamp& other) const
-    {
-        return identity == other.identity && size == other.size && modified == other.modified;
-    }
+    bool operator== (const FileStamp& other) const { return identity == other.identity && size == other.size && modified == other.modified; }
     bool operator!= (const FileStamp& other) const { return ! (*this == other); }
 };
 

@@ -6,7 +6,9 @@ namespace
 class SystemInput final : public MidiInputEndpoint
 {
 public:
-    explicit SystemInput (std::unique_ptr<juce::MidiInput> in) : device (std::move (in)) {}
+    explicit SystemInput (std::unique_ptr<juce::MidiInput> in)
+        : device (std::move (in))
+    {}
     void start() override { device->start(); }
     void stop() override { device->stop(); }
 
@@ -17,14 +19,13 @@ private:
 class SystemOutput final : public MidiOutputEndpoint
 {
 public:
-    explicit SystemOutput (std::unique_ptr<juce::MidiOutput> out) : device (std::move (out)) {}
+    explicit SystemOutput (std::unique_ptr<juce::MidiOutput> out)
+        : device (std::move (out))
+    {}
     void startBackgroundThread() override { device->startBackgroundThread(); }
     void stopBackgroundThread() override { device->stopBackgroundThread(); }
     void clearAllPendingMessages() override { device->clearAllPendingMessages(); }
-    void sendBlockOfMessages (const juce::MidiBuffer& buffer, double start, double rate) override
-    {
-        device->sendBlockOfMessages (buffer, start, rate);
-    }
+    void sendBlockOfMessages (const juce::MidiBuffer& buffer, double start, double rate) override { device->sendBlockOfMessages (buffer, start, rate); }
     void sendMessageNow (const juce::MidiMessage& message) override { device->sendMessageNow (message); }
 
 private:
@@ -72,9 +73,10 @@ std::unique_ptr<MidiPortDriver> createSystemMidiDriver()
 }
 
 MIDI_PORTS_Control::MIDI_PORTS_Control (MidiPortDriver& d, MidiSettings& s, juce::MidiInputCallback& callback)
-    : driver (d), settings (s), inputCallback (callback)
-{
-}
+    : driver (d),
+      settings (s),
+      inputCallback (callback)
+{}
 
 MIDI_PORTS_Control::~MIDI_PORTS_Control()
 {
@@ -145,8 +147,14 @@ int MIDI_PORTS_Control::findIndex (const juce::StringArray& names, const juce::S
     return names.indexOf (name) + 1;
 }
 
-int MIDI_PORTS_Control::findInputIndex (const juce::String& name) { return findIndex (driver.getInputNames(), name); }
-int MIDI_PORTS_Control::findOutputIndex (const juce::String& name) { return findIndex (driver.getOutputNames(), name); }
+int MIDI_PORTS_Control::findInputIndex (const juce::String& name)
+{
+    return findIndex (driver.getInputNames(), name);
+}
+int MIDI_PORTS_Control::findOutputIndex (const juce::String& name)
+{
+    return findIndex (driver.getOutputNames(), name);
+}
 
 void MIDI_PORTS_Control::sendOne (const juce::MidiMessage& message)
 {

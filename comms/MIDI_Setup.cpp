@@ -11,8 +11,10 @@ const juce::Rectangle<int> inputBox (234, 220, 550, 40), outputBox (234, 310, 55
 
 MIDI_Setup::MIDI_Setup (MidiCntrState& state)
     : midi (state),
-      okButton ("OK", OK, false, 14.0f, 32), pollButton ("POLL", POLL, false, 14.0f, 32),
-      receiveButton ("RECEIVE DATA", RECEIVE, false, 14.0f, 32), transmitButton ("TRANSMIT DATA", TRANSMIT, false, 14.0f, 32),
+      okButton ("OK", OK, false, 14.0f, 32),
+      pollButton ("POLL", POLL, false, 14.0f, 32),
+      receiveButton ("RECEIVE DATA", RECEIVE, false, 14.0f, 32),
+      transmitButton ("TRANSMIT DATA", TRANSMIT, false, 14.0f, 32),
       resetButton ("RESET VIRTUAL ZK7", RESET_VIRTUAL, false, 12.0f, 26),
       monitorButton ("MIDI MONITOR", MONITOR, false, 12.0f, 26)
 {
@@ -65,8 +67,7 @@ void MIDI_Setup::buttonClicked (StsBut*, int id)
         report (id, 0);
         return;
     }
-    resetQuestion = std::make_unique<Message_Box> ("Forget every program and multi stored in the virtual ZK7?", RESET_VIRTUAL,
-                                                   0, 0, getWidth(), getHeight());
+    resetQuestion = std::make_unique<Message_Box> ("Forget every program and multi stored in the virtual ZK7?", RESET_VIRTUAL, 0, 0, getWidth(), getHeight());
     resetQuestion->addListener (this);
     addAndMakeVisible (*resetQuestion);
 }
@@ -90,11 +91,12 @@ void MIDI_Setup::chooseFrom (const juce::StringArray& names, int code, juce::Rec
     juce::Component::SafePointer<MIDI_Setup> self (this);
     // The menu drops down from its box, wide as the box.
     const auto options = juce::PopupMenu::Options().withTargetScreenArea (localAreaToGlobal (box)).withMinimumWidth (box.getWidth());
-    menu->showMenuAsync (options, [self, code] (int chosen)
-    {
-        if (self != nullptr && chosen >= firstId)
-            self->report (code, chosen - firstId);
-    });
+    menu->showMenuAsync (options,
+                         [self, code] (int chosen)
+                         {
+                             if (self != nullptr && chosen >= firstId)
+                                 self->report (code, chosen - firstId);
+                         });
 }
 
 void MIDI_Setup::mouseDown (const juce::MouseEvent& e)

@@ -15,13 +15,21 @@ public:
     (300/302 port chosen, 201 poll, 203 OK, 2012/2013 receive/transmit, 2014
     the virtual instrument back to its factory content, once confirmed, 2015
     the MIDI monitor); its owner acts. */
-class MIDI_Setup : public juce::Component,
-                   private stsbutListener,
-                   private MSGBListener
+class MIDI_Setup : public juce::Component, private stsbutListener, private MSGBListener
 {
 public:
-    enum Code { INPUT_CHOSEN = 300, INPUT_BAND_CHOSEN = 301, OUTPUT_CHOSEN = 302, POLL = 201, OK = 203, RECEIVE = 2012, TRANSMIT = 2013,
-                RESET_VIRTUAL = 2014, MONITOR = 2015 };
+    enum Code
+    {
+        INPUT_CHOSEN = 300,
+        INPUT_BAND_CHOSEN = 301,
+        OUTPUT_CHOSEN = 302,
+        POLL = 201,
+        OK = 203,
+        RECEIVE = 2012,
+        TRANSMIT = 2013,
+        RESET_VIRTUAL = 2014,
+        MONITOR = 2015
+    };
 
     explicit MIDI_Setup (MidiCntrState& state);
 

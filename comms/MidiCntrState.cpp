@@ -7,7 +7,9 @@
 
 
 MidiCntrState::MidiCntrState (std::unique_ptr<MidiPortDriver> driver, std::unique_ptr<ZK5Class> store, juce::File folder)
-    : portDriver (std::move (driver)), objectStore (std::move (store)), libraryFolder (std::move (folder))
+    : portDriver (std::move (driver)),
+      objectStore (std::move (store)),
+      libraryFolder (std::move (folder))
 {
     loadSettings();
     loadFavourites();
@@ -58,7 +60,10 @@ void MidiCntrState::lookForLibraryChanges()
 }
 
 //==============================================================================
-void MidiCntrState::loadSettings() { settings.load (libraryFolder.getChildFile (library::SETTINGS_FILE)); }
+void MidiCntrState::loadSettings()
+{
+    settings.load (libraryFolder.getChildFile (library::SETTINGS_FILE));
+}
 void MidiCntrState::saveSettings()
 {
     rememberSession();
@@ -146,7 +151,7 @@ void MidiCntrState::setValue (int slot, int value, bool send)
     {
         // A value the player sets at an object's address is an edit of that object.
         const bool parameter = info.sendMethod == slots::SEND_PARAMETER
-                            || (info.sendMethod >= slots::SEND_INSERT_CHAIN && info.sendMethod <= slots::SEND_AUX2_CHAIN);
+                               || (info.sendMethod >= slots::SEND_INSERT_CHAIN && info.sendMethod <= slots::SEND_AUX2_CHAIN);
         if (parameter && info.hasAddress)
             noteEdit (info.address, info.channel);
         sendParameter (slot, value);
@@ -366,8 +371,7 @@ void MidiCntrState::sendParameter (int slot, int value)
 
     // A channel value that is a field of the channel's program goes through the program's copy, as an
     // edit on the program editor does: one source for both pages, and a packed byte sent whole.
-    if (info.kind == slots::KIND_CHANNEL_BLOCK && info.sendMethod == slots::SEND_PARAMETER && info.hasAddress
-        && program::param::placeOf (info.address))
+    if (info.kind == slots::KIND_CHANNEL_BLOCK && info.sendMethod == slots::SEND_PARAMETER && info.hasAddress && program::param::placeOf (info.address))
         value = editMirror (programRoleOf (info.index), info.address, info.channel, value);
 
     switch (info.sendMethod)
@@ -380,13 +384,9 @@ void MidiCntrState::sendParameter (int slot, int value)
                 addParameterRun (buffer, info.address, info.channel, value);
             break;
 
-        case slots::SEND_CHANNEL_VALUE:
-            sendSysEx (protocol::channelValue (info.channel, value));
-            break;
+        case slots::SEND_CHANNEL_VALUE: sendSysEx (protocol::channelValue (info.channel, value)); break;
 
-        case slots::SEND_GLOBAL_VALUE:
-            sendSysEx (protocol::globalValue (value));
-            break;
+        case slots::SEND_GLOBAL_VALUE: sendSysEx (protocol::globalValue (value)); break;
 
         case slots::SEND_MODE:
             if (value == 1 || value == 2)
@@ -394,12 +394,9 @@ void MidiCntrState::sendParameter (int slot, int value)
             break;
 
         case slots::SEND_CONTROLLER:
-        case slots::SEND_CHANNEL_CONTROLLER:
-            addController (buffer, info.channel + 1, info.number, value);
-            break;
+        case slots::SEND_CHANNEL_CONTROLLER: addController (buffer, info.channel + 1, info.number, value); break;
 
-        default:
-            break;
+        default: break;
     }
 
     if (! buffer.isEmpty())

@@ -45,7 +45,10 @@ constexpr int word (int status, int channel, int data1, int data2)
 {
     return status << 24 | channel << 16 | data1 << 8 | data2;
 }
-constexpr int status (int w) { return (w >> 24) & 0xFF; }
+constexpr int status (int w)
+{
+    return (w >> 24) & 0xFF;
+}
 
 /** Parameter address: kind << 16 | slot; the controller state posts kind 1. */
 constexpr int PARAMETER_KIND = 1;
@@ -66,9 +69,7 @@ struct ParameterPair
     queues. Complete SysEx messages and program changes are handed to the
     message thread through the input queue, because handling them touches the
     object store and the ports, which belong to the message thread. */
-class MidiCntrState : public juce::MidiInputCallback,
-                      private juce::Timer,
-                      private juce::AsyncUpdater
+class MidiCntrState : public juce::MidiInputCallback, private juce::Timer, private juce::AsyncUpdater
 {
 public:
     static constexpr int HOLD_OFF_MS = 2000;
@@ -79,8 +80,7 @@ public:
     /** Loads the settings and the banks and takes up the programs and the mode of the
         last session (program 1 and program mode when the settings hold none); nothing
         is sent. The driver may be null (no ports); the store may not. */
-    MidiCntrState (std::unique_ptr<MidiPortDriver> driver, std::unique_ptr<ZK5Class> store,
-                   juce::File libraryFolder);
+    MidiCntrState (std::unique_ptr<MidiPortDriver> driver, std::unique_ptr<ZK5Class> store, juce::File libraryFolder);
     ~MidiCntrState() override;
 
     /** Whether closing writes the changed banks to the library folder (the default).
@@ -257,7 +257,11 @@ public:
 private:
     struct InputEvent
     {
-        enum Type { PROGRAM_CHANGE, SYSEX } type;
+        enum Type
+        {
+            PROGRAM_CHANGE,
+            SYSEX
+        } type;
         int channel = 0;
         int program = 0;
         protocol::Bytes bytes;
@@ -312,7 +316,11 @@ private:
     /** Looks now and then for banks written elsewhere. */
     struct LibraryWatch : private juce::Timer
     {
-        explicit LibraryWatch (MidiCntrState& state) : owner (state) { startTimer (LIBRARY_LOOK_MS); }
+        explicit LibraryWatch (MidiCntrState& state)
+            : owner (state)
+        {
+            startTimer (LIBRARY_LOOK_MS);
+        }
         ~LibraryWatch() override { stopTimer(); }
         void timerCallback() override { owner.lookForLibraryChanges(); }
         MidiCntrState& owner;
@@ -331,13 +339,13 @@ private:
 
     std::atomic<bool> holdOff { false };
     std::atomic<uint8_t> keyState[128] {};
-    SysExAssembler sysEx;                   // MIDI thread; reset under the lock
+    SysExAssembler sysEx;   // MIDI thread; reset under the lock
 
     // Input-side memory of the last bank and program change per channel (MIDI thread).
     int channelBank[16] {};
     int channelProgramChange[16] {};
     int channelCombinedProgram[16] {};
-    int programInUse[16] {};                // message thread
+    int programInUse[16] {};   // message thread
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MidiCntrState)
 };

@@ -21,8 +21,7 @@ public:
     virtual void startBackgroundThread() = 0;
     virtual void stopBackgroundThread() = 0;
     virtual void clearAllPendingMessages() = 0;
-    virtual void sendBlockOfMessages (const juce::MidiBuffer& buffer, double millisecondCounterToStartAt,
-                                      double samplesPerSecondForBuffer) = 0;
+    virtual void sendBlockOfMessages (const juce::MidiBuffer& buffer, double millisecondCounterToStartAt, double samplesPerSecondForBuffer) = 0;
     virtual void sendMessageNow (const juce::MidiMessage& message) = 0;
 };
 

@@ -1,7 +1,9 @@
 #include "comms/MidiPortScan.h"
 #include "comms/VirtualInstrument.h"
 
-MidiPortScan::MidiPortScan (MidiCntrState& state) : midi (state) {}
+MidiPortScan::MidiPortScan (MidiCntrState& state)
+    : midi (state)
+{}
 
 MidiPortScan::~MidiPortScan()
 {

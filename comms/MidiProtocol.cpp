@@ -6,18 +6,24 @@ namespace protocol
 {
 namespace
 {
-    /** The 5-byte header, the command and the given body bytes. */
-    Bytes frame (uint8_t command, std::initializer_list<uint8_t> body)
-    {
-        Bytes message { SYSEX_START, MANUFACTURER_ID, PRODUCT_CODE, HEADER_FIXED, 0, command };
-        message.reserve (message.size() + body.size());
-        for (const auto b : body)
-            message.push_back (b);
-        return message;
-    }
+/** The 5-byte header, the command and the given body bytes. */
+Bytes frame (uint8_t command, std::initializer_list<uint8_t> body)
+{
+    Bytes message { SYSEX_START, MANUFACTURER_ID, PRODUCT_CODE, HEADER_FIXED, 0, command };
+    message.reserve (message.size() + body.size());
+    for (const auto b : body)
+        message.push_back (b);
+    return message;
+}
 
-    uint8_t high7 (int value14) { return (uint8_t) ((value14 >> 7) & 0x7F); }
-    uint8_t low7  (int value14) { return (uint8_t) (value14 & 0x7F); }
+uint8_t high7 (int value14)
+{
+    return (uint8_t) ((value14 >> 7) & 0x7F);
+}
+uint8_t low7 (int value14)
+{
+    return (uint8_t) (value14 & 0x7F);
+}
 }
 
 Bytes pack (const uint8_t* data, size_t size)
@@ -95,6 +101,7 @@ Bytes selectChannel (int channel)
 std::vector<ControllerValue> parameterChange (const ParamAddress& address, int value)
 {
     const int offset = std::clamp (value, -8192, 8191) + 8192;
+    // clang-format off
     return { { 110, address.level & 0x7F },
              { 111, address.unit & 0x7F },
              { 112, address.block & 0x7F },
@@ -102,6 +109,7 @@ std::vector<ControllerValue> parameterChange (const ParamAddress& address, int v
              { 114, address.param & 0x7F },
              { 118, offset >> 7 },
              { 119, offset & 0x7F } };
+    // clang-format on
 }
 
 std::vector<ControllerValue> zoneCommand (int operation, int zone)
@@ -151,36 +159,55 @@ Bytes objectReadRequest (int type, int id, int offset, int length)
 
 namespace
 {
-    // Letters of U+00C0..U+017F in their plain form, one character each; the few that
-    // are two letters ("AE", "ss", "OE", "IJ", "Th") are taken apart below.
-    constexpr const char* LATIN_PLAIN = "AAAAAAACEEEEIIII" "DNOOOOOxOUUUUYTs" "aaaaaaaceeeeiiii" "dnooooo/ouuuuyty"
-                                        "AaAaAaCcCcCcCcDd" "DdEeEeEeEeEeGgGg" "GgGgHhHhIiIiIiIi" "IiIiJjKkkLlLlLlL"
-                                        "lLlNnNnNnnNnOoOo" "OoOoRrRrRrSsSsSs" "SsTtTtTtUuUuUuUu" "UuUuWwYyYZzZzZzs";
+// Letters of U+00C0..U+017F in their plain form, one character each; the few that
+// are two letters ("AE", "ss", "OE", "IJ", "Th") are taken apart below.
+constexpr const char* LATIN_PLAIN = "AAAAAAACEEEEIIII"
+                                    "DNOOOOOxOUUUUYTs"
+                                    "aaaaaaaceeeeiiii"
+                                    "dnooooo/ouuuuyty"
+                                    "AaAaAaCcCcCcCcDd"
+                                    "DdEeEeEeEeEeGgGg"
+                                    "GgGgHhHhIiIiIiIi"
+                                    "IiIiJjKkkLlLlLlL"
+                                    "lLlNnNnNnnNnOoOo"
+                                    "OoOoRrRrRrSsSsSs"
+                                    "SsTtTtTtUuUuUuUu"
+                                    "UuUuWwYyYZzZzZzs";
 
-    std::string plainForm (uint32_t c)
+std::string plainForm (uint32_t c)
+{
+    switch (c)
     {
-        switch (c)
-        {
-            case 0xC6: return "AE";
-            case 0xE6: return "ae";
-            case 0xDE: return "Th";
-            case 0xFE: return "th";
-            case 0xDF: return "ss";
-            case 0x132: return "IJ";
-            case 0x133: return "ij";
-            case 0x152: return "OE";
-            case 0x153: return "oe";
-            case 0xA0: return " ";
-            case 0x2018: case 0x2019: case 0x201A: case 0xB4: return "'";
-            case 0x201C: case 0x201D: case 0x201E: return "\"";
-            case 0x2010: case 0x2011: case 0x2012: case 0x2013: case 0x2014: case 0x2212: return "-";
-            case 0x2026: return "...";
-            default: break;
-        }
-        if (c >= 0xC0 && c <= 0x17F)
-            return std::string (1, LATIN_PLAIN[c - 0xC0]);
-        return "?";
+        case 0xC6: return "AE";
+        case 0xE6: return "ae";
+        case 0xDE: return "Th";
+        case 0xFE: return "th";
+        case 0xDF: return "ss";
+        case 0x132: return "IJ";
+        case 0x133: return "ij";
+        case 0x152: return "OE";
+        case 0x153: return "oe";
+        case 0xA0: return " ";
+        case 0x2018:
+        case 0x2019:
+        case 0x201A:
+        case 0xB4: return "'";
+        case 0x201C:
+        case 0x201D:
+        case 0x201E: return "\"";
+        case 0x2010:
+        case 0x2011:
+        case 0x2012:
+        case 0x2013:
+        case 0x2014:
+        case 0x2212: return "-";
+        case 0x2026: return "...";
+        default: break;
     }
+    if (c >= 0xC0 && c <= 0x17F)
+        return std::string (1, LATIN_PLAIN[c - 0xC0]);
+    return "?";
+}
 }
 
 std::string instrumentText (const std::string& utf8)
@@ -228,45 +255,45 @@ namespace protocol
 {
 namespace
 {
-    constexpr size_t OBJECT_SUB = 6, OBJECT_TYPE = 8, OBJECT_ID = 10, OBJECT_OFFSET = 12, OBJECT_LENGTH = 15,
-                     INFO_SIZE = 12, INFO_NAME = 16, SLICE_DATA = 18, SLICE_TRAILER = 2, NEGATIVE_REASON = 12;
+constexpr size_t OBJECT_SUB = 6, OBJECT_TYPE = 8, OBJECT_ID = 10, OBJECT_OFFSET = 12, OBJECT_LENGTH = 15, INFO_SIZE = 12, INFO_NAME = 16, SLICE_DATA = 18,
+                 SLICE_TRAILER = 2, NEGATIVE_REASON = 12;
 
-    /** A whole message: F0 first, F7 last, nothing of 0x80 or more between (damage or a foreign sender). */
-    bool isWhole (const Bytes& m)
-    {
-        if (m.size() < 2 || m.front() != SYSEX_START || m.back() != SYSEX_END)
-            return false;
-        return std::all_of (m.begin() + 1, m.end() - 1, [] (uint8_t b) { return b < 0x80; });
-    }
+/** A whole message: F0 first, F7 last, nothing of 0x80 or more between (damage or a foreign sender). */
+bool isWhole (const Bytes& m)
+{
+    if (m.size() < 2 || m.front() != SYSEX_START || m.back() != SYSEX_END)
+        return false;
+    return std::all_of (m.begin() + 1, m.end() - 1, [] (uint8_t b) { return b < 0x80; });
+}
 
-    bool isValueCommand (int command)
-    {
-        return command == CMD_CHANNEL_VALUE || command == CMD_GLOBAL_VALUE || command == CMD_SELECT_CHANNEL;
-    }
+bool isValueCommand (int command)
+{
+    return command == CMD_CHANNEL_VALUE || command == CMD_GLOBAL_VALUE || command == CMD_SELECT_CHANNEL;
+}
 
-    void putText (Bytes& m, const std::string& text, size_t size)
-    {
-        std::string padded = text.substr (0, size);
-        padded.resize (size, ' ');
-        for (const char c : padded)
-            m.push_back ((uint8_t) (c & 0x7F));
-    }
+void putText (Bytes& m, const std::string& text, size_t size)
+{
+    std::string padded = text.substr (0, size);
+    padded.resize (size, ' ');
+    for (const char c : padded)
+        m.push_back ((uint8_t) (c & 0x7F));
+}
 
-    std::string textAt (const Bytes& m, size_t start, size_t size, uint8_t below)
+std::string textAt (const Bytes& m, size_t start, size_t size, uint8_t below)
+{
+    std::string text;
+    for (size_t i = start; i < start + size; ++i)
     {
-        std::string text;
-        for (size_t i = start; i < start + size; ++i)
-        {
-            const int c = byteAt (m, i);
-            text += (char) (c < below ? ' ' : c);
-        }
-        return text;
+        const int c = byteAt (m, i);
+        text += (char) (c < below ? ' ' : c);
     }
+    return text;
+}
 
-    Bytes unpackRange (const Bytes& m, size_t start, size_t end)
-    {
-        return start < end && end <= m.size() ? unpack (m.data() + start, end - start) : Bytes();
-    }
+Bytes unpackRange (const Bytes& m, size_t start, size_t end)
+{
+    return start < end && end <= m.size() ? unpack (m.data() + start, end - start) : Bytes();
+}
 }
 
 bool isInstrumentMessage (const Bytes& m)
@@ -279,24 +306,29 @@ BlockLayout blockLayout (int command, int block, int a)
     switch (command)
     {
         case CMD_PROGRAM:
-            if (block == 0) return { true, true, 185 };
-            if (block == 1) return { false, true, 377 };
-            if (block == 2) return { false, true, 119 };
+            if (block == 0)
+                return { true, true, 185 };
+            if (block == 1)
+                return { false, true, 377 };
+            if (block == 2)
+                return { false, true, 119 };
             return {};
-        case CMD_BLOCK5:  return { false, false, 41 };
+        case CMD_BLOCK5: return { false, false, 41 };
         case CMD_MULTI:
-            if (block == 0) return { true, true, 85 };
-            if (block == 1) return { false, true, 464 };
+            if (block == 0)
+                return { true, true, 85 };
+            if (block == 1)
+                return { false, true, 464 };
             return {};
         case CMD_BLOCK13: return { a == 0, true, -1 };
-        default:          return {};
+        default: return {};
     }
 }
 
 Bytes editBufferMessage (const EditBufferMessage& e)
 {
-    Bytes m = frame ((uint8_t) e.command, { (uint8_t) ((e.id >> 7) & 0x7F), (uint8_t) (e.id & 0x7F),
-                                            (uint8_t) (e.a & 0x7F), (uint8_t) (e.b & 0x7F), (uint8_t) (e.c & 0x7F), (uint8_t) (e.d & 0x7F) });
+    Bytes m = frame ((uint8_t) e.command, { (uint8_t) ((e.id >> 7) & 0x7F), (uint8_t) (e.id & 0x7F), (uint8_t) (e.a & 0x7F), (uint8_t) (e.b & 0x7F),
+                                            (uint8_t) (e.c & 0x7F), (uint8_t) (e.d & 0x7F) });
     if (e.d == STORE_WITH_NAME || e.d == RENAME_STORED)
     {
         putText (m, e.name, STORED_NAME_SIZE);
@@ -410,8 +442,7 @@ Bytes objectMessage (const ObjectMessage& o)
             if (o.reason > 0)
                 m.push_back ((uint8_t) (o.reason & 0x7F));
             break;
-        default:
-            break;
+        default: break;
     }
     m.push_back (SYSEX_END);
     return m;
@@ -480,11 +511,8 @@ std::optional<ObjectMessage> parseObjectMessage (const Bytes& m)
             o.length = lowFirst (m, OBJECT_LENGTH, 3);
             o.data = unpackRange (m, SLICE_DATA, m.size() - SLICE_TRAILER - 1);
             break;
-        case SUB_NEGATIVE:
-            o.reason = m.size() > NEGATIVE_REASON + 1 ? m[NEGATIVE_REASON] : 0;
-            break;
-        default:
-            break;
+        case SUB_NEGATIVE: o.reason = m.size() > NEGATIVE_REASON + 1 ? m[NEGATIVE_REASON] : 0; break;
+        default: break;
     }
     return o;
 }
@@ -518,8 +546,21 @@ bool isIdentityRequest (const Bytes& m)
 
 Bytes identityReply (const Identity& i)
 {
-    return { SYSEX_START, 0x7E, 0x00, 0x06, 0x02, (uint8_t) i.manufacturer, (uint8_t) i.family, (uint8_t) i.familyHigh,
-             (uint8_t) i.member, (uint8_t) i.memberHigh, 0x01, 0x00, 0x00, 0x00, SYSEX_END };
+    return { SYSEX_START,
+             0x7E,
+             0x00,
+             0x06,
+             0x02,
+             (uint8_t) i.manufacturer,
+             (uint8_t) i.family,
+             (uint8_t) i.familyHigh,
+             (uint8_t) i.member,
+             (uint8_t) i.memberHigh,
+             0x01,
+             0x00,
+             0x00,
+             0x00,
+             SYSEX_END };
 }
 
 bool isIdentityReply (const uint8_t* m, size_t size)

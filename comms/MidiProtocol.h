@@ -14,25 +14,25 @@ namespace protocol
 using Bytes = std::vector<uint8_t>;
 
 constexpr uint8_t SYSEX_START = 0xF0;
-constexpr uint8_t SYSEX_END   = 0xF7;
+constexpr uint8_t SYSEX_END = 0xF7;
 constexpr uint8_t MANUFACTURER_ID = 0x07;
-constexpr uint8_t PRODUCT_CODE    = 0x46;
-constexpr uint8_t HEADER_FIXED    = 0x01;
+constexpr uint8_t PRODUCT_CODE = 0x46;
+constexpr uint8_t HEADER_FIXED = 0x01;
 constexpr int REQUEST_SIZE = 13;
 
 enum Command : uint8_t
 {
-    CMD_PROGRAM       = 0x02,
-    CMD_GLOBAL        = 0x04,
-    CMD_BLOCK5        = 0x05,
-    CMD_MULTI         = 0x0B,
-    CMD_BLOCK12       = 0x0C,
-    CMD_BLOCK13       = 0x0D,
-    CMD_GLOBAL_VALUE  = 0x11,
+    CMD_PROGRAM = 0x02,
+    CMD_GLOBAL = 0x04,
+    CMD_BLOCK5 = 0x05,
+    CMD_MULTI = 0x0B,
+    CMD_BLOCK12 = 0x0C,
+    CMD_BLOCK13 = 0x0D,
+    CMD_GLOBAL_VALUE = 0x11,
     CMD_CHANNEL_VALUE = 0x20,
     CMD_SELECT_CHANNEL = 0x40,
-    CMD_OBJECT        = 0x5A,
-    CMD_OBJECT_ALT    = 0x5B
+    CMD_OBJECT = 0x5A,
+    CMD_OBJECT_ALT = 0x5B
 };
 
 /** Where one parameter lives in the instrument's edit buffer. */
@@ -50,11 +50,17 @@ struct ControllerValue
 
 /** Packs 8-bit data into 7-bit bytes, 7 bytes to 8, and appends 0xF7. */
 Bytes pack (const uint8_t* data, size_t size);
-inline Bytes pack (const Bytes& data) { return pack (data.data(), data.size()); }
+inline Bytes pack (const Bytes& data)
+{
+    return pack (data.data(), data.size());
+}
 
 /** Reverses pack(); one trailing 0xF7 is not data. */
 Bytes unpack (const uint8_t* midi, size_t size);
-inline Bytes unpack (const Bytes& midi) { return unpack (midi.data(), midi.size()); }
+inline Bytes unpack (const Bytes& midi)
+{
+    return unpack (midi.data(), midi.size());
+}
 
 /** The universal identity request F0 7E 7F 06 01 F7. */
 Bytes identityRequest();
@@ -79,7 +85,11 @@ Bytes selectChannel (int channel);
 std::vector<ControllerValue> parameterChange (const ParamAddress& address, int value);
 
 /** The instrument's commands on a multi's zones. */
-enum ZoneOperation { ZONE_DUPLICATE = 9, ZONE_DELETE = 10 };
+enum ZoneOperation
+{
+    ZONE_DUPLICATE = 9,
+    ZONE_DELETE = 10
+};
 /** A zone command: controller 115 = 4, 111 = 0, 112 = the operation, then the zone
     biased by 8192 in two 7-bit halves (118, 119), on the first MIDI channel. */
 std::vector<ControllerValue> zoneCommand (int operation, int zone);
@@ -90,7 +100,12 @@ int parameterChannel (const ParamAddress& address, int channel);
 /** Object transfer sub-commands (byte 6 of a 0x5A message). */
 enum ObjectSub : uint8_t
 {
-    SUB_READ = 0x00, SUB_DATA = 0x01, SUB_ACK = 0x02, SUB_NEGATIVE = 0x03, SUB_INFO = 0x05, SUB_INFO_REQUEST = 0x20
+    SUB_READ = 0x00,
+    SUB_DATA = 0x01,
+    SUB_ACK = 0x02,
+    SUB_NEGATIVE = 0x03,
+    SUB_INFO = 0x05,
+    SUB_INFO_REQUEST = 0x20
 };
 
 /** Asks for an object's info: type and ID as 14-bit low-first numbers. */
@@ -103,7 +118,11 @@ Bytes objectReadRequest (int type, int id, int offset, int length);
 std::string instrumentText (const std::string& utf8);
 
 /** Directions (byte 11) of the two messages that carry a name for a stored object. */
-enum NamedStore : uint8_t { STORE_WITH_NAME = 0x11, RENAME_STORED = 0x12 };
+enum NamedStore : uint8_t
+{
+    STORE_WITH_NAME = 0x11,
+    RENAME_STORED = 0x12
+};
 /** The instrument stores its edit buffer under an ID with a name (16 characters, space padded). */
 Bytes storeWithName (int command, int id, int a, const std::string& name);
 /** The instrument gives the object it holds under an ID a new name; its data stays as stored. */
@@ -119,14 +138,25 @@ Bytes namedStore (int command, int id, int a, int direction, const std::string& 
 /** Byte positions shared by the instrument's messages. */
 enum Position : size_t
 {
-    AT_COMMAND = 5, AT_ID = 6, AT_A = 8, AT_B = 9, AT_C = 10, AT_D = 11, AT_PAYLOAD = 12,
+    AT_COMMAND = 5,
+    AT_ID = 6,
+    AT_A = 8,
+    AT_B = 9,
+    AT_C = 10,
+    AT_D = 11,
+    AT_PAYLOAD = 12,
     /** Blocks that carry a name hold it raw at 12..31 and their packed data from here. */
     AT_NAMED_PAYLOAD = 32
 };
 constexpr int RAW_NAME_SIZE = 20, STORED_NAME_SIZE = 16;
 
 /** Directions (byte 11) of an edit-buffer message. */
-enum Direction : uint8_t { D_REQUEST = 0, D_DATA = 1, D_WRITTEN = 3 };
+enum Direction : uint8_t
+{
+    D_REQUEST = 0,
+    D_DATA = 1,
+    D_WRITTEN = 3
+};
 
 /** True for a message that starts with the instrument's header (bytes 2 and 3; 1 and 4 are not checked). */
 bool isInstrumentMessage (const Bytes& m);
@@ -134,9 +164,9 @@ bool isInstrumentMessage (const Bytes& m);
 /** How the payload of an edit-buffer block lies in its message. */
 struct BlockLayout
 {
-    bool rawName = false;     // a 20-character name at 12..31, packed data from 32
-    bool packed = true;       // false: the payload bytes are sent as they are
-    int messageSize = -1;     // the whole message's length when fixed, else -1
+    bool rawName = false;   // a 20-character name at 12..31, packed data from 32
+    bool packed = true;     // false: the payload bytes are sent as they are
+    int messageSize = -1;   // the whole message's length when fixed, else -1
 };
 BlockLayout blockLayout (int command, int block, int a);
 
@@ -188,13 +218,19 @@ size_t sliceReplySize (int dataLength);
 int sliceDataFitting (size_t wireBytes);
 
 /** The channel-value message: a channel's program. */
-struct ChannelValue { int channel = 0, value = 0; };
+struct ChannelValue
+{
+    int channel = 0, value = 0;
+};
 std::optional<ChannelValue> parseChannelValue (const Bytes& m);
 std::optional<int> parseGlobalValue (const Bytes& m);
 std::optional<int> parseSelectChannel (const Bytes& m);
 
 /** The universal identity exchange. */
-struct Identity { int manufacturer = 0, family = 0, familyHigh = 0, member = 0, memberHigh = 0; };
+struct Identity
+{
+    int manufacturer = 0, family = 0, familyHigh = 0, member = 0, memberHigh = 0;
+};
 bool isIdentityRequest (const Bytes& m);
 Bytes identityReply (const Identity& identity);
 /** Checks the bytes in place, for the MIDI thread's quick look at every message. */
@@ -229,5 +265,8 @@ void putLowFirst (Bytes& b, int value, int byteCount);
 int lowFirst (const Bytes& b, size_t start, int byteCount);
 
 /** Reads byte i of a message, 0 past its end. */
-inline int byteAt (const Bytes& message, size_t i) { return i < message.size() ? message[i] : 0; }
+inline int byteAt (const Bytes& message, size_t i)
+{
+    return i < message.size() ? message[i] : 0;
+}
 }

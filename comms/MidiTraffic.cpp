@@ -29,7 +29,10 @@ namespace
 {
 constexpr int RUN_CONTROLLERS[7] = { 110, 111, 112, 113, 114, 118, 119 };
 
-bool isController (const protocol::Bytes& b) { return b.size() == 3 && (b[0] & 0xF0) == 0xB0; }
+bool isController (const protocol::Bytes& b)
+{
+    return b.size() == 3 && (b[0] & 0xF0) == 0xB0;
+}
 }
 
 MonitorLine MonitorDecoder::lineFor (const MidiTraffic::Entry& entry, const juce::String& text)
@@ -66,9 +69,9 @@ void MonitorDecoder::add (const MidiTraffic::Entry& entry, std::vector<MonitorLi
         for (const auto& controller : run.controllers)
             reader.take (controller.bytes[1], controller.bytes[2]);
         const auto& a = reader.completed->address;
-        lines.push_back (lineFor (run.controllers.front(), "Parameter " + juce::String (a.level) + "/" + juce::String (a.unit) + "/"
-                                                               + juce::String (a.block) + "/" + juce::String (a.sub) + "/" + juce::String (a.param)
-                                                               + " = " + juce::String (reader.completed->value)));
+        lines.push_back (lineFor (run.controllers.front(), "Parameter " + juce::String (a.level) + "/" + juce::String (a.unit) + "/" + juce::String (a.block)
+                                                               + "/" + juce::String (a.sub) + "/" + juce::String (a.param) + " = "
+                                                               + juce::String (reader.completed->value)));
         run.controllers.clear();
         return;
     }

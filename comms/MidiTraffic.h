@@ -14,7 +14,11 @@
 class MidiTraffic
 {
 public:
-    enum Direction { IN = 0, OUT = 1 };
+    enum Direction
+    {
+        IN = 0,
+        OUT = 1
+    };
 
     struct Entry
     {
@@ -50,7 +54,7 @@ struct MonitorLine
 {
     double time = 0.0;
     MidiTraffic::Direction direction = MidiTraffic::IN;
-    int channel = 0;          // 1..16; 0 for SysEx
+    int channel = 0;   // 1..16; 0 for SysEx
     juce::String text;
 };
 

@@ -12,7 +12,9 @@ std::string plural (int count, int typeCode)
 }
 }
 
-ObjectSender::ObjectSender (MidiCntrState& m) : midi (m), store (m.getStore())
+ObjectSender::ObjectSender (MidiCntrState& m)
+    : midi (m),
+      store (m.getStore())
 {
     store.transfer.addChangeListener (this);
 }
@@ -79,8 +81,7 @@ void ObjectSender::sendNext()
     const bool isProgram = type == typeProgram;
     for (const auto& message : isProgram ? editbuffer::programMessages (channel, record) : editbuffer::multiMessages (record))
         midi.sendSysEx (message);
-    midi.sendSysEx (protocol::storeWithName (isProgram ? protocol::CMD_PROGRAM : protocol::CMD_MULTI, id, isProgram ? channel : 0,
-                                             bank->getName (id)));
+    midi.sendSysEx (protocol::storeWithName (isProgram ? protocol::CMD_PROGRAM : protocol::CMD_MULTI, id, isProgram ? channel : 0, bank->getName (id)));
     ++next;
     sendChangeMessage();
 
@@ -227,8 +228,7 @@ std::string ObjectSender::getStatusText() const
             return "Sending ID#: " + std::to_string (id) + " " + (bank != nullptr ? bank->getName (id) : std::string());
         }
         case Phase::settling: return "Sent " + plural (next, type) + "; reading them back...";
-        case Phase::verifying:
-            return "Verifying ID#: " + std::to_string (store.transfer.getCurrentId());
+        case Phase::verifying: return "Verifying ID#: " + std::to_string (store.transfer.getCurrentId());
         case Phase::done: return getSummary();
         case Phase::idle: break;
     }

@@ -12,14 +12,19 @@
     compared byte for byte with the library, which the read-back never
     touches. Afterwards the channel plays its program again, its edit buffer
     holding what it held before (unsaved edits included). Message thread. */
-class ObjectSender : public juce::ChangeBroadcaster,
-                     private juce::ChangeListener,
-                     private juce::Timer
+class ObjectSender : public juce::ChangeBroadcaster, private juce::ChangeListener, private juce::Timer
 {
 public:
     /** The store message names an object with this many characters. */
     static constexpr size_t STORED_NAME_LENGTH = 16;
-    enum class Phase { idle, sending, settling, verifying, done };
+    enum class Phase
+    {
+        idle,
+        sending,
+        settling,
+        verifying,
+        done
+    };
 
     explicit ObjectSender (MidiCntrState& midi);
     ~ObjectSender() override;

@@ -27,7 +27,11 @@ juce::String typeName (int typeCode)
 
 //==============================================================================
 ProgBar::ProgBar (MidiCntrState& m)
-    : midi (m), transfer (m.getStore().transfer), sender (m), startButton ("START", START_ID, false, 16.0f, 36), cancelButton ("CANCEL", CANCEL_ID, false, 16.0f, 36),
+    : midi (m),
+      transfer (m.getStore().transfer),
+      sender (m),
+      startButton ("START", START_ID, false, 16.0f, 36),
+      cancelButton ("CANCEL", CANCEL_ID, false, 16.0f, 36),
       verifyButton ("VERIFY", VERIFY_ID, false, 12.0f, 28)
 {
     for (auto* field : { &fromField, &toField })
@@ -79,15 +83,17 @@ void ProgBar::prepare (int typeCode, int newDirection)
     toField.setText (juce::String (last), false);
     title = (direction == RECEIVE ? "Receive " : "Transmit ") + (allObjects ? juce::String ("All Objects") : typeName (type));
     // Nothing is checked before START: the panel says what START will do.
-    status = direction == RECEIVE ? "Reads the instrument's objects into the library."
-                                  : "Writes the library's user objects into the instrument.";
+    status = direction == RECEIVE ? "Reads the instrument's objects into the library." : "Writes the library's user objects into the instrument.";
     result.clear();
     barWidth = 1;
     verifyButton.setVisible (direction == RECEIVE);
     repaint();
 }
 
-bool ProgBar::isRunning() const { return running; }
+bool ProgBar::isRunning() const
+{
+    return running;
+}
 
 void ProgBar::follow (int typeCode, int id, history::Reason reason)
 {
@@ -173,8 +179,8 @@ void ProgBar::startTransmit()
         return;
     }
     // A transmit overwrites the instrument's memory: say exactly what, and let the player decline.
-    juce::String question = "Write " + juce::String ((int) ids.size()) + " user " + noun + (ids.size() == 1 ? "" : "s") + " (ID# "
-                          + juce::String (ids.front()) + " to " + juce::String (ids.back()) + ") over what the instrument holds there?";
+    juce::String question = "Write " + juce::String ((int) ids.size()) + " user " + noun + (ids.size() == 1 ? "" : "s") + " (ID# " + juce::String (ids.front())
+                            + " to " + juce::String (ids.back()) + ") over what the instrument holds there?";
     if (type == typeProgram)
         question << " Channel " << midi.getCurrentChannel() + 1 << " carries them and gets its sound back afterwards.";
     confirmation = std::make_unique<Message_Box> (question, 1, 0, 0, getWidth(), getHeight());
@@ -187,8 +193,8 @@ void ProgBar::askToStopAndQuit (std::function<void()> quit)
     if (! running)
         return quit();
     quitAfterStop = std::move (quit);
-    confirmation = std::make_unique<Message_Box> (direction == RECEIVE ? "Stop the receive and quit?" : "Stop the transmit and quit?",
-                                                  1, 0, 0, getWidth(), getHeight());
+    confirmation = std::make_unique<Message_Box> (direction == RECEIVE ? "Stop the receive and quit?" : "Stop the transmit and quit?", 1, 0, 0, getWidth(),
+                                                  getHeight());
     confirmation->addListener (this);
     addAndMakeVisible (*confirmation);
 }

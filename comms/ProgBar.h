@@ -12,14 +12,20 @@
     user objects after a confirmation and verifies them. When a run ends the
     panel reports a click of its own CANCEL button, so its owner closes it as
     for CANCEL. */
-class ProgBar : public juce::Component,
-                private juce::ChangeListener,
-                private stsbutListener,
-                private MSGBListener
+class ProgBar : public juce::Component, private juce::ChangeListener, private stsbutListener, private MSGBListener
 {
 public:
-    enum ButtonId { START_ID = 1, CANCEL_ID = 2, VERIFY_ID = 3 };
-    enum Direction { RECEIVE = 2012, TRANSMIT = 2013 };
+    enum ButtonId
+    {
+        START_ID = 1,
+        CANCEL_ID = 2,
+        VERIFY_ID = 3
+    };
+    enum Direction
+    {
+        RECEIVE = 2012,
+        TRANSMIT = 2013
+    };
     static constexpr int ALL_OBJECTS = 999;
     static constexpr int BAR_WIDTH = 440, BAR_HEIGHT = 24;
 

@@ -8,12 +8,15 @@ namespace
 const juce::Colour pageColour (palette::page), textColour (palette::text);
 }
 
-RecTrn::RecTrn (MidiCntrState& m) : midi (m), retryButton ("RETRY FAILED", RETRY_ID, false, 14.0f, 36)
+RecTrn::RecTrn (MidiCntrState& m)
+    : midi (m),
+      retryButton ("RETRY FAILED", RETRY_ID, false, 14.0f, 36)
 {
     retryButton.addListener (this);
     addChildComponent (retryButton);
-    const std::pair<const char*, int> entries[] = { { "CLOSE", CLOSE_ID }, { "All Objects", ProgBar::ALL_OBJECTS }, { "Programs", typeProgram },
-                                                    { "Multi", typeMulti }, { "FX Chains", typeFxChain }, { "Key Maps", typeKeymap } };
+    const std::pair<const char*, int> entries[] = { { "CLOSE", CLOSE_ID },        { "All Objects", ProgBar::ALL_OBJECTS },
+                                                    { "Programs", typeProgram },  { "Multi", typeMulti },
+                                                    { "FX Chains", typeFxChain }, { "Key Maps", typeKeymap } };
     for (const auto& [text, id] : entries)
     {
         auto* b = buttons.add (new StsBut (text, id, false, id == CLOSE_ID ? 16.0f : 12.0f, 36));

@@ -9,13 +9,15 @@
     transfer panel over the dialog; while it is up every instrument message
     goes to the transfer engine. CANCEL (or the end of a run) removes the
     panel 200 ms later, so late replies still reach the engine. */
-class RecTrn : public juce::Component,
-               private stsbutListener,
-               public juce::ChangeBroadcaster,
-               private juce::Timer
+class RecTrn : public juce::Component, private stsbutListener, public juce::ChangeBroadcaster, private juce::Timer
 {
 public:
-    enum { CLOSE_ID = buttonid::CLOSE, RETRY_ID = 1112, CLOSE_DELAY_MS = 200 };
+    enum
+    {
+        CLOSE_ID = buttonid::CLOSE,
+        RETRY_ID = 1112,
+        CLOSE_DELAY_MS = 200
+    };
 
     explicit RecTrn (MidiCntrState& midi);
     ~RecTrn() override;

@@ -29,8 +29,8 @@ Exported exportRange (const ZK5Class& store, int typeCode, int first, int last, 
             objects.push_back ({ typeCode, id, bank->getRecord (id) });
     if (objects.empty())
     {
-        result.error = "the library holds no " + std::string (objectTypeInfo (typeCode)->cliName) + " in " + std::to_string (first)
-                     + " to " + std::to_string (last);
+        result.error = "the library holds no " + std::string (objectTypeInfo (typeCode)->cliName) + " in " + std::to_string (first) + " to "
+                       + std::to_string (last);
         return result;
     }
     const auto file = syxfile::exportObjects (typeCode, objects);
@@ -97,7 +97,7 @@ std::string describe (const std::vector<std::pair<int, int>>& objects, const ZK5
         const auto [type, id] = objects[i];
         const auto name = juce::String (store.objectName (type, id)).trim().toStdString();
         text += (i == 0 ? "" : ", ") + (type != lastType ? std::string (objectTypeInfo (type)->cliName) + " " : std::string()) + std::to_string (id)
-              + (name.empty() ? "" : " " + name);
+                + (name.empty() ? "" : " " + name);
         lastType = type;
     }
     if (objects.size() > shown)

@@ -12,6 +12,7 @@ struct ChannelRow
 };
 
 // The sixteen rows of every channel's block.
+// clang-format off
 const ChannelRow channelRows[16] = {
     { "RFU",          12,  84,   0, 8192, 2200, "216", true,  { 1, 0, 5, 0, 1 } },
     { "Insert Out",    1,  83,   0,    1,  778, "201", true,  { 1, 0, 5, 0, 0 } },
@@ -30,6 +31,7 @@ const ChannelRow channelRows[16] = {
     { "Program Bank", 20,   0,   0,   31,  744, "215", false, {} },
     { "Program No.",  21,   0,   0,  127, 2102, "217", false, {} },
 };
+// clang-format on
 
 struct GlobalRow
 {
@@ -38,6 +40,7 @@ struct GlobalRow
     const char* id;
 };
 
+// clang-format off
 const GlobalRow globalRows[10] = {
     { "RFU Multi",         3, 1,  127, 1, 2800, "410" },
     { "Playing Mode",      5, 1,    2, 1,  400, "400" },
@@ -50,6 +53,7 @@ const GlobalRow globalRows[10] = {
     { "Multi Bank No",    22, 0,   31, 1,  744, "409" },
     { "Multi Prog No",    23, 0,  127, 1, 2800, "408" },
 };
+// clang-format on
 
 // The knob controllers 12, 13 and 22..28 carry the flag like the block slots.
 bool isKnobController (int controller)
@@ -68,23 +72,25 @@ ValueSlots::ValueSlots()
         {
             const auto& row = channelRows[k];
             auto& s = infos[(size_t) slots::channelSlot (ch, k)];
-            s = { k, row.method, row.number, slots::KIND_CHANNEL_BLOCK, ch, row.minimum, row.maximum,
-                  0, row.display, row.id, 1, row.name, row.sent, row.address };
+            s = {
+                k, row.method, row.number, slots::KIND_CHANNEL_BLOCK, ch, row.minimum, row.maximum, 0, row.display, row.id, 1, row.name, row.sent, row.address
+            };
         }
 
         for (int cc = 0; cc < 128; ++cc)
         {
             auto& s = infos[(size_t) slots::controllerSlot (ch, cc)];
-            s = { cc, slots::SEND_CHANNEL_CONTROLLER, cc, slots::KIND_CONTROLLER, ch, 0, 127,
-                  0, 0, "", ch == 0 && isKnobController (cc) ? 1 : 0, "", false, {} };
+            s = {
+                cc, slots::SEND_CHANNEL_CONTROLLER, cc, slots::KIND_CONTROLLER, ch, 0, 127, 0, 0, "", ch == 0 && isKnobController (cc) ? 1 : 0, "", false, {}
+            };
         }
     }
 
     for (int g = 0; g < 10; ++g)
     {
         const auto& row = globalRows[g];
-        infos[(size_t) (slots::GLOBAL_BASE + g)] = { g, row.method, 84, slots::KIND_GLOBAL, 0, row.minimum, row.maximum,
-                                                     row.defaultValue, row.display, row.id, 1, row.name, false, {} };
+        infos[(size_t) (slots::GLOBAL_BASE + g)] = { g,           row.method, 84, slots::KIND_GLOBAL, 0,     row.minimum, row.maximum, row.defaultValue,
+                                                     row.display, row.id,     1,  row.name,           false, {} };
     }
 
     values.reset (new std::atomic<int>[infos.size()]);

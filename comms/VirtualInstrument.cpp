@@ -16,7 +16,7 @@ using protocol::byteAt;
 namespace
 {
 constexpr int MASTER_PART_SIZE = 200;
-constexpr int BLOCK5_SIZE = 28;          // a 41-byte message holds 28 raw bytes
+constexpr int BLOCK5_SIZE = 28;   // a 41-byte message holds 28 raw bytes
 constexpr int NACK_BAD_TYPE_OR_ID = 3;
 /** Program bytes 158..248, the further settings, and one 0: the 92 bytes of a 119-byte block 2. */
 constexpr int SETTINGS_START = 158, SETTINGS_SIZE = 91;
@@ -50,7 +50,8 @@ const char* memoryFileOf (int type)
 }
 }
 
-VirtualInstrument::VirtualInstrument (juce::File memory) : memoryFolder (std::move (memory))
+VirtualInstrument::VirtualInstrument (juce::File memory)
+    : memoryFolder (std::move (memory))
 {
     loadBanks();
     for (auto& part : masterParts)
@@ -332,15 +333,9 @@ void VirtualInstrument::playKeysFile()
         const auto command = virtualkeys::parseLine (line);
         switch (command.kind)
         {
-            case Kind::set:
-                changeOnBoard (command.channel, command.address, command.value);
-                break;
-            case Kind::rate:
-                setWireRate (command.value);
-                break;
-            case Kind::latency:
-                setLatency (command.value);
-                break;
+            case Kind::set: changeOnBoard (command.channel, command.address, command.value); break;
+            case Kind::rate: setWireRate (command.value); break;
+            case Kind::latency: setLatency (command.value); break;
             case Kind::faults:
             {
                 std::string error;
@@ -353,14 +348,9 @@ void VirtualInstrument::playKeysFile()
                 }
                 break;
             }
-            case Kind::dump:
-                dumpToLog (command);
-                break;
-            case Kind::message:
-                sendFromInstrument (juce::MidiMessage (command.message[0], command.message[1], command.message[2]));
-                break;
-            case Kind::ignored:
-                break;
+            case Kind::dump: dumpToLog (command); break;
+            case Kind::message: sendFromInstrument (juce::MidiMessage (command.message[0], command.message[1], command.message[2])); break;
+            case Kind::ignored: break;
         }
     }
 }
@@ -373,8 +363,7 @@ std::optional<int> multiValue (const Bytes& multiRecord, const protocol::ParamAd
     constexpr int ZONE_LEVEL = 5, ZONE_ARP_BLOCK = 5;
     if (const auto value = multi::param::readFromRecord (multiRecord, a))
         return value;
-    const auto arpeggiator = a.level == ZONE_LEVEL && a.block == ZONE_ARP_BLOCK ? multi::param::zoneArpeggiator (multiRecord, a.unit)
-                                                                                : std::nullopt;
+    const auto arpeggiator = a.level == ZONE_LEVEL && a.block == ZONE_ARP_BLOCK ? multi::param::zoneArpeggiator (multiRecord, a.unit) : std::nullopt;
     if (! arpeggiator)
         return std::nullopt;
     return arp::readParameter (arpeggiator->data, a.param);
@@ -404,9 +393,7 @@ void VirtualInstrument::dumpToLog (const virtualkeys::Command& command)
             text << "arp " << channel << " " << juce::String::toHexString (data.data(), (int) data.size(), 0);
             break;
         }
-        case Dump::controller:
-            text << "cc " << channel << " " << command.value << " " << getController (channel, command.value);
-            break;
+        case Dump::controller: text << "cc " << channel << " " << command.value << " " << getController (channel, command.value); break;
         case Dump::multi:
         {
             const auto value = multiValue (getMultiBuffer(), command.address);
@@ -452,8 +439,8 @@ void VirtualInstrument::handleController (int channel, int controller, int value
         return applyZoneCommand (run.operation, run.value);
     const auto& a = run.address;
     // Decoded once here, so that a harness reading the log never decodes a run itself.
-    writeLog ("param ch" + juce::String (channel + 1) + " " + juce::String (a.level) + "/" + juce::String (a.unit) + "/"
-              + juce::String (a.block) + "/" + juce::String (a.sub) + "/" + juce::String (a.param) + " = " + juce::String (run.value));
+    writeLog ("param ch" + juce::String (channel + 1) + " " + juce::String (a.level) + "/" + juce::String (a.unit) + "/" + juce::String (a.block) + "/"
+              + juce::String (a.sub) + "/" + juce::String (a.param) + " = " + juce::String (run.value));
     parameters[{ channel, a.level, a.unit, a.block, a.sub, a.param }] = run.value;
     applyParameterChange (channel, a, run.value);
 }
@@ -462,8 +449,7 @@ void VirtualInstrument::applyParameterChange (int channel, const protocol::Param
 {
     // Program and layer parameters change the channel's edit buffer, multi ones the multi buffer;
     // the replies carry them.
-    if (! program::param::applyToRecord (channelBuffers[channel], address, value)
-        && ! vpt::applyToRecord (channelBuffers[channel], address, value)
+    if (! program::param::applyToRecord (channelBuffers[channel], address, value) && ! vpt::applyToRecord (channelBuffers[channel], address, value)
         && ! multi::param::applyToRecord (multiBuffer, address, value))
         applyArpeggiatorChange (channel, address, value);
 }
@@ -627,9 +613,7 @@ void VirtualInstrument::handleEditBufferRequest (int command, int a, int b, int 
             if (b <= 3)
                 reply (dataReply (command, a, b, c, {}, masterParts[b]));
             break;
-        case protocol::CMD_BLOCK5:
-            reply (dataReply (command, a, b, c, {}, Bytes (BLOCK5_SIZE, 0x10)));
-            break;
+        case protocol::CMD_BLOCK5: reply (dataReply (command, a, b, c, {}, Bytes (BLOCK5_SIZE, 0x10))); break;
         case protocol::CMD_MULTI:
             if (b == 0)
                 reply (dataReply (command, a, b, c, rawName (multiBuffer), bytes::slice (multiBuffer, multi::NAME_PART_START, multi::NAME_PART_SIZE)));
@@ -643,11 +627,8 @@ void VirtualInstrument::handleEditBufferRequest (int command, int a, int b, int 
             }
             break;
         case protocol::CMD_BLOCK12:
-        case protocol::CMD_BLOCK13:
-            reply (dataReply (command, a, b, c, {}, Bytes (40, 0)));
-            break;
-        default:
-            break;
+        case protocol::CMD_BLOCK13: reply (dataReply (command, a, b, c, {}, Bytes (40, 0))); break;
+        default: break;
     }
 }
 
@@ -659,8 +640,7 @@ void VirtualInstrument::storeWithName (const protocol::EditBufferMessage& m)
     const bool isProgram = m.command == protocol::CMD_PROGRAM;
     auto* bank = bankOf (isProgram ? typeProgram : typeMulti);
     // A store takes the edit buffer as edited; a rename only the name of what is stored.
-    Bytes record = m.d == protocol::RENAME_STORED ? bank->getRecord (m.id)
-                 : isProgram ? channelBuffers[m.a & 15] : multiBuffer;
+    Bytes record = m.d == protocol::RENAME_STORED ? bank->getRecord (m.id) : isProgram ? channelBuffers[m.a & 15] : multiBuffer;
     if (record.size() < 20 || ! bank->hasRecord (m.id))
         return;
     std::copy (name.begin(), name.end(), record.begin());
@@ -775,7 +755,10 @@ namespace
 class VirtualInput final : public MidiInputEndpoint
 {
 public:
-    VirtualInput (VirtualInstrument& vi, juce::MidiInputCallback& cb) : instrument (vi), callback (cb) {}
+    VirtualInput (VirtualInstrument& vi, juce::MidiInputCallback& cb)
+        : instrument (vi),
+          callback (cb)
+    {}
     ~VirtualInput() override { stop(); }
     void start() override { instrument.connectOutput (&callback); }
     void stop() override { instrument.connectOutput (nullptr); }
@@ -788,7 +771,9 @@ private:
 class VirtualOutput final : public MidiOutputEndpoint
 {
 public:
-    explicit VirtualOutput (VirtualInstrument& vi) : instrument (vi) {}
+    explicit VirtualOutput (VirtualInstrument& vi)
+        : instrument (vi)
+    {}
     void startBackgroundThread() override {}
     void stopBackgroundThread() override {}
     void clearAllPendingMessages() override {}
@@ -805,9 +790,9 @@ private:
 }
 
 MidiDriverWithVirtualInstrument::MidiDriverWithVirtualInstrument (std::unique_ptr<MidiPortDriver> s, juce::File memory)
-    : system (std::move (s)), memoryFolder (std::move (memory))
-{
-}
+    : system (std::move (s)),
+      memoryFolder (std::move (memory))
+{}
 
 juce::StringArray MidiDriverWithVirtualInstrument::getInputNames()
 {

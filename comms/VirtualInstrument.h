@@ -25,15 +25,23 @@ public:
     static constexpr const char* PORT_NAME = "ZK7 Virtual Instrument";
     /** Its memory's folder inside the library folder, apart from the library's own bank files. */
     static constexpr const char* MEMORY_FOLDER = "Virtual ZK7";
-    static constexpr int DIN_BYTES_PER_SECOND = 3125;     // 31250 baud, 10 bits a byte
-    static constexpr int USB_BYTES_PER_SECOND = 32000;    // a typical USB-MIDI device
+    static constexpr int DIN_BYTES_PER_SECOND = 3125;    // 31250 baud, 10 bits a byte
+    static constexpr int USB_BYTES_PER_SECOND = 32000;   // a typical USB-MIDI device
 
     struct Identity
     {
         int family = 0x46, familyHigh = 0, member = 1, memberHigh = 0;
     };
 
-    enum class Fault { none, dropReply, corruptByte, truncate, negativeReply, silent };
+    enum class Fault
+    {
+        none,
+        dropReply,
+        corruptByte,
+        truncate,
+        negativeReply,
+        silent
+    };
 
     /** Its memory (what was stored into it) is kept in memoryFolder, when one is given,
         and read back at the next start, as the hardware keeps its banks. */
@@ -135,13 +143,13 @@ private:
     static protocol::Bytes dataReply (int command, int a, int b, int c, const std::string& name, const Bytes& data);
     BankIndex* bankOf (int typeCode);
 
-    std::mutex mutex;                    // guards everything below
+    std::mutex mutex;   // guards everything below
     std::condition_variable wake, idle;
     std::deque<protocol::Bytes> queue;
     bool working = false;
     bool stopping = false;
 
-    std::mutex outputMutex;              // held while a reply is delivered
+    std::mutex outputMutex;   // held while a reply is delivered
     juce::MidiInputCallback* output = nullptr;
 
     Identity identity;

@@ -10,8 +10,23 @@ namespace virtualkeys
 {
 struct Command
 {
-    enum class Kind { ignored, set, rate, latency, faults, dump, message };
-    enum class Dump { editBuffer, arpeggiator, controller, multi };
+    enum class Kind
+    {
+        ignored,
+        set,
+        rate,
+        latency,
+        faults,
+        dump,
+        message
+    };
+    enum class Dump
+    {
+        editBuffer,
+        arpeggiator,
+        controller,
+        multi
+    };
 
     Kind kind = Kind::ignored;
     /** set, dump: the channel as written (the instrument takes its low four bits). */

@@ -2,11 +2,13 @@
 
 namespace
 {
+// clang-format off
 const std::pair<const char*, WireFaults::Kind> kindNames[] = { { "drop", WireFaults::Kind::drop },
                                                                { "corrupt", WireFaults::Kind::corrupt },
                                                                { "truncate", WireFaults::Kind::truncate },
                                                                { "refuse", WireFaults::Kind::refuse },
                                                                { "silence", WireFaults::Kind::silence } };
+// clang-format on
 
 /** The most IDs a plan names in all, over every list: the IDs of the instrument's
     objects are fewer, and a line naming the same range over and over kept the
@@ -121,4 +123,3 @@ void WireFaults::damage (Bytes& message)
     const auto at = (size_t) random.nextInt ({ 1, (int) message.size() - 1 });
     message[at] = (uint8_t) ((message[at] + 1 + random.nextInt (255)) & 0xFF);
 }
-

@@ -20,7 +20,15 @@
 class WireFaults
 {
 public:
-    enum class Kind { none, drop, corrupt, truncate, refuse, silence };
+    enum class Kind
+    {
+        none,
+        drop,
+        corrupt,
+        truncate,
+        refuse,
+        silence
+    };
 
     /** Nothing, with the reason in error, for a line it does not understand. */
     static std::optional<WireFaults> parse (const std::string& text, std::string& error);
@@ -37,9 +45,9 @@ public:
 private:
     struct Rule
     {
-        double chance = 0.0;     // 0..1; 0 with ids: every reply about them
+        double chance = 0.0;   // 0..1; 0 with ids: every reply about them
         std::set<int> ids;
-        bool always = false;     // "silence" alone
+        bool always = false;   // "silence" alone
         bool strikes (int id, juce::Random& random) const;
     };
     Rule rules[6];

@@ -254,7 +254,10 @@ void ZK5Class::send (const protocol::Bytes& message) const
         sender (message);
 }
 
-void ZK5Class::requestProgramBlock (int channel, int block) { send (protocol::editBufferRequest (protocol::CMD_PROGRAM, channel, block, 0)); }
+void ZK5Class::requestProgramBlock (int channel, int block)
+{
+    send (protocol::editBufferRequest (protocol::CMD_PROGRAM, channel, block, 0));
+}
 void ZK5Class::requestMultiBlock (int block, int zone)
 {
     ++awaitedMulti[{ block, zone }].onTheWay;
@@ -311,7 +314,10 @@ bool ZK5Class::takesMultiReply (int block, int zone)
     }
     return false;
 }
-void ZK5Class::requestGlobalBlock (int block) { send (protocol::editBufferRequest (protocol::CMD_GLOBAL, 0, block, 0)); }
+void ZK5Class::requestGlobalBlock (int block)
+{
+    send (protocol::editBufferRequest (protocol::CMD_GLOBAL, 0, block, 0));
+}
 
 void ZK5Class::sendZoneDump (int zone)
 {
@@ -348,11 +354,8 @@ void ZK5Class::receiveEditBuffer (const protocol::Bytes& m)
             if (block->b <= 3)
                 master.setPart (block->b + 1, block->data);
             break;
-        case protocol::CMD_MULTI:
-            decodeMultiBlock (*block);
-            break;
-        default:
-            break;
+        case protocol::CMD_MULTI: decodeMultiBlock (*block); break;
+        default: break;
     }
 }
 

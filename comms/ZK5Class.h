@@ -108,7 +108,7 @@ public:
     /** What was wrong with a bank's library file when the banks were loaded. */
     struct FileTrouble
     {
-        std::string why;            // "permission denied", "it is cut short", ...
+        std::string why;               // "permission denied", "it is cut short", ...
         bool factoryInstead = false;   // the factory bank was loaded in its place
     };
     /** The banks whose file was there but could not be read whole. Their file is
@@ -142,7 +142,7 @@ private:
     };
     std::map<std::pair<int, int>, AwaitedReplies> awaitedMulti;
     bool keepsHistory = true;
-    std::map<int, library::FileStamp> stamps;      // per type: the file as this store last read or wrote it
+    std::map<int, library::FileStamp> stamps;   // per type: the file as this store last read or wrote it
     std::function<void (const protocol::Bytes&)> sender;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ZK5Class)

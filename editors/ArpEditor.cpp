@@ -17,6 +17,7 @@ using K = VlmCont::Kind;
 
 // Label, field, range, display code, group, address (level/block/sub/param; the context fills in level,
 // channel, unit and block), bit role, kind, bounds. Fields that share a place are never shown together.
+// clang-format off
 const EditPanel::Binding arpBindings[] = {
     { "State", F::STATE, 0, 1, 500, GROUP, 1, 6, 0, arp::STATE, 0, K::SWITCH, 20, ROW_A + 8, 80, 24 },
     { "Arp Preset", F::PRESET, 1, 8191, 2900, GROUP, 1, 0, 0, arp::PRESET, 0, K::SELECTOR_FIELD, 110, ROW_A, 210, 40 },
@@ -42,6 +43,7 @@ const EditPanel::Binding arpBindings[] = {
     { "Duration", F::DURATION, 1, 100, 509, GROUP, 1, 6, 0, arp::DURATION, 0, K::FIELD, 145, ROW_E, 90, 40 },
     { "Duration Pattern", F::DURATION_PATTERN, -1, 100, 513, GROUP, 1, 6, 0, arp::DURATION_PATTERN, 0, K::FIELD, 145, ROW_E, 170, 40 },
 };
+// clang-format on
 
 const char* const laneCaptions[arp::LANE_COUNT] = { "Note:", "Velocity:", "Duration:", "Beat:" };
 
@@ -71,7 +73,11 @@ ArpAddress ArpAddress::of (const MidiCntrState::ArpContext& context)
 }
 
 //==============================================================================
-ArpSeqLane::ArpSeqLane (int laneIndex, juce::Colour c) : info (arp::laneInfo (laneIndex)), lane (laneIndex), colour (c) {}
+ArpSeqLane::ArpSeqLane (int laneIndex, juce::Colour c)
+    : info (arp::laneInfo (laneIndex)),
+      lane (laneIndex),
+      colour (c)
+{}
 
 void ArpSeqLane::setValues (const juce::Array<int>& newValues)
 {
@@ -97,7 +103,8 @@ juce::String ArpSeqLane::valueText (int value) const
 {
     switch (lane)
     {
-        case arp::NOTES: case arp::VELOCITIES: return value > 0 ? "+" + juce::String (value) : juce::String (value);
+        case arp::NOTES:
+        case arp::VELOCITIES: return value > 0 ? "+" + juce::String (value) : juce::String (value);
         case arp::DURATIONS: return juce::String (value) + "%";
         default: return juce::String (value);
     }
@@ -117,8 +124,8 @@ void ArpSeqLane::paint (juce::Graphics& g)
         const float zeroY = area.getBottom() - area.getHeight() * (float) (juce::jmax (0, 0 - info.min)) / range;
         const float valueY = area.getBottom() - area.getHeight() * (float) (values[step] - info.min) / range;
         g.setColour (colour.withAlpha (0.85f));
-        g.fillRect (juce::Rectangle<float> (area.getX() + 6.0f, juce::jmin (zeroY, valueY), area.getWidth() - 12.0f,
-                                            juce::jmax (2.0f, std::abs (zeroY - valueY))));
+        g.fillRect (
+            juce::Rectangle<float> (area.getX() + 6.0f, juce::jmin (zeroY, valueY), area.getWidth() - 12.0f, juce::jmax (2.0f, std::abs (zeroY - valueY))));
         if (info.min < 0)
         {
             g.setColour (gridColour);
@@ -242,7 +249,10 @@ void SeqArp_Cont::paint (juce::Graphics& g)
 }
 
 //==============================================================================
-Arp_Cont::Arp_Cont (MidiCntrState& s, MidiCntrState::ArpContext arpContext) : EditPanel (s), context (arpContext), address (ArpAddress::of (arpContext))
+Arp_Cont::Arp_Cont (MidiCntrState& s, MidiCntrState::ArpContext arpContext)
+    : EditPanel (s),
+      context (arpContext),
+      address (ArpAddress::of (arpContext))
 {
     for (const auto& binding : arpBindings)
     {
@@ -397,19 +407,20 @@ void Arp_Cont::valueChanged (VlmCont& c)
             loadedMode = c.getValue();
             applyVisibility();
             break;
-        case F::SHIFT_MODE: case F::VELOCITY: case F::DURATION_MODE: case F::TEMPO:
-            applyVisibility();
-            break;
+        case F::SHIFT_MODE:
+        case F::VELOCITY:
+        case F::DURATION_MODE:
+        case F::TEMPO: applyVisibility(); break;
         case F::NUMBER_STEPS:
             showSteps (c.getValue());
             askForData();   // the instrument lays its lanes out anew
             break;
-        case F::KEY_LOW: case F::KEY_HIGH:
+        case F::KEY_LOW:
+        case F::KEY_HIGH:
             coupleRange (c, *control (F::KEY_LOW), *control (F::KEY_HIGH));
             keyBar.setRange (control (F::KEY_LOW)->getValue(), control (F::KEY_HIGH)->getValue());
             break;
-        default:
-            break;
+        default: break;
     }
 }
 
@@ -476,13 +487,15 @@ void Arp_Cont::paint (juce::Graphics& g)
 }
 
 //==============================================================================
-ArpPGrid::ArpPGrid (const BankIndex* arpBank) : StsGrid (arpBank)
+ArpPGrid::ArpPGrid (const BankIndex* arpBank)
+    : StsGrid (arpBank)
 {
     rowHeight = 28;
     loadIds (BankIndex::LIST_EXISTING, 0);
 }
 
-APC_Container::APC_Container (const BankIndex* bank, int current) : grid (bank)
+APC_Container::APC_Container (const BankIndex* bank, int current)
+    : grid (bank)
 {
     setSize (600, 400);
     grid.setBounds (20, 44, 560, 296);
@@ -522,7 +535,9 @@ void APC_Container::paint (juce::Graphics& g)
 }
 
 //==============================================================================
-Edit_Arp::Edit_Arp (MidiCntrState& s) : EditPanel (s), panel (s, s.getArpContext())
+Edit_Arp::Edit_Arp (MidiCntrState& s)
+    : EditPanel (s),
+      panel (s, s.getArpContext())
 {
     panel.addChangeListener (this);
     addAndMakeVisible (panel);
@@ -640,4 +655,7 @@ void Edit_Arp::changeListenerCallback (juce::ChangeBroadcaster* source)
 }
 
 //==============================================================================
-fieldbindings::Table fieldbindings::arpeggiator() { return { std::begin (arpBindings), std::end (arpBindings) }; }
+fieldbindings::Table fieldbindings::arpeggiator()
+{
+    return { std::begin (arpBindings), std::end (arpBindings) };
+}

@@ -71,10 +71,34 @@ private:
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ArpSeqLane)
 };
 
-class ArpSeq_Note : public ArpSeqLane { public: ArpSeq_Note() : ArpSeqLane (arp::NOTES, juce::Colour (palette::accent)) {} };
-class ArpSeq_Vel : public ArpSeqLane { public: ArpSeq_Vel() : ArpSeqLane (arp::VELOCITIES, juce::Colour (palette::amber)) {} };
-class ArpSeq_Dur : public ArpSeqLane { public: ArpSeq_Dur() : ArpSeqLane (arp::DURATIONS, juce::Colour (0xFF7FC67F)) {} };
-class ArpSeq_Beat : public ArpSeqLane { public: ArpSeq_Beat() : ArpSeqLane (arp::BEATS_LANE, juce::Colour (0xFFE07A5F)) {} };
+class ArpSeq_Note : public ArpSeqLane
+{
+public:
+    ArpSeq_Note()
+        : ArpSeqLane (arp::NOTES, juce::Colour (palette::accent))
+    {}
+};
+class ArpSeq_Vel : public ArpSeqLane
+{
+public:
+    ArpSeq_Vel()
+        : ArpSeqLane (arp::VELOCITIES, juce::Colour (palette::amber))
+    {}
+};
+class ArpSeq_Dur : public ArpSeqLane
+{
+public:
+    ArpSeq_Dur()
+        : ArpSeqLane (arp::DURATIONS, juce::Colour (0xFF7FC67F))
+    {}
+};
+class ArpSeq_Beat : public ArpSeqLane
+{
+public:
+    ArpSeq_Beat()
+        : ArpSeqLane (arp::BEATS_LANE, juce::Colour (0xFFE07A5F))
+    {}
+};
 
 /** The step sequencer: the step numbers over the four lanes, 54 pixels a step. */
 class SeqArp_Cont : public juce::Component
@@ -108,14 +132,14 @@ private:
 /** The arpeggiator's parameters, the key range bar and the step sequencer.
     Controls are shown by mode (off, classic arpeggiator, step sequencer); in a
     multi zone the mode belongs to the preset and cannot be changed here. */
-class Arp_Cont : public EditPanel,
-                 private juce::Timer,
-                 private stsbutListener
+class Arp_Cont : public EditPanel, private juce::Timer, private stsbutListener
 {
 public:
+    // clang-format off
     enum Field { BEATS = 1, DURATION, DURATION_MODE, DURATION_PATTERN, KEY_HIGH, KEY_LOW, LATCH, LIMIT_OPTION, MODE,
                  NUMBER_STEPS, PLAY_ORDER, AMOUNT, SHIFT_LIMIT, SHIFT_MODE, SHIFT_PATTERN, STATE, TEMPO, FRACTION,
                  VELOCITY, FIXED_VELOCITY, VELOCITY_PATTERN, PRESET, SYNC_TYPE };
+    // clang-format on
     static constexpr int CLOSE_ID = buttonid::CLOSE;
     static constexpr int REFUSAL_MS = 2000;
     static constexpr const char* REFUSAL = "The Arp Mode cannot be changed here. Select Arp Presets instead.";
@@ -174,10 +198,7 @@ public:
 };
 
 /** The 600 x 400 frame the preset list is chosen in, with its title and CLOSE. */
-class APC_Container : public juce::Component,
-                      public juce::ChangeBroadcaster,
-                      private juce::ChangeListener,
-                      private stsbutListener
+class APC_Container : public juce::Component, public juce::ChangeBroadcaster, private juce::ChangeListener, private stsbutListener
 {
 public:
     APC_Container (const BankIndex* bank, int current);

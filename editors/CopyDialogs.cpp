@@ -24,7 +24,9 @@ juce::String editedMultiName (MidiCntrState& state)
 }
 
 //==============================================================================
-ButtonLayerSm::ButtonLayerSm (MidiCntrState& s, int i) : state (s), index (i)
+ButtonLayerSm::ButtonLayerSm (MidiCntrState& s, int i)
+    : state (s),
+      index (i)
 {
     setSize (WIDTH, HEIGHT);
 }
@@ -125,9 +127,15 @@ void LayerSumSm::paintOverChildren (juce::Graphics& g)
 }
 
 //==============================================================================
-CopyDialog::CopyDialog (MidiCntrState& s, const BankIndex& bank, const juce::String& name, const juce::String& word, int t,
-                        juce::Point<int> offset, juce::Point<int> titleAt)
-    : state (s), grid (&bank), targetName (name), unitWord (word), target (t), gridOffset (offset), titlePosition (titleAt)
+CopyDialog::CopyDialog (MidiCntrState& s, const BankIndex& bank, const juce::String& name, const juce::String& word, int t, juce::Point<int> offset,
+                        juce::Point<int> titleAt)
+    : state (s),
+      grid (&bank),
+      targetName (name),
+      unitWord (word),
+      target (t),
+      gridOffset (offset),
+      titlePosition (titleAt)
 {
     grid.columnWidths = { 50, 180, 0, 0 };
     grid.loadIds (BankIndex::LIST_EXISTING, 0);
@@ -203,8 +211,10 @@ void CopyDialog::paint (juce::Graphics& g)
 
 //==============================================================================
 Prg_Copy::Prg_Copy (MidiCntrState& s, int ch, int targetLayer)
-    : CopyDialog (s, s.getStore().programs.bank, editedProgramName (s, ch), "Layer", juce::jlimit (0, LayerSumSm::STRIPS - 1, targetLayer), { 10, 80 }, { 40, 50 }),
-      channel (juce::jlimit (0, 15, ch)), layers (s)
+    : CopyDialog (s, s.getStore().programs.bank, editedProgramName (s, ch), "Layer", juce::jlimit (0, LayerSumSm::STRIPS - 1, targetLayer), { 10, 80 },
+                  { 40, 50 }),
+      channel (juce::jlimit (0, 15, ch)),
+      layers (s)
 {
     setSize (992, 684);
     grid.setSize (274, 476);
@@ -344,8 +354,7 @@ juce::String Stp_Copy::statusText()
     const int zone = zones.getSelectedZone();
     if (zone < 0)
         return {};
-    return sourceName + ": zone " + juce::String (zone + 1) + ": "
-         + zones.getControl (zone, ZonesArray::PROGRAM).valueText().trimEnd();
+    return sourceName + ": zone " + juce::String (zone + 1) + ": " + zones.getControl (zone, ZonesArray::PROGRAM).valueText().trimEnd();
 }
 
 void Stp_Copy::copyZone (int sourceZone)

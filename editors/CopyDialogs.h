@@ -8,8 +8,7 @@
 
 /** One layer of a stored program, shown and never edited: its number, name
     (key map 1's name when it has none), level and key range over a mini keyboard. */
-class ButtonLayerSm : public juce::Component,
-                      public juce::ChangeBroadcaster
+class ButtonLayerSm : public juce::Component, public juce::ChangeBroadcaster
 {
 public:
     static constexpr int WIDTH = 554, HEIGHT = 32;
@@ -33,9 +32,7 @@ private:
 };
 
 /** A stored program's layers as small strips; a click on one selects it and is broadcast. */
-class LayerSumSm : public juce::Component,
-                   private juce::ChangeListener,
-                   public juce::ChangeBroadcaster
+class LayerSumSm : public juce::Component, private juce::ChangeListener, public juce::ChangeBroadcaster
 {
 public:
     static constexpr int STRIPS = 32, PITCH = 40;
@@ -66,13 +63,14 @@ private:
     from, the title naming the target, a status line, and CLOSE (CANCEL is
     built and never shown). A click on a layer or zone of the chosen source
     copies it at once into the edited object and the instrument's edit buffer. */
-class CopyDialog : public juce::Component,
-                   protected juce::ChangeListener,
-                   protected stsbutListener,
-                   public juce::ChangeBroadcaster
+class CopyDialog : public juce::Component, protected juce::ChangeListener, protected stsbutListener, public juce::ChangeBroadcaster
 {
 public:
-    enum ButtonId { CLOSE_ID = buttonid::CLOSE, CANCEL_ID = buttonid::CANCEL };
+    enum ButtonId
+    {
+        CLOSE_ID = buttonid::CLOSE,
+        CANCEL_ID = buttonid::CANCEL
+    };
 
     void open (int width, int left);
     StsGrid& getGrid() { return grid; }
@@ -87,8 +85,8 @@ public:
     void paint (juce::Graphics& g) override;
 
 protected:
-    CopyDialog (MidiCntrState& state, const BankIndex& bank, const juce::String& targetName, const juce::String& unitWord,
-                int target, juce::Point<int> gridOffset, juce::Point<int> titlePosition);
+    CopyDialog (MidiCntrState& state, const BankIndex& bank, const juce::String& targetName, const juce::String& unitWord, int target,
+                juce::Point<int> gridOffset, juce::Point<int> titlePosition);
 
     /** A grid choice: the object of that ID becomes the source. */
     virtual void chooseSource (int id) = 0;

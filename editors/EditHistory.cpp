@@ -5,8 +5,8 @@ bool EditHistory::Target::operator== (const Target& o) const
 {
     const auto& a = address;
     const auto& b = o.address;
-    return slot == o.slot && channel == o.channel && bitRole == o.bitRole
-        && a.level == b.level && a.unit == b.unit && a.block == b.block && a.sub == b.sub && a.param == b.param;
+    return slot == o.slot && channel == o.channel && bitRole == o.bitRole && a.level == b.level && a.unit == b.unit && a.block == b.block && a.sub == b.sub
+           && a.param == b.param;
 }
 
 EditHistory::Target EditHistory::targetOf (const VlmCont& control)
@@ -77,4 +77,3 @@ bool EditHistory::canRedo (int owner, int object)
     auto* history = historyOf (owner, object);
     return history != nullptr && history->done < history->steps.size();
 }
-

@@ -1,6 +1,7 @@
 #include "editors/EditPanel.h"
 
-EditPanel::EditPanel (MidiCntrState& s) : state (s)
+EditPanel::EditPanel (MidiCntrState& s)
+    : state (s)
 {
     setOpaque (false);
 }
@@ -79,18 +80,13 @@ void EditPanel::changeListenerCallback (juce::ChangeBroadcaster* source)
     {
         switch (command::code (word))
         {
-            case command::VALUE_CHANGED:
-                valueChanged (*control);
-                break;
-            case command::OPEN_SELECTOR:
-                currentControl = control;
-                [[fallthrough]];
+            case command::VALUE_CHANGED: valueChanged (*control); break;
+            case command::OPEN_SELECTOR: currentControl = control; [[fallthrough]];
             case command::SELECTOR_SHOWN:
                 pending.push (word);
                 copied = true;
                 break;
-            default:
-                break;
+            default: break;
         }
     }
     if (copied)

@@ -14,9 +14,7 @@ bool forwardWords (EditPanel& from, CommandQueue& to, VlmCont*& askingControl);
     row of a table each, and the routing of the controls' command words. A
     value change (17) is the panel's own business; selector requests (18, 19)
     go up to the page, and the panel remembers which control asked. */
-class EditPanel : public juce::Component,
-                  public juce::ChangeListener,
-                  public juce::ChangeBroadcaster
+class EditPanel : public juce::Component, public juce::ChangeListener, public juce::ChangeBroadcaster
 {
 public:
     /** One control: its label, field, range, display code, group code, address, bit role, kind and bounds. */

@@ -2,9 +2,10 @@
 #include "widgets/Buttons.h"
 #include "widgets/VlmCont.h"
 
-EditUndo::EditUndo (MidiCntrState& state, Owner o) : midi (state), owner (std::move (o))
-{
-}
+EditUndo::EditUndo (MidiCntrState& state, Owner o)
+    : midi (state),
+      owner (std::move (o))
+{}
 
 std::function<void (VlmCont&, int, int, int)> EditUndo::recorder()
 {

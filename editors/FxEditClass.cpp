@@ -7,7 +7,8 @@ namespace
 const juce::Colour pageColour (palette::page);
 }
 
-FxEditClass::FxEditClass (MidiCntrState& state) : midi (state)
+FxEditClass::FxEditClass (MidiCntrState& state)
+    : midi (state)
 {
     nameDisplay.setBounds (0, 0, 212, 103);
     nameDisplay.setTexts (0, 0, 0, "None", "None", "None", "None");
@@ -25,7 +26,10 @@ void FxEditClass::openFor (int newSlot, int newChannel, int newChain, juce::Rect
     midi.recordPage (page::FX_CHAIN_EDIT);
     const juce::String name (midi.formatValue (chain, 2200));
     nameDisplay.setTexts (chain, 0, 0, name.isNotEmpty() ? name : juce::String ("None"), "Ch. " + juce::String (channel + 1),
-                          slot == 0 ? "Insert" : slot == 3 ? "AUX 1" : "AUX 2", "FX Chain");
+                          slot == 0   ? "Insert"
+                          : slot == 3 ? "AUX 1"
+                                      : "AUX 2",
+                          "FX Chain");
     setVisible (true);
     setBounds (bounds);
 }

@@ -5,9 +5,7 @@
 #include "widgets/Displays.h"
 
 /** The small page the FX chain selector's EDIT opens: the chain's name and CLOSE. */
-class FxEditClass : public juce::Component,
-                    private stsbutListener,
-                    public juce::ChangeBroadcaster
+class FxEditClass : public juce::Component, private stsbutListener, public juce::ChangeBroadcaster
 {
 public:
     explicit FxEditClass (MidiCntrState& state);

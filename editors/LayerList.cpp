@@ -24,6 +24,7 @@ juce::String shownName (const juce::String& ownName, const juce::String& keymapN
 namespace
 {
 // Label, field, range, display code, group code, address (level/block/sub/param), bit role, kind, bounds.
+// clang-format off
 const EditPanel::Binding layerBindings[ButtonLayerClass::COUNT] = {
     { "Key Map 1", 0, 0, 8191, 2700, 355, 2, 10, 0, 10, 0, VlmCont::NAME_FIELD, 246, 0, 150, 20 },
     { "Key Map 2", 1, 0, 8191, 2700, 355, 2, 10, 0, 7, 0, VlmCont::NAME_FIELD, 246, 16, 150, 20 },
@@ -31,11 +32,14 @@ const EditPanel::Binding layerBindings[ButtonLayerClass::COUNT] = {
     { "Key Zone Low", 106, 0, 127, 777, 367, 2, 1, 0, 3, 0, VlmCont::SMALL_BOX, 499, 16, 40, 20 },
     { "Key Zone High", 107, 1, 127, 777, 367, 2, 1, 0, 4, 0, VlmCont::SMALL_BOX, 850, 16, 40, 20 },
 };
+// clang-format on
 
 const juce::Rectangle<int> keyboardArea (544, 20, 301, 14);
 }
 
-ButtonLayerClass::ButtonLayerClass (MidiCntrState& s, int i) : EditPanel (s), index (i)
+ButtonLayerClass::ButtonLayerClass (MidiCntrState& s, int i)
+    : EditPanel (s),
+      index (i)
 {
     setSize (WIDTH, HEIGHT);
     for (const auto& binding : layerBindings)
@@ -116,7 +120,8 @@ void ButtonLayerClass::mouseUp (const juce::MouseEvent& e)
 }
 
 //==============================================================================
-LayerSumCont::LayerSumCont (MidiCntrState& s) : EditPanel (s)
+LayerSumCont::LayerSumCont (MidiCntrState& s)
+    : EditPanel (s)
 {
     setSize (1000, SHOWN * PITCH);
     for (int i = 0; i < STRIPS; ++i)
@@ -197,4 +202,7 @@ void LayerSumCont::changeListenerCallback (juce::ChangeBroadcaster* source)
 }
 
 //==============================================================================
-fieldbindings::Table fieldbindings::programLayer() { return { std::begin (layerBindings), std::end (layerBindings) }; }
+fieldbindings::Table fieldbindings::programLayer()
+{
+    return { std::begin (layerBindings), std::end (layerBindings) };
+}

@@ -15,7 +15,15 @@ juce::String shownName (const juce::String& ownName, const juce::String& keymapN
 class ButtonLayerClass : public EditPanel
 {
 public:
-    enum Index { KEYMAP1, KEYMAP2, LEVEL, ZONE_LOW, ZONE_HIGH, COUNT };
+    enum Index
+    {
+        KEYMAP1,
+        KEYMAP2,
+        LEVEL,
+        ZONE_LOW,
+        ZONE_HIGH,
+        COUNT
+    };
     static constexpr int WIDTH = 898, HEIGHT = 46;
 
     ButtonLayerClass (MidiCntrState& state, int index);

@@ -11,6 +11,7 @@ constexpr int GAP = 3, FIELD_TOP = 3, FIELD_HEIGHT = 40;
 const char* const ABSENT = "---";
 
 // Label, field, range, display code, parameter, width, shown in.
+// clang-format off
 const std::vector<Column> sliderColumns {
     { "Mode", 7, -1, 0, 382, 14, 60, MultiControllerRow::ALWAYS },
     { "Destination", 0, -1, 181, 337, 0, 130, MultiControllerRow::MODE_0 },
@@ -20,10 +21,12 @@ const std::vector<Column> sliderColumns {
     { "Entry Position", 4, -1, 127, 783, 5, 84, MultiControllerRow::MODE_0 },
     { "Exit Value", 5, -1, 127, 783, 6, 70, MultiControllerRow::MODE_0 },
 };
+// clang-format on
 
 /** The fields a switch sends in mode 0 (values) and mode 1 (keys); a key trigger's keys may be -1 (none). */
 std::vector<Column> switchValueAndKeyColumns (int lowestKey)
 {
+    // clang-format off
     std::vector<Column> columns {
         { "Destination", 0, -1, 181, 337, 0, 130, MultiControllerRow::MODE_0 },
         { "ON Value", 2, -1, 127, 783, 2, 62, MultiControllerRow::MODE_0 },
@@ -32,6 +35,7 @@ std::vector<Column> switchValueAndKeyColumns (int lowestKey)
         { "Exit State", 5, -1, 1, 379, 5, 62, MultiControllerRow::MODE_0 },
         { "Velocity", 18, 0, 127, 384, 20, 50, MultiControllerRow::MODE_1 },
     };
+    // clang-format on
     static const char* const keyLabels[] = { "Key 1", "Key 2", "Key 3", "Key 4", "Key 5", "Key 6", "Key 7", "Key 8" };
     for (int k = 0; k < 8; ++k)
         columns.push_back ({ keyLabels[k], 10 + k, lowestKey, 127, 363, 21 + k, 50, MultiControllerRow::MODE_1 });
@@ -40,8 +44,7 @@ std::vector<Column> switchValueAndKeyColumns (int lowestKey)
 
 std::vector<Column> switchColumns()
 {
-    std::vector<Column> columns { { "Mode", 7, -1, 1, 382, 17, 60, MultiControllerRow::ALWAYS },
-                                  { "Type", 6, 0, 1, 378, 6, 70, MultiControllerRow::ALWAYS } };
+    std::vector<Column> columns { { "Mode", 7, -1, 1, 382, 17, 60, MultiControllerRow::ALWAYS }, { "Type", 6, 0, 1, 378, 6, 70, MultiControllerRow::ALWAYS } };
     const auto rest = switchValueAndKeyColumns (0);
     columns.insert (columns.end(), rest.begin(), rest.end());
     return columns;
@@ -49,10 +52,12 @@ std::vector<Column> switchColumns()
 
 std::vector<Column> keyColumns()
 {
+    // clang-format off
     std::vector<Column> columns { { "Mode", 7, -1, 1, 382, 17, 60, MultiControllerRow::ALWAYS },
                                   { "Type", 6, 0, 1, 378, 6, 70, MultiControllerRow::ALWAYS },
                                   { "Do", 9, 0, 1, 383, 18, 60, MultiControllerRow::MODE_0_OR_1 },
                                   { "Key", 8, -1, 127, 363, 19, 50, MultiControllerRow::MODE_0_OR_1 } };
+    // clang-format on
     const auto rest = switchValueAndKeyColumns (-1);
     columns.insert (columns.end(), rest.begin(), rest.end());
     return columns;
@@ -71,9 +76,11 @@ bool shownInMode (MultiControllerRow::Shown shown, int mode)
 }
 }
 
-MultiControllerRow::MultiControllerRow (MidiCntrState& s, const juce::String& rowName, int controllerIndex, int groupCode,
-                                        int block, int step, const std::vector<Column>& columns)
-    : EditPanel (s), name (rowName), index (controllerIndex)
+MultiControllerRow::MultiControllerRow (MidiCntrState& s, const juce::String& rowName, int controllerIndex, int groupCode, int block, int step,
+                                        const std::vector<Column>& columns)
+    : EditPanel (s),
+      name (rowName),
+      index (controllerIndex)
 {
     int x = LABEL_WIDTH, modeOneX = -1, modeZeroX = -1, widest = x;
     for (const auto& c : columns)
@@ -83,9 +90,11 @@ MultiControllerRow::MultiControllerRow (MidiCntrState& s, const juce::String& ro
             modeZeroX = x;
         if (c.shown == MODE_1 && modeOneX < 0)
             x = modeOneX = modeZeroX >= 0 ? modeZeroX : x;
+        // clang-format off
         auto& control = addControl ({ c.label, c.fieldId + step * index, c.min, c.max, c.displayCode, groupCode,
                                       multi::param::ZONE, block, index, c.param, 0, VlmCont::FIELD,
                                       (float) x, (float) FIELD_TOP, (float) c.width, (float) FIELD_HEIGHT });
+        // clang-format on
         control.ownerDrawsLabel = false;
         control.labelFontHeight = 11.0f;
         shownIn.push_back (c.shown);
@@ -166,15 +175,12 @@ void MultiControllerRow::paintBackground (juce::Graphics& g)
 //==============================================================================
 Multi_Slider::Multi_Slider (MidiCntrState& s, const juce::String& rowName, int controllerIndex)
     : MultiControllerRow (s, rowName, controllerIndex, 37, multi::param::SLIDER_BLOCK, multi::param::SLIDER_STEP, sliderColumns)
-{
-}
+{}
 
 Multi_Switch::Multi_Switch (MidiCntrState& s, const juce::String& rowName, int controllerIndex)
     : MultiControllerRow (s, rowName, controllerIndex, 39, multi::param::SWITCH_BLOCK, multi::param::SWITCH_STEP, switchColumns())
-{
-}
+{}
 
 Multi_Key::Multi_Key (MidiCntrState& s, const juce::String& rowName, int controllerIndex)
     : MultiControllerRow (s, rowName, controllerIndex, 111, multi::param::SWITCH_BLOCK, multi::param::SWITCH_STEP, keyColumns())
-{
-}
+{}

@@ -14,7 +14,13 @@ class MultiControllerRow : public EditPanel
 {
 public:
     /** Which modes a field is shown in. */
-    enum Shown { ALWAYS, MODE_0, MODE_1, MODE_0_OR_1 };
+    enum Shown
+    {
+        ALWAYS,
+        MODE_0,
+        MODE_1,
+        MODE_0_OR_1
+    };
     struct Column
     {
         const char* label;
@@ -31,8 +37,7 @@ public:
     VlmCont* getField (int column) const { return getControl (column); }
 
 protected:
-    MultiControllerRow (MidiCntrState& state, const juce::String& name, int index, int groupCode, int block, int step,
-                        const std::vector<Column>& columns);
+    MultiControllerRow (MidiCntrState& state, const juce::String& name, int index, int groupCode, int block, int step, const std::vector<Column>& columns);
 
 private:
     void valueChanged (VlmCont& control) override;

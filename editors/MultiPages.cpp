@@ -9,12 +9,13 @@ namespace
 {
 using B = EditPanel::Binding;
 // The control kinds, named apart from the page ids.
-constexpr int F = VlmCont::FIELD, KNOB_KIND = VlmCont::KNOB, FADER_KIND = VlmCont::FADER, SWITCH_KIND = VlmCont::SWITCH,
-              BOX = VlmCont::SMALL_BOX, SELECTOR = VlmCont::SELECTOR_FIELD;
+constexpr int F = VlmCont::FIELD, KNOB_KIND = VlmCont::KNOB, FADER_KIND = VlmCont::FADER, SWITCH_KIND = VlmCont::SWITCH, BOX = VlmCont::SMALL_BOX,
+              SELECTOR = VlmCont::SELECTOR_FIELD;
 constexpr int Z = multi::param::ZONE;
 const juce::Colour pageColour (0xFF15171A), frameColour (0xFF34383D), titleColour (palette::title), textColour (palette::caption);
 
 // Label, field, range, display code, group code, address (level/block/sub/param), bit role, kind, bounds.
+// clang-format off
 const B zoneBindings[Setp_Zone::COUNT] = {
     { "Status", 2, 1, 2, 327, 43, Z, 0, 0, 0, 0, F, 16, 36, 86, 40 },
     { "Channel", 3, 1, 16, 323, 43, Z, 0, 0, 1, 0, F, 110, 36, 60, 40 },
@@ -41,7 +42,9 @@ const B zoneBindings[Setp_Zone::COUNT] = {
     { "Velocity High", 35, 1, 127, 99, 43, Z, 1, 0, 3, 0, BOX, 616, 312, 80, 40 },
     { "Arp Off / On", 22, 0, 1, 778, 43, Z, 0, 0, 19, 0, F, 694, 92, 70, 40 },
 };
+// clang-format on
 
+// clang-format off
 const B commonBindings[Setp_Common::COUNT] = {
     { "Mutes", 16, 0, 1, 320, 3, multi::param::GLOBAL, 0, 0, 3, 0, BOX, 16, 36, 100, 40 },
     { "AUX FX Channel", 22, 0, 15, 324, 3, multi::param::GLOBAL, 0, 0, 9, 0, F, 130, 36, 120, 40 },
@@ -51,7 +54,9 @@ const B commonBindings[Setp_Common::COUNT] = {
     { "Clock Source", 101, 0, 1, 368, 4, 0, 5, 0, 24, 0, F, 16, 120, 120, 40 },
     { "Fraction", 102, 0, 99, 99, 4, Z, 5, 0, 25, 0, F, 224, 120, 70, 40 },
 };
+// clang-format on
 
+// clang-format off
 const B riffBindings[] = {
     { "Active", 257, 0, 1, 778, 35, Z, 6, 0, 0, 0, SWITCH_KIND, 16, 40, 120, 20 },
     { "Rec Channel", 263, 0, 1, 778, 35, Z, 6, 0, 3, 0, SWITCH_KIND, 16, 68, 120, 20 },
@@ -76,6 +81,7 @@ const B riffBindings[] = {
     { "Duration", 290, 1, 1000, 782, 35, Z, 6, 0, 22, 0, F, 460, 236, 80, 40 },
     { "Tick Offset", 291, -16000, 16000, 99, 35, Z, 6, 0, 23, 0, F, 550, 236, 90, 40 },
 };
+// clang-format on
 
 void paintPanel (juce::Graphics& g, juce::Rectangle<int> area, const juce::String& title)
 {
@@ -91,9 +97,11 @@ void paintPanel (juce::Graphics& g, juce::Rectangle<int> area, const juce::Strin
 
 //==============================================================================
 MultiPage::MultiPage (MidiCntrState& s, int id, bool follows, const juce::String& pageTitle)
-    : EditPanel (s), pageId (id), followsZone (follows), title (pageTitle)
-{
-}
+    : EditPanel (s),
+      pageId (id),
+      followsZone (follows),
+      title (pageTitle)
+{}
 
 void MultiPage::addControls (const Binding* bindings, int count)
 {
@@ -161,12 +169,12 @@ void MultiPage::paintOverChildren (juce::Graphics& g)
     g.setFont (juce::Font ("Arial", 11.0f, juce::Font::plain));
     for (auto* control : controls)
         if (control->isVisible() && (control->getKind() == KNOB_KIND || control->getKind() == FADER_KIND) && control->getLabel().isNotEmpty())
-            g.drawText (control->getLabel(), control->getX() - 10, control->getY() - 16, control->getWidth() + 20, 16,
-                        juce::Justification::centred);
+            g.drawText (control->getLabel(), control->getX() - 10, control->getY() - 16, control->getWidth() + 20, 16, juce::Justification::centred);
 }
 
 //==============================================================================
-Setp_Zone::Setp_Zone (MidiCntrState& s) : MultiPage (s, ZONE, true, "Zone")
+Setp_Zone::Setp_Zone (MidiCntrState& s)
+    : MultiPage (s, ZONE, true, "Zone")
 {
     addControls (zoneBindings, COUNT);
     addRange (zoneBindings[KEY_LOW].fieldId, zoneBindings[KEY_HIGH].fieldId);
@@ -222,11 +230,13 @@ void Setp_Zone::paintOverChildren (juce::Graphics& g)
 }
 
 //==============================================================================
-Setp_Mix::Setp_Mix (MidiCntrState& s) : MultiPage (s, MIX, false, {})
+Setp_Mix::Setp_Mix (MidiCntrState& s)
+    : MultiPage (s, MIX, false, {})
 {
     for (int zoneIndex = 0; zoneIndex < multi::MAX_ZONES; ++zoneIndex)
     {
         const float x = 6.0f + (float) (COLUMN_PITCH * zoneIndex);
+        // clang-format off
         const B column[ROWS] = {
             { "Status", 2, 1, 2, 327, 43, Z, 0, 0, 0, 0, F, x, 26, 50, 40 },
             { "Volume", 26, -1, 127, 330, 43, Z, 0, 0, 23, 0, FADER_KIND, x, 86, 50, 189 },
@@ -234,6 +244,7 @@ Setp_Mix::Setp_Mix (MidiCntrState& s) : MultiPage (s, MIX, false, {})
             { "Program", 93, 0, 8191, 2100, 43, Z, 0, 0, 14, 0, SELECTOR, x, 376, 50, 38 },
             { "Transpose", 21, -128, 127, 331, 43, Z, 0, 0, 18, 0, F, x, 416, 50, 40 },
         };
+        // clang-format on
         addControls (column, ROWS);
     }
     // Each column edits its own zone.
@@ -267,12 +278,12 @@ void Setp_Mix::paintOverChildren (juce::Graphics& g)
     g.setColour (titleColour);
     g.setFont (juce::Font ("Arial", 12.0f, juce::Font::bold));
     for (int zoneIndex = 0; zoneIndex < shownColumns; ++zoneIndex)
-        g.drawText ("Zone " + juce::String (zoneIndex + 1), 4 + COLUMN_PITCH * zoneIndex, 4, COLUMN_PITCH - 2, 18,
-                    juce::Justification::centred);
+        g.drawText ("Zone " + juce::String (zoneIndex + 1), 4 + COLUMN_PITCH * zoneIndex, 4, COLUMN_PITCH - 2, 18, juce::Justification::centred);
 }
 
 //==============================================================================
-Setp_Common::Setp_Common (MidiCntrState& s) : MultiPage (s, COMMON, false, "Common")
+Setp_Common::Setp_Common (MidiCntrState& s)
+    : MultiPage (s, COMMON, false, "Common")
 {
     addControls (commonBindings, COUNT);
 }
@@ -306,13 +317,15 @@ void Setp_Common::applyRules()
 }
 
 //==============================================================================
-Setp_FX::Setp_FX (MidiCntrState& s) : MultiPage (s, MULTI_FX, false, "Allocate FX per Channel:")
+Setp_FX::Setp_FX (MidiCntrState& s)
+    : MultiPage (s, MULTI_FX, false, "Allocate FX per Channel:")
 {
     constexpr int FX = multi::param::MULTI_FX;
     for (int midiChannel = 0; midiChannel < 16; ++midiChannel)
     {
         const float x = 110.0f + 47.0f * (float) midiChannel;
         const char* label = "";   // the rows are named at the page's left
+        // clang-format off
         const B column[CHANNEL_ROWS] = {
             { label, midiChannel, 0, 2, 315, 13, FX, 1, midiChannel, 0, 0, F, x, 46, 45, 24 },
             { label, midiChannel, -1, 100, 364, 17, FX, 1, midiChannel, 2, 0, KNOB_KIND, x - 1, 74, 48, 84 },
@@ -320,17 +333,20 @@ Setp_FX::Setp_FX (MidiCntrState& s) : MultiPage (s, MULTI_FX, false, "Allocate F
             { label, midiChannel, -1, 100, 364, 23, FX, 1, midiChannel, 3, 0, KNOB_KIND, x - 1, 188, 48, 84 },
             { label, midiChannel, 0, 2, 375, 25, FX, 1, midiChannel, 5, 0, F, x, 274, 45, 24 },
         };
+        // clang-format on
         for (const auto& b : column)
             addControl (b).ownerDrawsLabel = true;
     }
     for (int bus = 0; bus < 2; ++bus)
     {
         const float y = 336.0f + 56.0f * (float) bus;
+        // clang-format off
         const B busControls[BUS_CONTROLS] = {
             { "Override", 0, 0, 1, 318, bus == 0 ? 27 : 31, FX, 0, 0, bus == 0 ? 2 : 3, 0, F, 110, y, 70, 40 },
             { "Chain", 0, 0, 8192, 2200, bus == 0 ? 272 : 312, FX, 0, 0, bus == 0 ? 0 : 1, 0, SELECTOR, 190, y + 2, 230, 38 },
             { "Modulation", 0, 0, 255, 381, bus == 0 ? 271 : 311, FX, 0, 0, bus == 0 ? 6 : 7, 0, F, 430, y, 170, 40 },
         };
+        // clang-format on
         addControls (busControls, BUS_CONTROLS);
     }
 }
@@ -342,8 +358,7 @@ void Setp_FX::paintBackground (juce::Graphics& g)
     g.setColour (textColour);
     for (int midiChannel = 0; midiChannel < 16; ++midiChannel)
         g.drawText (juce::String (midiChannel + 1), 110 + 47 * midiChannel, 28, 45, 16, juce::Justification::centred);
-    const std::pair<const char*, int> rowNames[] = { { "FX", 46 }, { "AUX 1 Send", 86 }, { "AUX 1 Route", 160 },
-                                                     { "AUX 2 Send", 200 }, { "AUX 2 Route", 274 } };
+    const std::pair<const char*, int> rowNames[] = { { "FX", 46 }, { "AUX 1 Send", 86 }, { "AUX 1 Route", 160 }, { "AUX 2 Send", 200 }, { "AUX 2 Route", 274 } };
     for (const auto& [name, y] : rowNames)
         g.drawText (name, 14, y, 92, 24, juce::Justification::centredLeft);
 
@@ -357,17 +372,18 @@ void Setp_FX::paintBackground (juce::Graphics& g)
 }
 
 //==============================================================================
-Setp_Riff::Setp_Riff (MidiCntrState& s) : MultiPage (s, RIFF, true, "Riff")
+Setp_Riff::Setp_Riff (MidiCntrState& s)
+    : MultiPage (s, RIFF, true, "Riff")
 {
     addControls (riffBindings, (int) std::size (riffBindings));
     addRange (266, 267);   // trigger keys
     addRange (268, 269);   // release keys
 }
 
-Setp_DrumPads::Setp_DrumPads (MidiCntrState& s) : MultiPage (s, DRUM_PADS, true, "Drum Pads")
+Setp_DrumPads::Setp_DrumPads (MidiCntrState& s)
+    : MultiPage (s, DRUM_PADS, true, "Drum Pads")
 {
-    static const char* const labels[] = { "Pad 1 Type", "Pad 2 Type", "Pad 3 Type", "Pad 4 Type",
-                                          "Pad 5 Type", "Pad 6 Type", "Pad 7 Type", "Pad 8 Type" };
+    static const char* const labels[] = { "Pad 1 Type", "Pad 2 Type", "Pad 3 Type", "Pad 4 Type", "Pad 5 Type", "Pad 6 Type", "Pad 7 Type", "Pad 8 Type" };
     for (int i = 0; i < 8; ++i)
     {
         // No address: the pads' types are shown, never sent.
@@ -377,15 +393,14 @@ Setp_DrumPads::Setp_DrumPads (MidiCntrState& s) : MultiPage (s, DRUM_PADS, true,
 }
 
 //==============================================================================
-MultiControllerPage::MultiControllerPage (MidiCntrState& s, int id, const juce::String& pageTitle, RowKind kind,
-                                          std::initializer_list<RowEntry> entries)
+MultiControllerPage::MultiControllerPage (MidiCntrState& s, int id, const juce::String& pageTitle, RowKind kind, std::initializer_list<RowEntry> entries)
     : MultiPage (s, id, true, pageTitle)
 {
     for (const auto& entry : entries)
     {
-        MultiControllerRow* row = kind == SLIDERS ? (MultiControllerRow*) new Multi_Slider (s, entry.name, entry.index)
-                                : kind == SWITCHES ? (MultiControllerRow*) new Multi_Switch (s, entry.name, entry.index)
-                                                   : (MultiControllerRow*) new Multi_Key (s, entry.name, entry.index);
+        MultiControllerRow* row = kind == SLIDERS    ? (MultiControllerRow*) new Multi_Slider (s, entry.name, entry.index)
+                                  : kind == SWITCHES ? (MultiControllerRow*) new Multi_Switch (s, entry.name, entry.index)
+                                                     : (MultiControllerRow*) new Multi_Key (s, entry.name, entry.index);
         rows.add (row);
         row->addChangeListener (this);
         addAndMakeVisible (row);
@@ -454,38 +469,70 @@ void MultiControllerPage::changeListenerCallback (juce::ChangeBroadcaster* sourc
 
 //==============================================================================
 Setp_Wheel::Setp_Wheel (MidiCntrState& s)
-    : MultiControllerPage (s, WHEEL, "Wheels", SLIDERS, { { "Pitch Up", 0 }, { "Pitch Down", 1 }, { "Mod Wheel", 2 } }) {}
+    : MultiControllerPage (s, WHEEL, "Wheels", SLIDERS, { { "Pitch Up", 0 }, { "Pitch Down", 1 }, { "Mod Wheel", 2 } })
+{}
 
 Setp_Sliders::Setp_Sliders (MidiCntrState& s)
     : MultiControllerPage (s, SLIDER, "Sliders", SLIDERS,
-                           { { "Slider 1", 4 }, { "Slider 2", 5 }, { "Slider 3", 6 }, { "Slider 4", 7 }, { "Slider 5", 14 },
-                             { "Slider 6", 15 }, { "Slider 7", 16 }, { "Slider 8", 17 }, { "Slider 9", 18 } }) {}
+                           { { "Slider 1", 4 },
+                             { "Slider 2", 5 },
+                             { "Slider 3", 6 },
+                             { "Slider 4", 7 },
+                             { "Slider 5", 14 },
+                             { "Slider 6", 15 },
+                             { "Slider 7", 16 },
+                             { "Slider 8", 17 },
+                             { "Slider 9", 18 } })
+{}
 
 Setp_Knobs::Setp_Knobs (MidiCntrState& s)
     : MultiControllerPage (s, KNOB, "Knobs", SLIDERS,
-                           { { "Knob 1", 19 }, { "Knob 2", 20 }, { "Knob 3", 21 }, { "Knob 4", 22 }, { "Knob 5", 23 },
-                             { "Knob 6", 24 }, { "Knob 7", 25 }, { "Knob 8", 26 }, { "Knob 9", 27 } }) {}
+                           { { "Knob 1", 19 },
+                             { "Knob 2", 20 },
+                             { "Knob 3", 21 },
+                             { "Knob 4", 22 },
+                             { "Knob 5", 23 },
+                             { "Knob 6", 24 },
+                             { "Knob 7", 25 },
+                             { "Knob 8", 26 },
+                             { "Knob 9", 27 } })
+{}
 
 Setp_CCPedal::Setp_CCPedal (MidiCntrState& s)
-    : MultiControllerPage (s, CC_PEDAL, "Controller Pedals", SLIDERS, { { "CC Pedal 1", 8 }, { "CC Pedal 2", 9 } }) {}
+    : MultiControllerPage (s, CC_PEDAL, "Controller Pedals", SLIDERS, { { "CC Pedal 1", 8 }, { "CC Pedal 2", 9 } })
+{}
 
 Setp_Pressure::Setp_Pressure (MidiCntrState& s)
-    : MultiControllerPage (s, PRESSURE, "Pressure", SLIDERS, { { "Pressure", 3 } }) {}
+    : MultiControllerPage (s, PRESSURE, "Pressure", SLIDERS, { { "Pressure", 3 } })
+{}
 
 Setp_Switches::Setp_Switches (MidiCntrState& s)
     : MultiControllerPage (s, SWITCH, "Switches", SWITCHES,
+                           // clang-format off
                            { { "Variation Sw.", 4 }, { "Arp Sw.", 3 }, { "Arp Latch", 2 }, { "Switch 1", 8 }, { "Switch 2", 9 },
                              { "Switch 3", 10 }, { "Switch 4", 11 }, { "Switch 5", 12 }, { "Switch 6", 13 }, { "Switch 7", 14 },
                              { "Switch 8", 15 } }) {}
+// clang-format on
 
 Setp_PedalSW::Setp_PedalSW (MidiCntrState& s)
-    : MultiControllerPage (s, PEDAL_SW, "Pedal Switches", SWITCHES,
-                           { { "Pedal SW 1a", 5 }, { "Pedal SW 1b", 17 }, { "Pedal SW 2a", 6 }, { "Pedal SW 2b", 7 } }) {}
+    : MultiControllerPage (s, PEDAL_SW, "Pedal Switches", SWITCHES, { { "Pedal SW 1a", 5 }, { "Pedal SW 1b", 17 }, { "Pedal SW 2a", 6 }, { "Pedal SW 2b", 7 } })
+{}
 
 Setp_KeyTrig::Setp_KeyTrig (MidiCntrState& s)
     : MultiControllerPage (s, KEYS, "Key Triggers", KEYS,
-                           { { "Key 1", 18 }, { "Key 2", 19 }, { "Key 3", 20 }, { "Key 4", 21 }, { "Key 5", 22 }, { "Key 6", 23 },
-                             { "Key 7", 24 }, { "Key 8", 25 }, { "Key 9", 26 }, { "Key 10", 27 }, { "Key 11", 28 }, { "Key 12", 29 } }) {}
+                           { { "Key 1", 18 },
+                             { "Key 2", 19 },
+                             { "Key 3", 20 },
+                             { "Key 4", 21 },
+                             { "Key 5", 22 },
+                             { "Key 6", 23 },
+                             { "Key 7", 24 },
+                             { "Key 8", 25 },
+                             { "Key 9", 26 },
+                             { "Key 10", 27 },
+                             { "Key 11", 28 },
+                             { "Key 12", 29 } })
+{}
 
 //==============================================================================
 std::unique_ptr<MultiPage> makeMultiPage (int pageId, MidiCntrState& state)
@@ -511,6 +558,15 @@ std::unique_ptr<MultiPage> makeMultiPage (int pageId, MidiCntrState& state)
 }
 
 //==============================================================================
-fieldbindings::Table fieldbindings::multiCommon() { return { std::begin (commonBindings), std::end (commonBindings) }; }
-fieldbindings::Table fieldbindings::multiZone() { return { std::begin (zoneBindings), std::end (zoneBindings) }; }
-fieldbindings::Table fieldbindings::multiRiff() { return { std::begin (riffBindings), std::end (riffBindings) }; }
+fieldbindings::Table fieldbindings::multiCommon()
+{
+    return { std::begin (commonBindings), std::end (commonBindings) };
+}
+fieldbindings::Table fieldbindings::multiZone()
+{
+    return { std::begin (zoneBindings), std::end (zoneBindings) };
+}
+fieldbindings::Table fieldbindings::multiRiff()
+{
+    return { std::begin (riffBindings), std::end (riffBindings) };
+}

@@ -18,8 +18,24 @@ class MultiPage : public EditPanel
 {
 public:
     /** Page ids, as the frame's page buttons carry them. */
-    enum Id { ZONE = 0, COMMON = 1, WHEEL = 2, SLIDER = 3, SWITCH = 4, RIFF = 5, MULTI_FX = 6, PEDAL_SW = 8, DRUM_PADS = 9,
-              ARP = 11, KEYS = 12, CC_PEDAL = 13, PRESSURE = 14, MIX = 15, KNOB = 17 };
+    enum Id
+    {
+        ZONE = 0,
+        COMMON = 1,
+        WHEEL = 2,
+        SLIDER = 3,
+        SWITCH = 4,
+        RIFF = 5,
+        MULTI_FX = 6,
+        PEDAL_SW = 8,
+        DRUM_PADS = 9,
+        ARP = 11,
+        KEYS = 12,
+        CC_PEDAL = 13,
+        PRESSURE = 14,
+        MIX = 15,
+        KNOB = 17
+    };
 
     /** Shows a zone: every control is read again from the multi object. */
     virtual void showZone (int zone);
@@ -62,9 +78,11 @@ private:
 class Setp_Zone : public MultiPage
 {
 public:
+    // clang-format off
     enum Control { STATUS, CHANNEL, DESTINATION, MIDI_BANK, MIDI_PROGRAM, ENTRY_PROG_CHANGE, BANK_MODE, KEY_LOW, KEY_HIGH,
                    NOTE_MAP, TRANSPOSE, VOLUME, PAN, PROGRAM_ASSIGN, BEND_UP, BEND_DOWN, VELOCITY_MODE, FIXED_VELOCITY,
                    SCALE, OFFSET, VELOCITY_CURVE, VELOCITY_LOW, VELOCITY_HIGH, ARP_ON, COUNT };
+    // clang-format on
     static constexpr int STATUS_ACTIVE = 2;
 
     explicit Setp_Zone (MidiCntrState& state);
@@ -89,7 +107,15 @@ private:
 class Setp_Mix : public MultiPage
 {
 public:
-    enum Row { STATUS, VOLUME, PAN, PROGRAM_ASSIGN, TRANSPOSE, ROWS };
+    enum Row
+    {
+        STATUS,
+        VOLUME,
+        PAN,
+        PROGRAM_ASSIGN,
+        TRANSPOSE,
+        ROWS
+    };
     static constexpr int COLUMN_PITCH = 54;
 
     explicit Setp_Mix (MidiCntrState& state);
@@ -110,7 +136,16 @@ private:
 class Setp_Common : public MultiPage
 {
 public:
-    enum Control { MUTES, AUX_FX_CHANNEL, TW3_CHANNEL, TEMPO, CLOCK_SOURCE, FRACTION, COUNT };
+    enum Control
+    {
+        MUTES,
+        AUX_FX_CHANNEL,
+        TW3_CHANNEL,
+        TEMPO,
+        CLOCK_SOURCE,
+        FRACTION,
+        COUNT
+    };
     explicit Setp_Common (MidiCntrState& state);
 
 private:
@@ -125,8 +160,22 @@ private:
 class Setp_FX : public MultiPage
 {
 public:
-    enum ChannelRow { ALLOCATION, AUX1_SEND, AUX1_ROUTING, AUX2_SEND, AUX2_ROUTING, CHANNEL_ROWS };
-    enum BusControl { OVERRIDE, CHAIN, MODULATION, BUS_CONTROLS };
+    enum ChannelRow
+    {
+        ALLOCATION,
+        AUX1_SEND,
+        AUX1_ROUTING,
+        AUX2_SEND,
+        AUX2_ROUTING,
+        CHANNEL_ROWS
+    };
+    enum BusControl
+    {
+        OVERRIDE,
+        CHAIN,
+        MODULATION,
+        BUS_CONTROLS
+    };
     explicit Setp_FX (MidiCntrState& state);
 
 private:
@@ -157,7 +206,12 @@ public:
 class MultiControllerPage : public MultiPage
 {
 public:
-    enum RowKind { SLIDERS, SWITCHES, KEYS };
+    enum RowKind
+    {
+        SLIDERS,
+        SWITCHES,
+        KEYS
+    };
     struct RowEntry
     {
         const char* name;
@@ -188,14 +242,46 @@ private:
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MultiControllerPage)
 };
 
-class Setp_Wheel : public MultiControllerPage { public: explicit Setp_Wheel (MidiCntrState& state); };
-class Setp_Sliders : public MultiControllerPage { public: explicit Setp_Sliders (MidiCntrState& state); };
-class Setp_Knobs : public MultiControllerPage { public: explicit Setp_Knobs (MidiCntrState& state); };
-class Setp_CCPedal : public MultiControllerPage { public: explicit Setp_CCPedal (MidiCntrState& state); };
-class Setp_Pressure : public MultiControllerPage { public: explicit Setp_Pressure (MidiCntrState& state); };
-class Setp_Switches : public MultiControllerPage { public: explicit Setp_Switches (MidiCntrState& state); };
-class Setp_PedalSW : public MultiControllerPage { public: explicit Setp_PedalSW (MidiCntrState& state); };
-class Setp_KeyTrig : public MultiControllerPage { public: explicit Setp_KeyTrig (MidiCntrState& state); };
+class Setp_Wheel : public MultiControllerPage
+{
+public:
+    explicit Setp_Wheel (MidiCntrState& state);
+};
+class Setp_Sliders : public MultiControllerPage
+{
+public:
+    explicit Setp_Sliders (MidiCntrState& state);
+};
+class Setp_Knobs : public MultiControllerPage
+{
+public:
+    explicit Setp_Knobs (MidiCntrState& state);
+};
+class Setp_CCPedal : public MultiControllerPage
+{
+public:
+    explicit Setp_CCPedal (MidiCntrState& state);
+};
+class Setp_Pressure : public MultiControllerPage
+{
+public:
+    explicit Setp_Pressure (MidiCntrState& state);
+};
+class Setp_Switches : public MultiControllerPage
+{
+public:
+    explicit Setp_Switches (MidiCntrState& state);
+};
+class Setp_PedalSW : public MultiControllerPage
+{
+public:
+    explicit Setp_PedalSW (MidiCntrState& state);
+};
+class Setp_KeyTrig : public MultiControllerPage
+{
+public:
+    explicit Setp_KeyTrig (MidiCntrState& state);
+};
 
 /** The page of a page id; nullptr for the ids that show none (7, 10, 16) and for the arpeggiator (11). */
 std::unique_ptr<MultiPage> makeMultiPage (int pageId, MidiCntrState& state);

@@ -6,7 +6,9 @@
 #include "widgets/FeelAndLook.h"
 
 ProgramEdit::ProgramEdit (DaduRAAudioProcessor* p)
-    : ProgramPage (p, page::PROGRAM_EDITOR), layers (midi), common (midi)
+    : ProgramPage (p, page::PROGRAM_EDITOR),
+      layers (midi),
+      common (midi)
 {
     common.setTopLeftPosition (10, 58);
     fx.setTopLeftPosition (10, 174);
@@ -44,8 +46,7 @@ void ProgramEdit::showPanels (const ObjProgramEditClass&)
 void ProgramEdit::programChanged (const ObjProgramEditClass& program, int status)
 {
     // A replaced layer or the common part from the instrument: show what it says now.
-    if ((status >= 0 && status < program::MAX_LAYERS) || status == ObjProgramEditClass::COMMON_RECEIVED
-        || status == ObjProgramEditClass::BLOCK4_RECEIVED)
+    if ((status >= 0 && status < program::MAX_LAYERS) || status == ObjProgramEditClass::COMMON_RECEIVED || status == ObjProgramEditClass::BLOCK4_RECEIVED)
         showPanels (program);
 }
 
@@ -82,11 +83,12 @@ void ProgramEdit::buttonClicked (StsBut* button, int id)
         case IMPORT_LAYER_ID:
         {
             juce::Component::SafePointer<ProgramEdit> self (this);
-            importLayerMenu().showMenuAsync (juce::PopupMenu::Options(), [self] (int item)
-            {
-                if (self != nullptr)
-                    self->importLayerChosen (item);
-            });
+            importLayerMenu().showMenuAsync (juce::PopupMenu::Options(),
+                                             [self] (int item)
+                                             {
+                                                 if (self != nullptr)
+                                                     self->importLayerChosen (item);
+                                             });
             break;
         }
         default: ProgramPage::buttonClicked (button, id); break;
@@ -100,8 +102,8 @@ void ProgramEdit::openLayerNameEntry (int layer)
     if (edit == nullptr || isComparing() || ! juce::isPositiveAndBelow (layer, edit->getLayerCount()))
         return;
     const juce::String name (program::layer::ownName (edit->getLayer (layer).getBlock()));
-    layerNameEntry = std::make_unique<TextInputCont> (layer, "Name of layer " + juce::String (layer + 1) + ":", true, name.trimEnd(),
-                                                      TextInputCont::OK_CANCEL, static_cast<textmsgListener&> (*this));
+    layerNameEntry = std::make_unique<TextInputCont> (layer, "Name of layer " + juce::String (layer + 1) + ":", true, name.trimEnd(), TextInputCont::OK_CANCEL,
+                                                      static_cast<textmsgListener&> (*this));
     layerNameEntry->getField().setInputRestrictions (program::NAME_SIZE);
     layerNameEntry->setCentrePosition (getLocalBounds().getCentre());
     addAndMakeVisible (*layerNameEntry);

@@ -7,8 +7,7 @@
 /** The page on which a player edits the program one channel plays (every
     program but the organ ones): the name display, the common and FX panels and
     the layer list. */
-class ProgramEdit : public ProgramPage,
-                    private textmsgListener
+class ProgramEdit : public ProgramPage, private textmsgListener
 {
 public:
     explicit ProgramEdit (DaduRAAudioProcessor* processor);

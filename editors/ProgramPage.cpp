@@ -5,9 +5,13 @@
 #include "widgets/Palette.h"
 
 ProgramPage::ProgramPage (DaduRAAudioProcessor* p, int code)
-    : midi (p->getMidi()), pageCode (code), fx (midi),
-      undo (midi, { [this] { return std::pair { channel, currentProgram() }; }, [this] { showUndoneChange(); },
-                    [this] { return isComparing(); } })
+    : midi (p->getMidi()),
+      pageCode (code),
+      fx (midi),
+      undo (midi, { [this] {
+                       return std::pair { channel, currentProgram() };
+                   },
+                    [this] { showUndoneChange(); }, [this] { return isComparing(); } })
 {
     fx.addChangeListener (this);
     addAndMakeVisible (fx);
@@ -90,8 +94,8 @@ void ProgramPage::loadChannel (int ch)
 void ProgramPage::showHeader (const ObjProgramEditClass& edit)
 {
     const int category = edit.getCategory(), sub = edit.getSubCategory();
-    nameDisplay.setTexts (currentProgram(), category, sub, edit.getName(), "Ch. " + juce::String (channel + 1),
-                          LCD_Comp::categoryLine (category, sub), edit.isOrganProgram() ? "TW3" : "ZEPH");
+    nameDisplay.setTexts (currentProgram(), category, sub, edit.getName(), "Ch. " + juce::String (channel + 1), LCD_Comp::categoryLine (category, sub),
+                          edit.isOrganProgram() ? "TW3" : "ZEPH");
     fx.loadFromProgram (channel);
 }
 
@@ -166,11 +170,12 @@ void ProgramPage::putIntoEditBuffer (const Bytes& record)
 void ProgramPage::showComparing()
 {
     const bool comparing = isComparing();
-    muteWhileComparing (*this, comparing, [this] (juce::Component& child)
-    {
-        const auto* button = dynamic_cast<StsBut*> (&child);
-        return &child == &nameDisplay || (button != nullptr && (button->getId() == COMPARE_ID || button->getId() == CLOSE_ID));
-    });
+    muteWhileComparing (*this, comparing,
+                        [this] (juce::Component& child)
+                        {
+                            const auto* button = dynamic_cast<StsBut*> (&child);
+                            return &child == &nameDisplay || (button != nullptr && (button->getId() == COMPARE_ID || button->getId() == CLOSE_ID));
+                        });
     if (auto* compare = getButton (COMPARE_ID))
         compare->setLit (comparing);
     undo.updateButtons();

@@ -13,14 +13,21 @@
     A page is shown for the programs it accepts (organ programs or the others)
     and follows the channel's program object, which the instrument's replies
     keep current. */
-class ProgramPage : public juce::Component,
-                    protected stsbutListener,
-                    protected juce::ChangeListener,
-                    public juce::ChangeBroadcaster
+class ProgramPage : public juce::Component, protected stsbutListener, protected juce::ChangeListener, public juce::ChangeBroadcaster
 {
 public:
-    enum ButtonId { CLOSE_ID = buttonid::CLOSE, INFO_ID = 78, WRITE_ID = 969, IMPORT_LAYER_ID = 968, SECOND_COPY_ID = 970,
-                    ARP_ID = 971, COMPARE_ID = 972, UNDO_ID = 9001, REDO_ID = 9002 };
+    enum ButtonId
+    {
+        CLOSE_ID = buttonid::CLOSE,
+        INFO_ID = 78,
+        WRITE_ID = 969,
+        IMPORT_LAYER_ID = 968,
+        SECOND_COPY_ID = 970,
+        ARP_ID = 971,
+        COMPARE_ID = 972,
+        UNDO_ID = 9001,
+        REDO_ID = 9002
+    };
 
     ~ProgramPage() override;
 
@@ -111,7 +118,7 @@ private:
     /** Shows what a step taken back or made again changed. */
     void showUndoneChange();
 
-    Bytes comparedEdits;     // the edited program while the stored one is heard
+    Bytes comparedEdits;   // the edited program while the stored one is heard
     int comparedProgram = 0;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ProgramPage)

@@ -37,6 +37,7 @@ void label (juce::Graphics& g, const juce::String& text, int x, int y, int w, in
 constexpr int SEMITONES = 207;
 
 // Label, field, range, display code, group code, address (level/block/sub/param), bit role, kind, bounds.
+// clang-format off
 const EditPanel::Binding commonBindings[ProgComm_CommonCont::COUNT] = {
     { "Pitch Bend Range Up", 37, -123, 123, SEMITONES, 122, 1, 1, 0, 3, 0, VlmCont::FIELD, 810, 27, 60, 20 },
     { "Pitch Bend Range Dn", 53, -123, 123, SEMITONES, 122, 1, 1, 0, 19, 6, VlmCont::FIELD, 810, 72, 60, 20 },
@@ -53,6 +54,7 @@ const EditPanel::Binding commonBindings[ProgComm_CommonCont::COUNT] = {
     { "Song", 8, 1, 8191, 2300, 122, 1, 0, 0, 2, 0, VlmCont::SELECTOR_FIELD, 570, 10, 170, 38 },
     { "Mono Sample Xfade", 103, 0, 1, 778, 110, 1, 1, 0, 28, 5, VlmCont::SWITCH, 564, 31, 140, 20 },
 };
+// clang-format on
 
 bool ownerLabelled (int index)
 {
@@ -60,6 +62,7 @@ bool ownerLabelled (int index)
     return index == C::PB_UP || index == C::PB_DOWN || index == C::RATE || index == C::OUT_PAN_MODE || index == C::DRUM_REMAP;
 }
 
+// clang-format off
 const EditPanel::Binding fxBindings[ProgComm_FXCont::COUNT] = {
     { "Insert FX", 84, 0, 8192, 2200, 122, 1, 5, 0, 1, 0, VlmCont::SELECTOR_FIELD, 60, 30, 160, 38 },
     { "Insert Output Main/Sec.", 83, 0, 1, 121, 122, 1, 5, 0, 0, 0, VlmCont::MINI_AB, 230, 50, 34, 11 },
@@ -77,6 +80,7 @@ const EditPanel::Binding fxBindings[ProgComm_FXCont::COUNT] = {
     { "Aux 2 Output Main/Sec.", 107, 0, 1, 121, 122, 1, 5, 2, 0, 0, VlmCont::MINI_AB, 855, 30, 34, 11 },
     { "Aux 2 Output Pre/Post", 187, 0, 1, 120, 122, 1, 5, 0, 3, 2, VlmCont::MINI_PRE_POST, 855, 50, 34, 11 },
 };
+// clang-format on
 
 /** What a control shows of the channel's program: the value at its address, the way it sends it.
     Aux 2's chain and modulation never send; they show their fields. */
@@ -99,7 +103,8 @@ bool drawsOwnLabel (int kind)
 }
 
 //==============================================================================
-ProgComm_CommonCont::ProgComm_CommonCont (MidiCntrState& s) : EditPanel (s)
+ProgComm_CommonCont::ProgComm_CommonCont (MidiCntrState& s)
+    : EditPanel (s)
 {
     setSize (944, 106);
     for (int i = 0; i < COUNT; ++i)
@@ -157,7 +162,8 @@ void ProgComm_CommonCont::valueChanged (VlmCont& control)
 }
 
 //==============================================================================
-ProgComm_FXCont::ProgComm_FXCont (MidiCntrState& s) : EditPanel (s)
+ProgComm_FXCont::ProgComm_FXCont (MidiCntrState& s)
+    : EditPanel (s)
 {
     setSize (944, 106);
     for (const auto& binding : fxBindings)
@@ -218,5 +224,11 @@ void ProgComm_FXCont::valueChanged (VlmCont& control)
 }
 
 //==============================================================================
-fieldbindings::Table fieldbindings::programCommon() { return { std::begin (commonBindings), std::end (commonBindings) }; }
-fieldbindings::Table fieldbindings::programFx() { return { std::begin (fxBindings), std::end (fxBindings) }; }
+fieldbindings::Table fieldbindings::programCommon()
+{
+    return { std::begin (commonBindings), std::end (commonBindings) };
+}
+fieldbindings::Table fieldbindings::programFx()
+{
+    return { std::begin (fxBindings), std::end (fxBindings) };
+}

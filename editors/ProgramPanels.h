@@ -12,8 +12,24 @@ ObjProgramEditClass* programEditOf (MidiCntrState& state, int channel);
 class ProgComm_CommonCont : public EditPanel
 {
 public:
-    enum Index { PB_UP, PB_DOWN, RATE, OUT_GAIN, OUT_PAN_MODE, OUT_PAN, GLOBALS, MONOPHONIC, LEGATO, PORTAMENTO, ATTACK,
-                 DRUM_REMAP, SONG, MONO_XFADE, COUNT };
+    enum Index
+    {
+        PB_UP,
+        PB_DOWN,
+        RATE,
+        OUT_GAIN,
+        OUT_PAN_MODE,
+        OUT_PAN,
+        GLOBALS,
+        MONOPHONIC,
+        LEGATO,
+        PORTAMENTO,
+        ATTACK,
+        DRUM_REMAP,
+        SONG,
+        MONO_XFADE,
+        COUNT
+    };
 
     explicit ProgComm_CommonCont (MidiCntrState& state);
 
@@ -34,8 +50,24 @@ private:
 class ProgComm_FXCont : public EditPanel
 {
 public:
-    enum Index { INSERT_FX, INSERT_OUTPUT, AUX1_SEND, AUX1_FX, AUX1_TYPE, AUX1_MOD, AUX1_OUTPUT, AUX1_PRE_POST,
-                 AUX2_SEND, AUX2_FX, AUX2_TYPE, AUX2_MOD, AUX2_OUTPUT, AUX2_PRE_POST, COUNT };
+    enum Index
+    {
+        INSERT_FX,
+        INSERT_OUTPUT,
+        AUX1_SEND,
+        AUX1_FX,
+        AUX1_TYPE,
+        AUX1_MOD,
+        AUX1_OUTPUT,
+        AUX1_PRE_POST,
+        AUX2_SEND,
+        AUX2_FX,
+        AUX2_TYPE,
+        AUX2_MOD,
+        AUX2_OUTPUT,
+        AUX2_PRE_POST,
+        COUNT
+    };
 
     explicit ProgComm_FXCont (MidiCntrState& state);
 

@@ -8,15 +8,19 @@ namespace
 {
 const char* const footages[B3drawers::COUNT] = { "16'", "5 1/3'", "8'", "4'", "2 2/3'", "2'", "1 3/5'", "1 1/3'", "1'" };
 // Brown for the sub-octaves, white for the octaves, black for the other harmonics.
+// clang-format off
 const pictures::Id knobs[B3drawers::COUNT] = {
     pictures::Id::drawbarBrown, pictures::Id::drawbarBrown, pictures::Id::drawbarWhite, pictures::Id::drawbarWhite,
     pictures::Id::drawbarBlack, pictures::Id::drawbarWhite, pictures::Id::drawbarBlack, pictures::Id::drawbarBlack,
     pictures::Id::drawbarWhite
 };
+// clang-format on
 constexpr int PANEL_WIDTH = 944, PANEL_HEIGHT = 600, FRAMED_HEIGHT = 250;
 }
 
-B3drawers::B3drawers (DaduRAAudioProcessor& p) : processor (p), midi (p.getMidi())
+B3drawers::B3drawers (DaduRAAudioProcessor& p)
+    : processor (p),
+      midi (p.getMidi())
 {
     setSize (PANEL_WIDTH, PANEL_HEIGHT);
     for (int d = 0; d < COUNT; ++d)
@@ -78,28 +82,31 @@ void B3drawers::valueReported (StsCont*, juce::int64 message)
 void B3drawers::paint (juce::Graphics& g)
 {
     // Painted on an image of its own, at the scale it is shown, and put on the page in one go.
-    background.draw (g, { 0, 0, PANEL_WIDTH, PANEL_HEIGHT }, [this] (juce::Graphics& ig)
-    {
-        ig.fillAll (juce::Colour (palette::page));
-        ig.setColour (juce::Colours::black);
-        ig.fillRect (0, 0, getWidth(), FRAMED_HEIGHT);
-        feel::paintPanel (ig, getWidth(), FRAMED_HEIGHT, juce::Colour (palette::panelTint));
-        ig.setColour (juce::Colour (palette::accent));
-        ig.setFont (juce::Font ("Arial", 13.0f * labelScale, juce::Font::plain));
-        for (int d = 0; d < COUNT; ++d)
-        {
-            const auto& bar = *drawbars[d];
-            const int x = juce::roundToInt ((float) bar.getX() + (float) bar.getWidth() / 2.0f - 100.0f);
-            ig.drawText (footages[d], x, 6, 200, 12, juce::Justification::centred);
-        }
-        pictures::draw (ig, pictures::Id::frameTop, { 0, 17, getWidth(), 7 }, { 0, 0, 50, 7 });
-        ig.setColour (juce::Colour (0x77000000));
-        ig.fillRect (0, 24, PANEL_WIDTH, 10);
-    });
+    background.draw (g, { 0, 0, PANEL_WIDTH, PANEL_HEIGHT },
+                     [this] (juce::Graphics& ig)
+                     {
+                         ig.fillAll (juce::Colour (palette::page));
+                         ig.setColour (juce::Colours::black);
+                         ig.fillRect (0, 0, getWidth(), FRAMED_HEIGHT);
+                         feel::paintPanel (ig, getWidth(), FRAMED_HEIGHT, juce::Colour (palette::panelTint));
+                         ig.setColour (juce::Colour (palette::accent));
+                         ig.setFont (juce::Font ("Arial", 13.0f * labelScale, juce::Font::plain));
+                         for (int d = 0; d < COUNT; ++d)
+                         {
+                             const auto& bar = *drawbars[d];
+                             const int x = juce::roundToInt ((float) bar.getX() + (float) bar.getWidth() / 2.0f - 100.0f);
+                             ig.drawText (footages[d], x, 6, 200, 12, juce::Justification::centred);
+                         }
+                         pictures::draw (ig, pictures::Id::frameTop, { 0, 17, getWidth(), 7 }, { 0, 0, 50, 7 });
+                         ig.setColour (juce::Colour (0x77000000));
+                         ig.fillRect (0, 24, PANEL_WIDTH, 10);
+                     });
 }
 
 //==============================================================================
-ProgramTW3Edit::ProgramTW3Edit (DaduRAAudioProcessor* p) : ProgramPage (p, page::ORGAN_EDITOR), drawbars (*p)
+ProgramTW3Edit::ProgramTW3Edit (DaduRAAudioProcessor* p)
+    : ProgramPage (p, page::ORGAN_EDITOR),
+      drawbars (*p)
 {
     // The FX panel starts under the name display: over it, the display would hide the Insert FX chain.
     nameDisplay.setBounds (40, 2, 212, 103);

@@ -7,9 +7,7 @@
 /** The nine drawbars of an organ program. Each is one MIDI controller of the
     channel, held in the controller state's value slots: moving a drawbar sends
     the controller, and controller values from the instrument move it. */
-class B3drawers : public juce::Component,
-                  private StsContListener,
-                  public juce::ChangeBroadcaster
+class B3drawers : public juce::Component, private StsContListener, public juce::ChangeBroadcaster
 {
 public:
     static constexpr int COUNT = program::DRAWBAR_COUNT;

@@ -13,18 +13,23 @@ struct PageButton
     int id;
 };
 // Top to bottom.
+// clang-format off
 const PageButton pageOrder[] = {
     { "ZONE", MultiPage::ZONE }, { "MIX", MultiPage::MIX }, { "COMMON", MultiPage::COMMON }, { "MULTI FX", MultiPage::MULTI_FX },
     { "WHEEL", MultiPage::WHEEL }, { "PEDAL SW", MultiPage::PEDAL_SW }, { "CC PEDAL", MultiPage::CC_PEDAL },
     { "PRESSURE", MultiPage::PRESSURE }, { "SWITCH", MultiPage::SWITCH }, { "SLIDER", MultiPage::SLIDER },
     { "KNOB", MultiPage::KNOB }, { "KEYS", MultiPage::KEYS }, { "ARP", MultiPage::ARP },
 };
+// clang-format on
 constexpr int TAB_X = 114, TAB_PITCH = 52, TAB_Y = 130, TAB_HEIGHT = 30;
 }
 
 SetupEdit::SetupEdit (MidiCntrState& state)
-    : midi (state), store (state.getStore()),
-      undo (midi, { [this] { return std::pair { (int) EditHistory::MULTI, multiNumber() }; },
+    : midi (state),
+      store (state.getStore()),
+      undo (midi, { [this] {
+                       return std::pair { (int) EditHistory::MULTI, multiNumber() };
+                   },
                     [this]
                     {
                         // The page shows what the multi now holds, then what the instrument says it holds
@@ -439,12 +444,13 @@ void SetupEdit::putIntoEditBuffer (const Bytes& record)
 void SetupEdit::showComparing()
 {
     const bool comparing = isComparing();
-    muteWhileComparing (*this, comparing, [this] (juce::Component& child)
-    {
-        const auto* button = dynamic_cast<StsBut*> (&child);
-        return &child == &nameDisplay || (button != nullptr && buttons.contains (button)
-                                          && (button->getId() == COMPARE_ID || button->getId() == CLOSE_ID));
-    });
+    muteWhileComparing (*this, comparing,
+                        [this] (juce::Component& child)
+                        {
+                            const auto* button = dynamic_cast<StsBut*> (&child);
+                            return &child == &nameDisplay
+                                   || (button != nullptr && buttons.contains (button) && (button->getId() == COMPARE_ID || button->getId() == CLOSE_ID));
+                        });
     if (auto* compare = getButton (COMPARE_ID))
         compare->setLit (comparing);
     undo.updateButtons();

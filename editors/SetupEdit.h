@@ -15,16 +15,26 @@ class ZK5Class;
     is shown. Duplicating and deleting a zone is an exchange with the
     instrument: the zone command, a wait while the instrument works, then the
     mirror does the same and the changed zones are asked for again. */
-class SetupEdit : public juce::Component,
-                  public MSGBListener,
-                  private juce::ChangeListener,
-                  private stsbutListener,
-                  public juce::ChangeBroadcaster
+class SetupEdit : public juce::Component, public MSGBListener, private juce::ChangeListener, private stsbutListener, public juce::ChangeBroadcaster
 {
 public:
-    enum ButtonId { CLOSE_ID = buttonid::CLOSE, WRITE_ID = 969, IMPORT_ZONE_ID = 968, DUPLICATE_ID = 970, DELETE_ZONE_ID = 1116,
-                    COMPARE_ID = 972, UNDO_ID = 9001, REDO_ID = 9002 };
-    enum MessageCode { DELETE_CODE = 27, WAIT_CODE = 28, DUPLICATE_CODE = 29 };
+    enum ButtonId
+    {
+        CLOSE_ID = buttonid::CLOSE,
+        WRITE_ID = 969,
+        IMPORT_ZONE_ID = 968,
+        DUPLICATE_ID = 970,
+        DELETE_ZONE_ID = 1116,
+        COMPARE_ID = 972,
+        UNDO_ID = 9001,
+        REDO_ID = 9002
+    };
+    enum MessageCode
+    {
+        DELETE_CODE = 27,
+        WAIT_CODE = 28,
+        DUPLICATE_CODE = 29
+    };
     static constexpr int DUPLICATE_WAIT_MS = 2000, DELETE_WAIT_MS = 1200, RECEIVING_MS = 500;
     /** The fewest and the most zones the editor lets a multi have. */
     static constexpr int MIN_ZONES = 4, MAX_ZONES = 16;
@@ -122,7 +132,7 @@ private:
     int pageBeforeArpeggiator = MultiPage::ZONE;
     VlmCont* currentControl = nullptr;
     EditUndo undo;
-    Bytes comparedEdits;     // the edited multi while the stored one is heard
+    Bytes comparedEdits;   // the edited multi while the stored one is heard
     int comparedMulti = 0;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (SetupEdit)

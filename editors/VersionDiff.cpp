@@ -54,8 +54,8 @@ std::vector<std::string> uniqueLabels (const fieldbindings::Table& table)
     return labels;
 }
 
-void compareTable (Diff& diff, const fieldbindings::Table& table, int unit, const std::string& prefix, const Reader& read,
-                   const Bytes& before, const Bytes& after, const pardes::NameLookup& names)
+void compareTable (Diff& diff, const fieldbindings::Table& table, int unit, const std::string& prefix, const Reader& read, const Bytes& before,
+                   const Bytes& after, const pardes::NameLookup& names)
 {
     const auto labels = uniqueLabels (table);
     for (size_t i = 0; i < table.size(); ++i)
@@ -72,7 +72,10 @@ void compareTable (Diff& diff, const fieldbindings::Table& table, int unit, cons
     }
 }
 
-int zoneCount (const Bytes& record) { return std::min (bytes::u8 (record, multi::ZONE_COUNT), multi::MAX_ZONES); }
+int zoneCount (const Bytes& record)
+{
+    return std::min (bytes::u8 (record, multi::ZONE_COUNT), multi::MAX_ZONES);
+}
 
 std::string nameOf (const Bytes& record)
 {
@@ -101,7 +104,7 @@ std::string byteSummary (const Bytes& before, const Bytes& after)
         text = std::to_string (differing) + (differing == 1 ? " byte differs: " : " bytes differ: ");
         for (size_t r = 0; r < ranges.size() && r < MAX_RANGES_SHOWN; ++r)
             text += (r > 0 ? ", " : "") + std::to_string (ranges[r].first)
-                  + (ranges[r].second > ranges[r].first ? "-" + std::to_string (ranges[r].second) : "");
+                    + (ranges[r].second > ranges[r].first ? "-" + std::to_string (ranges[r].second) : "");
         if (ranges.size() > MAX_RANGES_SHOWN)
             text += " and " + std::to_string (ranges.size() - MAX_RANGES_SHOWN) + " more ranges";
     }
@@ -121,8 +124,7 @@ Diff compare (int typeCode, const Bytes& before, const Bytes& after, const parde
         compareTable (diff, fieldbindings::programCommon(), 0, "", programValue, before, after, names);
         compareTable (diff, fieldbindings::programFx(), 0, "FX ", programValue, before, after, names);
         for (int layer = 0; layer < std::max (program::layerCount (before), program::layerCount (after)); ++layer)
-            compareTable (diff, fieldbindings::programLayer(), layer, "Layer " + std::to_string (layer + 1) + " ", programValue,
-                          before, after, names);
+            compareTable (diff, fieldbindings::programLayer(), layer, "Layer " + std::to_string (layer + 1) + " ", programValue, before, after, names);
     }
     else if (typeCode == typeMulti)
     {

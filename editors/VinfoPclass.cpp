@@ -65,9 +65,8 @@ juce::StringArray vptGrid::rowTexts (int row) const
 {
     if (model == nullptr || ! juce::isPositiveAndBelow (row, model->getRowCount()))
         return {};
-    return { juce::String (model->getUniqueId (row)), juce::String (model->parameterName (row)),
-             juce::String (model->subSystemText (row)), juce::String (model->assignedText (row)),
-             juce::String (model->entryValueText (row)) };
+    return { juce::String (model->getUniqueId (row)), juce::String (model->parameterName (row)), juce::String (model->subSystemText (row)),
+             juce::String (model->assignedText (row)), juce::String (model->entryValueText (row)) };
 }
 
 void vptGrid::paint (juce::Graphics& g)
@@ -112,7 +111,9 @@ void vptGrid::mouseWheelMove (const juce::MouseEvent&, const juce::MouseWheelDet
 }
 
 //==============================================================================
-VinfoPclass::VinfoPclass (MidiCntrState& s) : state (s), cellControl (&s)
+VinfoPclass::VinfoPclass (MidiCntrState& s)
+    : state (s),
+      cellControl (&s)
 {
     grid.setTopLeftPosition (84, 56);
     grid.addChangeListener (this);
@@ -171,8 +172,7 @@ void VinfoPclass::editCell (int row, int column)
     if (! assigned && column != vptGrid::ENTRY_COLUMN)
         return;
     cellControl.setup (2, assigned ? "MIDI CC" : "Entry Value", -1, 127, 783);
-    cellControl.setAddress (1, assigned ? ASSIGNED_GROUP : ENTRY_GROUP, channel, 0, vpt::BLOCK, row,
-                            assigned ? vpt::ASSIGNED_PARAM : vpt::ENTRY_PARAM);
+    cellControl.setAddress (1, assigned ? ASSIGNED_GROUP : ENTRY_GROUP, channel, 0, vpt::BLOCK, row, assigned ? vpt::ASSIGNED_PARAM : vpt::ENTRY_PARAM);
     cellControl.setValueSilently (assigned ? model->getAssigned (row) : model->getEntryValue (row));
     post (command::OPEN_SELECTOR);
 }

@@ -10,13 +10,19 @@
 /** The rows of a virtual parameter table: unique ID, parameter, sub system,
     assigned controller and entry value. A click on a cell selects it and posts
     CELL_CHOSEN (arg 0, target the column, value the row). */
-class vptGrid : public juce::Component,
-                public juce::ChangeBroadcaster
+class vptGrid : public juce::Component, public juce::ChangeBroadcaster
 {
 public:
     static constexpr int ROW_HEIGHT = 15, ROWS = VirtualParamModel::MAX_ROWS;
     static constexpr int CELL_CHOSEN = 6;
-    enum Column { ID_COLUMN = 1, NAME_COLUMN, SUB_SYSTEM_COLUMN, ASSIGNED_COLUMN, ENTRY_COLUMN };
+    enum Column
+    {
+        ID_COLUMN = 1,
+        NAME_COLUMN,
+        SUB_SYSTEM_COLUMN,
+        ASSIGNED_COLUMN,
+        ENTRY_COLUMN
+    };
 
     vptGrid();
 
@@ -59,15 +65,21 @@ private:
     opens the value selector over a hidden control, which sends the change
     (EDIT does the same for the selected row); WRITE sends the program's
     controller lists, CLOSE posts 13. */
-class VinfoPclass : public juce::Component,
-                    private juce::ChangeListener,
-                    private stsbutListener,
-                    public juce::ChangeBroadcaster
+class VinfoPclass : public juce::Component, private juce::ChangeListener, private stsbutListener, public juce::ChangeBroadcaster
 {
 public:
-    enum ButtonId { EDIT_ID = 968, WRITE_ID = 969, CLOSE_ID = buttonid::CLOSE };
+    enum ButtonId
+    {
+        EDIT_ID = 968,
+        WRITE_ID = 969,
+        CLOSE_ID = buttonid::CLOSE
+    };
     /** The hidden control's groups: which model column a change goes into. */
-    enum Group { ENTRY_GROUP = 1, ASSIGNED_GROUP = 2 };
+    enum Group
+    {
+        ENTRY_GROUP = 1,
+        ASSIGNED_GROUP = 2
+    };
 
     explicit VinfoPclass (MidiCntrState& state);
 

@@ -4,8 +4,8 @@
 
 namespace
 {
-void configure (VlmCont& c, int zone, int fieldId, const char* label, int min, int max, int displayCode, int param,
-                int kind, juce::Rectangle<float> bounds, bool selectionMode)
+void configure (VlmCont& c, int zone, int fieldId, const char* label, int min, int max, int displayCode, int param, int kind, juce::Rectangle<float> bounds,
+                bool selectionMode)
 {
     c.setup (fieldId, label, min, max, displayCode);
     c.setAddress (5, ZonesArray::GROUP, 0, zone, 0, 0, param);
@@ -15,7 +15,10 @@ void configure (VlmCont& c, int zone, int fieldId, const char* label, int min, i
 }
 
 ZonesArray::Row::Row (MidiCntrState& s, int zone, bool selectionMode)
-    : program (&s), low (&s), high (&s), status (&s)
+    : program (&s),
+      low (&s),
+      high (&s),
+      status (&s)
 {
     const float y = (float) (TOP + ROW_PITCH * zone);
     configure (program, zone, PROGRAM, "Program Assign", 0, 8191, 2100, 14, VlmCont::SELECTOR_FIELD, { 25, y + 1, 140, 22 }, selectionMode);
@@ -27,7 +30,8 @@ ZonesArray::Row::Row (MidiCntrState& s, int zone, bool selectionMode)
 }
 
 ZonesArray::ZonesArray (MidiCntrState& s, bool selection)
-    : state (s), selectionMode (selection)
+    : state (s),
+      selectionMode (selection)
 {
     for (int zone = 0; zone < ZONES; ++zone)
     {
@@ -69,8 +73,7 @@ void ZonesArray::load (const ObjMultiClass* source)
     {
         auto& row = *rows[zone];
         const bool shown = zone < zoneCount;
-        for (juce::Component* c : { (juce::Component*) &row.program, (juce::Component*) &row.low, (juce::Component*) &row.high,
-                                    (juce::Component*) &row.bar })
+        for (juce::Component* c : { (juce::Component*) &row.program, (juce::Component*) &row.low, (juce::Component*) &row.high, (juce::Component*) &row.bar })
             c->setVisible (shown);
         if (! shown)
         {
@@ -157,8 +160,7 @@ void ZonesArray::controlWord (VlmCont& control, int zone, juce::int64 word)
             pending.push (word);
             sendChangeMessage();
             break;
-        default:
-            break;
+        default: break;
     }
 }
 

@@ -6,8 +6,7 @@
 class ObjMultiClass;
 
 /** The dark cover over a zone that is switched off; a click on it is broadcast. */
-class courtain : public juce::Component,
-                 public juce::ChangeBroadcaster
+class courtain : public juce::Component, public juce::ChangeBroadcaster
 {
 public:
     void paint (juce::Graphics& g) override { g.fillAll (juce::Colour (0x99000000)); }
@@ -21,13 +20,17 @@ public:
     off. In edit mode the rows send what the player changes; in selection mode
     a click only picks the row. Words for the owner (19 open the value
     selector for getCurrentControl()) are queued in pending. */
-class ZonesArray : public juce::Component,
-                   private juce::ChangeListener,
-                   public juce::ChangeBroadcaster
+class ZonesArray : public juce::Component, private juce::ChangeListener, public juce::ChangeBroadcaster
 {
 public:
     static constexpr int ZONES = 16, WIDTH = 600, ROW_PITCH = 28, TOP = 8;
-    enum FieldId { STATUS = 2, KEY_LOW = 17, KEY_HIGH = 18, PROGRAM = 93 };
+    enum FieldId
+    {
+        STATUS = 2,
+        KEY_LOW = 17,
+        KEY_HIGH = 18,
+        PROGRAM = 93
+    };
     static constexpr int GROUP = 43, STATUS_ON = 2;
 
     ZonesArray (MidiCntrState& state, bool selectionMode);
@@ -40,7 +43,11 @@ public:
     int getZoneCount() const { return zoneCount; }
     /** The row picked in selection mode; -1 for none. */
     int getSelectedZone() const { return selectedZone; }
-    void clearSelection() { selectedZone = -1; repaint(); }
+    void clearSelection()
+    {
+        selectedZone = -1;
+        repaint();
+    }
     VlmCont* getCurrentControl() const { return currentControl; }
     VlmCont& getControl (int zone, int fieldId);
     ZoneKeyClass& getBar (int zone) { return rows[zone]->bar; }

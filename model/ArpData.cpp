@@ -8,7 +8,14 @@ constexpr long STEP_COUNT_BYTE = 51, FIXED_PART = 52;
 // The header bytes in front of each lane after the first.
 constexpr long laneGap[LANE_COUNT] = { 0, 6, 6, 10 };
 
-enum class Form { u8, s8, mode, tempo, fraction };
+enum class Form
+{
+    u8,
+    s8,
+    mode,
+    tempo,
+    fraction
+};
 
 struct Place
 {
@@ -17,6 +24,7 @@ struct Place
     Form form;
 };
 
+// clang-format off
 const Place places[] = {
     { KEY_LOW, 4, Form::u8 },         { KEY_HIGH, 5, Form::u8 },        { STATE, 6, Form::u8 },
     { LATCH, 7, Form::u8 },           { PLAY_ORDER, 8, Form::u8 },      { VELOCITY_PATTERN, 11, Form::u8 },
@@ -26,6 +34,7 @@ const Place places[] = {
     { SHIFT_MODE, 26, Form::u8 },     { DURATION_MODE, 37, Form::u8 },  { DURATION_PATTERN, 39, Form::s8 },
     { MODE, 41, Form::mode },         { SHIFT_PATTERN, 45, Form::u8 },
 };
+// clang-format on
 
 const Place* placeOf (int param)
 {
@@ -36,12 +45,14 @@ const Place* placeOf (int param)
 }
 
 // A step added by a longer sequence holds no transposition, the played velocity, half length, one beat.
+// clang-format off
 const LaneInfo lanes[LANE_COUNT] = {
     { NOTE_LANE, -127, 127, true, 0 },
     { VELOCITY_LANE, -128, 127, true, 0 },
     { DURATION_LANE, 0, 100, false, 50 },
     { BEAT_LANE, 0, 64, false, 1 },
 };
+// clang-format on
 
 int laneOf (int param)
 {
@@ -96,7 +107,8 @@ int readParameter (const Bytes& data, int param)
         case Form::mode: return bytes::u8 (data, place->byte) > 127 ? -1 : bytes::u8 (data, place->byte);
         case Form::tempo: return bytes::u16 (data, place->byte) / 100;
         case Form::fraction: return bytes::u16 (data, place->byte) % 100;
-        case Form::u8: default: return bytes::u8 (data, place->byte);
+        case Form::u8:
+        default: return bytes::u8 (data, place->byte);
     }
 }
 
@@ -124,7 +136,9 @@ bool applyParameter (Bytes& data, int param, int step, int value)
     {
         case Form::tempo: bytes::put16 (data, place->byte, std::clamp (value, 0, 655) * 100 + whole % 100); break;
         case Form::fraction: bytes::put16 (data, place->byte, whole / 100 * 100 + std::clamp (value, 0, 99)); break;
-        case Form::u8: case Form::s8: case Form::mode: bytes::put8 (data, place->byte, value); break;
+        case Form::u8:
+        case Form::s8:
+        case Form::mode: bytes::put8 (data, place->byte, value); break;
     }
     return true;
 }

@@ -17,18 +17,51 @@ namespace arp
 {
 constexpr int MAX_STEPS = 48;
 /** Bytes of a block with n steps: the beat lane ends the data. */
-constexpr long sizeFor (int steps) { return 4L * steps + 74; }
+constexpr long sizeFor (int steps)
+{
+    return 4L * steps + 74;
+}
 
 /** Parameter numbers of the arpeggiator block; 37 in block 0 is the preset. */
 enum Param
 {
-    KEY_LOW = 0, KEY_HIGH = 1, STATE = 2, LATCH = 3, PLAY_ORDER = 4, VELOCITY_PATTERN = 7, BEATS = 8, DURATION = 9,
-    VELOCITY = 11, FIXED_VELOCITY = 12, AMOUNT = 14, SHIFT_LIMIT = 15, LIMIT_OPTION = 16, SHIFT_MODE = 18, SYNC_TYPE = 19,
-    TEMPO = 24, FRACTION = 25, DURATION_MODE = 26, DURATION_PATTERN = 27, MODE = 28, SHIFT_PATTERN = 29,
-    NUMBER_STEPS = 33, NOTE_LANE = 34, VELOCITY_LANE = 35, DURATION_LANE = 36, BEAT_LANE = 37, PRESET = 37
+    KEY_LOW = 0,
+    KEY_HIGH = 1,
+    STATE = 2,
+    LATCH = 3,
+    PLAY_ORDER = 4,
+    VELOCITY_PATTERN = 7,
+    BEATS = 8,
+    DURATION = 9,
+    VELOCITY = 11,
+    FIXED_VELOCITY = 12,
+    AMOUNT = 14,
+    SHIFT_LIMIT = 15,
+    LIMIT_OPTION = 16,
+    SHIFT_MODE = 18,
+    SYNC_TYPE = 19,
+    TEMPO = 24,
+    FRACTION = 25,
+    DURATION_MODE = 26,
+    DURATION_PATTERN = 27,
+    MODE = 28,
+    SHIFT_PATTERN = 29,
+    NUMBER_STEPS = 33,
+    NOTE_LANE = 34,
+    VELOCITY_LANE = 35,
+    DURATION_LANE = 36,
+    BEAT_LANE = 37,
+    PRESET = 37
 };
 
-enum Lane { NOTES = 0, VELOCITIES = 1, DURATIONS = 2, BEATS_LANE = 3, LANE_COUNT = 4 };
+enum Lane
+{
+    NOTES = 0,
+    VELOCITIES = 1,
+    DURATIONS = 2,
+    BEATS_LANE = 3,
+    LANE_COUNT = 4
+};
 
 /** A lane's parameter number, value range, sign, and the value a step added to a sequence gets. */
 struct LaneInfo
@@ -44,9 +77,15 @@ long laneStart (int lane, int steps);
 /** The fields before the step count: all a block holds when it keeps no steps. */
 constexpr long FIXED_SIZE = 51;
 /** Whether a block holds a step sequence (a step count and lanes) after its fixed fields. */
-inline bool holdsSteps (const Bytes& data) { return (long) data.size() > FIXED_SIZE; }
+inline bool holdsSteps (const Bytes& data)
+{
+    return (long) data.size() > FIXED_SIZE;
+}
 /** Parameters that change the step sequence: the step count and the four lanes. */
-inline bool isStepParameter (int param) { return param >= NUMBER_STEPS && param <= BEAT_LANE; }
+inline bool isStepParameter (int param)
+{
+    return param >= NUMBER_STEPS && param <= BEAT_LANE;
+}
 
 /** The step count byte 51 says (0..255, not limited). */
 int storedSteps (const Bytes& data);

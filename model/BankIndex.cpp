@@ -44,8 +44,7 @@ std::string BankIndex::closer() const
 bool BankIndex::endsWithCloser() const
 {
     const auto tail = closer();
-    return ! tail.empty() && stream.size() >= tail.size()
-        && std::memcmp (stream.data() + stream.size() - tail.size(), tail.data(), tail.size()) == 0;
+    return ! tail.empty() && stream.size() >= tail.size() && std::memcmp (stream.data() + stream.size() - tail.size(), tail.data(), tail.size()) == 0;
 }
 
 size_t BankIndex::bytesAfterCloser() const
@@ -70,8 +69,7 @@ bool BankIndex::recordIsWhole (int id) const
     std::snprintf (digits, sizeof (digits), "%04d", id);
     const auto recordCloser = std::string ("<") + info->bankTag + info->recordWord + digits;
     // The last record ends at the bank closer, which padding may follow.
-    const long next = id < slotCount && hasRecord (id + 1) ? openerPosition (id + 1)
-                                                           : (long) (stream.size() - bytesAfterCloser()) - (long) closer().size();
+    const long next = id < slotCount && hasRecord (id + 1) ? openerPosition (id + 1) : (long) (stream.size() - bytesAfterCloser()) - (long) closer().size();
     const long start = next - (long) recordCloser.size();
     return start >= 0 && std::memcmp (stream.data() + start, recordCloser.data(), recordCloser.size()) == 0;
 }
@@ -252,7 +250,7 @@ std::vector<int> BankIndex::listIds (int mode, int arg) const
 
     switch (mode)
     {
-        case LIST_ALL:      addWhere (1, maxId + 1, always); break;
+        case LIST_ALL: addWhere (1, maxId + 1, always); break;
         case LIST_CATEGORY: addWhere (0, maxId, [this, arg] (int id) { return getCategory (id) == arg; }); break;
         case LIST_EXISTING: addWhere (1, maxId + 1, isThere); break;
         case LIST_HALF:

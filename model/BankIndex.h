@@ -63,7 +63,13 @@ public:
     std::string getCategoryName (int id) const;
     std::string getArpKindText (int id) const;
 
-    enum ListMode { LIST_ALL = 0, LIST_HALF = 1, LIST_CATEGORY = 2, LIST_EXISTING = 4 };
+    enum ListMode
+    {
+        LIST_ALL = 0,
+        LIST_HALF = 1,
+        LIST_CATEGORY = 2,
+        LIST_EXISTING = 4
+    };
     /** IDs in ascending order; for LIST_HALF arg 0 is the factory half (below
         objectid::FIRST_USER), 1 the user half and 100 every user ID, empty or not. */
     std::vector<int> listIds (int mode, int arg) const;

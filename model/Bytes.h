@@ -14,16 +14,31 @@ using Bytes = std::vector<uint8_t>;
     through these, so no record ever reads past its end. */
 namespace bytes
 {
-inline int u8 (const Bytes& b, long i) { return i >= 0 && (size_t) i < b.size() ? b[(size_t) i] : 0; }
-inline int s8 (const Bytes& b, long i) { return (int8_t) u8 (b, i); }
-inline int u16 (const Bytes& b, long i) { return u8 (b, i) << 8 | u8 (b, i + 1); }
-inline int s16 (const Bytes& b, long i) { return (int16_t) u16 (b, i); }
+inline int u8 (const Bytes& b, long i)
+{
+    return i >= 0 && (size_t) i < b.size() ? b[(size_t) i] : 0;
+}
+inline int s8 (const Bytes& b, long i)
+{
+    return (int8_t) u8 (b, i);
+}
+inline int u16 (const Bytes& b, long i)
+{
+    return u8 (b, i) << 8 | u8 (b, i + 1);
+}
+inline int s16 (const Bytes& b, long i)
+{
+    return (int16_t) u16 (b, i);
+}
 inline int32_t s32 (const Bytes& b, long i)
 {
     return (int32_t) ((uint32_t) u8 (b, i) << 24 | (uint32_t) u8 (b, i + 1) << 16 | (uint32_t) u8 (b, i + 2) << 8 | (uint32_t) u8 (b, i + 3));
 }
 
-inline bool inside (const Bytes& b, long i, long n = 1) { return i >= 0 && n >= 0 && (size_t) (i + n) <= b.size(); }
+inline bool inside (const Bytes& b, long i, long n = 1)
+{
+    return i >= 0 && n >= 0 && (size_t) (i + n) <= b.size();
+}
 
 inline void put8 (Bytes& b, long i, int v)
 {
@@ -64,6 +79,12 @@ inline std::string printable (const Bytes& b, long start, long n)
     return text;
 }
 
-inline void append (Bytes& b, const std::string& text) { b.insert (b.end(), text.begin(), text.end()); }
-inline void append (Bytes& b, const Bytes& more) { b.insert (b.end(), more.begin(), more.end()); }
+inline void append (Bytes& b, const std::string& text)
+{
+    b.insert (b.end(), text.begin(), text.end());
+}
+inline void append (Bytes& b, const Bytes& more)
+{
+    b.insert (b.end(), more.begin(), more.end());
+}
 }

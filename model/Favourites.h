@@ -9,9 +9,15 @@ public:
     static constexpr int COUNT = 32;
     static constexpr int ENTRY_SIZE = 3;
     static constexpr int TABLE_SIZE = COUNT * ENTRY_SIZE;
-    enum Kind { PROGRAM = 0, MULTI = 1 };
+    enum Kind
+    {
+        PROGRAM = 0,
+        MULTI = 1
+    };
 
-    Favourites() : table (TABLE_SIZE, 0) {}
+    Favourites()
+        : table (TABLE_SIZE, 0)
+    {}
 
     /** Takes a file's bytes: at most 96 are read; a short table is completed with empty entries. */
     void load (const Bytes& bytes);

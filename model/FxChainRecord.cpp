@@ -10,6 +10,7 @@ struct CodeRange
     const char* code;
 };
 
+// clang-format off
 const CodeRange effectCodes[] = {
     { 1, 2, "Rvrb" }, { 3, 3, "GRvb" }, { 4, 15, "Rvrb" }, { 50, 52, "RvCm" }, { 53, 55, "Vocl" }, { 56, 56, "RvCm" },
     { 100, 103, "Lvrb" }, { 104, 104, "GLvb" }, { 105, 106, "DlyR" }, { 150, 156, "Dly " }, { 170, 174, "Dly " },
@@ -29,9 +30,28 @@ const CodeRange effectCodes[] = {
     { 478, 478, "FDRv" }, { 454, 454, "FRvb" }, { 459, 461, "PchF" }, { 479, 480, "PchF" }, { 498, 499, "Util" },
     { 500, 502, "TDst" }, { 580, 580, "TW3a" }, { 600, 600, "Reso" },
 };
+// clang-format on
 
-enum { REVERB = 1, CHORUS, FLANGER, PHASER, TREMOLO, PANNER, ORGAN, DELAY, ECHO, DISTORTION, COMPRESSOR,
-       ENHANCER, FILTER, DRUMS, PITCHER, GUITAR, EQ };
+enum
+{
+    REVERB = 1,
+    CHORUS,
+    FLANGER,
+    PHASER,
+    TREMOLO,
+    PANNER,
+    ORGAN,
+    DELAY,
+    ECHO,
+    DISTORTION,
+    COMPRESSOR,
+    ENHANCER,
+    FILTER,
+    DRUMS,
+    PITCHER,
+    GUITAR,
+    EQ
+};
 
 struct CodeCategories
 {
@@ -39,6 +59,7 @@ struct CodeCategories
     std::vector<int> categories;
 };
 
+// clang-format off
 const CodeCategories codeCategories[] = {
     { { "Rvrb", "GRvb", "Lvrb", "RMod" }, { REVERB } },
     { { "CRvb", "CDRv" }, { CHORUS, REVERB } },
@@ -63,6 +84,7 @@ const CodeCategories codeCategories[] = {
     { { "GLvb", "Guit" }, { GUITAR } },
     { { "EQ  " }, { EQ } },
 };
+// clang-format on
 }
 
 std::string effectCode (int typeId)

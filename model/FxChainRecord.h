@@ -15,9 +15,9 @@ struct Unit
 
 struct Decoded
 {
-    int chainStart = -1;            // k; -1 when the record has none
+    int chainStart = -1;   // k; -1 when the record has none
     std::vector<Unit> units;
-    int controlListPosition = 0;    // 0 when there is no chain start
+    int controlListPosition = 0;   // 0 when there is no chain start
 };
 
 /** The first k in 20..59 with 0x14 at k and 0x00 at k - 1 and k - 2; -1 if none. */

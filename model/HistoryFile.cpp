@@ -20,9 +20,15 @@ void append32 (Bytes& b, uint32_t v)
         b.push_back ((uint8_t) (v >> shift));
 }
 
-uint32_t u32 (const Bytes& b, size_t i) { return (uint32_t) bytes::s32 (b, (long) i); }
+uint32_t u32 (const Bytes& b, size_t i)
+{
+    return (uint32_t) bytes::s32 (b, (long) i);
+}
 
-bool knownReason (int value) { return value >= (int) Reason::received && value <= (int) Reason::restored; }
+bool knownReason (int value)
+{
+    return value >= (int) Reason::received && value <= (int) Reason::restored;
+}
 }
 
 std::string reasonName (Reason reason)
@@ -58,8 +64,8 @@ Bytes write (int typeCode, int id, const std::vector<Version>& versions)
 Parsed read (const Bytes& file, int typeCode, int id)
 {
     Parsed parsed;
-    if (file.size() < HEADER_SIZE || std::memcmp (file.data(), MAGIC, sizeof (MAGIC)) != 0
-        || bytes::u16 (file, 8) != (typeCode & 0xFFFF) || bytes::u16 (file, 10) != (id & 0xFFFF))
+    if (file.size() < HEADER_SIZE || std::memcmp (file.data(), MAGIC, sizeof (MAGIC)) != 0 || bytes::u16 (file, 8) != (typeCode & 0xFFFF)
+        || bytes::u16 (file, 10) != (id & 0xFFFF))
         return parsed;
 
     size_t at = HEADER_SIZE;

@@ -16,7 +16,9 @@
 class subObjMltCommon
 {
 public:
-    subObjMltCommon() : block ((size_t) multi::COMMON_SIZE, 0) {}
+    subObjMltCommon()
+        : block ((size_t) multi::COMMON_SIZE, 0)
+    {}
 
     bool fullLayout = true;
     Bytes block;
@@ -45,7 +47,11 @@ private:
 class ObjMultiClass : public juce::ChangeBroadcaster
 {
 public:
-    enum Status { NAME_PART_RECEIVED = 16, MAIN_PART_RECEIVED = 17 };
+    enum Status
+    {
+        NAME_PART_RECEIVED = 16,
+        MAIN_PART_RECEIVED = 17
+    };
 
     ObjMultiClass();
 

@@ -20,18 +20,20 @@ std::optional<int> lookUp (Pairs table, int param)
 }
 
 // The zone page: block 0 and its velocity block 1, element 43.
-constexpr Pairs zoneFields { { 0, 2 }, { 1, 3 }, { 2, 4 }, { 3, 5 }, { 8, 11 }, { 9, 12 }, { 10, 13 }, { 11, 14 }, { 14, 93 },
+constexpr Pairs zoneFields { { 0, 2 },   { 1, 3 },   { 2, 4 },   { 3, 5 },   { 8, 11 },  { 9, 12 },  { 10, 13 }, { 11, 14 }, { 14, 93 },
                              { 15, 17 }, { 16, 18 }, { 17, 19 }, { 18, 21 }, { 19, 22 }, { 23, 26 }, { 25, 28 }, { 34, 95 } };
 constexpr Pairs velocityFields { { 0, 31 }, { 1, 33 }, { 2, 34 }, { 3, 35 }, { 4, 36 }, { 5, 37 }, { 6, 38 } };
 // A continuous controller's parameters and the field each is kept in.
 constexpr Pairs sliderFields { { 14, 7 }, { 0, 0 }, { 1, 2 }, { 2, 3 }, { 7, 6 }, { 5, 4 }, { 6, 5 } };
 // A switch's or key trigger's: mode, type, key trigger's do / key, destination, values, states, velocity, keys 1..8.
-constexpr Pairs switchFields { { 17, 7 }, { 6, 6 }, { 18, 9 }, { 19, 8 }, { 0, 0 }, { 2, 2 }, { 3, 3 }, { 4, 4 }, { 5, 5 },
+constexpr Pairs switchFields { { 17, 7 },  { 6, 6 },   { 18, 9 },  { 19, 8 },  { 0, 0 },   { 2, 2 },   { 3, 3 },   { 4, 4 },   { 5, 5 },
                                { 20, 18 }, { 21, 10 }, { 22, 11 }, { 23, 12 }, { 24, 13 }, { 25, 14 }, { 26, 15 }, { 27, 16 }, { 28, 17 } };
 // The riff, element 35; tempo source and tempo share parameter 14.
+// clang-format off
 constexpr Pairs riffFields { { 0, 257 }, { 1, 260 }, { 2, 262 }, { 3, 263 }, { 4, 264 }, { 5, 265 }, { 6, 266 }, { 7, 267 },
                              { 8, 268 }, { 9, 269 }, { 10, 270 }, { 11, 271 }, { 12, 272 }, { 13, 273 }, { 14, 276 }, { 16, 278 },
                              { 21, 288 }, { 22, 290 }, { 23, 291 }, { 24, 274 }, { 25, 275 } };
+// clang-format on
 // Global data on the common page, element 3.
 constexpr Pairs globalFields { { 3, 16 }, { 9, 22 }, { 10, 24 } };
 // Multi FX: per channel (element by parameter) and per aux bus (one element each).
@@ -42,7 +44,6 @@ std::optional<Field> field (int element, std::optional<int> number)
 {
     return number ? std::optional<Field> (Field { element, *number }) : std::nullopt;
 }
-
 
 
 std::optional<Field> zoneField (const protocol::ParamAddress& a)
@@ -83,7 +84,7 @@ bool writeCommonField (Bytes& common, bool fullLayout, const Field& f, int value
 bool writeZoneField (Bytes& zoneBlock, bool fullLayout, const Field& f, int value)
 {
     auto place = zonePlace (zoneBlock, walkZone (zoneBlock, 0), fullLayout, f.element, f.number);
-    place.readOnly = false;   // the instrument keeps what the editor can only show
+    place.readOnly = false;                        // the instrument keeps what the editor can only show
     return writePlace (zoneBlock, place, value);   // false past a short zone's end: the field is not there
 }
 

@@ -26,9 +26,22 @@ struct Field
 };
 
 /** Address levels of the multi pages. */
-enum Level { GLOBAL = 4, ZONE = 5, MULTI_FX = 6 };
+enum Level
+{
+    GLOBAL = 4,
+    ZONE = 5,
+    MULTI_FX = 6
+};
 /** Zone blocks of level 5. */
-enum ZoneBlock { ZONE_BLOCK = 0, VELOCITY_BLOCK = 1, SLIDER_BLOCK = 2, SWITCH_BLOCK = 3, ARP_BLOCK = 5, RIFF_BLOCK = 6 };
+enum ZoneBlock
+{
+    ZONE_BLOCK = 0,
+    VELOCITY_BLOCK = 1,
+    SLIDER_BLOCK = 2,
+    SWITCH_BLOCK = 3,
+    ARP_BLOCK = 5,
+    RIFF_BLOCK = 6
+};
 /** Field numbers step by this much from one controller index to the next. */
 constexpr int SLIDER_STEP = 10, SWITCH_STEP = 100;
 

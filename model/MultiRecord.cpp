@@ -111,10 +111,16 @@ bool isSingleFieldElement (int e)
 {
     switch (e)
     {
-        case 3: case 27: case 29: case 31: case 33: case 271: case 272: case 311: case 312:
-            return true;
-        default:
-            return false;
+        case 3:
+        case 27:
+        case 29:
+        case 31:
+        case 33:
+        case 271:
+        case 272:
+        case 311:
+        case 312: return true;
+        default: return false;
     }
 }
 
@@ -122,11 +128,24 @@ bool isCommonElement (int e)
 {
     switch (e)
     {
-        case 3: case 13: case 15: case 17: case 19: case 21: case 23: case 25: case 46:
-        case 27: case 29: case 31: case 33: case 271: case 272: case 311: case 312:
-            return true;
-        default:
-            return false;
+        case 3:
+        case 13:
+        case 15:
+        case 17:
+        case 19:
+        case 21:
+        case 23:
+        case 25:
+        case 46:
+        case 27:
+        case 29:
+        case 31:
+        case 33:
+        case 271:
+        case 272:
+        case 311:
+        case 312: return true;
+        default: return false;
     }
 }
 
@@ -134,10 +153,18 @@ bool isZoneElement (int e)
 {
     switch (e)
     {
-        case 4: case 35: case 37: case 7: case 70: case 441: case 39: case 41: case 111: case 43: case 470:
-            return true;
-        default:
-            return false;
+        case 4:
+        case 35:
+        case 37:
+        case 7:
+        case 70:
+        case 441:
+        case 39:
+        case 41:
+        case 111:
+        case 43:
+        case 470: return true;
+        default: return false;
     }
 }
 
@@ -156,8 +183,7 @@ int raisedNumber (int element, int number, bool forWrite)
 
 FieldPlace commonPlace (bool full, int element, int number, bool forWrite)
 {
-    auto at = [full] (long set, long clear, int width, bool isSigned, bool readOnly = false)
-    {
+    auto at = [full] (long set, long clear, int width, bool isSigned, bool readOnly = false) {
         return FieldPlace { full ? set : clear, width, isSigned, readOnly };
     };
 
@@ -165,16 +191,19 @@ FieldPlace commonPlace (bool full, int element, int number, bool forWrite)
     switch (element)
     {
         case 3:
-            if (number == 16) return { 39, 8, false };
-            if (number == 22) return { 46, 8, false };
-            if (number == 24) return { 48, 8, false };
+            if (number == 16)
+                return { 39, 8, false };
+            if (number == 22)
+                return { 46, 8, false };
+            if (number == 24)
+                return { 48, 8, false };
             return {};
         case 272: return at (294, 212, 16, true);
         case 312: return at (296, 214, 16, true);
-        case 27:  return at (301, 217, 8, false);
-        case 31:  return at (303, 219, 8, false);
-        case 29:  return at (307, 221, 8, false);
-        case 33:  return at (309, 223, 8, false);
+        case 27: return at (301, 217, 8, false);
+        case 31: return at (303, 219, 8, false);
+        case 29: return at (307, 221, 8, false);
+        case 33: return at (309, 223, 8, false);
         case 271: return at (312, 224, 8, false);
         case 311: return at (313, 225, 8, false);
         default: number = raisedNumber (element, number, forWrite); break;
@@ -258,7 +287,11 @@ FieldPlace element43 (const ZoneLayout& z, int number)
         case 28: return place (e + 15, 8, true);
         case 31: return place (27, 16, true);
         case 33: return place (29, 16, true);
-        case 34: case 35: case 36: case 37: case 38: return place (number - 3, 8, false);
+        case 34:
+        case 35:
+        case 36:
+        case 37:
+        case 38: return place (number - 3, 8, false);
         case 93: return place (e, 16, true);
         case 95: return place (e + 1, 8, true, true);
         default: return {};
@@ -273,8 +306,10 @@ FieldPlace element35 (const ZoneLayout& z, int number)
     switch (number)
     {
         case 257: return place (m + 1, 8, true);
-        case 272: case 274: return place (m + 17, 8, true);
-        case 273: case 275: return place (m + 18, 8, true);
+        case 272:
+        case 274: return place (m + 17, 8, true);
+        case 273:
+        case 275: return place (m + 18, 8, true);
         case 278: return place (m + 23, 8, true);
         case 288: return place (m + 33, 8, true);
         case 260: return place (m + 3, 32, true);
@@ -339,9 +374,11 @@ FieldPlace secondListEntry (const Bytes& d, const ZoneLayout& z, bool full, int 
 FieldPlace element470 (const ZoneLayout& z, int number)
 {
     const long t = z.text - z.start;
+    // clang-format off
     static const std::pair<int, int> unsignedBytes[] = {
         { 1, 13 }, { 2, 15 }, { 3, 37 }, { 4, 39 }, { 5, 5 }, { 6, 4 }, { 7, 7 }, { 8, 23 }, { 11, 8 }, { 12, 21 },
         { 13, 22 }, { 14, 26 }, { 15, 45 }, { 16, 6 }, { 19, 18 }, { 20, 19 }, { 21, 11 } };
+    // clang-format on
     for (const auto& [n, offset] : unsignedBytes)
         if (n == number)
             return place (t + offset, 8, false, true);
@@ -359,8 +396,13 @@ FieldPlace zonePlace (const Bytes& d, const ZoneLayout& z, bool full, int elemen
     {
         case 43: return element43 (z, number);
         case 35: return element35 (z, number);
-        case 37: case 7: case 70: case 441: return firstListEntry (d, z, number);
-        case 39: case 41: case 111: return secondListEntry (d, z, full, number);
+        case 37:
+        case 7:
+        case 70:
+        case 441: return firstListEntry (d, z, number);
+        case 39:
+        case 41:
+        case 111: return secondListEntry (d, z, full, number);
         case 470: return element470 (z, number);
         default: return {};
     }

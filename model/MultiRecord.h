@@ -29,7 +29,10 @@ struct ZoneLayout
 /** A zone's text block (its arpeggiator data) holds length-prefixed texts after its fixed fields
     when this byte is 1, and no step sequence then. */
 constexpr int TEXT_FIELDS_FLAG = 42;
-inline bool textHoldsSteps (const Bytes& textBlock) { return bytes::u8 (textBlock, TEXT_FIELDS_FLAG) != 1; }
+inline bool textHoldsSteps (const Bytes& textBlock)
+{
+    return bytes::u8 (textBlock, TEXT_FIELDS_FLAG) != 1;
+}
 
 /** Walks a zone that begins at start; positions may lie past the data when
     its counts say so (reads there give 0). Huge counts stop at the data's end. */
@@ -64,7 +67,10 @@ constexpr int ALLOCATION_EXTRA = 16;
 /** The channel whose FX allocation a common field is; nothing for any other field. */
 std::optional<int> allocationChannel (int element, int number);
 /** Where channel i's FX allocation byte lies in the common part. */
-inline long allocationByte (bool fullLayout, int channel) { return (fullLayout ? MAIN_PART_START : SHORT_MAIN_PART_START) + 2 + channel; }
+inline long allocationByte (bool fullLayout, int channel)
+{
+    return (fullLayout ? MAIN_PART_START : SHORT_MAIN_PART_START) + 2 + channel;
+}
 /** The value of a common field in a common part of either layout; 0 for none. */
 int readCommon (const Bytes& common, bool fullLayout, int element, int number);
 

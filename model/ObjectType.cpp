@@ -2,6 +2,7 @@
 
 namespace
 {
+// clang-format off
 const ObjectTypeInfo types[] = {
     { typeIntonation, "Intonation Table", "IntT*", "Dat*", nullptr, 127, "ZK7_Pat_Int_Data.dat", "intonations" },
     { typeSong, "Songs", "Song*", "Dat*", nullptr, 8191, "ZK7_Song_Data.dat", "songs" },
@@ -16,14 +17,15 @@ const ObjectTypeInfo types[] = {
     { typeVelocityPattern, "Velocity Patterns", "PatV*", "Dat*", nullptr, 8191, "ZK7_Pat_Vel_Data.dat", "velocitypatterns" },
     { typeArp, "", "Arp *", "Dat*", nullptr, 8191, "ZK7_Arp_Data.dat", "arps" },
 };
+// clang-format on
 }
 
-const int loadedTypes[8] = { typeProgram, typeMulti, typeFxChain, typeKeymap, typeIntonation,
-                             typeShiftPattern, typeVelocityPattern, typeArp };
+const int loadedTypes[8] = { typeProgram, typeMulti, typeFxChain, typeKeymap, typeIntonation, typeShiftPattern, typeVelocityPattern, typeArp };
 
 // The arp bank is written too: arps received from the instrument must survive a restart.
-const int savedTypes[10] = { typeProgram, typeMulti, typeFxChain, typeKeymap, typeIntonation,
-                             typeShiftPattern, typeVelocityPattern, typeArp, typeSong, typeAlg };
+const int savedTypes[10] = {
+    typeProgram, typeMulti, typeFxChain, typeKeymap, typeIntonation, typeShiftPattern, typeVelocityPattern, typeArp, typeSong, typeAlg
+};
 
 const ObjectTypeInfo* objectTypeInfo (int code)
 {
@@ -58,8 +60,8 @@ std::string objectTypeName (int code)
 
 std::string categoryName (int category)
 {
-    static const char* const names[] = { "-----------", "PIANO", "E. PIANO", "CLAV", "ORGAN", "STRINGS", "PADS", "SYNTH",
-                                         "BRASS / WIND", "ENSEMBLE", "HYBRID", "GUITAR / BASS", "DRUMS / PERC", "MISC", "FM" };
+    static const char* const names[] = { "-----------",  "PIANO",    "E. PIANO", "CLAV",          "ORGAN",        "STRINGS", "PADS", "SYNTH",
+                                         "BRASS / WIND", "ENSEMBLE", "HYBRID",   "GUITAR / BASS", "DRUMS / PERC", "MISC",    "FM" };
     if (category >= 0 && category <= 14)
         return names[category];
     return std::to_string (category);
@@ -67,8 +69,8 @@ std::string categoryName (int category)
 
 std::string categoryShortName (int category)
 {
-    static const char* const names[] = { "---", "PIANO", "E.PNO", "CLAV", "ORGAN", "STRING", "PADS", "SYNTH",
-                                         "BRASS", "ENSMBL", "HYBRID", "GUITAR", "DRUMS", "MISC", "FM" };
+    static const char* const names[] = { "---",   "PIANO",  "E.PNO",  "CLAV",   "ORGAN", "STRING", "PADS", "SYNTH",
+                                         "BRASS", "ENSMBL", "HYBRID", "GUITAR", "DRUMS", "MISC",   "FM" };
     if (category >= 0 && category <= 14)
         return names[category];
     return categoryName (category);
@@ -76,7 +78,12 @@ std::string categoryShortName (int category)
 
 std::string subCategoryName (int category, int sub)
 {
-    struct Sub { int category, sub; const char* name; };
+    struct Sub
+    {
+        int category, sub;
+        const char* name;
+    };
+    // clang-format off
     static const Sub subs[] = {
         { 1, 1, "German" }, { 1, 2, "Japanese" }, { 1, 3, "Triple" },
         { 2, 1, "77 Rhodes" }, { 2, 2, "73 Rhodes" }, { 2, 3, "Wurly" },
@@ -88,6 +95,7 @@ std::string subCategoryName (int category, int sub)
         { 11, 1, "Bass" }, { 11, 2, "Guitar" },
         { 12, 1, "Drums" }, { 12, 2, "Perc" },
     };
+    // clang-format on
     for (const auto& s : subs)
         if (s.category == category && s.sub == sub)
             return s.name;
@@ -96,8 +104,8 @@ std::string subCategoryName (int category, int sub)
 
 std::string fxCategoryName (int category)
 {
-    static const char* const names[] = { "------", "Reverb", "Chorus", "Flanger", "Phaser", "Tremolo", "Panner", "Organ", "Delay",
-                                         "Echo", "Distortion", "Compressor", "Enhancer", "Filter", "Drums", "Pitcher", "Guitar", "EQ" };
+    static const char* const names[] = { "------", "Reverb",     "Chorus",     "Flanger",  "Phaser", "Tremolo", "Panner",  "Organ",  "Delay",
+                                         "Echo",   "Distortion", "Compressor", "Enhancer", "Filter", "Drums",   "Pitcher", "Guitar", "EQ" };
     if (category >= 0 && category <= 17)
         return names[category];
     if (category <= 20)

@@ -16,14 +16,22 @@ public:
     BankIndex bank;
 };
 
-class ObjKeyMapClass : public OpaqueObjectClass {};
-class ObjArpClass : public OpaqueObjectClass {};
-class ObjPatIntClass : public OpaqueObjectClass {};
-class ObjPatShiftClass : public OpaqueObjectClass {};
-class ObjPatVelClass : public OpaqueObjectClass {};
-class ObjAlgClass : public OpaqueObjectClass {};
-class ObjSampleClass : public OpaqueObjectClass {};
-class ObjSongClass : public OpaqueObjectClass {};
+class ObjKeyMapClass : public OpaqueObjectClass
+{};
+class ObjArpClass : public OpaqueObjectClass
+{};
+class ObjPatIntClass : public OpaqueObjectClass
+{};
+class ObjPatShiftClass : public OpaqueObjectClass
+{};
+class ObjPatVelClass : public OpaqueObjectClass
+{};
+class ObjAlgClass : public OpaqueObjectClass
+{};
+class ObjSampleClass : public OpaqueObjectClass
+{};
+class ObjSongClass : public OpaqueObjectClass
+{};
 
 /** The instrument's global settings, in the four parts it sends. */
 class ObjMasterClass : public juce::ChangeBroadcaster

@@ -108,7 +108,10 @@ void ObjProgramEditClass::setTailPart (const Bytes& part)
     announce (BLOCK4_RECEIVED);
 }
 
-void ObjProgramEditClass::block2Received() { announce (BLOCK2_RECEIVED); }
+void ObjProgramEditClass::block2Received()
+{
+    announce (BLOCK2_RECEIVED);
+}
 
 void ObjProgramEditClass::setExtraBlock (const Bytes& block)
 {
@@ -151,8 +154,7 @@ void ObjProgramEditClass::loadControllerModel (const std::array<Bytes, 3>& chain
     // Built afresh: a list too short to read leaves nothing of the program shown before.
     controllerModel = {};
     controllerModel.loadProgramNames (bytes::slice (programBlock, program::nameListOffset (programBlock), program::nameListSize (programBlock)));
-    controllerModel.loadAssignments (bytes::slice (programBlock, program::assignmentListOffset (programBlock),
-                                                   program::assignmentListSize (programBlock)));
+    controllerModel.loadAssignments (bytes::slice (programBlock, program::assignmentListOffset (programBlock), program::assignmentListSize (programBlock)));
     for (int k = 0; k < 3; ++k)
         controllerModel.loadChainNames (k + 1, chainControlLists[(size_t) k]);
 }

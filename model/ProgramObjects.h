@@ -32,7 +32,8 @@ private:
 };
 
 /** Announces changes of a program's common part; holds no bytes. */
-class SubObjProgramCommClass : public juce::ChangeBroadcaster {};
+class SubObjProgramCommClass : public juce::ChangeBroadcaster
+{};
 
 /** The program one MIDI channel plays or edits: a copy of its record, split
     into a common part and up to 32 layers. Every change is broadcast with
@@ -41,7 +42,13 @@ class ObjProgramEditClass : public juce::ChangeBroadcaster
 {
 public:
     /** changeStatus 0..31 names the layer that was replaced. */
-    enum Status { BLOCK4_RECEIVED = 33, COMMON_RECEIVED = 34, BLOCK2_RECEIVED = 35, EXTRA_BLOCK_RECEIVED = 36 };
+    enum Status
+    {
+        BLOCK4_RECEIVED = 33,
+        COMMON_RECEIVED = 34,
+        BLOCK2_RECEIVED = 35,
+        EXTRA_BLOCK_RECEIVED = 36
+    };
 
     ObjProgramEditClass();
 

@@ -9,7 +9,11 @@ using F = Field;
 
 /** How a control's value goes into its field: as the field's own value, or inside the whole
     byte it shares with other fields (the instrument takes the byte). */
-enum class Send { VALUE, WHOLE_BYTE };
+enum class Send
+{
+    VALUE,
+    WHOLE_BYTE
+};
 
 /** A level 1 address and the common field it edits; its place is the record's field table's. */
 struct CommonEntry
@@ -20,6 +24,7 @@ struct CommonEntry
 };
 
 constexpr auto BYTE = Send::WHOLE_BYTE;
+// clang-format off
 const CommonEntry commonEntries[] = {
     { 0, 0, 0, F::category }, { 0, 0, 1, F::subCategory }, { 0, 0, 2, F::song },
     { 1, 0, 2, F::globals, BYTE }, { 1, 0, 24, F::monophonic, BYTE }, { 1, 0, 25, F::portamento, BYTE },
@@ -33,6 +38,7 @@ const CommonEntry commonEntries[] = {
     { 5, 1, 0, F::aux1Output }, { 5, 1, 1, F::aux1Chain },
     { 5, 2, 0, F::aux2Output }, { 5, 2, 1, F::aux2Chain },
 };
+// clang-format on
 
 /** A level 2 address and its place in a layer block (the layer is the address's unit). */
 struct LayerEntry
@@ -41,6 +47,7 @@ struct LayerEntry
     Place place;
 };
 
+// clang-format off
 const LayerEntry layerEntries[] = {
     { 1, 0, 3, { 0, layer::ZONE_LOW, 8, false } },
     { 1, 0, 4, { 0, layer::ZONE_HIGH, 8, false } },
@@ -48,6 +55,7 @@ const LayerEntry layerEntries[] = {
     { 10, 0, 10, { 0, layer::KEYMAP1, 16, false } },
     { 11, 0, 1, { 0, layer::LEVEL, 8, true } },
 };
+// clang-format on
 
 const CommonEntry* commonEntryOf (const protocol::ParamAddress& a)
 {

@@ -12,7 +12,11 @@
 namespace program::param
 {
 /** Bit roles of a control: which part of a packed byte it edits, or how its value is sent. */
-enum Role { NONE = 0, NEGATED = 6 };
+enum Role
+{
+    NONE = 0,
+    NEGATED = 6
+};
 
 /** A byte or big-endian word of the common part (layer -1) or of one layer's block. */
 struct Place

@@ -14,6 +14,7 @@ struct Entry
     FieldLayout layout;
 };
 
+// clang-format off
 const Entry fields[] = {
     { F::category, { 30, 8, false } },       { F::subCategory, { 31, 8, false } },
     { F::song, { 32, 16, false } },          { F::layerCount, { 60, 8, false } },
@@ -33,6 +34,7 @@ const Entry fields[] = {
     { F::aux2Output, { 132, 8, false, 0, 1 } }, { F::aux2Chain, { 133, 16, false } },
     { F::kind, { 157, 8, false } },
 };
+// clang-format on
 
 int entrySize (const Bytes& record, int position)
 {

@@ -25,22 +25,48 @@ constexpr int DESCRIPTION_NUMBER = 128;
 /** The fields of the common block the editors show. */
 enum class Field
 {
-    category, subCategory, song, layerCount,
-    monophonic, portamento, globals, attack, legatoPlay, monoSampleXfade,
-    pitchBendUp, rate, drumRemap, pitchBendDown, outGain, outPanMode, outPan,
-    insertOutput, aux1Type, aux2Type, insertChain,
-    aux1Send, aux1PrePost, aux2Send, aux2PrePost, aux1Mod, aux2Mod,
-    aux1Output, aux1Chain, aux2Output, aux2Chain, kind
+    category,
+    subCategory,
+    song,
+    layerCount,
+    monophonic,
+    portamento,
+    globals,
+    attack,
+    legatoPlay,
+    monoSampleXfade,
+    pitchBendUp,
+    rate,
+    drumRemap,
+    pitchBendDown,
+    outGain,
+    outPanMode,
+    outPan,
+    insertOutput,
+    aux1Type,
+    aux2Type,
+    insertChain,
+    aux1Send,
+    aux1PrePost,
+    aux2Send,
+    aux2PrePost,
+    aux1Mod,
+    aux2Mod,
+    aux1Output,
+    aux1Chain,
+    aux2Output,
+    aux2Chain,
+    kind
 };
 
 /** Where a field lives: an 8- or 16-bit number, or bitCount bits from bit. */
 struct FieldLayout
 {
     int offset;
-    int width;        // 8 or 16
+    int width;   // 8 or 16
     bool isSigned;
     int bit = 0;
-    int bitCount = 0; // 0: the whole byte or word
+    int bitCount = 0;   // 0: the whole byte or word
 };
 
 const FieldLayout& fieldLayout (Field field);

@@ -15,6 +15,7 @@ struct StripControl
 };
 
 // Indexed by the channel-block index k; negative x keeps a control off the strip.
+// clang-format off
 constexpr StripControl stripControls[Mixer_Channel::CONTROL_COUNT] = {
     { "Insert", 2, 6, 54, 26, 1, 2048, StsCont::NAME },
     { "", -100, 44, 34, 11, 0, 1, StsCont::DIM },
@@ -31,6 +32,7 @@ constexpr StripControl stripControls[Mixer_Channel::CONTROL_COUNT] = {
     { "", -100, 334, 30, 14, 0, 1, StsCont::SWITCH },
     { "", -100, 354, 30, 14, 0, 1, StsCont::SWITCH },
 };
+// clang-format on
 
 bool isFxChainField (int k)
 {
@@ -50,7 +52,8 @@ void paintStripBackground (juce::Graphics& g)
 }
 
 //==============================================================================
-Mixer_Channel::Mixer_Channel (int ch, StsContListener& mixer) : channel (ch)
+Mixer_Channel::Mixer_Channel (int ch, StsContListener& mixer)
+    : channel (ch)
 {
     for (int k = 0; k < CONTROL_COUNT; ++k)
     {
@@ -86,7 +89,8 @@ void Mixer_Channel::paint (juce::Graphics& g)
 }
 
 //==============================================================================
-MixButt::MixButt (const MidiCntrState& m) : midi (m)
+MixButt::MixButt (const MidiCntrState& m)
+    : midi (m)
 {
     for (int i = 0; i < 16; ++i)
     {
@@ -118,7 +122,9 @@ void MixButt::paint (juce::Graphics& g)
 
 //==============================================================================
 ChMixerComp::ChMixerComp (DaduRAAudioProcessor& p)
-    : processor (p), midi (p.getMidi()), header (midi)
+    : processor (p),
+      midi (p.getMidi()),
+      header (midi)
 {
     addAndMakeVisible (header);
     for (int i = 0; i < 16; ++i)
@@ -140,8 +146,7 @@ void ChMixerComp::resized()
     header.setBounds (leftMarginFor (getWidth()), 0, getWidth(), HEADER_HEIGHT);
     // Only the page scrolls: the header row alone (no strips in view) has nothing to scroll.
     const int stripsInView = getHeight() - HEADER_HEIGHT;
-    scrollBar.configure (false, getWidth() - SCROLL_BAR_WIDTH, HEADER_HEIGHT, SCROLL_BAR_WIDTH, juce::jmax (0, stripsInView),
-                         LscrollClass::SCROLL_BAR);
+    scrollBar.configure (false, getWidth() - SCROLL_BAR_WIDTH, HEADER_HEIGHT, SCROLL_BAR_WIDTH, juce::jmax (0, stripsInView), LscrollClass::SCROLL_BAR);
     scrollBar.maximum = juce::jmax (0, Mixer_Channel::HEIGHT - stripsInView);
     scrollBar.setValue (juce::jmin (scrollBar.getValue(), scrollBar.maximum));
     scrollBar.setVisible (stripsInView > 0 && scrollBar.maximum > 0);
@@ -187,8 +192,7 @@ void ChMixerComp::showValue (int slot, int value)
     if (! midi.getSlots().exists (slot))
         return;
     const auto& info = midi.getSlots().info (slot);
-    if (info.kind != slots::KIND_CHANNEL_BLOCK || ! juce::isPositiveAndBelow (info.channel, 16)
-        || info.index >= Mixer_Channel::CONTROL_COUNT)
+    if (info.kind != slots::KIND_CHANNEL_BLOCK || ! juce::isPositiveAndBelow (info.channel, 16) || info.index >= Mixer_Channel::CONTROL_COUNT)
         return;
 
     if (info.index == slots::PROGRAM)

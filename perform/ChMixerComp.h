@@ -8,8 +8,7 @@
 
 /** One channel's strip: FX chains, sends, pan, level fader, a level meter and
     the category of the channel's program. Its controls report to the mixer. */
-class Mixer_Channel : public juce::Component,
-                      public juce::ChangeBroadcaster
+class Mixer_Channel : public juce::Component, public juce::ChangeBroadcaster
 {
 public:
     static constexpr int CONTROL_COUNT = 14, HEIGHT = 564;
@@ -55,10 +54,7 @@ private:
     through showValue. Queues code 12 (make a channel current) for the main
     component. Given less height than the strips need (the keyboard drawer is
     open), the strips scroll under the header row, by the wheel or a scroll bar. */
-class ChMixerComp : public juce::Component,
-                    public StsContListener,
-                    public juce::ChangeListener,
-                    public juce::ChangeBroadcaster
+class ChMixerComp : public juce::Component, public StsContListener, public juce::ChangeListener, public juce::ChangeBroadcaster
 {
 public:
     static constexpr int STRIP_PITCH = 61;

@@ -4,7 +4,10 @@
 #include "widgets/ValueMenu.h"
 #include "widgets/Palette.h"
 
-PianoKey::PianoKey (MidiCntrState& state, int k, int offset) : midi (state), kind (k), noteOffset (offset)
+PianoKey::PianoKey (MidiCntrState& state, int k, int offset)
+    : midi (state),
+      kind (k),
+      noteOffset (offset)
 {
     setSize (k == WHITE ? 60 : k == BLACK ? 39 : 100, k == WHITE ? 390 : k == BLACK ? 237 : 100);
 }
@@ -107,8 +110,10 @@ juce::String PianoKey::getLabel() const
 //==============================================================================
 KeyBrd::KeyBrd (MidiCntrState& state)
     : midi (state),
-      channelButton ("Channel  1", 1, false, 13.0f, 26), touchButton ("Touch Mode OFF", 2, false, 13.0f, 26),
-      octaveDown ("<", 3, false, 15.0f, 26), octaveUp (">", 4, false, 15.0f, 26)
+      channelButton ("Channel  1", 1, false, 13.0f, 26),
+      touchButton ("Touch Mode OFF", 2, false, 13.0f, 26),
+      octaveDown ("<", 3, false, 15.0f, 26),
+      octaveUp (">", 4, false, 15.0f, 26)
 {
     const int whiteX[14] = { 130, 190, 250, 310, 370, 430, 490, 550, 610, 670, 730, 790, 850, 910 };
     const int whiteNotes[14] = { 0, 2, 4, 5, 7, 9, 11, 12, 14, 16, 17, 19, 21, 23 };
@@ -215,11 +220,12 @@ void KeyBrd::buttonClicked (StsBut* button, int)
         for (int channel = 1; channel <= 16; ++channel)
             menu->addItem (channel, "Channel " + juce::String (channel), true, channel == midi.getCurrentChannel() + 1);
         juce::Component::SafePointer<KeyBrd> self (this);
-        menu->showMenuAsync (juce::PopupMenu::Options().withTargetComponent (&channelButton), [self] (int chosen)
-        {
-            if (self != nullptr && chosen > 0)
-                self->chooseChannel (chosen);
-        });
+        menu->showMenuAsync (juce::PopupMenu::Options().withTargetComponent (&channelButton),
+                             [self] (int chosen)
+                             {
+                                 if (self != nullptr && chosen > 0)
+                                     self->chooseChannel (chosen);
+                             });
     }
 }
 

@@ -5,12 +5,15 @@
 #include "widgets/Displays.h"
 
 /** One key of the drawer: white (0), black (1) or a square pad (2). */
-class PianoKey : public juce::Component,
-                 public juce::ChangeBroadcaster,
-                 private juce::Timer
+class PianoKey : public juce::Component, public juce::ChangeBroadcaster, private juce::Timer
 {
 public:
-    enum Kind { WHITE = 0, BLACK = 1, PAD = 2 };
+    enum Kind
+    {
+        WHITE = 0,
+        BLACK = 1,
+        PAD = 2
+    };
     static constexpr int REPAINT_MS = 40;
 
     PianoKey (MidiCntrState& state, int kind, int noteOffset);
@@ -49,9 +52,7 @@ private:
 /** The keyboard drawer: two octaves of keys, pitch and modulation wheels,
     channel menu, octave selector and touch mode. Its top band is the drawer's
     handle: releasing a drag there sends a change message. */
-class KeyBrd : public juce::Component,
-               private stsbutListener,
-               public juce::ChangeBroadcaster
+class KeyBrd : public juce::Component, private stsbutListener, public juce::ChangeBroadcaster
 {
 public:
     static constexpr int OCTAVE_X = 800, OCTAVE_WIDTH = 170;

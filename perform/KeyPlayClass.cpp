@@ -2,7 +2,9 @@
 #include "model/ParDes.h"
 #include "widgets/Palette.h"
 
-KeyPlayClass::KeyPlayClass (MidiCntrState& state) : midi (state) {}
+KeyPlayClass::KeyPlayClass (MidiCntrState& state)
+    : midi (state)
+{}
 
 int KeyPlayClass::offsetOf (juce::juce_wchar c)
 {
@@ -26,7 +28,8 @@ bool KeyPlayClass::pressCharacter (juce::juce_wchar c)
         sounding[note] = true;
         noteOfKey[offset] = note;
         midi.sendNoteOn (midi.getCurrentChannel() + 1, note, velocity);
-        status = "Play Chn: " + juce::String (midi.getCurrentChannel() + 1) + " Key: " + juce::String (pardes::noteName (note)) + " Vel: " + juce::String (velocity);
+        status = "Play Chn: " + juce::String (midi.getCurrentChannel() + 1) + " Key: " + juce::String (pardes::noteName (note))
+                 + " Vel: " + juce::String (velocity);
     }
     else if (c == 'o' || c == 'p')
     {

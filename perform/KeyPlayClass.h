@@ -7,8 +7,7 @@
 /** Plays notes from the computer's letter keys: z s x d c v g b h n j m for one
     octave, o/p octave down/up (the keyboard drawer's octave), u/i velocity down/up,
     @ all notes off. */
-class KeyPlayClass : public juce::Component,
-                    private juce::Timer
+class KeyPlayClass : public juce::Component, private juce::Timer
 {
 public:
     using KeyTest = std::function<bool (juce::juce_wchar)>;

@@ -8,7 +8,8 @@ namespace
 const char* const footages[9] = { "16'", "5 1/3'", "8'", "4'", "2 2/3'", "2'", "1 3/5'", "1 1/3'", "1'" };
 }
 
-kontrols::kontrols (MidiCntrState& state) : midi (state)
+kontrols::kontrols (MidiCntrState& state)
+    : midi (state)
 {
     for (int i = 0; i < 9; ++i)
     {

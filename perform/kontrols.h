@@ -7,10 +7,7 @@
 /** The controls page: pitch and modulation wheels, nine drawbar faders on
     the drawbar controllers of the current channel, and the channel selector,
     which shows the current channel and changes it. */
-class kontrols : public juce::Component,
-                 private StsContListener,
-                 private juce::ChangeListener,
-                 public juce::ChangeBroadcaster
+class kontrols : public juce::Component, private StsContListener, private juce::ChangeListener, public juce::ChangeBroadcaster
 {
 public:
     explicit kontrols (MidiCntrState& state);

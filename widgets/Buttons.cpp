@@ -3,9 +3,12 @@
 #include "widgets/Pictures.h"
 
 StsBut::StsBut (const juce::String& t, int buttonId, bool isMomentary, float height, int body)
-    : id (buttonId), bodyHeight (body), text (t), fontHeight (height), momentary (isMomentary)
-{
-}
+    : id (buttonId),
+      bodyHeight (body),
+      text (t),
+      fontHeight (height),
+      momentary (isMomentary)
+{}
 
 void StsBut::setLit (bool shouldBeLit)
 {
@@ -150,8 +153,7 @@ void StsBut::drawButtonShadow (juce::Graphics& g, const StsBut& button, int dx, 
 }
 
 //==============================================================================
-void StsLabel::setup (const juce::String& newText, const juce::String& font, float height, juce::Colour colour,
-                      int newStyleFlags, juce::Justification just)
+void StsLabel::setup (const juce::String& newText, const juce::String& font, float height, juce::Colour colour, int newStyleFlags, juce::Justification just)
 {
     text = newText;
     fontName = font;
@@ -195,7 +197,10 @@ StsBut* buttonWithId (const juce::OwnedArray<StsBut>& buttons, int id)
 
 //==============================================================================
 Message_Box::Message_Box (const juce::String& t, int c, int x, int y, int width, int height)
-    : text (t), ok ("OK", 1, false, 12.0f, 26), cancel ("CANCEL", 2, false, 12.0f, 26), code (c)
+    : text (t),
+      ok ("OK", 1, false, 12.0f, 26),
+      cancel ("CANCEL", 2, false, 12.0f, 26),
+      code (c)
 {
     for (auto* b : { &ok, &cancel })
     {
@@ -243,7 +248,8 @@ void Message_Box::timerCallback()
 
 //==============================================================================
 Question::Question (const juce::String& t, const juce::StringArray& answers, std::function<void (int)> callback)
-    : text (t), onAnswer (std::move (callback))
+    : text (t),
+      onAnswer (std::move (callback))
 {
     for (int i = 0; i < answers.size(); ++i)
     {
@@ -303,7 +309,8 @@ void RenameCnt::resized()
 }
 
 //==============================================================================
-progBarSM::progBarSM (int segmentCount, int width, int height) : segments (segmentCount)
+progBarSM::progBarSM (int segmentCount, int width, int height)
+    : segments (segmentCount)
 {
     setSize (width, height);
 }

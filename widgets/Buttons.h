@@ -17,8 +17,14 @@ constexpr int CANCEL = 1113;
 
 /** What stays usable while a panel holds the mouse (enterModalState): the window's own tools,
     so a player can always quit. A modal panel asks isReachableWhileModal for each click. */
-inline void keepReachableWhileModal (juce::Component& c) { c.getProperties().set ("reachableWhileModal", true); }
-inline bool isReachableWhileModal (const juce::Component* c) { return c != nullptr && (bool) c->getProperties()["reachableWhileModal"]; }
+inline void keepReachableWhileModal (juce::Component& c)
+{
+    c.getProperties().set ("reachableWhileModal", true);
+}
+inline bool isReachableWhileModal (const juce::Component* c)
+{
+    return c != nullptr && (bool) c->getProperties()["reachableWhileModal"];
+}
 
 class stsbutListener
 {
@@ -32,7 +38,14 @@ public:
 class StsBut : public juce::Component
 {
 public:
-    enum Style { STYLE_TEXT_SAME = 11, STYLE_DEFAULT = 12, STYLE_PICTURE = 6, STYLE_PICTURE_ALT = 7, STYLE_EDIT = 140 };
+    enum Style
+    {
+        STYLE_TEXT_SAME = 11,
+        STYLE_DEFAULT = 12,
+        STYLE_PICTURE = 6,
+        STYLE_PICTURE_ALT = 7,
+        STYLE_EDIT = 140
+    };
 
     StsBut (const juce::String& text, int id, bool momentary, float fontHeight, int bodyHeight);
 
@@ -81,14 +94,18 @@ private:
 };
 
 /** A text label; pressing it broadcasts a change. */
-class StsLabel : public juce::Component,
-                 public juce::ChangeBroadcaster
+class StsLabel : public juce::Component, public juce::ChangeBroadcaster
 {
 public:
-    enum Mode { TEXT = 0, FILLED = 1, FILLED_WITH_LINE = 2 };
+    enum Mode
+    {
+        TEXT = 0,
+        FILLED = 1,
+        FILLED_WITH_LINE = 2
+    };
 
-    void setup (const juce::String& text, const juce::String& fontName, float fontHeight, juce::Colour textColour,
-                int styleFlags, juce::Justification justification);
+    void setup (const juce::String& text, const juce::String& fontName, float fontHeight, juce::Colour textColour, int styleFlags,
+                juce::Justification justification);
     void setFilled();
 
     void paint (juce::Graphics& g) override;
@@ -122,9 +139,7 @@ public:
 };
 
 /** A question with OK and CANCEL over a darkened area; its owner may time it out. */
-class Message_Box : public juce::Component,
-                    private stsbutListener,
-                    public juce::Timer
+class Message_Box : public juce::Component, private stsbutListener, public juce::Timer
 {
 public:
     Message_Box (const juce::String& text, int code, int x, int y, int width, int height);
@@ -136,7 +151,11 @@ public:
     void setCode (int newCode) { code = newCode; }
     const juce::String& getText() const { return text; }
     /** Hides OK and CANCEL: the box only tells what is going on. */
-    void hideButtons() { ok.setVisible (false); cancel.setVisible (false); }
+    void hideButtons()
+    {
+        ok.setVisible (false);
+        cancel.setVisible (false);
+    }
     StsBut& getOkButton() { return ok; }
     StsBut& getCancelButton() { return cancel; }
 
@@ -157,8 +176,7 @@ private:
 
 /** A question over a darkened area with a row of answers ("WRITE…", "DISCARD", "CANCEL"):
     a click on one calls back with its index and leaves the owner to close the box. */
-class Question : public juce::Component,
-                 private stsbutListener
+class Question : public juce::Component, private stsbutListener
 {
 public:
     Question (const juce::String& text, const juce::StringArray& answers, std::function<void (int)> onAnswer);
@@ -183,7 +201,12 @@ private:
 class RenameCnt : public juce::Component
 {
 public:
-    enum ButtonId { OK_ID = buttonid::CLOSE, CANCEL_ID = buttonid::CANCEL, KEYBOARD_ID = 1114 };
+    enum ButtonId
+    {
+        OK_ID = buttonid::CLOSE,
+        CANCEL_ID = buttonid::CANCEL,
+        KEYBOARD_ID = 1114
+    };
 
     RenameCnt();
     void addButtonListener (stsbutListener* listener);
@@ -199,8 +222,7 @@ private:
 };
 
 /** A row of segments that fill with progress; full, it broadcasts a change. */
-class progBarSM : public juce::Component,
-                  public juce::ChangeBroadcaster
+class progBarSM : public juce::Component, public juce::ChangeBroadcaster
 {
 public:
     progBarSM (int segments, int width, int height);

@@ -96,7 +96,8 @@ juce::Point<float> StsCont::travelOf (const juce::MouseEvent& e) const
     // A knob grows to the right and up, a fader up, a drawbar as it is pulled out downwards.
     switch (style)
     {
-        case KNOB: case KNOB_AREA: return { (float) e.x, (float) -e.y };
+        case KNOB:
+        case KNOB_AREA: return { (float) e.x, (float) -e.y };
         case DRAWBAR: return { 0.0f, (float) e.y };
         default: return { 0.0f, (float) -e.y };
     }
@@ -107,7 +108,8 @@ float StsCont::pixelsPerStep() const
     const int range = juce::jmax (1, max - min);
     switch (style)
     {
-        case KNOB: case KNOB_AREA: return range < 15 ? 15.0f : pixelScale;
+        case KNOB:
+        case KNOB_AREA: return range < 15 ? 15.0f : pixelScale;
         case DRAWBAR: return (float) (getHeight() - DRAWBAR_TOP) / (float) range;
         default: return (float) travelLength() / (float) range;
     }
@@ -118,15 +120,18 @@ void StsCont::mouseDown (const juce::MouseEvent& e)
     dragStart = e.getPosition();
     switch (style)
     {
-        case KNOB: case KNOB_AREA: case DRAWBAR:
+        case KNOB:
+        case KNOB_AREA:
+        case DRAWBAR:
             dragging = true;
             if (style == DRAWBAR)
                 repaint();   // its number shows while it is held
             break;
-        case FADER: case FADER_AREA:
-            dragging = std::abs (e.y - capY()) <= 10;
-            break;
-        case SWITCH: case TOGGLE: case PICTURE_TOGGLE:
+        case FADER:
+        case FADER_AREA: dragging = std::abs (e.y - capY()) <= 10; break;
+        case SWITCH:
+        case TOGGLE:
+        case PICTURE_TOGGLE:
             changeTo (value == 0 ? 1 : 0);
             report (TOGGLED);
             break;
@@ -134,8 +139,7 @@ void StsCont::mouseDown (const juce::MouseEvent& e)
             changeTo (value == min ? max : min);
             report (TOGGLED);
             break;
-        default:
-            break;
+        default: break;
     }
     const auto travel = travelOf (e);
     drag.begin (travel.x, travel.y, value, e.mods.isShiftDown());
@@ -189,9 +193,7 @@ void StsCont::paint (juce::Graphics& g)
 
     switch (style)
     {
-        case KNOB:
-            paintKnob (g);
-            break;
+        case KNOB: paintKnob (g); break;
         case FADER:
         {
             g.setColour (juce::Colour (palette::track));
@@ -215,7 +217,10 @@ void StsCont::paint (juce::Graphics& g)
             }
             break;
         }
-        case SWITCH: case TOGGLE: case PICTURE_TOGGLE: case MIN_MAX_TOGGLE:
+        case SWITCH:
+        case TOGGLE:
+        case PICTURE_TOGGLE:
+        case MIN_MAX_TOGGLE:
         {
             const bool on = hasValue && value != min;
             g.setOpacity (on ? 0.9f : 0.4f);
@@ -225,14 +230,11 @@ void StsCont::paint (juce::Graphics& g)
                 drawValueText (g, label, { 24, 0, w - 24, h }, juce::Colour (palette::text), 12.0f);
             break;
         }
-        case FIELD: case NAME: case LONG_FIELD:
-            paintField (g);
-            break;
-        case DIM:
-            drawValueText (g, text, getLocalBounds(), juce::Colour (palette::disabledText), 11.0f);
-            break;
-        default:
-            break;
+        case FIELD:
+        case NAME:
+        case LONG_FIELD: paintField (g); break;
+        case DIM: drawValueText (g, text, getLocalBounds(), juce::Colour (palette::disabledText), 11.0f); break;
+        default: break;
     }
 }
 
@@ -274,7 +276,8 @@ void StsCont::paintField (juce::Graphics& g)
 }
 
 //==============================================================================
-LCD_Comp::LCD_Comp (int m, int width, int height) : mode (m)
+LCD_Comp::LCD_Comp (int m, int width, int height)
+    : mode (m)
 {
     setSize (width, height);
 }
@@ -292,8 +295,16 @@ void LCD_Comp::setTexts (int n, int c, int s, const juce::String& newName, const
     repaint();
 }
 
-void LCD_Comp::showEditedNumber (int n) { editedNumber = n; repaint(); }
-void LCD_Comp::setName (const juce::String& newName) { name = newName; repaint(); }
+void LCD_Comp::showEditedNumber (int n)
+{
+    editedNumber = n;
+    repaint();
+}
+void LCD_Comp::setName (const juce::String& newName)
+{
+    name = newName;
+    repaint();
+}
 
 void LCD_Comp::setPositionAndScale (int x, int y, float scale)
 {
@@ -321,7 +332,8 @@ juce::Point<int> LCD_Comp::tileFor (int c, int s)
     };
     switch (c)
     {
-        case 1: case 4: return { c, rowOf ({ { 2, 1 }, { 3, 2 }, { 4, 3 } }) };
+        case 1:
+        case 4: return { c, rowOf ({ { 2, 1 }, { 3, 2 }, { 4, 3 } }) };
         case 2: return { 2, s >= 0 && s <= 3 ? s : 0 };
         case 3: return { 3, rowOf ({ { 2, 1 } }) };
         case 5: return { 9, rowOf ({ { 1, 1 } }) };
@@ -347,8 +359,7 @@ void LCD_Comp::setEdited (bool shouldShowEdited)
 
 void LCD_Comp::paint (juce::Graphics& g)
 {
-    const auto display = mode == -1 ? getLocalBounds().withSizeKeepingCentre (216, 48).toFloat()
-                                    : getLocalBounds().withSizeKeepingCentre (212, 103).toFloat();
+    const auto display = mode == -1 ? getLocalBounds().withSizeKeepingCentre (216, 48).toFloat() : getLocalBounds().withSizeKeepingCentre (212, 103).toFloat();
     const auto tile = tileFor (category, subCategory);
     pictures::drawDisplayTile (g, tile.x, tile.y, display);
     g.setColour (pressed ? juce::Colour (palette::lit) : juce::Colours::black);
@@ -503,7 +514,9 @@ void BigKnob::paint (juce::Graphics& g)
 }
 
 //==============================================================================
-WheelCnt::WheelCnt (float initialValue, bool shouldSpring) : value (initialValue), springs (shouldSpring)
+WheelCnt::WheelCnt (float initialValue, bool shouldSpring)
+    : value (initialValue),
+      springs (shouldSpring)
 {
     setSize (33, 130);
 }
@@ -519,8 +532,14 @@ void WheelCnt::setValue (float v, bool byUser)
     repaint();
 }
 
-void WheelCnt::mouseDown (const juce::MouseEvent&) { dragStartValue = value; }
-void WheelCnt::mouseDrag (const juce::MouseEvent& e) { setValue (dragStartValue - (float) e.getDistanceFromDragStartY(), true); }
+void WheelCnt::mouseDown (const juce::MouseEvent&)
+{
+    dragStartValue = value;
+}
+void WheelCnt::mouseDrag (const juce::MouseEvent& e)
+{
+    setValue (dragStartValue - (float) e.getDistanceFromDragStartY(), true);
+}
 
 void WheelCnt::mouseUp (const juce::MouseEvent&)
 {

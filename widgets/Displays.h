@@ -18,13 +18,34 @@ public:
 /** The listener-based value control of the mixer strips, the drawbars and
     the controls page. Events: 1 dragged, 4 value field clicked, 6 toggled,
     7 stepped or wheeled. */
-class StsCont : public juce::Component,
-               public juce::SettableTooltipClient
+class StsCont : public juce::Component, public juce::SettableTooltipClient
 {
 public:
-    enum Event { DRAGGED = 1, FIELD_CLICKED = 4, TOGGLED = 6, STEPPED = 7 };
-    enum Style { FIELD = 0, SWITCH = 1, KNOB = 3, FADER = 4, TOGGLE = 5, LONG_FIELD = 8, KNOB_AREA = 9, FADER_AREA = 10,
-                 MIN_MAX_TOGGLE = 13, DRAWBAR = 77, PICTURE_TOGGLE = 101, STEP = 200, STEP_2 = 201, NAME = 202, DIM = 203 };
+    enum Event
+    {
+        DRAGGED = 1,
+        FIELD_CLICKED = 4,
+        TOGGLED = 6,
+        STEPPED = 7
+    };
+    enum Style
+    {
+        FIELD = 0,
+        SWITCH = 1,
+        KNOB = 3,
+        FADER = 4,
+        TOGGLE = 5,
+        LONG_FIELD = 8,
+        KNOB_AREA = 9,
+        FADER_AREA = 10,
+        MIN_MAX_TOGGLE = 13,
+        DRAWBAR = 77,
+        PICTURE_TOGGLE = 101,
+        STEP = 200,
+        STEP_2 = 201,
+        NAME = 202,
+        DIM = 203
+    };
 
     void configure (int controlId, const juce::String& label, int x, int y, int width, int height, int min, int max, int style);
     void setIds (int controlId, int group, int sub);
@@ -79,16 +100,22 @@ private:
 };
 
 /** The instrument-style display at the top of the editors and browsers. */
-class LCD_Comp : public juce::Component,
-                 public juce::ChangeBroadcaster
+class LCD_Comp : public juce::Component, public juce::ChangeBroadcaster
 {
 public:
-    enum MouseCode { PRESS_NAME = 501, PRESS_BELOW = 502, PRESS_RIGHT = 503, RELEASE = 506, PRESS_WHILE_INPUT = 507 };
+    enum MouseCode
+    {
+        PRESS_NAME = 501,
+        PRESS_BELOW = 502,
+        PRESS_RIGHT = 503,
+        RELEASE = 506,
+        PRESS_WHILE_INPUT = 507
+    };
 
     LCD_Comp (int mode, int width, int height);
 
-    void setTexts (int number, int category, int subCategory, const juce::String& name,
-                   const juce::String& line1, const juce::String& line2, const juce::String& line3);
+    void setTexts (int number, int category, int subCategory, const juce::String& name, const juce::String& line1, const juce::String& line2,
+                   const juce::String& line3);
     void showEditedNumber (int n);
     void setName (const juce::String& name);
     /** Marks the object shown as edited and not yet written ("EDITED" in amber). */
@@ -123,15 +150,24 @@ private:
 };
 
 /** A key range bar over a keyboard picture, 505 or 341 pixels wide. */
-class ZoneKeyClass : public juce::Component,
-                     public juce::ChangeBroadcaster
+class ZoneKeyClass : public juce::Component, public juce::ChangeBroadcaster
 {
 public:
-    enum Mode { SPLIT = 0, RANGE = 1, RANGE_2 = 2, MARKED = 3 };
+    enum Mode
+    {
+        SPLIT = 0,
+        RANGE = 1,
+        RANGE_2 = 2,
+        MARKED = 3
+    };
 
     explicit ZoneKeyClass (int width);
     void setRange (int lowNote, int highNote);
-    void setMode (int newMode) { mode = newMode; repaint(); }
+    void setMode (int newMode)
+    {
+        mode = newMode;
+        repaint();
+    }
 
     int getLow() const { return low; }
     int getHigh() const { return high; }
@@ -157,8 +193,7 @@ private:
 };
 
 /** The data wheel of the object selectors: positions 0..35 turned by mouse or wheel. */
-class BigKnob : public juce::Component,
-                public juce::ChangeBroadcaster
+class BigKnob : public juce::Component, public juce::ChangeBroadcaster
 {
 public:
     BigKnob() { setSize (120, 120); }
@@ -179,8 +214,7 @@ private:
 };
 
 /** A pitch or modulation wheel, 0..127; a springing wheel returns to the centre, 64. */
-class WheelCnt : public juce::Component,
-                 public juce::ChangeBroadcaster
+class WheelCnt : public juce::Component, public juce::ChangeBroadcaster
 {
 public:
     static constexpr float CENTRE = 64.0f;
@@ -207,8 +241,7 @@ private:
 };
 
 /** A level meter: it jumps up to a new level and falls back on a 60 ms tick. */
-class Vu_Meter : public juce::Component,
-                 private juce::Timer
+class Vu_Meter : public juce::Component, private juce::Timer
 {
 public:
     static constexpr int TICK_MS = 60;
@@ -227,8 +260,7 @@ private:
 };
 
 /** The channel selector: arrows either side of "Channels: n"; a click broadcasts at once. */
-class ChannelCntrClass : public juce::Component,
-                         public juce::ChangeBroadcaster
+class ChannelCntrClass : public juce::Component, public juce::ChangeBroadcaster
 {
 public:
     void setChannel (int channel1, bool byUser);

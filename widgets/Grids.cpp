@@ -6,7 +6,8 @@
 namespace
 {
 const juce::Colour selectedFill (palette::rowSelected), rowFillA (palette::rowEven), rowFillB (palette::rowOdd);
-const juce::Colour idColour (palette::idText), nameColour (palette::nameText), selectedIdColour (palette::selectedIdText), selectedNameColour (palette::brightText);
+const juce::Colour idColour (palette::idText), nameColour (palette::nameText), selectedIdColour (palette::selectedIdText),
+    selectedNameColour (palette::brightText);
 const juce::Colour separator (palette::faint);
 }
 
@@ -15,7 +16,9 @@ int wheelRows (const juce::MouseWheelDetails& wheel)
     return wheel.deltaY > 0.0f ? -1 : wheel.deltaY < 0.0f ? 1 : 0;
 }
 
-StsGrid::StsGrid (const BankIndex* b) : bank (b) {}
+StsGrid::StsGrid (const BankIndex* b)
+    : bank (b)
+{}
 
 void StsGrid::setIds (int newSub, int newGridId)
 {
@@ -206,12 +209,13 @@ void StsGrid::paint (juce::Graphics& g)
 {
     // The row picture stretched over the list at 0.9 on black, kept between repaints,
     // so each repaint starts with one copy.
-    background.draw (g, getLocalBounds(), [area = getLocalBounds().toFloat()] (juce::Graphics& b)
-    {
-        b.fillAll (juce::Colours::black);
-        b.setOpacity (0.9f);
-        pictures::drawInto (b, pictures::Id::gridRow, area);
-    });
+    background.draw (g, getLocalBounds(),
+                     [area = getLocalBounds().toFloat()] (juce::Graphics& b)
+                     {
+                         b.fillAll (juce::Colours::black);
+                         b.setOpacity (0.9f);
+                         pictures::drawInto (b, pictures::Id::gridRow, area);
+                     });
 
     const int width = getWidth() - STRIP_WIDTH;
     const int last = juce::jmin (ids.size(), topRow + getVisibleRows() + 1);

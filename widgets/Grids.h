@@ -15,9 +15,7 @@ int wheelRows (const juce::MouseWheelDetails& wheel);
     queued as command words (7 chosen, 13 double-click, 14 chosen by the
     program, 88/91 right-click) and announced with a change message. Only the
     visible rows are painted, so a list of 8192 IDs costs what one page costs. */
-class StsGrid : public juce::Component,
-                private juce::Timer,
-                public juce::ChangeBroadcaster
+class StsGrid : public juce::Component, private juce::Timer, public juce::ChangeBroadcaster
 {
 public:
     static constexpr int STRIP_WIDTH = 30;
@@ -85,11 +83,14 @@ private:
 };
 
 /** The value list of the value selector: texts with a value beside each. */
-class i_Grid : public juce::Component,
-               public juce::ChangeBroadcaster
+class i_Grid : public juce::Component, public juce::ChangeBroadcaster
 {
 public:
-    enum Code { ROW_SELECTED = 6, DOUBLE_CLICK = 13 };
+    enum Code
+    {
+        ROW_SELECTED = 6,
+        DOUBLE_CLICK = 13
+    };
 
     void setItems (const juce::StringArray& texts, const juce::Array<int>& values);
     void select (int index, bool notify);
@@ -122,11 +123,15 @@ private:
 };
 
 /** Scroll bar (mode 0), range bar (mode 1) or switch (mode 2) of the editor pages. */
-class LscrollClass : public juce::Component,
-                     public juce::ChangeBroadcaster
+class LscrollClass : public juce::Component, public juce::ChangeBroadcaster
 {
 public:
-    enum Mode { SCROLL_BAR = 0, RANGE_BAR = 1, SWITCH = 2 };
+    enum Mode
+    {
+        SCROLL_BAR = 0,
+        RANGE_BAR = 1,
+        SWITCH = 2
+    };
 
     void configure (bool horizontal, int x, int y, int width, int height, int mode);
     void setValue (int v);

@@ -7,7 +7,9 @@ namespace
 const juce::Colour slotTextColour (0xFFD3ECF0);
 }
 
-NameSlot::NameSlot (int m, int i) : index (i), mode (m)
+NameSlot::NameSlot (int m, int i)
+    : index (i),
+      mode (m)
 {
     std::tie (line1, line2) = breakName ("Standard Grand");
     setSize (58, mode == FULL ? 44 : 18);

@@ -7,12 +7,14 @@
 /** The tile that shows which program a channel plays: category word, bank
     text and the name on two lines, each squeezed to the tile's width, and the
     whole name as its tooltip. A click queues code 12 for its channel. */
-class NameSlot : public juce::Component,
-                 public juce::SettableTooltipClient,
-                 public juce::ChangeBroadcaster
+class NameSlot : public juce::Component, public juce::SettableTooltipClient, public juce::ChangeBroadcaster
 {
 public:
-    enum Mode { FULL = 0, SMALL = 1 };
+    enum Mode
+    {
+        FULL = 0,
+        SMALL = 1
+    };
 
     NameSlot (int mode, int index);
 

@@ -27,8 +27,8 @@ void drawKnob (juce::Graphics& g, juce::Rectangle<float> r, int frame, Colour po
 {
     const auto centre = r.getCentre();
     const float radius = r.getWidth() * 0.5f - 2.0f;
-    g.setGradientFill (juce::ColourGradient (Colour (0xFF55595F), centre.translated (-radius * 0.5f, -radius * 0.6f),
-                                             Colour (0xFF0B0C0D), centre.translated (radius * 0.6f, radius * 0.8f), true));
+    g.setGradientFill (juce::ColourGradient (Colour (0xFF55595F), centre.translated (-radius * 0.5f, -radius * 0.6f), Colour (0xFF0B0C0D),
+                                             centre.translated (radius * 0.6f, radius * 0.8f), true));
     g.fillEllipse (r.reduced (2.0f));
     g.setColour (Colour (0xFF000000));
     g.drawEllipse (r.reduced (2.0f), 1.5f);
@@ -70,8 +70,8 @@ void drawLamp (juce::Graphics& g, int w, int h, bool on)
     g.fillRoundedRectangle (r, 3.0f);
     if (on)
     {
-        g.setGradientFill (juce::ColourGradient (Colour (0xCCFFFFFF), r.getCentre().translated (0, -3), Colour (0x0039A4FF),
-                                                 r.getCentre().translated (0, 4), true));
+        g.setGradientFill (
+            juce::ColourGradient (Colour (0xCCFFFFFF), r.getCentre().translated (0, -3), Colour (0x0039A4FF), r.getCentre().translated (0, 4), true));
         g.fillRoundedRectangle (r, 3.0f);
     }
     g.setColour (Colour (0xFF000000));
@@ -144,8 +144,10 @@ void paintFramePiece (juce::Graphics& g, Id id, juce::Rectangle<int> size)
     g.setGradientFill (juce::ColourGradient (metalLight, 0, 0, metalDark, horizontal ? 0.0f : (float) w, horizontal ? (float) h : 0.0f, false));
     g.fillAll();
     g.setColour (edgeLight.withAlpha (0.6f));
-    if (horizontal) g.drawHorizontalLine (id == Id::frameTop ? 0 : h - 1, 0, (float) w);
-    else if (id != Id::frameCorner) g.drawVerticalLine (id == Id::frameLeft ? 0 : w - 1, 0, (float) h);
+    if (horizontal)
+        g.drawHorizontalLine (id == Id::frameTop ? 0 : h - 1, 0, (float) w);
+    else if (id != Id::frameCorner)
+        g.drawVerticalLine (id == Id::frameLeft ? 0 : w - 1, 0, (float) h);
 }
 
 void paintPanelTexture (juce::Graphics& g, Id, juce::Rectangle<int> size)
@@ -367,7 +369,10 @@ void paintWindowTools (juce::Graphics& g, Id, juce::Rectangle<int>)
 {
     for (int row = 0; row < 2; ++row)
     {
-        struct Tool { int x, width; };
+        struct Tool
+        {
+            int x, width;
+        };
         for (const auto& t : { Tool { 0, 20 }, Tool { 20, 17 }, Tool { 37, 17 } })
         {
             const juce::Rectangle<float> area ((float) t.x + 1.0f, (float) row * 15.0f + 1.0f, (float) t.width - 2.0f, 13.0f);
@@ -470,6 +475,7 @@ struct Picture
 };
 
 /** Every picture, in the order of Id, so a picture's row is found by its number. */
+// clang-format off
 constexpr Picture table[] = {
     { Id::frameTop, 50, 7, paintFramePiece },
     { Id::frameBottom, 50, 7, paintFramePiece },
@@ -527,6 +533,7 @@ constexpr Picture table[] = {
     { Id::layerNameBox, 160, 38, paintLayerNameBox },
     { Id::miniKeyboard, 301, 17, paintMiniKeyboard },
 };
+// clang-format on
 
 constexpr bool everyPictureInItsPlace()
 {
@@ -584,8 +591,8 @@ juce::Image cached (juce::int64 hash, juce::Rectangle<int> size, float scale, co
         const float s = (float) steps / 4.0f;
         image = blank (juce::roundToInt ((float) size.getWidth() * s), juce::roundToInt ((float) size.getHeight() * s));
         juce::Graphics g (image);
-        g.addTransform (juce::AffineTransform::scale ((float) image.getWidth() / (float) size.getWidth(),
-                                                      (float) image.getHeight() / (float) size.getHeight()));
+        g.addTransform (
+            juce::AffineTransform::scale ((float) image.getWidth() / (float) size.getWidth(), (float) image.getHeight() / (float) size.getHeight()));
         painter (g);
         juce::ImageCache::addImageToCache (image, key);
     }
@@ -621,15 +628,16 @@ juce::Image stretched (const juce::Image& picture, juce::int64 pictureKey, juce:
 }
 
 /** Draws a part of a picture (in design pixels) into a rectangle of the caller's coordinates. */
-void drawPart (juce::Graphics& g, const juce::Image& picture, juce::int64 pictureKey, juce::Rectangle<int> designSize,
-               juce::Rectangle<float> dest, juce::Rectangle<int> source)
+void drawPart (juce::Graphics& g, const juce::Image& picture, juce::int64 pictureKey, juce::Rectangle<int> designSize, juce::Rectangle<float> dest,
+               juce::Rectangle<int> source)
 {
     if (picture.isNull() || dest.isEmpty() || source.isEmpty())
         return;
     const float kx = (float) picture.getWidth() / (float) designSize.getWidth();
     const float ky = (float) picture.getHeight() / (float) designSize.getHeight();
-    const auto part = juce::Rectangle<float> ((float) source.getX() * kx, (float) source.getY() * ky,
-                                              (float) source.getWidth() * kx, (float) source.getHeight() * ky).toNearestInt();
+    const auto part = juce::Rectangle<float> ((float) source.getX() * kx, (float) source.getY() * ky, (float) source.getWidth() * kx,
+                                              (float) source.getHeight() * ky)
+                          .toNearestInt();
     if (part.isEmpty())
         return;
     if (dest == dest.toNearestInt().toFloat())
@@ -665,9 +673,18 @@ void paintCategoryIcon (juce::Graphics& g, int column, int row)
 }
 
 /** Each picture's key in the image cache: its copies and its stretched parts are kept under it. */
-constexpr juce::int64 pictureHash (Id id) { return 0x5A4B370000 + (juce::int64) id; }
-constexpr juce::int64 tileHash (int column, int row) { return 0x5A4B380000 + column * 16 + row; }
-constexpr juce::int64 iconHash (int column, int row) { return 0x5A4B390000 + column * 16 + row; }
+constexpr juce::int64 pictureHash (Id id)
+{
+    return 0x5A4B370000 + (juce::int64) id;
+}
+constexpr juce::int64 tileHash (int column, int row)
+{
+    return 0x5A4B380000 + column * 16 + row;
+}
+constexpr juce::int64 iconHash (int column, int row)
+{
+    return 0x5A4B390000 + column * 16 + row;
+}
 const juce::Rectangle<int> tileSize { 212, 103 }, iconSize { 49, 24 };
 }
 

@@ -1,6 +1,9 @@
 #include "widgets/ScaledView.h"
 
-ScaledView::ScaledView (std::unique_ptr<juce::Component> c, int w, int h) : content (std::move (c)), designWidth (w), designHeight (h)
+ScaledView::ScaledView (std::unique_ptr<juce::Component> c, int w, int h)
+    : content (std::move (c)),
+      designWidth (w),
+      designHeight (h)
 {
     setOpaque (true);
     content->setBounds (0, 0, designWidth, designHeight);
@@ -24,7 +27,8 @@ void ScaledView::paint (juce::Graphics& g)
 }
 
 //==============================================================================
-ScaledWindow::ScaledWindow (const juce::String& title, juce::Colour background) : juce::DocumentWindow (title, background, 0, true)
+ScaledWindow::ScaledWindow (const juce::String& title, juce::Colour background)
+    : juce::DocumentWindow (title, background, 0, true)
 {
     setTitleBarHeight (0);   // before the content, so the window takes the content's size
     setResizable (true, false);
@@ -47,8 +51,7 @@ void ScaledWindow::resized()
 {
     // A window manager keeps to the size limits; a resize from elsewhere is held to them here.
     const auto* limits = getConstrainer();
-    if (limits != nullptr && ! isFullScreen() && ! isMinimised()
-        && (getWidth() < limits->getMinimumWidth() || getHeight() < limits->getMinimumHeight()))
+    if (limits != nullptr && ! isFullScreen() && ! isMinimised() && (getWidth() < limits->getMinimumWidth() || getHeight() < limits->getMinimumHeight()))
     {
         setSize (juce::jmax (getWidth(), limits->getMinimumWidth()), juce::jmax (getHeight(), limits->getMinimumHeight()));
         return;

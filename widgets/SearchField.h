@@ -23,7 +23,9 @@ private:
     /** Sees every click on the desktop: one outside the field ends the typing. */
     struct ClickWatcher : juce::MouseListener
     {
-        explicit ClickWatcher (SearchField& f) : field (f) {}
+        explicit ClickWatcher (SearchField& f)
+            : field (f)
+        {}
         void mouseDown (const juce::MouseEvent& e) override;
         SearchField& field;
     };

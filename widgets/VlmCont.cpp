@@ -5,7 +5,9 @@
 
 using pictures::Id;
 
-VlmCont::VlmCont (MidiCntrState* s) : state (s) {}
+VlmCont::VlmCont (MidiCntrState* s)
+    : state (s)
+{}
 
 void VlmCont::setup (int newFieldId, const juce::String& newLabel, int newMin, int newMax, int newDisplayCode)
 {
@@ -34,7 +36,9 @@ void VlmCont::applyDefaultColours()
     labelColour = juce::Colour (palette::softWhite);
     switch (kind)
     {
-        case FIELD: case SELECTOR_FIELD: case FIELD_2: valueColour = juce::Colour (0xFFFCFCFC); break;
+        case FIELD:
+        case SELECTOR_FIELD:
+        case FIELD_2: valueColour = juce::Colour (0xFFFCFCFC); break;
         case LONG_FIELD: valueColour = juce::Colour (palette::valueText); break;
         case SMALL_BOX: valueColour = juce::Colour (max - min < 4 ? palette::brightText : palette::valueText); break;
         case NAME_FIELD:
@@ -67,10 +71,19 @@ void VlmCont::setRange (int newMin, int newMax)
         dragDivisor = 15.0f;
     switch (kind)
     {
-        case KNOB: frame = 0; travelPerPixel = (float) (max - min); break;
+        case KNOB:
+            frame = 0;
+            travelPerPixel = (float) (max - min);
+            break;
         case DRAG_AREA: frame = 2; break;
-        case FADER: capSize = 13; travelPerPixel = (float) (max - min) / 133.0f; break;
-        case SLIDER: capSize = 41; travelPerPixel = (float) (max - min) / 109.0f; break;
+        case FADER:
+            capSize = 13;
+            travelPerPixel = (float) (max - min) / 133.0f;
+            break;
+        case SLIDER:
+            capSize = 41;
+            travelPerPixel = (float) (max - min) / 109.0f;
+            break;
         case SMALL_BOX: applyDefaultColours(); break;
         default: break;
     }
@@ -269,12 +282,18 @@ void VlmCont::mouseDown (const juce::MouseEvent& e)
     }
     switch (kind)
     {
-        case SWITCH: case STEP_AREA: case LONG_FIELD: case STEP_AREA_2: case MINI_AB: case MINI_PRE_POST:
-        case PICTURE_TOGGLE: case DIM_STEP:
-            clickStep();
-            return;
-        case KNOB: case DRAG_AREA: case FADER: case SLIDER:
-            break;
+        case SWITCH:
+        case STEP_AREA:
+        case LONG_FIELD:
+        case STEP_AREA_2:
+        case MINI_AB:
+        case MINI_PRE_POST:
+        case PICTURE_TOGGLE:
+        case DIM_STEP: clickStep(); return;
+        case KNOB:
+        case DRAG_AREA:
+        case FADER:
+        case SLIDER: break;
         default:
             if (! isValueBox())
                 return;
@@ -301,7 +320,8 @@ void VlmCont::mouseDrag (const juce::MouseEvent& e)
     const auto travel = travelOf (e);
     switch (kind)
     {
-        case FADER: case SLIDER:
+        case FADER:
+        case SLIDER:
         {
             // The cap follows the pointer; with Shift it moves finely from where it is.
             const int finely = drag.valueAt (travel.x, travel.y, value, 1.0f / travelPerPixel, fine);
@@ -313,9 +333,7 @@ void VlmCont::mouseDrag (const juce::MouseEvent& e)
                 userSet ((int) ((float) (e.x - capSize / 2 - trackX) * travelPerPixel + (float) min));
             break;
         }
-        case KNOB:
-            userSet (drag.valueAt (travel.x, travel.y, value, dragDivisor, fine));
-            break;
+        case KNOB: userSet (drag.valueAt (travel.x, travel.y, value, dragDivisor, fine)); break;
         default:
             if (! isValueBox() || (! boxMoved && e.getDistanceFromDragStart() < BOX_DRAG_THRESHOLD))
                 break;   // a box pressed and barely moved is still a click
@@ -379,7 +397,9 @@ void VlmCont::paintBody (juce::Graphics& g, int top)
 
     switch (kind)
     {
-        case FIELD: case SMALL_BOX: case FIELD_2:
+        case FIELD:
+        case SMALL_BOX:
+        case FIELD_2:
             if (selectorLook)
                 pictures::draw (g, Id::bar, { 0, top, scaled (181.0f), scaled (22.0f) }, { 0, 0, 200, 22 });
             else
@@ -427,7 +447,8 @@ void VlmCont::paintBody (juce::Graphics& g, int top)
             g.setFont (juce::Font ("Arial", 12.0f * scale, juce::Font::plain));
             g.drawText (valueText(), 0, scaled (18.0f), trackX, scaled (18.0f), juce::Justification::centred, true);
             return;
-        case MINI_AB: case MINI_PRE_POST:
+        case MINI_AB:
+        case MINI_PRE_POST:
         {
             pictures::drawAt (g, value == 0 ? Id::miniSwitchA : Id::miniSwitchB, 0, top);
             g.setColour (juce::Colour (0xFFEBEBEB));
@@ -448,10 +469,8 @@ void VlmCont::paintBody (juce::Graphics& g, int top)
             g.setOpacity (1.0f);
             return;
         }
-        case NAME_FIELD:
-            break;
-        default:
-            return;   // the invisible kinds
+        case NAME_FIELD: break;
+        default: return;   // the invisible kinds
     }
 
     g.setColour (valueColour);

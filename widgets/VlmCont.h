@@ -11,15 +11,28 @@
     range, writes it through the value formatter, sends every change the user
     makes as one parameter-change run, and reports to its page with command
     words (17 value changed, 19 open the value selector). */
-class VlmCont : public juce::Component,
-                public juce::ChangeBroadcaster
+class VlmCont : public juce::Component, public juce::ChangeBroadcaster
 {
 public:
     enum Kind
     {
-        FIELD = 0, SWITCH = 1, KNOB = 3, FADER = 4, STEP_AREA = 5, LONG_FIELD = 8, DRAG_AREA = 9, STEP_AREA_2 = 13,
-        SLIDER = 40, SMALL_BOX = 50, MINI_AB = 51, MINI_PRE_POST = 52, NAME_FIELD = 53, SELECTOR_FIELD = 54,
-        FIELD_2 = 55, PICTURE_TOGGLE = 101, DIM_STEP = 203
+        FIELD = 0,
+        SWITCH = 1,
+        KNOB = 3,
+        FADER = 4,
+        STEP_AREA = 5,
+        LONG_FIELD = 8,
+        DRAG_AREA = 9,
+        STEP_AREA_2 = 13,
+        SLIDER = 40,
+        SMALL_BOX = 50,
+        MINI_AB = 51,
+        MINI_PRE_POST = 52,
+        NAME_FIELD = 53,
+        SELECTOR_FIELD = 54,
+        FIELD_2 = 55,
+        PICTURE_TOGGLE = 101,
+        DIM_STEP = 203
     };
 
     explicit VlmCont (MidiCntrState* state);

@@ -2,7 +2,8 @@
 #include "widgets/Palette.h"
 #include "widgets/Pictures.h"
 
-WinMovCan::WinMovCan (bool onlyClose) : closeOnly (onlyClose)
+WinMovCan::WinMovCan (bool onlyClose)
+    : closeOnly (onlyClose)
 {
     setSize (onlyClose ? 17 : 54, 22);
     keepReachableWhileModal (*this);
@@ -31,7 +32,10 @@ void WinMovCan::mouseExit (const juce::MouseEvent&)
     repaint();
 }
 
-void WinMovCan::mouseDown (const juce::MouseEvent& e) { pressedCode = toolAt (e.x); }
+void WinMovCan::mouseDown (const juce::MouseEvent& e)
+{
+    pressedCode = toolAt (e.x);
+}
 
 void WinMovCan::mouseUp (const juce::MouseEvent& e)
 {
@@ -54,7 +58,10 @@ void WinMovCan::paint (juce::Graphics& g)
         return;
     }
     pictures::draw (g, Id::windowTools, { 0, 0, 54, 15 }, { 0, 0, 54, 15 });
-    struct Tool { int code, x, width; };
+    struct Tool
+    {
+        int code, x, width;
+    };
     for (const auto& t : { Tool { MINIMISE, 0, 20 }, Tool { FULL_SCREEN, 20, 15 }, Tool { QUIT, 37, 17 } })
         if (t.code == highlighted)
             pictures::draw (g, Id::windowTools, { t.x, 0, t.width, 15 }, { t.x, 15, t.width, 15 });

@@ -14,7 +14,13 @@ public:
 class WinMovCan : public juce::Component
 {
 public:
-    enum Code { MINIMISE = 120, FULL_SCREEN = 121, QUIT = 122, MOVE = 123 };
+    enum Code
+    {
+        MINIMISE = 120,
+        FULL_SCREEN = 121,
+        QUIT = 122,
+        MOVE = 123
+    };
 
     explicit WinMovCan (bool closeOnly = false);
     void addListener (winToolListener* listener) { listeners.add (listener); }

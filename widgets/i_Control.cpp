@@ -1,7 +1,9 @@
 #include "widgets/i_Control.h"
 #include "widgets/Palette.h"
 
-i_Control::i_Control() : modeButton ("SLIDER", 300, false, 13.0f, 30), closeButton ("CLOSE", CLOSE_ID, false, 13.0f, 30)
+i_Control::i_Control()
+    : modeButton ("SLIDER", 300, false, 13.0f, 30),
+      closeButton ("CLOSE", CLOSE_ID, false, 13.0f, 30)
 {
     addAndMakeVisible (container);
     addAndMakeVisible (list);
@@ -17,12 +19,20 @@ i_Control::i_Control() : modeButton ("SLIDER", 300, false, 13.0f, 30), closeButt
         addAndMakeVisible (*l);
     }
 
-    struct Key { const char* text; int id; int x, y, width; float font; };
+    struct Key
+    {
+        const char* text;
+        int id;
+        int x, y, width;
+        float font;
+    };
+    // clang-format off
     const Key layout[] = { { "1", 1, 774, 550, 40, 12 }, { "2", 2, 822, 550, 40, 12 }, { "3", 3, 870, 550, 40, 12 },
                            { "4", 4, 774, 598, 40, 12 }, { "5", 5, 822, 598, 40, 12 }, { "6", 6, 870, 598, 40, 12 },
                            { "7", 7, 774, 646, 40, 12 }, { "8", 8, 822, 646, 40, 12 }, { "9", 9, 870, 646, 40, 12 },
                            { "-", -1, 774, 694, 40, 12 }, { "0", 0, 822, 694, 40, 12 }, { "C", 99, 870, 694, 40, 12 },
                            { "INC", 201, 938, 598, 50, 15 }, { "DEC", 200, 938, 646, 50, 15 }, { "ENTER", 100, 928, 694, 60, 12 } };
+    // clang-format on
     for (const auto& k : layout)
     {
         auto* key = keys.add (new StsBut (k.text, k.id, false, k.font, 36));

@@ -5,10 +5,7 @@
 #include "widgets/VlmCont.h"
 
 /** The value selector: every value of a control in a list, a keypad and a slider. */
-class i_Control : public juce::Component,
-                  private juce::ChangeListener,
-                  private stsbutListener,
-                  public juce::ChangeBroadcaster
+class i_Control : public juce::Component, private juce::ChangeListener, private stsbutListener, public juce::ChangeBroadcaster
 {
 public:
     i_Control();

@@ -152,16 +152,17 @@ TEST_F (MainCompTest, EveryNoteFromTheMidiThreadArrivesOnce)
     constexpr int count = 20000;
     std::atomic<bool> done { false };
 
-    std::thread midiThread ([&]
-    {
-        for (int i = 0; i < count; ++i)
+    std::thread midiThread (
+        [&]
         {
-            const int channel = (i >> 14) & 15, note = (i >> 7) & 127, velocity = (i & 127) | 1;
-            wire->deliver (juce::MidiMessage::noteOn (channel + 1, note, (juce::uint8) velocity));
-            wire->deliver (juce::MidiMessage::noteOff (channel + 1, note));
-        }
-        done = true;
-    });
+            for (int i = 0; i < count; ++i)
+            {
+                const int channel = (i >> 14) & 15, note = (i >> 7) & 127, velocity = (i & 127) | 1;
+                wire->deliver (juce::MidiMessage::noteOn (channel + 1, note, (juce::uint8) velocity));
+                wire->deliver (juce::MidiMessage::noteOff (channel + 1, note));
+            }
+            done = true;
+        });
 
     while (! done.load())
         pump (5);
@@ -178,7 +179,8 @@ TEST_F (MainCompTest, EveryNoteFromTheMidiThreadArrivesOnce)
 }
 
 //==============================================================================
-class LibraryConfinementTest : public LibraryTest {};
+class LibraryConfinementTest : public LibraryTest
+{};
 
 TEST_F (LibraryConfinementTest, ProgramWritesOnlyInsideItsLibraryFolder)
 {

@@ -127,8 +127,7 @@ TEST_F (ShellTest, WithoutAnInstrumentTheScanEndsNotConnectedAndOffersTheVirtual
     midi().getPorts()->selectInput (0);
     midi().getPorts()->selectOutput (0);
     makeMain (true);
-    ASSERT_TRUE (pumpUntil ([this] { return main->getAboutPanel()->getScan() != nullptr
-                                            && main->getAboutPanel()->getScan()->showsNotConnected(); }, 5000));
+    ASSERT_TRUE (pumpUntil ([this] { return main->getAboutPanel()->getScan() != nullptr && main->getAboutPanel()->getScan()->showsNotConnected(); }, 5000));
     EXPECT_EQ (main->getFooter().getStatus(), "OFF-LINE");
 
     main->getAboutPanel()->getScan()->useVirtualInstrument();
@@ -190,7 +189,11 @@ TEST_F (ShellTest, FooterDragOpensTheDrawerBeyondTheThreshold)
 {
     makeMain (false);
     main->setSize (1024, 798);
-    struct Case { int dragY; bool open; };
+    struct Case
+    {
+        int dragY;
+        bool open;
+    };
     for (const auto& c : { Case { -170, false }, Case { -171, true } })
     {
         main->showPage (page::KEYBOARD, false);
@@ -240,22 +243,28 @@ TEST_F (ShellTest, KeysPlayOnTheCurrentChannel)
 
 TEST (PianoKeys, VelocityFromWhereTheKeyIsPressed)
 {
-    struct Case { int kind, y, velocity; };
+    struct Case
+    {
+        int kind, y, velocity;
+    };
+    // clang-format off
     const Case cases[] = { { PianoKey::WHITE, 100, 5 }, { PianoKey::WHITE, 118, 5 }, { PianoKey::WHITE, 241, 127 },
                            { PianoKey::WHITE, 300, 68 }, { PianoKey::BLACK, 200, 54 }, { PianoKey::BLACK, 3, 5 },
                            { PianoKey::BLACK, 127, 127 }, { PianoKey::PAD, 50, 100 }, { PianoKey::WHITE, 370, 5 } };
+    // clang-format on
     for (const auto& c : cases)
         EXPECT_EQ (PianoKey::velocityAt (c.kind, c.y), c.velocity) << c.kind << " at " << c.y;
 }
 
-class KeyPlayerTest : public ConnectedTest {};
+class KeyPlayerTest : public ConnectedTest
+{};
 
 TEST_F (KeyPlayerTest, LetterKeysPlayAndTellWhatTheyDid)
 {
     KeyPlayClass player (midi());
     midi().setCurrentChannel (1);
     EXPECT_TRUE (player.pressCharacter ('z'));
-    EXPECT_TRUE (player.pressCharacter ('z'));   // held: no second note on
+    EXPECT_TRUE (player.pressCharacter ('z'));                        // held: no second note on
     EXPECT_EQ (player.getStatus(), "Play Chn: 2 Key: C2 Vel: 100");   // 60 is C4 on every page
     player.pressCharacter ('s');
     EXPECT_EQ (player.getStatus(), "Play Chn: 2 Key: C#2 Vel: 100");
@@ -265,10 +274,14 @@ TEST_F (KeyPlayerTest, LetterKeysPlayAndTellWhatTheyDid)
     EXPECT_EQ (wire->take(), (std::vector<protocol::Bytes> { { 0x81, 36, 0 } }));
     EXPECT_TRUE (player.isSounding (37));
 
-    struct Case { juce::juce_wchar key; const char* status; };
+    struct Case
+    {
+        juce::juce_wchar key;
+        const char* status;
+    };
     // The letter keys play in the drawer's octave (from note 36 at first) and name it as the drawer does.
-    for (const auto& c : { Case { 'p', "Octave 3" }, Case { 'o', "Octave 2" }, Case { 'u', "Note Velocity: 95" },
-                           Case { 'i', "Note Velocity: 100" }, Case { '@', "All Notes OFF" } })
+    for (const auto& c : { Case { 'p', "Octave 3" }, Case { 'o', "Octave 2" }, Case { 'u', "Note Velocity: 95" }, Case { 'i', "Note Velocity: 100" },
+                           Case { '@', "All Notes OFF" } })
     {
         player.pressCharacter (c.key);
         EXPECT_EQ (player.getStatus(), c.status);
@@ -386,13 +399,16 @@ TEST_F (ShellTest, TheAppBarLightsThePageThatIsShown)
         return names.joinIntoString (" ");
     };
     // One button at a time: the page on top, or the mode's button when its browser is what shows.
-    struct Step { int button; const char* lit; };
+    struct Step
+    {
+        int button;
+        const char* lit;
+    };
     EXPECT_EQ (lit(), "PROGRAM");   // the program browser, under the mixer's header row only
-    for (const auto& step : { Step { AppBar::MIXER, "MIXER" }, Step { AppBar::CONTROLS, "CONTROLS" },
-                              Step { AppBar::MIDI, "MIDI" }, Step { 0, "CONTROLS" },   // 0: the MIDI panel's OK
-                              Step { AppBar::ABOUT, "ABOUT" }, Step { AppBar::ABOUT, "CONTROLS" },
-                              Step { AppBar::PROGRAM, "PROGRAM" }, Step { AppBar::ABOUT, "ABOUT" },
-                              Step { AppBar::ABOUT, "PROGRAM" }, Step { AppBar::MULTI, "MULTI" } })
+    for (const auto& step : { Step { AppBar::MIXER, "MIXER" }, Step { AppBar::CONTROLS, "CONTROLS" }, Step { AppBar::MIDI, "MIDI" },
+                              Step { 0, "CONTROLS" },   // 0: the MIDI panel's OK
+                              Step { AppBar::ABOUT, "ABOUT" }, Step { AppBar::ABOUT, "CONTROLS" }, Step { AppBar::PROGRAM, "PROGRAM" },
+                              Step { AppBar::ABOUT, "ABOUT" }, Step { AppBar::ABOUT, "PROGRAM" }, Step { AppBar::MULTI, "MULTI" } })
     {
         if (step.button == 0)
             main->getMidiSetup()->report (MIDI_Setup::OK, 0);

@@ -36,9 +36,9 @@ TEST (LibraryNumbers, TenBytesLittleEndianBase128)
     EXPECT_EQ (arrfiles::encodeLength (16384), bytesOf ({ 0, 0, 1, 0, 0, 0, 0, 0, 0, 0 }));
     EXPECT_EQ (arrfiles::decodeLength (arrfiles::encodeLength (16384), 0), 16384u);
     EXPECT_EQ (arrfiles::encodeLength (627), bytesOf ({ 0x73, 0x04, 0, 0, 0, 0, 0, 0, 0, 0 }));
-    EXPECT_EQ (arrfiles::decodeLength (bytesOf ({ 1, 2, 3 }), 0), 0u);              // fewer than ten bytes
-    EXPECT_EQ (arrfiles::decodeLength (arrfiles::encodeLength (5), 1), 0u);         // runs past the end
-    EXPECT_EQ (arrfiles::decodeLength (arrfiles::encodeLength (5), 400), 0u);       // starts past the end
+    EXPECT_EQ (arrfiles::decodeLength (bytesOf ({ 1, 2, 3 }), 0), 0u);          // fewer than ten bytes
+    EXPECT_EQ (arrfiles::decodeLength (arrfiles::encodeLength (5), 1), 0u);     // runs past the end
+    EXPECT_EQ (arrfiles::decodeLength (arrfiles::encodeLength (5), 400), 0u);   // starts past the end
 }
 
 TEST (LibraryNumbers, FindTagOnlyWhollyInsideAndBeforeTheLimit)
@@ -65,9 +65,13 @@ TEST (ArrangementLibrary, ThreeEntriesLayout)
 
 TEST (ArrangementLibrary, NamesDropControlAndHighBytesAndTrailingBlanks)
 {
-    struct Case { const char* stored; const char* shown; };
-    for (const auto& c : { Case { "Piano", "Piano" }, Case { "Piano   ", "Piano" }, Case { "Pi\tano\x01", "Piano" },
-                           Case { "Caf\xe9 Set", "Caf Set" }, Case { "", "" } })
+    struct Case
+    {
+        const char* stored;
+        const char* shown;
+    };
+    for (const auto& c :
+         { Case { "Piano", "Piano" }, Case { "Piano   ", "Piano" }, Case { "Pi\tano\x01", "Piano" }, Case { "Caf\xe9 Set", "Caf Set" }, Case { "", "" } })
     {
         auto entry = arrfiles::buildEntry ({}, singleBlock ("x", 1));
         entry.copyFrom (c.stored, 0, std::strlen (c.stored));
@@ -83,8 +87,7 @@ TEST (ArrangementLibrary, NamesDropControlAndHighBytesAndTrailingBlanks)
 
 TEST (ArrangementLibrary, AnEntryNamesTheArrangementItCarries)
 {
-    const auto recordName = [] (const juce::MemoryBlock& entry)
-    { return arrfiles::recordOfSingleBlock (arrfiles::entryState (entry))->getName().trimEnd(); };
+    const auto recordName = [] (const juce::MemoryBlock& entry) { return arrfiles::recordOfSingleBlock (arrfiles::entryState (entry))->getName().trimEnd(); };
 
     auto entry = arrfiles::buildEntry ("Live Set A", singleBlock ("EDM", 1));
     EXPECT_EQ (recordName (entry), "Live Set A");
@@ -104,8 +107,7 @@ TEST (ArrangementLibrary, AnEntryNamesTheArrangementItCarries)
 TEST (ArrangementLibrary, AnExportedLibraryIsTheFileTheManagerSaves)
 {
     // Entries as the library manager makes them (added, then one renamed), saved as it saves them.
-    arrfiles::Library entries { arrfiles::buildEntry ("Live Set A", singleBlock ("EDM", 12)),
-                                arrfiles::buildEntry ("Untitled", singleBlock ("EDM", 40)) };
+    arrfiles::Library entries { arrfiles::buildEntry ("Live Set A", singleBlock ("EDM", 12)), arrfiles::buildEntry ("Untitled", singleBlock ("EDM", 40)) };
     arrfiles::renameEntry (entries.getReference (1), "Encore");
     const auto saved = arrfiles::encodeLibrary (entries);
 
@@ -158,8 +160,8 @@ TEST (ArrangementLibrary, HostileFilesStopAtTheLastWholeEntry)
     EXPECT_EQ (arrfiles::entryName ((*empties)[0], "Untitled"), "Untitled");
     EXPECT_EQ (arrfiles::entryState ((*empties)[0]).getSize(), 0u);
 
-    EXPECT_FALSE (arrfiles::decodeLibrary (juce::MemoryBlock (11, true)).has_value());       // too short
-    EXPECT_FALSE (arrfiles::decodeLibrary (juce::MemoryBlock (40, true)).has_value());       // counts no entry
+    EXPECT_FALSE (arrfiles::decodeLibrary (juce::MemoryBlock (11, true)).has_value());   // too short
+    EXPECT_FALSE (arrfiles::decodeLibrary (juce::MemoryBlock (40, true)).has_value());   // counts no entry
 }
 
 TEST (ArrangementLibrary, SeededMutationsNeverReadPastTheEnd)
@@ -223,7 +225,11 @@ TEST (FileManTest, KindsTitlesPatternsAndTheExtensionRule)
     juce::File answer;
     FileMan::answer = [&answer] (int, int, const juce::String&) { return answer; };
 
-    struct Case { const char* typed; const char* chosen; };
+    struct Case
+    {
+        const char* typed;
+        const char* chosen;
+    };
     const auto folder = juce::File::getSpecialLocation (juce::File::tempDirectory);
     for (const auto& c : { Case { "mine", "mine.zk7arrlib" }, Case { "mine.zk7arrlib", "mine.zk7arrlib" }, Case { "mine.x", "mine.x.zk7arrlib" },
                            Case { "mine.fxb", "mine.fxb" } })
@@ -252,7 +258,8 @@ TEST (FileManTest, KindsTitlesPatternsAndTheExtensionRule)
 }
 
 //==============================================================================
-class VstBankTest : public ConnectedTest {};
+class VstBankTest : public ConnectedTest
+{};
 
 TEST_F (VstBankTest, BankFileRestoresAll64Arrangements)
 {

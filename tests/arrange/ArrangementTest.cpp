@@ -13,7 +13,12 @@ juce::String padded (const juce::String& name)
 
 TEST (ArrangementRecord, NameCharacterRule)
 {
-    struct Case { juce::String name; juce::String stored; };
+    struct Case
+    {
+        juce::String name;
+        juce::String stored;
+    };
+    // clang-format off
     const Case cases[] = {
         { "EDM", padded ("EDM") },
         { "A name of thirty characters!!", "A name of thirty charact" },
@@ -22,6 +27,7 @@ TEST (ArrangementRecord, NameCharacterRule)
         { juce::String::charToString (159) + juce::String::charToString (20) + juce::String::charToString (19),
           padded (juce::String::charToString (159) + juce::String::charToString (20) + " ") },
     };
+    // clang-format on
 
     for (const auto& c : cases)
     {
@@ -61,14 +67,14 @@ TEST (ArrangementRecord, DefaultRecords)
     EXPECT_EQ (empty.getName(), juce::String::repeatedString ("-", 24));
     for (int ch = 0; ch < 16; ++ch)
         EXPECT_EQ (empty.getProgram (ch), 1);
-    const Bytes globals (static_cast<const uint8_t*> (empty.getBytes().getData()) + 56,
-                         static_cast<const uint8_t*> (empty.getBytes().getData()) + 67);
+    const Bytes globals (static_cast<const uint8_t*> (empty.getBytes().getData()) + 56, static_cast<const uint8_t*> (empty.getBytes().getData()) + 67);
     EXPECT_EQ (globals, (Bytes { 0, 0, 0, 0, 0, 0, 0, 0x7F, 0, 0, 0x40 }));
     EXPECT_EQ (ArrangementRecord::defaultRecord (63).getBytes(), empty.getBytes());
 }
 
 //==============================================================================
-class ArrangementStateTest : public ConnectedTest {};
+class ArrangementStateTest : public ConnectedTest
+{};
 
 TEST_F (ArrangementStateTest, FirstRunBankAndItsFile)
 {
@@ -213,9 +219,9 @@ TEST_F (ArrangementStateTest, ParameterValueTexts)
 
 TEST_F (ArrangementStateTest, ParameterValueIsScaledToTheRange)
 {
-    midi().setValue (9, 0, false);         // pan -64..64
+    midi().setValue (9, 0, false);   // pan -64..64
     EXPECT_FLOAT_EQ (processor->getParameterValue (9), 0.5f);
-    midi().setValue (2305, 2, false);      // mode 1..2
+    midi().setValue (2305, 2, false);   // mode 1..2
     EXPECT_FLOAT_EQ (processor->getParameterValue (2305), 1.0f);
     EXPECT_FLOAT_EQ (processor->getParameterValue (5000), 0.0f);
 }

@@ -40,7 +40,11 @@ TEST_F (HistoryDiffTest, ChangedProgramFieldsAreNamedAndShownAsTheEditorShowsThe
     std::copy_n ("Brighter", 8, after.begin());
 
     const auto diff = versiondiff::compare (typeProgram, before, after);
-    const struct { const char* field; int before, after, code; } expected[] = {
+    const struct
+    {
+        const char* field;
+        int before, after, code;
+    } expected[] = {
         { "Out Gain", valueAt (before, outGain), -7, 784 },
         { "Layer 1 Level", valueAt (before, layerLevel), -12, 784 },
     };
@@ -92,7 +96,11 @@ TEST_F (HistoryDiffTest, AZoneArpeggiatorsChangedFieldIsNamed)
 TEST (HistoryDiff, OtherTypesAndRecordsOfAnyShapeGetAByteSummary)
 {
     const Bytes a = { 1, 2, 3, 4, 5, 6 }, b = { 1, 9, 9, 4, 5, 7, 8 };
-    const struct { Bytes before, after; const char* summary; } cases[] = {
+    const struct
+    {
+        Bytes before, after;
+        const char* summary;
+    } cases[] = {
         { a, b, "3 bytes differ: 1-2, 5; length 6 -> 7" },
         { a, a, "" },
         { {}, a, "length 0 -> 6" },

@@ -114,7 +114,8 @@ TEST_F (LibraryManagerTest, RenameDeleteAndTheSaveChangesQuestion)
 
     // Modified: LOAD asks first. CANCEL stops; NO goes on to the open dialog without saving.
     const auto other = scratch ("other.zk7arrlib");
-    ASSERT_TRUE (library::writeAtomically (other, arrfiles::encodeLibrary ({ arrfiles::buildEntry ("Elsewhere", arrfiles::singleBlock (ArrangementRecord())) })));
+    ASSERT_TRUE (
+        library::writeAtomically (other, arrfiles::encodeLibrary ({ arrfiles::buildEntry ("Elsewhere", arrfiles::singleBlock (ArrangementRecord())) })));
     page.press (LibPage::LOAD);
     answer (page, TextInputCont::CANCEL);
     EXPECT_TRUE (dialogs.isEmpty());
@@ -351,7 +352,8 @@ TEST_F (LibraryManagerTest, EveryChangeReachesItsFileAtOnce)
 }
 
 /** The size the damaged library file is grown to: 0 leaves it as it is. */
-class DamagedLibraryTest : public LibraryManagerTest, public ::testing::WithParamInterface<juce::int64> {};
+class DamagedLibraryTest : public LibraryManagerTest, public ::testing::WithParamInterface<juce::int64>
+{};
 
 TEST_P (DamagedLibraryTest, IsKeptAsideBeforeTheListIsWritten)
 {
@@ -476,7 +478,16 @@ TEST_F (LibraryManagerTest, SysExExportTakesTheChosenIdsAndCountsThemInWords)
     auto& page = *manager->getSysExPage();
     ASSERT_TRUE (store().replaceObject (typeProgram, 4100, store().programs.bank.getRecord (40), history::Reason::imported));
 
-    struct Case { const char* from; const char* to; int pressFirst; const char* fileName; std::vector<int> ids; const char* line; };
+    struct Case
+    {
+        const char* from;
+        const char* to;
+        int pressFirst;
+        const char* fileName;
+        std::vector<int> ids;
+        const char* line;
+    };
+    // clang-format off
     const Case cases[] = {
         { "40", "40", 0, "Programs 40-40.syx", { 40 }, "Exported 1 program to one.syx." },
         { "40", "42", 0, "Programs 40-42.syx", { 40, 41, 42 }, "Exported 3 programs to one.syx." },
@@ -484,6 +495,7 @@ TEST_F (LibraryManagerTest, SysExExportTakesTheChosenIdsAndCountsThemInWords)
         { "4096", "4200", SysExPage::ALL_IDS, "Programs.syx", store().programs.bank.listIds (BankIndex::LIST_EXISTING, 0),
           nullptr },
     };
+    // clang-format on
     for (const auto& c : cases)
     {
         page.getFromField().setText (c.from, false);
@@ -550,8 +562,7 @@ TEST_F (LibraryManagerTest, AnImportAsksWithTheFirstObjectsItWouldReplaceAndTheW
     page.press (SysExPage::IMPORT_SYX);
     auto* dialog = page.getDialog();
     ASSERT_NE (dialog, nullptr);
-    EXPECT_EQ (dialog->getMessage(), "Replace 5 objects the library holds?\nprograms 1 " + names[0] + ", 2 " + names[1] + ", 3 " + names[2]
-                                         + " and 2 more");
+    EXPECT_EQ (dialog->getMessage(), "Replace 5 objects the library holds?\nprograms 1 " + names[0] + ", 2 " + names[1] + ", 3 " + names[2] + " and 2 more");
     EXPECT_NE (buttonNamed (*dialog, "OK"), nullptr);
     EXPECT_NE (buttonNamed (*dialog, "CANCEL"), nullptr);
     // Every line of the question has room, and the dialog stays on the page.

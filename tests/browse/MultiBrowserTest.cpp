@@ -43,8 +43,7 @@ TEST_F (MultiBrowserTest, MultiModeShowsTheMultiBeingPlayedWithItsZones)
     EXPECT_EQ (browser->getGrid().getSelectedId(), multi);
     EXPECT_EQ (browser->getLcd().getName(), juce::String (store().multis.getName (multi)));
     EXPECT_EQ (visibleZoneRows(), store().multiEdit.getZoneCount());
-    EXPECT_EQ (browser->getZones().getControl (0, ZonesArray::PROGRAM).getValue(),
-               store().multiEdit.getValue (ZonesArray::GROUP, ZonesArray::PROGRAM, 0));
+    EXPECT_EQ (browser->getZones().getControl (0, ZonesArray::PROGRAM).getValue(), store().multiEdit.getValue (ZonesArray::GROUP, ZonesArray::PROGRAM, 0));
 }
 
 TEST_F (MultiBrowserTest, ChoosingARowPlaysTheMultiAndShowsItsZones)
@@ -204,7 +203,11 @@ TEST_F (MultiBrowserTest, InSelectionModeAClickOnlyPicksTheRow)
 TEST_F (MultiBrowserTest, ChoosingTheEditedMultiAgainAsksFirst)
 {
     const int multi = midi().getMulti();
-    const auto choose = [&] { main->stpSelCommand (command::make (command::SELECTED, 0, 0, multi)); settle(); };
+    const auto choose = [&]
+    {
+        main->stpSelCommand (command::make (command::SELECTED, 0, 0, multi));
+        settle();
+    };
     midi().sendParameterEdit (0, { 5, 0, 0, 0, 18 }, 0, -3);   // zone 1 transpose
     ASSERT_TRUE (instrumentHolds (0, 18, -3));
     ASSERT_TRUE (midi().hasUnsavedEdits (MidiCntrState::MULTI_EDITS));

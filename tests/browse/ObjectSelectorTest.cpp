@@ -3,14 +3,17 @@
 
 TEST (ObjectSelectorKinds, TheDisplayCodeNamesTheBank)
 {
+    // clang-format off
     const std::pair<int, int> cases[] = { { 2100, typeProgram }, { 2102, typeProgram }, { 2200, typeFxChain }, { 2300, typeSong },
                                           { 2400, typeShiftPattern }, { 2500, typeVelocityPattern }, { 2600, typeIntonation },
                                           { 2700, typeKeymap }, { 2800, typeMulti }, { 2900, 0 }, { 777, 0 }, { 99, 0 } };
+    // clang-format on
     for (const auto& [code, type] : cases)
         EXPECT_EQ (ObjSelClass::typeOfDisplayCode (code), type) << code;
 }
 
-class ObjectSelectorTest : public EditorRigTest {};
+class ObjectSelectorTest : public EditorRigTest
+{};
 
 TEST_F (ObjectSelectorTest, EachSelectorListsItsBankAndChoosesWithoutChangingAnything)
 {

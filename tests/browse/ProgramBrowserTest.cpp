@@ -152,9 +152,8 @@ TEST_F (ProgramBrowserTest, ClickingARowPlaysItOnTheCurrentChannel)
     midi().setCurrentChannel (2);
     main->setMode (1);
     auto& grid = browser->getGrid();
-    grid.mouseDown (juce::MouseEvent (juce::Desktop::getInstance().getMainMouseSource(), { 50.0f, 43.0f * 2 + 5 },
-                                      juce::ModifierKeys::leftButtonModifier, 1.0f, 0, 0, 0, 0, &grid, &grid,
-                                      juce::Time::getCurrentTime(), { 50.0f, 91.0f }, juce::Time::getCurrentTime(), 1, false));
+    grid.mouseDown (juce::MouseEvent (juce::Desktop::getInstance().getMainMouseSource(), { 50.0f, 43.0f * 2 + 5 }, juce::ModifierKeys::leftButtonModifier, 1.0f,
+                                      0, 0, 0, 0, &grid, &grid, juce::Time::getCurrentTime(), { 50.0f, 91.0f }, juce::Time::getCurrentTime(), 1, false));
     const int chosen = grid.getSelectedId();
     juce::MessageManager::getInstance()->runDispatchLoopUntil (30);
     settle();
@@ -173,7 +172,7 @@ TEST_F (ProgramBrowserTest, TheListMarksTheCurrentChannelsProgramOrNone)
     midi().setChannelProgram (0, 119, true);
     midi().setChannelProgram (1, 40, true);
     settle();
-    browser->setListMode (4, true);   // organs only
+    browser->setListMode (4, true);                         // organs only
     main->showPage (0, true, page::KIND_PROGRAM, 0, 119);   // what choosing channel 1 in the header row shows
     EXPECT_EQ (browser->getGrid().getSelectedId(), 119);
 

@@ -17,8 +17,7 @@ protected:
     /** Presses PARAMETERS on the program browser. */
     PrgSelClass* openList()
     {
-        main->iPrgSelCommand (command::make (command::PARAMETER_PAGE, page::KIND_PROGRAM, (page::KIND_PROGRAM << 4) + 2,
-                                             midi().getChannelProgram (2)));
+        main->iPrgSelCommand (command::make (command::PARAMETER_PAGE, page::KIND_PROGRAM, (page::KIND_PROGRAM << 4) + 2, midi().getChannelProgram (2)));
         return main->getProgramList();
     }
 
@@ -47,8 +46,7 @@ TEST_F (ProgramListTest, ParametersShowsTheChannelsControlsBoundToItsSlots)
     EXPECT_FALSE (list->showsOrganLayout());
     EXPECT_EQ (list->getChooser().getLcd().getName(), juce::String (store().programs.getName (1)));
 
-    for (const int k : { slots::LEVEL, slots::PAN, slots::INSERT_FX_CHAIN, slots::AUX1_FX_CHAIN, slots::AUX1_LEVEL,
-                         slots::AUX2_FX_CHAIN, slots::AUX2_LEVEL })
+    for (const int k : { slots::LEVEL, slots::PAN, slots::INSERT_FX_CHAIN, slots::AUX1_FX_CHAIN, slots::AUX1_LEVEL, slots::AUX2_FX_CHAIN, slots::AUX2_LEVEL })
     {
         const int slot = slots::channelSlot (2, k);
         auto* control = list->controlFor (slot);

@@ -129,7 +129,7 @@ TEST_F (WriteDialogTest, WritingOverAStoredProgramAsksFirstAndCancelSendsNothing
     EXPECT_EQ (dialog.getReplaceQuestion(), nullptr);
     EXPECT_EQ (dialog.getStatus(), "Nothing was written.");
     juce::MessageManager::getInstance()->runDispatchLoopUntil (400);   // past the store's read-back delay
-    EXPECT_EQ (receivedStarting (storeAt4300).size(), 1u);   // only the set-up's own store
+    EXPECT_EQ (receivedStarting (storeAt4300).size(), 1u);             // only the set-up's own store
     EXPECT_EQ (dialog.getReadBack(), nullptr);
 
     juce::Component::SafePointer<WriteSnd> first (&dialog);
@@ -151,9 +151,8 @@ TEST_F (WriteDialogTest, AFactoryDestinationIsNamedInTheQuestionAndKeptAfterTheR
     dialog.setDestination (40);
     dialog.getButton (WriteSnd::WRITE_ID)->click();
     ASSERT_NE (dialog.getReplaceQuestion(), nullptr);
-    EXPECT_EQ (dialog.getReplaceQuestion()->getText(),
-               "Replace 40 " + juce::String (store().programs.getName (40)).trimEnd()
-                   + "? It is a factory program: only a reset of the instrument brings it back.");
+    EXPECT_EQ (dialog.getReplaceQuestion()->getText(), "Replace 40 " + juce::String (store().programs.getName (40)).trimEnd()
+                                                           + "? It is a factory program: only a reset of the instrument brings it back.");
     juce::Component::SafePointer<WriteSnd> first (&dialog);
     dialog.getReplaceQuestion()->getOkButton().click();
     ASSERT_TRUE (pumpUntil ([this, first] { return first == nullptr && main->getWriteDialog() != nullptr; }, 10000));
@@ -185,8 +184,8 @@ TEST_F (WriteDialogTest, AMultiIsStoredWithCommandElevenAndAskedFor200MsLater)
     const auto clicked = juce::Time::getMillisecondCounterHiRes();
     dialog.getButton (WriteSnd::WRITE_ID)->click();
 
-    const protocol::Bytes infoRequest { 0xF0, 0x07, 0x46, 0x01, 0x00, protocol::CMD_OBJECT, protocol::SUB_INFO_REQUEST, 0,
-                                        typeMulti & 127, typeMulti >> 7, 5000 & 127, 5000 >> 7 };
+    const protocol::Bytes infoRequest { 0xF0,           0x07,       0x46,     0x01, 0x00, protocol::CMD_OBJECT, protocol::SUB_INFO_REQUEST, 0, typeMulti & 127,
+                                        typeMulti >> 7, 5000 & 127, 5000 >> 7 };
     EXPECT_EQ (receivedStarting ({ 0xF0, 0x07, 0x46, 0x01, 0x00, protocol::CMD_MULTI, 5000 >> 7, 5000 & 127, 0, 0, 0, 0x11 }).size(), 1u);
     // Measured from the click, so that a slow machine can only make the wait longer; the timer itself
     // may fire a few milliseconds early, a request sent at once would come within a few.

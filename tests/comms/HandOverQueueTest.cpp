@@ -8,7 +8,8 @@
 // The MIDI input's notifications and the widgets' command words go through
 // queues of one template; both entry kinds are put through every test.
 template <typename Queue>
-class HandOverQueueTest : public ::testing::Test {};
+class HandOverQueueTest : public ::testing::Test
+{};
 
 using Queues = ::testing::Types<HandOverQueue<int>, CommandQueue>;
 TYPED_TEST_SUITE (HandOverQueueTest, Queues);
@@ -21,12 +22,13 @@ TYPED_TEST (HandOverQueueTest, NothingLostNothingTwiceUnderContention)
     TypeParam queue;
     std::atomic<bool> done { false };
 
-    std::thread producer ([&]
-    {
-        for (int i = 0; i < count; ++i)
-            queue.push (i);
-        done = true;
-    });
+    std::thread producer (
+        [&]
+        {
+            for (int i = 0; i < count; ++i)
+                queue.push (i);
+            done = true;
+        });
 
     std::vector<int> received;
     received.reserve (count);

@@ -40,9 +40,11 @@ int keptAside (const juce::File& folder)
 //==============================================================================
 TEST (HistoryFile, VersionsComeBackInOrderWithTimeReasonAndBytes)
 {
+    // clang-format off
     const std::vector<history::Version> versions = { { 1'700'000'000'123, Reason::restored, record ("B", 300, 2) },
                                                      { -5, Reason::imported, record ("A", 40, 1) },
                                                      { 0x7FFF'FFFF'FFFF, Reason::transmitReadBack, {} } };
+    // clang-format on
     const auto parsed = history::read (history::write (typeProgram, 4096, versions), typeProgram, 4096);
     EXPECT_TRUE (parsed.whole);
     ASSERT_EQ (parsed.versions.size(), 3u);
@@ -76,8 +78,7 @@ TEST (HistoryFile, PushKeepsTheNewestFirstDropsTheOldestAndNeverDoublesTheNewest
 
 TEST (HistoryFile, EveryCutOfAFileGivesTheWholeVersionsBeforeTheCut)
 {
-    const std::vector<history::Version> versions = { { 10, Reason::received, record ("New", 24, 7) },
-                                                     { 5, Reason::renamed, record ("Old", 30, 9) } };
+    const std::vector<history::Version> versions = { { 10, Reason::received, record ("New", 24, 7) }, { 5, Reason::renamed, record ("Old", 30, 9) } };
     const auto file = history::write (typeMulti, 12, versions);
     const size_t firstEnd = history::HEADER_SIZE + history::ENTRY_HEADER_SIZE + 24;
     for (size_t length = 0; length < file.size(); ++length)
@@ -224,7 +225,14 @@ TEST_F (HistoryStoreTest, ADamagedOrForeignFileIsReadAsFarAsWholeAndKeptAsideBef
     } cases[] = {
         { "cut short", Bytes (valid.begin(), valid.end() - 3), 0 },
         { "another object's", history::write (typeProgram, 10, { { 1, Reason::received, record ("X", 40, 1) } }), 0 },
-        { "a whole version, then garbage", [&] { auto v = valid; v.insert (v.end(), 20, 0xFF); return v; }(), 1 },
+        { "a whole version, then garbage",
+          [&]
+          {
+              auto v = valid;
+              v.insert (v.end(), 20, 0xFF);
+              return v;
+          }(),
+          1 },
         { "random bytes", Bytes { 0x5A, 0x00, 0xFF, 0x13, 0x37 }, 0 },
     };
     for (const auto& c : cases)

@@ -22,16 +22,19 @@ juce::MidiMessage randomMessage (std::mt19937& random)
             break;
         case 1:   // random data bytes, as a continuation would bring
             bytes.resize (1 + random() % 40);
-            for (auto& b : bytes) b = (uint8_t) (random() & 0x7F);
+            for (auto& b : bytes)
+                b = (uint8_t) (random() & 0x7F);
             break;
         case 2:   // a well-framed instrument message with random command, selectors and payload
         {
             bytes = { 0xF0, 0x07, 0x46, 0x01, 0x00 };
             bytes.resize (6 + random() % 500);
-            for (size_t i = 5; i < bytes.size(); ++i) bytes[i] = (uint8_t) (random() & 0x7F);
+            for (size_t i = 5; i < bytes.size(); ++i)
+                bytes[i] = (uint8_t) (random() & 0x7F);
             const uint8_t commands[] = { 2, 4, 5, 11, 12, 13, 0x20, 0x5A, 0x5B };
             bytes[5] = commands[random() % 9];
-            if (bytes.size() > 11) bytes[11] = random() % 3 == 0 ? 0 : 1;
+            if (bytes.size() > 11)
+                bytes[11] = random() % 3 == 0 ? 0 : 1;
             bytes.push_back (0xF7);
             break;
         }
@@ -44,16 +47,18 @@ juce::MidiMessage randomMessage (std::mt19937& random)
             bytes.resize (5 + random() % 12, 0x46);
             bytes.push_back (0xF7);
             break;
-        default:  // raw bytes of any value
+        default:   // raw bytes of any value
             bytes.resize (1 + random() % 20);
-            for (auto& b : bytes) b = (uint8_t) random();
+            for (auto& b : bytes)
+                b = (uint8_t) random();
             break;
     }
     return juce::MidiMessage (bytes.data(), (int) bytes.size());
 }
 }
 
-class IncomingFuzzTest : public VirtualRigTest {};
+class IncomingFuzzTest : public VirtualRigTest
+{};
 
 TEST_F (IncomingFuzzTest, RandomInputNeverBreaksTheControllerState)
 {
@@ -90,18 +95,19 @@ TEST (InputHandOver, NothingLostOrDoubledAcrossThreads)
     constexpr int count = 3000;
     const auto programOf = [] (int i) { return 2 + i % 1000; };   // never the same twice in a row, never the first (1)
     std::atomic<bool> done { false };
-    std::thread midiThread ([&]
-    {
-        std::array<int, 16> programs {};
-        programs.fill (1);
-        for (int i = 0; i < count; ++i)
+    std::thread midiThread (
+        [&]
         {
-            programs[0] = programOf (i);
-            const auto message = globalBlockThree (programs);
-            wire->deliver (juce::MidiMessage (message.data(), (int) message.size()));
-        }
-        done = true;
-    });
+            std::array<int, 16> programs {};
+            programs.fill (1);
+            for (int i = 0; i < count; ++i)
+            {
+                programs[0] = programOf (i);
+                const auto message = globalBlockThree (programs);
+                wire->deliver (juce::MidiMessage (message.data(), (int) message.size()));
+            }
+            done = true;
+        });
 
     std::vector<int> chosen;
     const auto collect = [&]

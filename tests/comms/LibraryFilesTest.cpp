@@ -15,21 +15,28 @@ juce::File temporaryBeside (const juce::File& folder, const juce::String& target
 bool makeAged (const juce::File& file, juce::RelativeTime age)
 {
     return file.getParentDirectory().createDirectory() && file.replaceWithText ("half a save")
-        && file.setLastModificationTime (juce::Time::getCurrentTime() - age);
+           && file.setLastModificationTime (juce::Time::getCurrentTime() - age);
 }
 }
 
-class FileCapTest : public LibraryTest {};
+class FileCapTest : public LibraryTest
+{};
 
 TEST_F (FileCapTest, AFileOneByteLargerThanItsCapIsUnreadableAndSaysWhatItIsLargerThan)
 {
-    struct Case { library::SizeCap cap; std::string why; };
+    struct Case
+    {
+        library::SizeCap cap;
+        std::string why;
+    };
+    // clang-format off
     const Case cases[] = {
         { library::BANK_CAP, "it is larger than any bank (256.0 MB)" },
         { library::FAVOURITES_CAP, "it is larger than any favourites table (64.0 KB)" },
         { library::SETTINGS_CAP, "it is larger than any settings file (1.0 MB)" },
         { library::ARRANGEMENTS_CAP, "it is larger than any arrangement file (64.0 MB)" },
     };
+    // clang-format on
     const auto file = library::file ("capped.dat");
     for (const auto& c : cases)
     {
@@ -61,7 +68,13 @@ protected:
 TEST_F (LeftoversTest, OnlyTemporaryFilesOfThisProgramOlderThanAMinuteGo)
 {
     const auto old = juce::RelativeTime::minutes (2), fresh = juce::RelativeTime::seconds (10);
-    struct Case { juce::File file; juce::RelativeTime age; bool goes; };
+    struct Case
+    {
+        juce::File file;
+        juce::RelativeTime age;
+        bool goes;
+    };
+    // clang-format off
     const Case cases[] = {
         { temporaryBeside (library::folder(), "ZK7_ProgramData.dat"), old, true },
         { temporaryBeside (library::folder(), library::PRESET_BANK_FILE), old, true },
@@ -76,6 +89,7 @@ TEST_F (LeftoversTest, OnlyTemporaryFilesOfThisProgramOlderThanAMinuteGo)
         { library::file ("ZK7_ProgramData (unreadable 2026-01-01 000000).dat"), old, false },
         { history().getChildFile ("nested").getChildFile (".x_temp1a.hist"), old, false },   // only the two folders
     };
+    // clang-format on
     for (const auto& c : cases)
         ASSERT_TRUE (makeAged (c.file, c.age)) << c.file.getFileName();
 
@@ -104,7 +118,8 @@ TEST_F (LeftoversTest, AnEditorThatOwnsTheLibraryRemovesThemWhenItStartsAndOneTh
 }
 
 //==============================================================================
-class OversizedFilesTest : public LibraryTest {};
+class OversizedFilesTest : public LibraryTest
+{};
 
 TEST_F (OversizedFilesTest, FavouritesSettingsAndPresetBankLargerThanTheirCapsStartFromTheDefaults)
 {

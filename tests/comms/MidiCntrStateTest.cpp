@@ -19,16 +19,15 @@ TEST_F (IncomingMidiTest, NotesPostTheirWordsAndKeepTheKeyState)
     receive (juce::MidiMessage::allNotesOff (3));
     EXPECT_FALSE (midi().isKeyDown (61));
 
-    EXPECT_EQ (states(), (std::vector<int> { state::word (0x90, 2, 60, 100), state::word (0x80, 2, 60, 0),
-                                             state::word (0x90, 2, 61, 90) }));
+    EXPECT_EQ (states(), (std::vector<int> { state::word (0x90, 2, 60, 100), state::word (0x80, 2, 60, 0), state::word (0x90, 2, 61, 90) }));
 }
 
 TEST_F (IncomingMidiTest, ControllersUpdateTheirSlotOnlyWhenTheValueChanges)
 {
     receive (juce::MidiMessage::controllerEvent (2, 74, 10));
     receive (juce::MidiMessage::controllerEvent (2, 74, 10));
-    receive (juce::MidiMessage::controllerEvent (2, 0, 5));     // bank select high: ignored
-    receive (juce::MidiMessage::controllerEvent (2, 1, 33));    // modulation also moves the wheel
+    receive (juce::MidiMessage::controllerEvent (2, 0, 5));    // bank select high: ignored
+    receive (juce::MidiMessage::controllerEvent (2, 1, 33));   // modulation also moves the wheel
 
     const int slot74 = slots::controllerSlot (1, 74);
     EXPECT_EQ (midi().getValue (slot74), 10);
@@ -87,14 +86,20 @@ namespace
 {
 Bytes identityReply (int family, int familyHigh, int member, int memberHigh)
 {
-    return { 0xF0, 0x7E, 0x00, 0x06, 0x02, 0x07, (uint8_t) family, (uint8_t) familyHigh,
-             (uint8_t) member, (uint8_t) memberHigh, 1, 0, 0, 0, 0xF7 };
+    return { 0xF0, 0x7E, 0x00, 0x06, 0x02, 0x07, (uint8_t) family, (uint8_t) familyHigh, (uint8_t) member, (uint8_t) memberHigh, 1, 0, 0, 0, 0xF7 };
 }
 }
 
 TEST_F (IncomingMidiTest, IdentityReplies)
 {
-    struct Case { Bytes reply; const char* name; bool supported; bool other; };
+    struct Case
+    {
+        Bytes reply;
+        const char* name;
+        bool supported;
+        bool other;
+    };
+    // clang-format off
     const Case cases[] = {
         { identityReply (0x46, 0, 1, 0), "VELMORAN ZK7", true, false },
         { identityReply (0x46, 0, 2, 0), "Connected - Device Unknown", false, true },
@@ -107,6 +112,7 @@ TEST_F (IncomingMidiTest, IdentityReplies)
         { identityReply (0x33, 0, 1, 0), "Connected - Device Unknown", false, false },
         { { 0xF0, 0x7E, 0x00, 0x06, 0x02, 0xF7 }, "Connected - Device Unknown", false, true },  // short: missing bytes read 0
     };
+    // clang-format on
 
     for (const auto& c : cases)
     {
@@ -232,11 +238,17 @@ TEST_F (IncomingMidiTest, ClearingTheKeyStateDropsAHalfMessage)
 }
 
 //==============================================================================
-class PortsTest : public ConnectedTest {};
+class PortsTest : public ConnectedTest
+{};
 
 TEST_F (PortsTest, LongSysExGoesOutInRawSlices)
 {
-    struct Case { size_t size; size_t queued; size_t direct; };
+    struct Case
+    {
+        size_t size;
+        size_t queued;
+        size_t direct;
+    };
     const Case cases[] = { { 256, 1, 0 }, { 257, 0, 2 }, { 600, 0, 3 } };
 
     for (const auto& c : cases)
@@ -295,11 +307,13 @@ TEST (PortsReopen, StoredPortNamesAreOpenedAtStart)
     auto documents = juce::File::getSpecialLocation (juce::File::userDocumentsDirectory);
     documents.deleteRecursively();
     {
-        DaduRAAudioProcessor first (std::make_unique<FakeMidiDriver> (wire, juce::StringArray { "A", "Port In" }, juce::StringArray { "Port Out" }), std::make_unique<ZK5Class> (library::folder()));
+        DaduRAAudioProcessor first (std::make_unique<FakeMidiDriver> (wire, juce::StringArray { "A", "Port In" }, juce::StringArray { "Port Out" }),
+                                    std::make_unique<ZK5Class> (library::folder()));
         first.getMidi().getPorts()->selectInput (2);
         first.getMidi().getPorts()->selectOutput (1);
     }
-    DaduRAAudioProcessor second (std::make_unique<FakeMidiDriver> (wire, juce::StringArray { "Port In" }, juce::StringArray { "X", "Port Out" }), std::make_unique<ZK5Class> (library::folder()));
+    DaduRAAudioProcessor second (std::make_unique<FakeMidiDriver> (wire, juce::StringArray { "Port In" }, juce::StringArray { "X", "Port Out" }),
+                                 std::make_unique<ZK5Class> (library::folder()));
     EXPECT_EQ (second.getMidi().getPorts()->getInputIndex(), 0);
     EXPECT_EQ (second.getMidi().getPorts()->getOutputIndex(), 1);
     EXPECT_TRUE (second.getMidi().getPorts()->isOutputOpen());
@@ -327,12 +341,14 @@ TEST_F (UnsavedEditsTest, AnEditMarksItsProgramOrTheMultiUntilAnotherIsChosenOrI
         protocol::ParamAddress address;
         int channel, marked;
     };
+    // clang-format off
     const Case cases[] = {
         { "a program's Out Gain", { 1, 0, 1, 0, 20 }, 3, 3 },
         { "a layer's level", { 2, 1, 11, 0, 1 }, 5, 5 },
         { "a zone's field", { 5, 2, 0, 0, 4 }, 0, MidiCntrState::MULTI_EDITS },
         { "a multi FX field", { 6, 0, 0, 0, 1 }, 0, MidiCntrState::MULTI_EDITS },
     };
+    // clang-format on
     for (const auto& c : cases)
     {
         midi().sendParameterEdit (0, c.address, c.channel, 7);

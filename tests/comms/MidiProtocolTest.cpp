@@ -7,7 +7,12 @@ using protocol::Bytes;
 
 TEST (Packing, KnownVectors)
 {
-    struct Case { Bytes data; Bytes midi; };
+    struct Case
+    {
+        Bytes data;
+        Bytes midi;
+    };
+    // clang-format off
     const Case cases[] = {
         { {}, { 0xF7 } },
         { { 0x61, 0x62, 0x63 }, { 0x61, 0x44, 0x0D, 0x03, 0xF7 } },
@@ -15,6 +20,7 @@ TEST (Packing, KnownVectors)
         { { 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF }, { 0x7F, 0x7F, 0x7F, 0x7F, 0x7F, 0x7F, 0x7F, 0x7F, 0xF7 } },
         { { 0x80, 0, 0, 0, 0, 0, 0x80 }, { 0x00, 0x01, 0, 0, 0, 0, 0x00, 0x40, 0xF7 } },
     };
+    // clang-format on
 
     for (const auto& c : cases)
     {
@@ -82,9 +88,13 @@ TEST (Messages, FixedFrames)
 
 TEST (Messages, ParameterChangeValues)
 {
-    struct Case { int value; int high; int low; };
-    const Case cases[] = { { -8192, 0, 0 }, { 8191, 127, 127 }, { 0, 64, 0 }, { -64, 63, 64 }, { -1, 63, 127 },
-                           { 9000, 127, 127 }, { -9000, 0, 0 } };
+    struct Case
+    {
+        int value;
+        int high;
+        int low;
+    };
+    const Case cases[] = { { -8192, 0, 0 }, { 8191, 127, 127 }, { 0, 64, 0 }, { -64, 63, 64 }, { -1, 63, 127 }, { 9000, 127, 127 }, { -9000, 0, 0 } };
 
     for (const auto& c : cases)
     {
@@ -109,6 +119,7 @@ TEST (Messages, LevelFifteenGoesOnChannelOne)
 TEST (InstrumentText, NamesBecomePlainSevenBitLetters)
 {
     // Input as a desktop keyboard gives it (UTF-8); output as the instrument holds it.
+    // clang-format off
     const std::pair<const char*, const char*> cases[] = {
         { "Caf\xc3\xa9 \xc3\x89t\xc3\xa9", "Cafe Ete" },
         { "Na\xc3\xafve Stra\xc3\x9f" "e", "Naive Strasse" },
@@ -121,6 +132,7 @@ TEST (InstrumentText, NamesBecomePlainSevenBitLetters)
         { "Cut \xc3", "Cut ?" },                        // a broken sequence at the end
         { "Plain ASCII 123", "Plain ASCII 123" },
     };
+    // clang-format on
     for (const auto& [in, out] : cases)
         EXPECT_EQ (protocol::instrumentText (in), out) << in;
 }

@@ -29,7 +29,13 @@ TEST (MidiSettings, Defaults)
 
 TEST (MidiSettings, HowManyEntriesAFileMayHold)
 {
-    struct Case { juce::String text; juce::String entry0; juce::String entry54; };
+    struct Case
+    {
+        juce::String text;
+        juce::String entry0;
+        juce::String entry54;
+    };
+    // clang-format off
     const Case cases[] = {
         { settingsText (2), "1.0.0", "0" },          // two entries reset to the defaults
         { settingsText (3), "e0", "0" },             // three replace the list, padded with "0"
@@ -38,6 +44,7 @@ TEST (MidiSettings, HowManyEntriesAFileMayHold)
         { "garbage without markers", "1.0.0", "0" },
         { settingsText (4) + "^|unclosed", "e0", "0" },
     };
+    // clang-format on
 
     for (const auto& c : cases)
     {
@@ -77,10 +84,16 @@ TEST (MidiSettings, CurrentChannelEntryIsValidated)
 
 TEST (MidiSettings, NumberEntriesOutsideTheirRangeGiveTheFallback)
 {
-    struct Case { const char* text; int expected; };
+    struct Case
+    {
+        const char* text;
+        int expected;
+    };
+    // clang-format off
     const Case cases[] = { { "1", 1 }, { "4100", 4100 }, { "8191", 8191 }, { "0", -1 }, { "8192", -1 }, { "-5", -1 },
                            { "+5", -1 }, { "12.5", -1 }, { "", -1 }, { "abc", -1 }, { "12abc", -1 },
                            { "4294967596", -1 } };   // wraps to 300 as a 32-bit number
+    // clang-format on
     for (const auto& c : cases)
     {
         MidiSettings settings;
@@ -89,7 +102,8 @@ TEST (MidiSettings, NumberEntriesOutsideTheirRangeGiveTheFallback)
     }
 }
 
-class SettingsFileTest : public LibraryTest {};
+class SettingsFileTest : public LibraryTest
+{};
 
 TEST_F (SettingsFileTest, TheChannelsProgramsAndTheModeComeBackAtTheNextStartWithNothingSent)
 {
@@ -208,7 +222,8 @@ TEST_F (SettingsFileTest, AFileOfNothingButAByteOrderMarkGetsTheDefaults)
 }
 
 //==============================================================================
-class AtomicWriteTest : public LibraryTest {};
+class AtomicWriteTest : public LibraryTest
+{};
 
 TEST_F (AtomicWriteTest, ReplacesTheWholeFileAndLeavesNoTemporaryBehind)
 {
@@ -217,7 +232,7 @@ TEST_F (AtomicWriteTest, ReplacesTheWholeFileAndLeavesNoTemporaryBehind)
     ASSERT_TRUE (library::writeAtomically (target, "short", 5));
 
     EXPECT_EQ (target.loadFileAsString(), "short");
-    EXPECT_EQ (library::folder().getNumberOfChildFiles (juce::File::findFilesAndDirectories | juce::File::ignoreHiddenFiles, "*") , 1);
+    EXPECT_EQ (library::folder().getNumberOfChildFiles (juce::File::findFilesAndDirectories | juce::File::ignoreHiddenFiles, "*"), 1);
     EXPECT_EQ (library::folder().getNumberOfChildFiles (juce::File::findFilesAndDirectories, "*"), 1);
 }
 
@@ -245,19 +260,20 @@ TEST (LibraryOwnership, EditorsOpeningAndClosingOnManyThreadsLeaveOneOwnerAndNoC
     std::atomic<int> owners { 0 }, mostOwners { 0 };
     std::vector<std::thread> threads;
     for (int t = 0; t < 4; ++t)
-        threads.emplace_back ([&]
-        {
-            for (int i = 0; i < 300; ++i)
+        threads.emplace_back (
+            [&]
             {
-                library::Ownership editor (folder);
-                const bool owns = editor.ownsLibrary();   // counted while it lives
-                if (owns)
-                    mostOwners = std::max (mostOwners.load(), ++owners);
-                std::this_thread::yield();
-                if (owns)
-                    --owners;
-            }
-        });
+                for (int i = 0; i < 300; ++i)
+                {
+                    library::Ownership editor (folder);
+                    const bool owns = editor.ownsLibrary();   // counted while it lives
+                    if (owns)
+                        mostOwners = std::max (mostOwners.load(), ++owners);
+                    std::this_thread::yield();
+                    if (owns)
+                        --owners;
+                }
+            });
     for (auto& t : threads)
         t.join();
     EXPECT_EQ (mostOwners.load(), 1) << "two editors owned the library at once";

@@ -41,6 +41,7 @@ TEST (MonitorDecoder, EachMessageReadsAsWhatItMeans)
         const char* text;
         int channel;
     };
+    // clang-format off
     const Case cases[] = {
         { { 0x90, 60, 100 }, "Note On C4 (60)  vel 100", 1 },
         { { 0x91, 61, 0 }, "Note Off C#4 (61)", 2 },
@@ -52,6 +53,7 @@ TEST (MonitorDecoder, EachMessageReadsAsWhatItMeans)
         { { 0xF0, 0x07, 0x46, 0x01, 0x00, 0x02, 0x00, 0x00, 0x00, 0x06, 0x00, 0x00, 0xF7 }, "SysEx ZK7 command 2, 13 bytes", 0 },
         { { 0xF0, 0x41, 0x10, 0xF7 }, "SysEx, 4 bytes", 0 },
     };
+    // clang-format on
     for (const auto& c : cases)
     {
         MonitorDecoder decoder;
@@ -121,31 +123,33 @@ TEST (MidiTraffic, EveryMessageFromEveryThreadIsTakenExactlyOnce)
     std::atomic<bool> done { false };
     std::set<int> seen;
     int duplicates = 0;
-    std::thread reader ([&]
-    {
-        const auto takeSome = [&]
+    std::thread reader (
+        [&]
         {
-            for (const auto& e : traffic.take())
+            const auto takeSome = [&]
             {
-                const int id = e.bytes[1] << 14 | e.bytes[2] << 7 | e.bytes[3];
-                duplicates += seen.insert (id).second ? 0 : 1;
-            }
-        };
-        while (! done.load())
+                for (const auto& e : traffic.take())
+                {
+                    const int id = e.bytes[1] << 14 | e.bytes[2] << 7 | e.bytes[3];
+                    duplicates += seen.insert (id).second ? 0 : 1;
+                }
+            };
+            while (! done.load())
+                takeSome();
             takeSome();
-        takeSome();
-    });
+        });
     std::vector<std::thread> writers;
     for (int t = 0; t < THREADS; ++t)
-        writers.emplace_back ([&traffic, t]
-        {
-            for (int k = 0; k < PER_THREAD; ++k)
+        writers.emplace_back (
+            [&traffic, t]
             {
-                const int id = t * PER_THREAD + k;
-                const uint8_t message[5] = { 0xF0, (uint8_t) (id >> 14), (uint8_t) ((id >> 7) & 0x7F), (uint8_t) (id & 0x7F), 0xF7 };
-                traffic.record (t % 2 == 0 ? MidiTraffic::IN : MidiTraffic::OUT, message, 5);
-            }
-        });
+                for (int k = 0; k < PER_THREAD; ++k)
+                {
+                    const int id = t * PER_THREAD + k;
+                    const uint8_t message[5] = { 0xF0, (uint8_t) (id >> 14), (uint8_t) ((id >> 7) & 0x7F), (uint8_t) (id & 0x7F), 0xF7 };
+                    traffic.record (t % 2 == 0 ? MidiTraffic::IN : MidiTraffic::OUT, message, 5);
+                }
+            });
     for (auto& w : writers)
         w.join();
     done = true;

@@ -17,7 +17,8 @@ void PrintTo (const PackedCase& c, std::ostream* os)
     *os << "block" << c.address.block << "_sub" << c.address.sub << "_param" << c.address.param << "_role" << c.role;
 }
 
-class PackedByteTest : public ::testing::TestWithParam<PackedCase> {};
+class PackedByteTest : public ::testing::TestWithParam<PackedCase>
+{};
 
 TEST_P (PackedByteTest, ReplacesOnlyTheControlsBits)
 {
@@ -26,18 +27,18 @@ TEST_P (PackedByteTest, ReplacesOnlyTheControlsBits)
     EXPECT_EQ (param::unpackedValue (c.wholeByte, c.address, c.role), c.value);
 }
 
-INSTANTIATE_TEST_SUITE_P (Flags, PackedByteTest, ::testing::Values (
-    PackedCase { { 1, 0, 1, 0, 24 }, 1, 0x1A, 1, 0x1B },   // Monophonic: bit 0
-    PackedCase { { 1, 0, 1, 0, 25 }, 2, 0x01, 1, 0x03 },   // Portamento: bit 1
-    PackedCase { { 1, 0, 1, 0, 2 }, 3, 0x00, 1, 0x04 },    // Globals: bit 2
-    PackedCase { { 1, 0, 1, 0, 26 }, 4, 0xFF, 0, 0xF7 },   // Attack: bit 3
-    PackedCase { { 1, 0, 1, 0, 27 }, 5, 0x01, 1, 0x11 },   // Legato Play: bit 4
-    PackedCase { { 1, 0, 1, 0, 28 }, 5, 0x11, 1, 0x31 },   // Mono Sample Xfade: its own bit 5, not Legato's
-    PackedCase { { 1, 0, 5, 0, 0 }, 0, 0x06, 1, 0x07 },    // Insert output keeps both aux types
-    PackedCase { { 1, 0, 5, 0, 0 }, 2, 0x05, 1, 0x07 },    // Aux 1 type: bit 1
-    PackedCase { { 1, 0, 5, 0, 0 }, 3, 0x03, 0, 0x03 },    // Aux 2 type: bit 2
-    PackedCase { { 1, 0, 5, 0, 2 }, 1, 0x80, 100, 0xE4 },  // Aux 1 send level under its pre/post bit
-    PackedCase { { 1, 0, 5, 0, 3 }, 2, 0xE4, 0, 0x64 }));  // Aux 2 pre/post: bit 7
+INSTANTIATE_TEST_SUITE_P (Flags, PackedByteTest,
+                          ::testing::Values (PackedCase { { 1, 0, 1, 0, 24 }, 1, 0x1A, 1, 0x1B },    // Monophonic: bit 0
+                                             PackedCase { { 1, 0, 1, 0, 25 }, 2, 0x01, 1, 0x03 },    // Portamento: bit 1
+                                             PackedCase { { 1, 0, 1, 0, 2 }, 3, 0x00, 1, 0x04 },     // Globals: bit 2
+                                             PackedCase { { 1, 0, 1, 0, 26 }, 4, 0xFF, 0, 0xF7 },    // Attack: bit 3
+                                             PackedCase { { 1, 0, 1, 0, 27 }, 5, 0x01, 1, 0x11 },    // Legato Play: bit 4
+                                             PackedCase { { 1, 0, 1, 0, 28 }, 5, 0x11, 1, 0x31 },    // Mono Sample Xfade: its own bit 5, not Legato's
+                                             PackedCase { { 1, 0, 5, 0, 0 }, 0, 0x06, 1, 0x07 },     // Insert output keeps both aux types
+                                             PackedCase { { 1, 0, 5, 0, 0 }, 2, 0x05, 1, 0x07 },     // Aux 1 type: bit 1
+                                             PackedCase { { 1, 0, 5, 0, 0 }, 3, 0x03, 0, 0x03 },     // Aux 2 type: bit 2
+                                             PackedCase { { 1, 0, 5, 0, 2 }, 1, 0x80, 100, 0xE4 },   // Aux 1 send level under its pre/post bit
+                                             PackedCase { { 1, 0, 5, 0, 3 }, 2, 0xE4, 0, 0x64 }));   // Aux 2 pre/post: bit 7
 
 // A negated value (a control sent as its negative) reaches the byte as its low bits, with no
 // undefined shift of a negative number on the way (the sanitizer build checks that).
@@ -50,7 +51,14 @@ TEST (PackedByteNegative, KeepsTheLowBitsOfTheValue)
 
 TEST (ProgramParamPlaces, CommonAndLayerAddressesLandWhereTheRecordKeepsThem)
 {
-    struct Case { ParamAddress address; long recordOffset; int width; bool isSigned; };
+    struct Case
+    {
+        ParamAddress address;
+        long recordOffset;
+        int width;
+        bool isSigned;
+    };
+    // clang-format off
     const Case cases[] = {
         { { 1, 0, 1, 0, 3 }, 0x3E, 8, true },  { { 1, 0, 1, 0, 19 }, 0x4E, 8, true }, { { 1, 0, 1, 0, 20 }, 0x50, 8, true },
         { { 1, 0, 1, 0, 22 }, 0x53, 8, true }, { { 1, 0, 0, 0, 2 }, 0x20, 16, false }, { { 1, 0, 5, 0, 1 }, 0x6D, 16, false },
@@ -61,6 +69,7 @@ TEST (ProgramParamPlaces, CommonAndLayerAddressesLandWhereTheRecordKeepsThem)
         { { 2, 3, 10, 0, 7 }, program::layerOffset (3) + 0x8A, 16, false },
         { { 2, 7, 11, 0, 1 }, program::layerOffset (7) + 0xD0, 8, true },
     };
+    // clang-format on
     for (const auto& c : cases)
     {
         const auto place = param::placeOf (c.address);
@@ -70,8 +79,8 @@ TEST (ProgramParamPlaces, CommonAndLayerAddressesLandWhereTheRecordKeepsThem)
         EXPECT_EQ (place->isSigned, c.isSigned);
     }
     // Layer 32, a program address with a unit, other levels and unknown numbers are nowhere.
-    for (const ParamAddress& nowhere : { ParamAddress { 2, 32, 1, 0, 3 }, ParamAddress { 1, 1, 1, 0, 20 },
-                                         ParamAddress { 5, 0, 5, 0, 24 }, ParamAddress { 1, 0, 1, 0, 99 } })
+    for (const ParamAddress& nowhere :
+         { ParamAddress { 2, 32, 1, 0, 3 }, ParamAddress { 1, 1, 1, 0, 20 }, ParamAddress { 5, 0, 5, 0, 24 }, ParamAddress { 1, 0, 1, 0, 99 } })
         EXPECT_FALSE (param::placeOf (nowhere).has_value());
 }
 
@@ -134,8 +143,7 @@ TEST_F (ParameterEditTest, TheMirrorComesBackFromTheInstrumentWhenAsked)
     ASSERT_NE (mirror (1).getField (program::Field::outGain), -17);
 
     store().requestProgramBlock (1, 0);
-    ASSERT_TRUE (pumpUntil ([this] { return mirror (1).getField (program::Field::outGain) == -17
-                                          && mirror (1).getLayer (0).getLevel() == -30; }));
+    ASSERT_TRUE (pumpUntil ([this] { return mirror (1).getField (program::Field::outGain) == -17 && mirror (1).getLayer (0).getLevel() == -30; }));
     EXPECT_EQ (mirror (1).getName(), store().programs.getName (3));
 }
 
@@ -145,7 +153,9 @@ TEST_F (ParameterEditTest, AChangeOnTheInstrumentsPanelReachesTheMirror)
     struct Watch : juce::ChangeListener
     {
         int& seen;
-        explicit Watch (int& s) : seen (s) {}
+        explicit Watch (int& s)
+            : seen (s)
+        {}
         void changeListenerCallback (juce::ChangeBroadcaster* b) override { seen = static_cast<ObjProgramEditClass*> (b)->changeStatus; }
     } watch { statusSeen };
     mirror (4).addChangeListener (&watch);

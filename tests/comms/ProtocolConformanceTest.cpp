@@ -31,12 +31,14 @@ struct Departure
 {
     int cmd, block, tableFrom, ourFrom;
 };
+// clang-format off
 const Departure departures[] = {
     { 2, 0, 33, 32 },   // 185 bytes: 20 raw name bytes at 12..31, then 152 bytes = the whole 133-byte common block
     { 2, 1, 13, 12 },   // 377 bytes: 364 packed bytes = the whole 318-byte layer
     { 2, 2, 13, 12 },   // 119 bytes: 106 packed bytes = 92 whole bytes; from 13 the count is no packing length
     { 2, 4, 13, 12 },   // like every other block of the program command
 };
+// clang-format on
 /** Blocks whose bytes 12..31, left unnamed by the table, the program reads as the raw name (as the multi's). */
 const std::pair<int, int> namedBlocks[] = { { 2, 0 }, { 13, 0 } };
 }
@@ -141,8 +143,7 @@ TEST (ProtocolConformance, ReceivedBlocksHaveTheTablesLengthsAndPayloads)
         const int a = row.aFirst == reference::kNotGiven ? 0 : row.aFirst;
         const auto layout = protocol::blockLayout (row.cmd, block, a);
         EXPECT_EQ (layout.messageSize, row.length) << row.content;
-        const bool named = std::find (std::begin (namedBlocks), std::end (namedBlocks), std::pair { row.cmd, a == 0 ? block : -1 })
-                           != std::end (namedBlocks);
+        const bool named = std::find (std::begin (namedBlocks), std::end (namedBlocks), std::pair { row.cmd, a == 0 ? block : -1 }) != std::end (namedBlocks);
         EXPECT_EQ (layout.rawName, (row.rawFirst == 12 && row.rawLast == 31) || named) << row.content;
         EXPECT_EQ (layout.packed, row.packedFrom != reference::kNotGiven) << row.content;
         if (row.packedFrom == reference::kNotGiven)
@@ -163,7 +164,10 @@ TEST (ProtocolConformance, ReceivedBlocksHaveTheTablesLengthsAndPayloads)
 TEST (ProtocolConformance, FixedLengthBlocksCarryWholeRecordParts)
 {
     // What the decisions rest on: each fixed length holds a whole part when the data starts where we read it.
-    struct Case { int cmd, block, dataBytes; };
+    struct Case
+    {
+        int cmd, block, dataBytes;
+    };
     const Case cases[] = { { 2, 0, reference::kProgramCommonSize }, { 2, 1, reference::kProgramLayerSize }, { 11, 0, 45 }, { 11, 1, 394 } };
     for (const auto& c : cases)
     {
@@ -259,9 +263,13 @@ TEST (ProtocolConformance, DamagedOrForeignMessagesAreNotRead)
 TEST (ProgramLayoutConformance, EveryAddressedControlLandsOnItsFieldAndBits)
 {
     namespace param = program::param;
-    struct Panel { const std::vector<reference::EditorControl>* rows; bool layer; };
-    for (const auto& panel : { Panel { &reference::kProgramCommonPanel, false }, Panel { &reference::kProgramFxPanel, false },
-                               Panel { &reference::kProgramLayerStrip, true } })
+    struct Panel
+    {
+        const std::vector<reference::EditorControl>* rows;
+        bool layer;
+    };
+    for (const auto& panel :
+         { Panel { &reference::kProgramCommonPanel, false }, Panel { &reference::kProgramFxPanel, false }, Panel { &reference::kProgramLayerStrip, true } })
         for (const auto& row : *panel.rows)
         {
             if (! row.address.given)
@@ -327,9 +335,13 @@ TEST (ProgramLayoutConformance, RecordLandmarksAreTheTables)
     for (const auto& row : reference::kEditorLayerFields)
     {
         const std::string name = row.data;
-        const int expected = name == "key zone low" ? program::layer::ZONE_LOW : name == "key zone high" ? program::layer::ZONE_HIGH
-                           : name == "second key map present" ? program::layer::FLAGS : name == "key map 2" ? program::layer::KEYMAP2
-                           : name == "key map 1" ? program::layer::KEYMAP1 : name == "level" ? program::layer::LEVEL : program::layer::NAME;
+        const int expected = name == "key zone low"             ? program::layer::ZONE_LOW
+                             : name == "key zone high"          ? program::layer::ZONE_HIGH
+                             : name == "second key map present" ? program::layer::FLAGS
+                             : name == "key map 2"              ? program::layer::KEYMAP2
+                             : name == "key map 1"              ? program::layer::KEYMAP1
+                             : name == "level"                  ? program::layer::LEVEL
+                                                                : program::layer::NAME;
         EXPECT_EQ (expected, row.offset) << row.data;
     }
     for (const auto& row : reference::kControllerListOffsets)

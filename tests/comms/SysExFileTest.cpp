@@ -133,6 +133,7 @@ TEST (SysExFile, HostileFilesGiveOneLineAndNoObject)
         if (m[9] != 0)
             bytes::append (layerFirst, m);
 
+    // clang-format off
     const std::pair<const char*, Bytes> cases[] = {
         { "empty", {} },
         { "no F7 at the end", noEnd },
@@ -148,6 +149,7 @@ TEST (SysExFile, HostileFilesGiveOneLineAndNoObject)
         { "stored under ID 0", storedAtZero },
         { "layers without the first block", layerFirst },
     };
+    // clang-format on
     for (const auto& [what, file] : cases)
     {
         const auto parsed = syxfile::parse (file);

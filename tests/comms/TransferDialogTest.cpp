@@ -59,14 +59,17 @@ TEST_F (TransferDialogTest, ARangeIsReceivedWithProgressAndThePanelClosesAtTheEn
     panel.getStartButton().click();
     int widest = 0;
     juce::String named;
-    ASSERT_TRUE (pumpUntil ([&] {
-        if (dialog.getPanel() == nullptr)
-            return true;
-        widest = std::max (widest, panel.getBarWidth());
-        if (panel.getStatus().startsWith ("Receiving ID#: "))
-            named = panel.getStatus();
-        return false;
-    }, 20000));
+    ASSERT_TRUE (pumpUntil (
+        [&]
+        {
+            if (dialog.getPanel() == nullptr)
+                return true;
+            widest = std::max (widest, panel.getBarWidth());
+            if (panel.getStatus().startsWith ("Receiving ID#: "))
+                named = panel.getStatus();
+            return false;
+        },
+        20000));
     EXPECT_GT (widest, 1);
     EXPECT_TRUE (named.startsWith ("Receiving ID#: ")) << named;
     EXPECT_FALSE (midi().isRoutingToTransfer());
@@ -117,9 +120,11 @@ TEST_F (TransferDialogTest, AllObjectsStartsFromProgramsAndWalksEveryType)
 
 TEST (TransferPanelRanges, EachTypeStartsWithItsDefaultRange)
 {
+    // clang-format off
     const std::tuple<int, int, int> cases[] = { { typeProgram, 4096, 8191 }, { typeMulti, 4096, 8191 }, { typeKeymap, 4096, 8191 },
                                                 { typeFxChain, 4096, 8191 }, { typeIntonation, 1, 127 }, { typeAlg, 1, 2560 },
                                                 { typeSong, 1, 8191 }, { typeShiftPattern, 1, 8191 }, { typeFxPreset, 0, 1 } };
+    // clang-format on
     for (const auto& [type, first, last] : cases)
         EXPECT_EQ (ProgBar::defaultRange (type), std::make_pair (first, last)) << type;
 }

@@ -183,6 +183,7 @@ TEST_F (TransferEngineTest, OnlyTheAnswerToTheWaitingRequestIsTaken)
     otherType.type = typeMulti;
     otherType.id = 2;
     otherType.length = 50;
+    // clang-format off
     const protocol::Bytes foreign[] = {
         infoOf2,                                                                // the info again, while a slice is awaited
         answer (protocol::objectInfoRequest (typeProgram, 3)),                  // the next ID's info, before it was asked
@@ -190,6 +191,7 @@ TEST_F (TransferEngineTest, OnlyTheAnswerToTheWaitingRequestIsTaken)
         answer (protocol::objectReadRequest (typeProgram, 5, 0, 100)),          // another object's slice
         protocol::objectMessage (otherType),                                    // another type under the same ID
     };
+    // clang-format on
     for (const auto& reply : foreign)
         engine.handleInboxMessage (reply);
     EXPECT_EQ (engine.getDroppedCount(), 5);
@@ -203,12 +205,18 @@ TEST_F (TransferEngineTest, OnlyTheAnswerToTheWaitingRequestIsTaken)
 
 TEST_F (TransferEngineTest, ADamagedReplyIsRefusedAndAskedForAtOnce)
 {
-    struct Damage { const char* what; std::function<void (protocol::Bytes&)> spoil; };
+    struct Damage
+    {
+        const char* what;
+        std::function<void (protocol::Bytes&)> spoil;
+    };
+    // clang-format off
     const Damage damages[] = {
         { "a byte of 0x80 or more", [] (protocol::Bytes& m) { m[m.size() / 2] = 0x9A; } },
         { "cut short", [] (protocol::Bytes& m) { m.resize (m.size() / 2); } },
         { "no end", [] (protocol::Bytes& m) { m.pop_back(); } },
     };
+    // clang-format on
     for (const auto& d : damages)
     {
         stored.clear();
@@ -381,7 +389,14 @@ TEST (ObjectReplySizes, FollowTheSliceLayout)
 
 TEST (WireFaultPlans, AreReadFromTheirWordsOrRefusedWithAReason)
 {
-    struct Case { const char* words; bool valid; int refusedOf100; bool bare; };
+    struct Case
+    {
+        const char* words;
+        bool valid;
+        int refusedOf100;
+        bool bare;
+    };
+    // clang-format off
     const Case cases[] = {
         { "none", true, 0, false },             { "", true, 0, false },
         { "refuse @5", true, 1, false },        { "refuse @3-6,9", true, 5, false },
@@ -390,6 +405,7 @@ TEST (WireFaultPlans, AreReadFromTheirWordsOrRefusedWithAReason)
         { "explode 5%", false, 0, false },      { "drop", false, 0, false },
         { "refuse @9-3", false, 0, false },     { "refuse @x", false, 0, false },
     };
+    // clang-format on
     for (const auto& c : cases)
     {
         std::string error;
@@ -424,11 +440,13 @@ TEST (WireFaultPlans, NameNoMoreIdsInAllThanTheLimit)
     juce::String many ("refuse @0-20000");
     for (int i = 0; i < 2400; ++i)
         many << ",0-20000";
+    // clang-format off
     const std::pair<juce::String, bool> cases[] = {
         { "refuse @0-20000", true },                      { "refuse @0-20000,5", false },
         { "refuse @0-9999 drop @0-10000", true },         { "refuse @0-10000 drop @0-10000", false },
         { "refuse @5,5,5 drop @5", true },                { many, false },
     };
+    // clang-format on
     for (const auto& [words, valid] : cases)
     {
         std::string error;

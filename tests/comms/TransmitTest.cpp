@@ -73,11 +73,21 @@ TEST (EditBufferImage, HostileBlocksLeaveAWellFormedBuffer)
 {
     const auto programs = factory (typeProgram);
     const auto original = programs.getRecord (40);
-    struct Case { int block, layer; Bytes data; };
+    struct Case
+    {
+        int block, layer;
+        Bytes data;
+    };
     Bytes hugeCount (program::COMMON_SIZE, 0);
     hugeCount[program::LAYER_COUNT - program::COMMON_START] = 250;
-    const Case cases[] = { { 0, 0, {} }, { 0, 0, { 1 } }, { 0, 0, hugeCount }, { 1, 40, Bytes (318, 1) }, { 1, -1, Bytes (5, 1) },
-                           { 1, 0, Bytes (1000, 7) }, { 9, 0, Bytes (10, 1) }, { 4, 0, {} } };
+    const Case cases[] = { { 0, 0, {} },
+                           { 0, 0, { 1 } },
+                           { 0, 0, hugeCount },
+                           { 1, 40, Bytes (318, 1) },
+                           { 1, -1, Bytes (5, 1) },
+                           { 1, 0, Bytes (1000, 7) },
+                           { 9, 0, Bytes (10, 1) },
+                           { 4, 0, {} } };
     for (const auto& c : cases)
     {
         Bytes buffer = original;

@@ -7,7 +7,21 @@ TEST (ValueSlots, LayoutOfTheTable)
     const ValueSlots table;
     ASSERT_EQ (table.size(), 2314);
 
-    struct Case { int slot; int kind; int channel; int index; int method; int minimum; int maximum; int value; int display; const char* id; int flag; };
+    struct Case
+    {
+        int slot;
+        int kind;
+        int channel;
+        int index;
+        int method;
+        int minimum;
+        int maximum;
+        int value;
+        int display;
+        const char* id;
+        int flag;
+    };
+    // clang-format off
     const Case cases[] = {
         { 0,    15, 0, 0, 12, 0, 8192, 0, 2200, "216", 1 },
         { 9,    15, 0, 9, 1, -64, 64, 0, 107, "209", 1 },
@@ -24,6 +38,7 @@ TEST (ValueSlots, LayoutOfTheTable)
         { 2309, 19, 0, 5, 7, 1, 2048, 1, 2200, "405", 1 },
         { 2313, 19, 0, 9, 23, 0, 127, 1, 2800, "408", 1 },
     };
+    // clang-format on
 
     for (const auto& c : cases)
     {
@@ -52,14 +67,22 @@ TEST (ValueSlots, Labels)
 }
 
 //==============================================================================
-class SendParameterTest : public ConnectedTest {};
+class SendParameterTest : public ConnectedTest
+{};
 
 TEST_F (SendParameterTest, WhatEachKindOfSlotPutsOnTheWire)
 {
     const protocol::ParamAddress level { 1, 0, 1, 0, 20 };
     const protocol::ParamAddress aux2Chain { 1, 0, 5, 2, 1 };
 
-    struct Case { const char* what; int slot; int value; std::vector<Bytes> wire; };
+    struct Case
+    {
+        const char* what;
+        int slot;
+        int value;
+        std::vector<Bytes> wire;
+    };
+    // clang-format off
     std::vector<Case> cases = {
         { "level on channel 3", 16 * 2 + 10, -6, parameterRun (3, level, -6) },
         { "aux 2 chain", 16 * 7 + 6, 300, parameterRun (8, aux2Chain, 300) },
@@ -74,6 +97,7 @@ TEST_F (SendParameterTest, WhatEachKindOfSlotPutsOnTheWire)
         { "solo is never sent", 16 * 1 + 12, 1, {} },
         { "global without a method", 2306, 5, {} },
     };
+    // clang-format on
 
     // Pan also moves controller 10, with value + 63 and 0 for the far left.
     auto panLeft = parameterRun (1, { 1, 0, 1, 0, 22 }, -64);

@@ -3,7 +3,8 @@
 
 using protocol::Bytes;
 
-class VirtualInstrumentTest : public VirtualRigTest {};
+class VirtualInstrumentTest : public VirtualRigTest
+{};
 
 TEST_F (VirtualInstrumentTest, OffersItsPortPairAfterTheSystemPorts)
 {
@@ -129,11 +130,16 @@ TEST_F (TransferTest, AllObjectsWalksTheTypeChain)
 TEST (TransferRanges, AreKeptInsideTheIdsThatCanHoldAnObject)
 {
     // Programs, multis, FX chains and keymaps hold objects at IDs 1-8191, intonation tables at 1-127.
-    struct Case { int type, from, to, first, last; };
+    struct Case
+    {
+        int type, from, to, first, last;
+    };
+    // clang-format off
     const Case cases[] = { { typeProgram, 8191, 8191, 8191, 8191 }, { typeProgram, 9000, 5, 8191, 8191 },
                            { typeMulti, 0, 3, 1, 3 },                { typeFxChain, 0, 9999, 1, 8191 },
                            { typeFxChain, 8192, 8192, 8191, 8191 },  { typeKeymap, 4096, 8192, 4096, 8191 },
                            { typeIntonation, 100, 200, 100, 127 },   { typeProgram, 20, 10, 20, 20 } };
+    // clang-format on
     for (const auto& c : cases)
     {
         const auto [first, last] = FIFO_Class::clampRange (c.type, c.from, c.to);
@@ -251,7 +257,11 @@ class WiredPorts final : public MidiPortDriver
 {
 public:
     WiredPorts (int inputCount, int outputCount, int instrumentInput, int instrumentOutput)
-        : inputs (inputCount), outputs (outputCount), wiredIn (instrumentInput), wiredOut (instrumentOutput) {}
+        : inputs (inputCount),
+          outputs (outputCount),
+          wiredIn (instrumentInput),
+          wiredOut (instrumentOutput)
+    {}
 
     juce::StringArray getInputNames() override { return names ("In", inputs); }
     juce::StringArray getOutputNames() override { return names ("Out", outputs); }
@@ -260,10 +270,21 @@ public:
     {
         struct Input final : MidiInputEndpoint
         {
-            Input (VirtualInstrument* vi, juce::MidiInputCallback& cb) : instrument (vi), callback (cb) {}
+            Input (VirtualInstrument* vi, juce::MidiInputCallback& cb)
+                : instrument (vi),
+                  callback (cb)
+            {}
             ~Input() override { stop(); }
-            void start() override { if (instrument != nullptr) instrument->connectOutput (&callback); }
-            void stop() override { if (instrument != nullptr) instrument->connectOutput (nullptr); }
+            void start() override
+            {
+                if (instrument != nullptr)
+                    instrument->connectOutput (&callback);
+            }
+            void stop() override
+            {
+                if (instrument != nullptr)
+                    instrument->connectOutput (nullptr);
+            }
             VirtualInstrument* instrument;
             juce::MidiInputCallback& callback;
         };
@@ -274,7 +295,9 @@ public:
     {
         struct Output final : MidiOutputEndpoint
         {
-            explicit Output (VirtualInstrument* vi) : instrument (vi) {}
+            explicit Output (VirtualInstrument* vi)
+                : instrument (vi)
+            {}
             void startBackgroundThread() override {}
             void stopBackgroundThread() override {}
             void clearAllPendingMessages() override {}
@@ -283,7 +306,11 @@ public:
                 for (const auto m : b)
                     sendMessageNow (m.getMessage());
             }
-            void sendMessageNow (const juce::MidiMessage& m) override { if (instrument != nullptr) instrument->receive (m); }
+            void sendMessageNow (const juce::MidiMessage& m) override
+            {
+                if (instrument != nullptr)
+                    instrument->receive (m);
+            }
             VirtualInstrument* instrument;
         };
         return std::make_unique<Output> (index == wiredOut ? &instrument : nullptr);
@@ -318,7 +345,11 @@ ScanResult scan (int inputs, int outputs, int wiredIn, int wiredOut)
     ScanResult result;
     bool done = false;
     MidiPortScan scanner (midi);
-    scanner.onFinished = [&] (bool found) { result.found = found; done = true; };
+    scanner.onFinished = [&] (bool found)
+    {
+        result.found = found;
+        done = true;
+    };
     scanner.start();
     pumpUntil ([&] { return done; }, 20000);
     result.steps = scanner.getStepCount();
@@ -329,7 +360,8 @@ ScanResult scan (int inputs, int outputs, int wiredIn, int wiredOut)
 }
 }
 
-class PortScanTest : public LibraryTest {};
+class PortScanTest : public LibraryTest
+{};
 
 TEST_F (PortScanTest, FindsTheInstrumentBehindTheRightPair)
 {
@@ -397,9 +429,12 @@ TEST (VirtualInstrumentReplies, EditBufferRepliesHaveTheLengthsTheProgramExpects
     ReplyRecorder recorder;
     instrument.connectOutput (&recorder);
 
-    struct Case { int command, a, b, c; size_t length; };
-    const Case cases[] = { { 2, 0, 0, 0, 185 }, { 2, 3, 1, 0, 377 }, { 2, 3, 2, 0, 119 }, { 5, 0, 0, 0, 41 },
-                           { 11, 0, 0, 0, 85 }, { 11, 0, 1, 0, 464 } };
+    struct Case
+    {
+        int command, a, b, c;
+        size_t length;
+    };
+    const Case cases[] = { { 2, 0, 0, 0, 185 }, { 2, 3, 1, 0, 377 }, { 2, 3, 2, 0, 119 }, { 5, 0, 0, 0, 41 }, { 11, 0, 0, 0, 85 }, { 11, 0, 1, 0, 464 } };
     for (const auto& c : cases)
     {
         instrument.receive (juce::MidiMessage (protocol::editBufferRequest (c.command, c.a, c.b, c.c).data(), protocol::REQUEST_SIZE));

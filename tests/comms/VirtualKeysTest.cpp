@@ -41,7 +41,7 @@ TEST (VirtualKeys, EachKindOfLine)
 TEST (VirtualKeys, LinesThatAskForNothing)
 {
     // A "set" without its seven numbers, an unknown dump, and anything but a whole channel message.
-    for (const auto* line : { "set 1 2 3", "set 1 2 3 4 5 6 7 8", "dumpx 3", "dump-multi 5 0 5", "", "f0437e",
-                              "903c", "903c6400", "f83c64", "90bc64", "903cff", "not hex at all" })
+    for (const auto* line : { "set 1 2 3", "set 1 2 3 4 5 6 7 8", "dumpx 3", "dump-multi 5 0 5", "", "f0437e", "903c", "903c6400", "f83c64", "90bc64", "903cff",
+                              "not hex at all" })
         EXPECT_EQ (virtualkeys::parseLine (line).kind, Kind::ignored) << line;
 }

@@ -73,8 +73,7 @@ TEST_F (ObjectStoreTest, SavedBanksComeBackByteForByte)
 /** The files beside a bank file that were kept aside under its name. */
 juce::Array<juce::File> keptAside (const juce::String& bankName)
 {
-    return library::folder().findChildFiles (juce::File::findFilesAndDirectories, false,
-                                              bankName.upToLastOccurrenceOf (".", false, false) + " (unreadable *");
+    return library::folder().findChildFiles (juce::File::findFilesAndDirectories, false, bankName.upToLastOccurrenceOf (".", false, false) + " (unreadable *");
 }
 
 TEST_F (ObjectStoreTest, ABankFileThatCannotBeReadIsKeptAsideNeverWrittenOver)
@@ -130,11 +129,18 @@ TEST_F (ObjectStoreTest, ACutBankKeepsItsWholeRecordsAndItsFileGoesAsideAsItWas)
 TEST_F (ObjectStoreTest, ABankFileLargerThanAnyBankOrPaddedIsNeverWrittenOver)
 {
     // Padding: a whole bank with zeros after it, as a damaged copy may have them.
-    struct Case { juce::int64 size; std::string why; bool factoryInstead; };
+    struct Case
+    {
+        juce::int64 size;
+        std::string why;
+        bool factoryInstead;
+    };
+    // clang-format off
     const Case cases[] = {
         { juce::int64 (2) << 30, "it is larger than any bank (2.0 GB)", true },
         { juce::int64 (24) << 20, "it goes on for 24.0 MB after its end", false },
     };
+    // clang-format on
     const auto factory = factoryBankFile (typeProgram);
     const auto file = library::file ("ZK7_ProgramData.dat");
     for (const auto& c : cases)
@@ -343,13 +349,14 @@ TEST_F (SharedLibraryTest, ASaveThatCannotTakeTheLockKeepsItsObjectsForTheNextSa
     ASSERT_TRUE (store->replaceObject (typeProgram, 4096, program ("Waiting"), history::Reason::written));
     {
         std::atomic<bool> held { false }, done { false };
-        std::thread elsewhere ([&]
-        {
-            const library::SaveLock lock (library::folder());
-            held = lock.isHeld();
-            while (! done)
-                std::this_thread::yield();
-        });
+        std::thread elsewhere (
+            [&]
+            {
+                const library::SaveLock lock (library::folder());
+                held = lock.isHeld();
+                while (! done)
+                    std::this_thread::yield();
+            });
         while (! held)
             std::this_thread::yield();
         const library::SaveLock blocked (library::folder(), 50);
@@ -378,7 +385,7 @@ protected:
         const auto file = library::folder().getSiblingFile ("import-" + juce::String (id) + ".syx");
         const auto data = syxfile::exportObjects (typeProgram, { { typeProgram, id, program (name) } });
         return file.replaceWithData (data.data(), data.size())
-            && tool.start (juce::StringArray { ZK7_CLI, "import", file.getFullPathName(), "--replace", "--library", library::folder().getFullPathName() });
+               && tool.start (juce::StringArray { ZK7_CLI, "import", file.getFullPathName(), "--replace", "--library", library::folder().getFullPathName() });
     }
 };
 

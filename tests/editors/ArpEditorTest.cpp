@@ -33,13 +33,19 @@ TEST (ArpLanes, NotesMoveASemitoneEveryFewPixelsAndShiftMovesEveryLaneFinely)
     ArpSeq_Vel velocities;
     ArpSeq_Dur durations;
     ArpSeq_Beat beats;
-    struct Case { ArpSeqLane& lane; int height, coarse, fine; };
+    struct Case
+    {
+        ArpSeqLane& lane;
+        int height, coarse, fine;
+    };
+    // clang-format off
     const Case cases[] = {
         { notes, 100, 8, 2 },            // five pixels a semitone, twenty with Shift
         { velocities, 255 + 22, -1, 10 },
         { durations, 100 + 22, -1, 10 },
         { beats, 64 + 22, -1, 10 },
     };
+    // clang-format on
     const auto shift = juce::ModifierKeys::leftButtonModifier | juce::ModifierKeys::shiftModifier;
     for (const auto& c : cases)
     {
@@ -92,7 +98,11 @@ protected:
 
     Arp_Cont& panel() { return editor->getArpeggiator()->getPanel(); }
     VlmCont& control (int field) { return *panel().control (field); }
-    Bytes instrumentArp() { instrument->waitUntilIdle(); return instrument->getArpeggiator (CHANNEL); }
+    Bytes instrumentArp()
+    {
+        instrument->waitUntilIdle();
+        return instrument->getArpeggiator (CHANNEL);
+    }
     int blockRequests()
     {
         instrument->waitUntilIdle();
@@ -241,7 +251,10 @@ TEST_F (ArpEditorTest, APresetFromTheListBecomesTheArpeggiator)
 TEST_F (ArpEditorTest, EveryPresetChoiceIsSentAlsoOfTheOneShown)
 {
     // Preset 1 first (the field shows 1 as "Edited Arp"), then one preset twice.
-    struct Case { int preset, timesReceived; };
+    struct Case
+    {
+        int preset, timesReceived;
+    };
     for (const auto& c : { Case { 1, 1 }, Case { 120, 1 }, Case { 120, 2 } })
     {
         pickPreset (c.preset);
@@ -318,8 +331,7 @@ protected:
 TEST_F (ArpPanelTest, TheModeAndItsSubRulesDecideWhatIsShown)
 {
     auto panel = make (MidiCntrState::ARP_PROGRAM, 0);
-    const std::set<int> always = { F::MODE, F::PRESET, F::KEY_LOW, F::KEY_HIGH, F::STATE, F::LATCH, F::TEMPO, F::FRACTION,
-                                   F::LIMIT_OPTION, F::SYNC_TYPE };
+    const std::set<int> always = { F::MODE, F::PRESET, F::KEY_LOW, F::KEY_HIGH, F::STATE, F::LATCH, F::TEMPO, F::FRACTION, F::LIMIT_OPTION, F::SYNC_TYPE };
     const auto with = [&always] (std::initializer_list<int> more)
     {
         auto fields = always;
@@ -340,6 +352,7 @@ TEST_F (ArpPanelTest, TheModeAndItsSubRulesDecideWhatIsShown)
         std::set<int> shown;
         bool sequencer, keyBar;
     };
+    // clang-format off
     const Case cases[] = {
         { "off", arpBlock (8, { { arp::MODE, -1 }, { arp::TEMPO, 120 } }), { F::MODE, F::PRESET }, false, false },
         { "step sequencer", arpBlock (8, { { arp::MODE, 1 }, { arp::TEMPO, 120 } }), with ({ F::NUMBER_STEPS }), true, true },
@@ -352,6 +365,7 @@ TEST_F (ArpPanelTest, TheModeAndItsSubRulesDecideWhatIsShown)
         { "classic, velocity 2: neither velocity field", arpBlock (8, { { arp::MODE, 0 }, { arp::TEMPO, 120 }, { arp::VELOCITY, 2 } }),
           classicWith ({ F::AMOUNT, F::DURATION }), false, true },
     };
+    // clang-format on
     for (const auto& c : cases)
     {
         panel->load (c.data);

@@ -72,16 +72,18 @@ TEST_F (ProgramCopyTest, ALayerOfAStoredProgramGoesIntoTheChannelsLayer)
 
     // The instrument got command 2, A = channel, B = 1, C = target layer, D = 1, and holds the layer.
     const auto sent = instrument->getReceived();
-    const auto it = std::find_if (sent.begin(), sent.end(), [] (const protocol::Bytes& m)
+    const auto it = std::find_if (sent.begin(), sent.end(),
+                                  [] (const protocol::Bytes& m)
                                   { return m.size() > 12 && m[5] == protocol::CMD_PROGRAM && m[8] == CHANNEL && m[9] == 1 && m[10] == 0 && m[11] == 1; });
     ASSERT_NE (it, sent.end());
     EXPECT_EQ (bytes::slice (instrument->getEditBuffer (CHANNEL), program::layerOffset (0), program::LAYER_SIZE), copied);
     // Then the editor asks for the layer back, so that its copy is what the instrument made of it.
-    EXPECT_TRUE (std::any_of (it + 1, sent.end(), [] (const protocol::Bytes& m)
+    EXPECT_TRUE (std::any_of (it + 1, sent.end(),
+                              [] (const protocol::Bytes& m)
                               {
                                   const auto request = protocol::parseEditBuffer (m);
-                                  return request && request->isRequest() && request->command == protocol::CMD_PROGRAM
-                                         && request->a == CHANNEL && request->b == 1 && request->c == 0;
+                                  return request && request->isRequest() && request->command == protocol::CMD_PROGRAM && request->a == CHANNEL
+                                         && request->b == 1 && request->c == 0;
                               }));
 }
 
@@ -212,7 +214,8 @@ TEST_F (MultiCopyTest, TheSelectionOverviewEditsNothing)
 }
 
 /** The copy dialogs stand in for their editors in the main component. */
-class CopyDialogRoutingTest : public EditorRigTest {};
+class CopyDialogRoutingTest : public EditorRigTest
+{};
 
 TEST_F (CopyDialogRoutingTest, ImportLayerAndImportZoneOpenTheDialogAndCloseReturnsToTheEditor)
 {

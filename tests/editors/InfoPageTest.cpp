@@ -106,7 +106,13 @@ TEST_F (InfoPageTest, AnAssignmentChosenInTheValueSelectorReachesTheInstrument)
     page.getGrid().selectCell (1, vptGrid::ASSIGNED_COLUMN);
     chooseInSelector (73);
 
-    ASSERT_TRUE (pumpUntil ([this] { instrument->waitUntilIdle(); return assignmentByte (instrumentProgram(), 1, 3) == 73; }, 3000));
+    ASSERT_TRUE (pumpUntil (
+        [this]
+        {
+            instrument->waitUntilIdle();
+            return assignmentByte (instrumentProgram(), 1, 3) == 73;
+        },
+        3000));
     EXPECT_EQ (page.getCellControl().getLabel(), "MIDI CC");
     EXPECT_EQ (page.getGrid().rowTexts (1)[3], "KNOB 2");
     EXPECT_EQ (assignmentByte (edit().getProgramBlock(), 1, 3), 73) << "the program mirrors what was sent";
@@ -119,7 +125,13 @@ TEST_F (InfoPageTest, AnEntryValueChosenInTheValueSelectorReachesTheInstrument)
     page.getGrid().selectCell (0, vptGrid::ENTRY_COLUMN);
     chooseInSelector (5);
 
-    ASSERT_TRUE (pumpUntil ([this] { instrument->waitUntilIdle(); return assignmentByte (instrumentProgram(), 0, 2) == 5; }, 3000));
+    ASSERT_TRUE (pumpUntil (
+        [this]
+        {
+            instrument->waitUntilIdle();
+            return assignmentByte (instrumentProgram(), 0, 2) == 5;
+        },
+        3000));
     EXPECT_EQ (page.getCellControl().getLabel(), "Entry Value");
     EXPECT_EQ (page.getGrid().rowTexts (0)[4], "5");
 }
@@ -128,8 +140,10 @@ TEST_F (InfoPageTest, OnlyTheControllerAndEntryCellsOfARowAreEdited)
 {
     auto& page = openFromEditor();
     const int rows = edit().getControllerModel().getRowCount();
-    for (const auto& [row, column] : { std::pair { 0, (int) vptGrid::ID_COLUMN }, { 0, (int) vptGrid::NAME_COLUMN },
-                                       { 0, (int) vptGrid::SUB_SYSTEM_COLUMN }, { rows, (int) vptGrid::ASSIGNED_COLUMN } })
+    for (const auto& [row, column] : { std::pair { 0, (int) vptGrid::ID_COLUMN },
+                                       { 0, (int) vptGrid::NAME_COLUMN },
+                                       { 0, (int) vptGrid::SUB_SYSTEM_COLUMN },
+                                       { rows, (int) vptGrid::ASSIGNED_COLUMN } })
     {
         page.getGrid().selectCell (row, column);
         juce::MessageManager::getInstance()->runDispatchLoopUntil (30);
@@ -146,7 +160,13 @@ TEST_F (InfoPageTest, WriteSendsTheProgramsControllerLists)
     ASSERT_TRUE (edit().writeAssignment ({ 1, 0, vpt::BLOCK, 0, vpt::ASSIGNED_PARAM }, changed));   // the table differs from the instrument's
     click (*page.getButton (VinfoPclass::WRITE_ID));
 
-    ASSERT_TRUE (pumpUntil ([&] { instrument->waitUntilIdle(); return assignmentByte (instrumentProgram(), 0, 3) == changed; }, 3000));
+    ASSERT_TRUE (pumpUntil (
+        [&]
+        {
+            instrument->waitUntilIdle();
+            return assignmentByte (instrumentProgram(), 0, 3) == changed;
+        },
+        3000));
     EXPECT_EQ (edit().getTail(), bytes::slice (instrumentProgram(), program::nameListOffset (instrumentProgram()), 1 << 20));
     EXPECT_EQ (instrumentProgram().size(), edit().getProgramBlock().size()) << "the layers stay as they were";
 }
@@ -229,6 +249,12 @@ TEST_F (InfoPageTest, EditOpensTheSelectorForTheSelectedRow)
     page.getGrid().selectCell (2, vptGrid::NAME_COLUMN);
     click (*page.getButton (VinfoPclass::EDIT_ID));
     chooseInSelector (64);
-    ASSERT_TRUE (pumpUntil ([this] { instrument->waitUntilIdle(); return assignmentByte (instrumentProgram(), 2, 3) == 64; }, 3000));
+    ASSERT_TRUE (pumpUntil (
+        [this]
+        {
+            instrument->waitUntilIdle();
+            return assignmentByte (instrumentProgram(), 2, 3) == 64;
+        },
+        3000));
     EXPECT_EQ (page.getGrid().rowTexts (2)[3], "Switch Pedal");
 }

@@ -46,6 +46,7 @@ TEST_F (MultiMirrorTest, EverySentEditChangesTheMirrorAsTheInstrumentStoresIt)
     // Whatever page sends it, an edit reaches the mirror on the road it takes to the wire:
     // afterwards the mirror's bytes are the instrument's, the short zone's untouched ones included.
     chooseMulti (1);
+    // clang-format off
     const protocol::ParamAddress edits[] = {
         { 5, 1, 0, 0, 18 },                                  // zone 2 transpose
         { 5, 2, 0, 0, 3 },                                   // zone 3 pitch bend up, which the page only shows
@@ -58,6 +59,7 @@ TEST_F (MultiMirrorTest, EverySentEditChangesTheMirrorAsTheInstrumentStoresIt)
         { 6, 0, 1, 6, 0 },                                   // FX allocation of channel 7
         { 6, 0, 1, 9, 4 },                                   // aux 1 output of channel 10
     };
+    // clang-format on
     int value = 3;
     for (const auto& address : edits)
         midi().sendParameterEdit (0, address, 0, value++);
@@ -295,7 +297,10 @@ TEST_F (MultiEditorTest, DeletingTheLastZoneReloadsWhatTheInstrumentHolds)
 
 TEST_F (MultiEditorTest, LeavingWhileTheInstrumentDuplicatesOrDeletesKeepsTheCopyInStep)
 {
-    struct Case { int button, zonesAfter; };
+    struct Case
+    {
+        int button, zonesAfter;
+    };
     for (const auto c : { Case { SetupEdit::DUPLICATE_ID, 5 }, Case { SetupEdit::DELETE_ZONE_ID, 4 } })
     {
         editor->open ({ 0, 0, 992, 684 });
@@ -318,7 +323,12 @@ TEST_F (MultiEditorTest, LeavingWhileTheInstrumentDuplicatesOrDeletesKeepsTheCop
 
 TEST_F (MultiEditorTest, APageAsksTheInstrumentForWhatItShowsWhenShown)
 {
-    struct Case { int pageId; std::vector<protocol::Bytes> requests; };
+    struct Case
+    {
+        int pageId;
+        std::vector<protocol::Bytes> requests;
+    };
+    // clang-format off
     const Case cases[] = {
         { MultiPage::MULTI_FX, { { 0xF0, 0x07, 0x46, 0x01, 0x00, 0x0B, 0x00, 0x00, 0x00, 0x01, 0x00, 0x00, 0xF7 } } },
         { MultiPage::MIX, { { 0xF0, 0x07, 0x46, 0x01, 0x00, 0x0B, 0x00, 0x00, 0x00, 0x02, 0x00, 0x00, 0xF7 },
@@ -326,6 +336,7 @@ TEST_F (MultiEditorTest, APageAsksTheInstrumentForWhatItShowsWhenShown)
                             { 0xF0, 0x07, 0x46, 0x01, 0x00, 0x0B, 0x00, 0x00, 0x00, 0x02, 0x02, 0x00, 0xF7 },
                             { 0xF0, 0x07, 0x46, 0x01, 0x00, 0x0B, 0x00, 0x00, 0x00, 0x02, 0x03, 0x00, 0xF7 } } },
     };
+    // clang-format on
     for (const auto& c : cases)
     {
         settle();
@@ -401,9 +412,12 @@ TEST_F (MultiEditorTest, TransposeOfZoneTwoReachesTheInstrumentAndComesBack)
 TEST_F (MultiEditorTest, ARangeEndMovedPastTheOtherTakesItAlongOnTheInstrument)
 {
     // Key and velocity range of the zone, trigger and release keys of its riff.
-    struct Case { int pageId, element, lowField, highField; };
-    for (const auto& c : { Case { MultiPage::ZONE, 43, 17, 18 }, Case { MultiPage::ZONE, 43, 34, 35 },
-                           Case { MultiPage::RIFF, 35, 266, 267 }, Case { MultiPage::RIFF, 35, 268, 269 } })
+    struct Case
+    {
+        int pageId, element, lowField, highField;
+    };
+    for (const auto& c : { Case { MultiPage::ZONE, 43, 17, 18 }, Case { MultiPage::ZONE, 43, 34, 35 }, Case { MultiPage::RIFF, 35, 266, 267 },
+                           Case { MultiPage::RIFF, 35, 268, 269 } })
     {
         editor->showEditorPage (0, c.pageId);
         settle();   // the page has what it asked the instrument for
@@ -495,7 +509,11 @@ TEST_F (MultiEditorTest, AZonesPanReadsAsAChannelsPanOnTheZoneAndMixPages)
 {
     // The zone's pan (0..127 around 64) and the same position of a channel's (-64..64, the mixer's
     // and the program editor's): one text on every page.
-    struct Case { int zonePan, channelPan; const char* text; };
+    struct Case
+    {
+        int zonePan, channelPan;
+        const char* text;
+    };
     const Case cases[] = { { 64, 0, "< 0 >" }, { 47, -17, "L: 17" }, { 81, 17, "R: 17" }, { 0, -64, "L: 64" } };
     const int channelCode = midi().getSlots().info (slots::channelSlot (0, slots::PAN)).displayCode;
     for (const auto& c : cases)

@@ -6,7 +6,18 @@
 namespace
 {
 constexpr int ORGAN = 119, PIANO = 40;
-enum Drawbar { SIXTEEN, FIVE_THIRDS, EIGHT, FOUR, TWO_THIRDS, TWO, ONE_THREE_FIFTHS, ONE_THIRD, ONE };
+enum Drawbar
+{
+    SIXTEEN,
+    FIVE_THIRDS,
+    EIGHT,
+    FOUR,
+    TWO_THIRDS,
+    TWO,
+    ONE_THREE_FIFTHS,
+    ONE_THIRD,
+    ONE
+};
 
 /** A program record without layers whose assignment list holds these (controller, value) entries. */
 Bytes recordWithAssignments (const std::vector<std::pair<int, int>>& entries)
@@ -27,6 +38,7 @@ TEST (DrawbarRegistration, TheFirstUsableEntryOfEachDrawbarsControllerWins)
         std::vector<std::pair<int, int>> entries;
         std::array<int, program::DRAWBAR_COUNT> expected;
     };
+    // clang-format off
     const Case cases[] = {
         { "one entry each", { { 12, 8 }, { 13, 7 }, { 22, 6 }, { 23, 5 }, { 24, 4 }, { 25, 3 }, { 26, 2 }, { 27, 1 }, { 28, 127 } },
           { 8, 7, 6, 5, 4, 3, 2, 1, 127 } },
@@ -35,6 +47,7 @@ TEST (DrawbarRegistration, TheFirstUsableEntryOfEachDrawbarsControllerWins)
         { "values above 127 are 127", { { 23, 200 } }, { 0, 0, 0, 127, 0, 0, 0, 0, 0 } },
         { "no entries: all at 0", {}, {} },
     };
+    // clang-format on
     for (const auto& c : cases)
         EXPECT_EQ (program::drawbarRegistration (recordWithAssignments (c.entries)), c.expected) << c.what;
     EXPECT_EQ (program::drawbarRegistration ({}), (std::array<int, program::DRAWBAR_COUNT> {}));   // a record cut short

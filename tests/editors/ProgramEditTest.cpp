@@ -31,7 +31,11 @@ class ProgramEditTest : public ProgramEditorRigTest
 {
 protected:
     ObjProgramEditClass& mirror() { return *store().programEdits[(size_t) CHANNEL]; }
-    Bytes buffer() { instrument->waitUntilIdle(); return instrument->getEditBuffer (CHANNEL); }
+    Bytes buffer()
+    {
+        instrument->waitUntilIdle();
+        return instrument->getEditBuffer (CHANNEL);
+    }
     VlmCont& common (int index) { return *editor->getCommon().getControl (index); }
     VlmCont& fx (int index) { return *editor->getFx().getControl (index); }
     VlmCont& strip (int layer, int index) { return *editor->getLayers().getStrip (layer).getControl (index); }
@@ -88,9 +92,12 @@ TEST_F (ProgramEditTest, PitchBendDownIsShownNegatedAndSentPositive)
 
 TEST_F (ProgramEditTest, MonoOnlyFlagsShowOnlyInMonoPlay)
 {
-    struct Case { int mono, portamento; bool portamentoShown, rateShown; };
-    for (const auto& c : { Case { 0, 0, false, false }, Case { 0, 1, false, false }, Case { 1, 0, true, false },
-                           Case { 1, 1, true, true } })
+    struct Case
+    {
+        int mono, portamento;
+        bool portamentoShown, rateShown;
+    };
+    for (const auto& c : { Case { 0, 0, false, false }, Case { 0, 1, false, false }, Case { 1, 0, true, false }, Case { 1, 1, true, true } })
     {
         mirror().setField (F::monophonic, c.mono);
         mirror().setField (F::portamento, c.portamento);
@@ -109,7 +116,10 @@ TEST_F (ProgramEditTest, MonoOnlyFlagsShowOnlyInMonoPlay)
 
 TEST_F (ProgramEditTest, SendKnobsFollowTheirAuxType)
 {
-    struct Case { int send, typeIndex, type, max, displayCode; };
+    struct Case
+    {
+        int send, typeIndex, type, max, displayCode;
+    };
     for (const auto& c : { Case { Fx::AUX1_SEND, Fx::AUX1_TYPE, 1, 100, 782 }, Case { Fx::AUX1_SEND, Fx::AUX1_TYPE, 0, 120, 119 },
                            Case { Fx::AUX2_SEND, Fx::AUX2_TYPE, 1, 100, 782 }, Case { Fx::AUX2_SEND, Fx::AUX2_TYPE, 0, 120, 118 } })
     {
@@ -151,7 +161,10 @@ TEST_F (ProgramEditTest, AKeyRangeEndMovedPastTheOtherTakesItAlongOnTheInstrumen
 {
     const long low = program::layerOffset (0) + program::layer::ZONE_LOW, high = program::layerOffset (0) + program::layer::ZONE_HIGH;
     // One end is set, then the other moved past it: both ends hold the moved one's key.
-    struct Case { int set, setTo, moved, movedTo; };
+    struct Case
+    {
+        int set, setTo, moved, movedTo;
+    };
     for (const auto& c : { Case { Strip::ZONE_HIGH, 60, Strip::ZONE_LOW, 70 }, Case { Strip::ZONE_LOW, 50, Strip::ZONE_HIGH, 40 } })
     {
         userSets (strip (0, c.set), c.setTo);
@@ -258,7 +271,13 @@ TEST_F (ProgramEditTest, ASelectorRequestNamesTheControlThatAsked)
 
 TEST_F (ProgramEditTest, ANegativeNumberTypedInTheSelectorReachesTheInstrument)
 {
-    struct Case { VlmCont* control; const char* typed; int value; long place; };
+    struct Case
+    {
+        VlmCont* control;
+        const char* typed;
+        int value;
+        long place;
+    };
     for (const auto& c : { Case { &strip (1, Strip::LEVEL), "-12", -12, program::layerOffset (1) + program::layer::LEVEL },
                            Case { &common (Common::OUT_GAIN), "-7", -7, 0x50 } })
     {
@@ -352,9 +371,13 @@ protected:
 
 TEST_F (LayerListTest, StripsAndScrollBarFollowTheLayerCount)
 {
-    struct Case { int layers; bool scrollBar; int maximum; };
-    for (const auto& c : { Case { 0, false, 0 }, Case { 1, false, 0 }, Case { 7, false, 0 }, Case { 8, true, 50 },
-                           Case { 32, true, 1250 } })
+    struct Case
+    {
+        int layers;
+        bool scrollBar;
+        int maximum;
+    };
+    for (const auto& c : { Case { 0, false, 0 }, Case { 1, false, 0 }, Case { 7, false, 0 }, Case { 8, true, 50 }, Case { 32, true, 1250 } })
     {
         show (c.layers, c.layers);
         EXPECT_EQ (visibleStrips(), c.layers);
@@ -373,7 +396,7 @@ TEST_F (LayerListTest, ScrollingMovesByWholeStrips)
     for (int k = 0; k < 10; ++k)
         layers->mouseWheelMove (press (*layers, 100, 100), wheel (-1.0f));
     EXPECT_EQ (layers->getStrip (11).getY(), 6 * LayerSumCont::PITCH);   // the last strip stops in view
-    layers->getScrollBar().setValue (130);   // more than half-way to the next strip snaps to it
+    layers->getScrollBar().setValue (130);                               // more than half-way to the next strip snaps to it
     settle();
     EXPECT_EQ (layers->getStrip (0).getY(), -150);
     layers->getScrollBar().setValue (120);
@@ -422,12 +445,16 @@ protected:
 
     void edit (int channel)
     {
-        main->iPrgSelCommand (command::make (command::OPEN_EDITOR, page::KIND_PROGRAM, (page::KIND_PROGRAM << 4) + channel,
-                                             midi().getChannelProgram (channel)));
+        main->iPrgSelCommand (
+            command::make (command::OPEN_EDITOR, page::KIND_PROGRAM, (page::KIND_PROGRAM << 4) + channel, midi().getChannelProgram (channel)));
         settle();
     }
 
-    Bytes buffer (int channel) { instrument->waitUntilIdle(); return instrument->getEditBuffer (channel); }
+    Bytes buffer (int channel)
+    {
+        instrument->waitUntilIdle();
+        return instrument->getEditBuffer (channel);
+    }
 };
 
 TEST_F (ProgramEditorRoutingTest, EditOpensTheEditorAndCloseReturnsToTheBrowser)
@@ -503,8 +530,7 @@ TEST_F (ProgramEditorRoutingTest, TheNameDisplayLeavesTheFxPanelInView)
         for (int i = 0; i < ProgComm_FXCont::COUNT; ++i)
         {
             auto& control = *page->getFx().getControl (i);
-            EXPECT_FALSE (display.intersects (page->getLocalArea (&control, control.getLocalBounds())))
-                << "channel " << channel << ", control " << i;
+            EXPECT_FALSE (display.intersects (page->getLocalArea (&control, control.getLocalBounds()))) << "channel " << channel << ", control " << i;
         }
         EXPECT_FALSE (display.intersects (page->getFx().getBounds().withHeight (24))) << "the panel's title, channel " << channel;
         main->programEditorCommand (*page, command::make (command::CLOSE, 0, 0xB0 + channel, midi().getChannelProgram (channel)));

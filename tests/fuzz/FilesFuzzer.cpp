@@ -35,7 +35,10 @@ void require (bool condition, const char* what)
     }
 }
 
-void use (const juce::String& text) { sink += (size_t) text.length() + text.toStdString().size(); }
+void use (const juce::String& text)
+{
+    sink += (size_t) text.length() + text.toStdString().size();
+}
 
 void useArrangements (const std::vector<arrfiles::NamedArrangement>& arrangements)
 {
@@ -61,8 +64,8 @@ void arrangementFile (const juce::MemoryBlock& content, const juce::String& exte
     const auto again = arrfiles::readArrangements (*saved, extension);
     require (again.has_value(), "a saved arrangement file reads back");
     const size_t expected = extension == arrfiles::bankExtension()      ? (size_t) ARRANGEMENT_COUNT
-                          : extension == arrfiles::programExtension()   ? (size_t) 1
-                                                                         : arrangements->size();
+                            : extension == arrfiles::programExtension() ? (size_t) 1
+                                                                        : arrangements->size();
     require (again->size() == expected, "a saved arrangement file keeps its arrangements");
     useArrangements (*again);
 }
@@ -101,7 +104,8 @@ void pluginState (const juce::MemoryBlock& content)
         const auto captured = bank.captureRecord (table, 0, record->getName());
         // All but the name, whose characters outside 20..159 a stored name never has.
         require (std::memcmp (captured.getBytes().begin() + ARRANGEMENT_NAME_LENGTH, record->getBytes().begin() + ARRANGEMENT_NAME_LENGTH,
-                              ARRANGEMENT_RECORD_SIZE - ARRANGEMENT_NAME_LENGTH) == 0,
+                              ARRANGEMENT_RECORD_SIZE - ARRANGEMENT_NAME_LENGTH)
+                     == 0,
                  "a recalled arrangement is captured as it came");
     }
     arrangementFile (content, ".arrbank");
@@ -180,9 +184,7 @@ void keysFile (const juce::MemoryBlock& content)
                 break;
             case Kind::rate:
             case Kind::latency:
-            case Kind::ignored:
-                sink += (size_t) command.value;
-                break;
+            case Kind::ignored: sink += (size_t) command.value; break;
         }
     }
 }

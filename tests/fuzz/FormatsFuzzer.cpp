@@ -213,7 +213,7 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
                         sink += bytes::slice (record, program::layerOffset (layer), program::LAYER_SIZE).size();
                     const long tail = program::nameListOffset (record);
                     sink += bytes::slice (record, program::COMMON_START, program::COMMON_SIZE).size()
-                          + bytes::slice (record, tail, (long) record.size() - tail).size();
+                            + bytes::slice (record, tail, (long) record.size() - tail).size();
                 }
                 else
                     for (int zone = 0; zone < bytes::u8 (record, multi::ZONE_COUNT); ++zone)

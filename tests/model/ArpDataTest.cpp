@@ -74,12 +74,14 @@ TEST (ArpData, HostileBlocksReadAsZeroAndNeverPastTheirEnd)
     huge[51] = 200;
     Bytes cut = blockWithSteps (8);
     cut.resize (70);   // the count says 8, the data ends inside the velocity lane
+    // clang-format off
     const Case cases[] = {
         { "empty", {}, 0 },
         { "one byte", { 0x7F }, 0 },
         { "count above 48", huge, 48 },
         { "count past the data", cut, 8 },
     };
+    // clang-format on
     for (const auto& c : cases)
     {
         EXPECT_EQ (arp::shownSteps (c.data), c.shown) << c.what;
@@ -105,11 +107,13 @@ TEST (ArpData, ChangesLandWhereTheyAreReadBack)
     {
         int param, step, value, readBack;
     };
+    // clang-format off
     const Change changes[] = {
         { arp::KEY_LOW, 0, 36, 36 },  { arp::LATCH, 0, 9, 9 },         { arp::AMOUNT, 0, -24, -24 },
         { arp::MODE, 0, -1, -1 },     { arp::MODE, 0, 1, 1 },          { arp::TEMPO, 0, 98, 98 },
         { arp::FRACTION, 0, 7, 7 },   { arp::DURATION_PATTERN, 0, -1, -1 },
     };
+    // clang-format on
     for (const auto& c : changes)
     {
         EXPECT_TRUE (arp::applyParameter (data, c.param, c.step, c.value));
@@ -122,7 +126,7 @@ TEST (ArpData, ChangesLandWhereTheyAreReadBack)
     EXPECT_TRUE (arp::applyParameter (data, arp::BEAT_LANE, 5, 200));   // clamped to the lane's 64
     EXPECT_EQ (arp::stepValue (data, arp::NOTES, 3), -7);
     EXPECT_EQ (arp::stepValue (data, arp::BEATS_LANE, 5), 64);
-    EXPECT_EQ (arp::stepValue (data, arp::VELOCITIES, 3), -3);   // its neighbours untouched
+    EXPECT_EQ (arp::stepValue (data, arp::VELOCITIES, 3), -3);         // its neighbours untouched
     EXPECT_FALSE (arp::applyParameter (data, arp::NOTE_LANE, 6, 1));   // no step 7 in six
     EXPECT_FALSE (arp::applyParameter (data, 99, 0, 1));
 }
@@ -174,12 +178,14 @@ TEST (ArpData, AZonesArpeggiatorReadsAsTheMultisOwnFieldsSay)
 {
     // The multi reads a zone's arpeggiator fields by the editor's field numbers; the arpeggiator
     // accessor reads the same bytes from the zone's text block by parameter number.
+    // clang-format off
     const std::pair<int, int> fieldsAndParams[] = {
         { 1, arp::BEATS }, { 2, arp::DURATION }, { 3, arp::DURATION_MODE }, { 5, arp::KEY_HIGH }, { 6, arp::KEY_LOW },
         { 7, arp::LATCH }, { 8, arp::LIMIT_OPTION }, { 11, arp::PLAY_ORDER }, { 12, arp::AMOUNT }, { 13, arp::SHIFT_LIMIT },
         { 14, arp::SHIFT_MODE }, { 15, arp::SHIFT_PATTERN }, { 16, arp::STATE }, { 19, arp::VELOCITY },
         { 20, arp::FIXED_VELOCITY }, { 21, arp::VELOCITY_PATTERN },
     };
+    // clang-format on
     const auto multis = factoryIndex (typeMulti);
     ObjMultiClass multi;
     multi.loadRecord (multis.getRecord (multis.listIds (BankIndex::LIST_EXISTING, 0).front()));

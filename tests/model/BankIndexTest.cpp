@@ -41,9 +41,17 @@ TEST (BankIndex, TheLastIndexedIdNeverHoldsAnObject)
 
 TEST (BankIndex, RecordLengthsAndWhatCountsAsAnObject)
 {
-    const auto bank = indexOf (typeProgram, 6, { { 2, payload ("Name only", 0) }, { 3, payload ("Short", 2) },
-                                                  { 4, payload ("Full", 100) }, { 5, Bytes (7, 0x41) } }, 8191);
-    struct Case { int id; int length; bool exists; size_t recordSize; std::string name; };
+    const auto bank = indexOf (typeProgram, 6,
+                               { { 2, payload ("Name only", 0) }, { 3, payload ("Short", 2) }, { 4, payload ("Full", 100) }, { 5, Bytes (7, 0x41) } }, 8191);
+    struct Case
+    {
+        int id;
+        int length;
+        bool exists;
+        size_t recordSize;
+        std::string name;
+    };
+    // clang-format off
     const Case cases[] = {
         { 1, 0, false, 0, "" },              // empty inner pair
         { 2, 20, false, 0, "" },             // a name alone
@@ -51,6 +59,7 @@ TEST (BankIndex, RecordLengthsAndWhatCountsAsAnObject)
         { 4, 120, true, 120, "Full                " },
         { 5, 7, false, 0, "" },
     };
+    // clang-format on
     for (const auto& c : cases)
     {
         EXPECT_EQ (bank.recordLength (c.id), c.length) << c.id;
@@ -133,7 +142,7 @@ TEST (BankIndex, ByteAndWordAccess)
     EXPECT_EQ (bank.getWord (1, 30), 0xF007);
     EXPECT_EQ (bank.getCategory (1), -16);
     EXPECT_EQ (bank.getSubCategory (1), 7);
-    EXPECT_EQ (bank.getByte (2, 0), 0);        // an empty record: closer than 50 bytes to the next
+    EXPECT_EQ (bank.getByte (2, 0), 0);   // an empty record: closer than 50 bytes to the next
     EXPECT_EQ (bank.getWord (1, 100000), 0);
     EXPECT_TRUE (bank.getBytes (1, 100000, 10).empty());
     EXPECT_EQ (bank.getBytes (1, 0, 5), Bytes ({ 'B', 'y', 't', 'e', 's' }));
@@ -156,7 +165,7 @@ TEST (BankIndex, ListModes)
     EXPECT_EQ (bank.listIds (BankIndex::LIST_ALL, 0).size(), 8192u);
     EXPECT_EQ (bank.listIds (BankIndex::LIST_CATEGORY, 5), std::vector<int> { 3 });
     const auto zeros = bank.listIds (BankIndex::LIST_CATEGORY, 0);
-    EXPECT_EQ (zeros.front(), 0);          // ID 0 and empty slots read category 0
+    EXPECT_EQ (zeros.front(), 0);   // ID 0 and empty slots read category 0
     EXPECT_EQ (zeros.size(), 8192u - 1u);
     EXPECT_TRUE (bank.listIds (3, 0).empty());
 }
@@ -224,13 +233,21 @@ TEST (BankIndex, APaddedBankIndexesAsItselfAndSaysHowMuchFollowsItsCloser)
         stream.resize (stream.size() + zeros, 0);
         return stream;
     };
-    struct Case { std::string what; Bytes stream; size_t after; bool lastRecordWhole; };
+    struct Case
+    {
+        std::string what;
+        Bytes stream;
+        size_t after;
+        bool lastRecordWhole;
+    };
+    // clang-format off
     const Case cases[] = {
         { "whole", factory, 0, true },
         { "padded with 32 MB of zeros", withTail ("", (size_t) 32 << 20), (size_t) 32 << 20, true },
         { "a second closer", withTail (closer, 0), closer.size(), true },
         { "cut short", Bytes (factory.begin(), factory.begin() + 100000), 0, false },
     };
+    // clang-format on
     BankIndex whole;
     whole.build (typeProgram, factory, 9998);   // every ID a file can name, as `zk7 check` reads one
     for (const auto& c : cases)

@@ -20,6 +20,7 @@ struct BankShape
     int firstId, lastId;
 };
 
+// clang-format off
 const BankShape shapes[] = {
     { typeProgram, 8192, 1141, 1281, 11621, 1, 2047 },
     { typeMulti, 8192, 54, 6810, 18129, 1, 2047 },
@@ -30,6 +31,7 @@ const BankShape shapes[] = {
     { typeVelocityPattern, 8192, 95, 28, 76, 1, 210 },
     { typeArp, 8192, 136, 96, 288, 1, 149 },
 };
+// clang-format on
 
 class FactoryContent : public ::testing::Test
 {
@@ -228,11 +230,13 @@ TEST_F (FactoryContent, NamesSayWhatTheObjectIs)
 {
     // A classic arpeggiator preset's name: its play order, then its beat ("Up 16th" plays upwards in 1/16).
     // The words and the texts the arpeggiator page shows for them.
+    // clang-format off
     const std::map<std::string, std::string> orders = { { "Played", "Played" }, { "Up", "Upwards" }, { "Down", "Downwards" },
                                                         { "Up/Down", "UpDown" }, { "Bounce", "UpDown Repeat" }, { "Random", "Random" },
                                                         { "Shuffle", "Shuffle" }, { "Walk", "Walking" }, { "Chord", "Simultaneous" } };
-    const std::map<std::string, std::string> beats = { { "1/4", "1/4" }, { "8th", "1/8" }, { "Triplet", "1/12" }, { "16th", "1/16" },
-                                                       { "16th Trip", "1/24" }, { "32nd", "1/32" } };
+    // clang-format on
+    const std::map<std::string, std::string> beats = { { "1/4", "1/4" },   { "8th", "1/8" },        { "Triplet", "1/12" },
+                                                       { "16th", "1/16" }, { "16th Trip", "1/24" }, { "32nd", "1/32" } };
     const auto& arps = bank (typeArp);
     int classic = 0;
     for (const int id : arps.listIds (BankIndex::LIST_EXISTING, 0))
@@ -259,9 +263,11 @@ TEST_F (FactoryContent, NamesSayWhatTheObjectIs)
 
     // An organ's name never names another kind of organ than its sub-category (1 B3, 2 British combo,
     // 3 Italian combo, 4 pipe).
+    // clang-format off
     const std::map<int, std::vector<std::string>> foreignWords = {
         { 1, { "Combo", "Transistor", "Compact", "Pipe" } }, { 2, { "B3", "Drawbars", "Tonewheel", "Ital", "Pipe" } },
         { 3, { "B3", "Drawbars", "Tonewheel", "Brit", "Pipe" } }, { 4, { "B3", "Drawbars", "Tonewheel", "Combo", "Transistor" } } };
+    // clang-format on
     const auto& programs = bank (typeProgram);
     int organs = 0;
     for (const int id : programs.listIds (BankIndex::LIST_EXISTING, 0))

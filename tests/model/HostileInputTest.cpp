@@ -56,8 +56,7 @@ size_t exercise (const BankIndex& bank)
                 touched += decoded.units.size() + (size_t) fxchain::controlListSize (record, decoded.controlListPosition);
                 break;
             }
-            default:
-                break;
+            default: break;
         }
     }
     for (const int mode : { 0, 1, 2, 4 })

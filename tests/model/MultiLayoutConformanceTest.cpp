@@ -38,6 +38,7 @@ struct Decision
     const char* row;
     const char* reason;
 };
+// clang-format off
 const Decision decisions[] = {
     { "riff page", "Tempo",
       "shares 5/zone/6/0/14 with Tempo Source; an address edits one field, 276, and Tempo (292) is computed from it" },
@@ -49,11 +50,11 @@ const Decision decisions[] = {
       "block 3 carries switches and key triggers alike and the address names no group: it edits element 39, which reads the same second-list entry as 111" },
     { "arpeggiator data", "Duration Pattern", "read signed: its control's range starts at -1, which an unsigned byte cannot hold" },
 };
+// clang-format on
 
 bool decided (const std::string& table, const std::string& row)
 {
-    return std::any_of (std::begin (decisions), std::end (decisions),
-                        [&] (const Decision& d) { return table == d.table && row == d.row; });
+    return std::any_of (std::begin (decisions), std::end (decisions), [&] (const Decision& d) { return table == d.table && row == d.row; });
 }
 
 /** Aspects of rows where the program departs from the tables: chosen readings (docs/protocol.md)
@@ -114,8 +115,7 @@ public:
 private:
     static bool isKnown (const std::string& key)
     {
-        return std::any_of (std::begin (knownDifferences), std::end (knownDifferences),
-                            [&] (const KnownDifference& k) { return key == k.key; });
+        return std::any_of (std::begin (knownDifferences), std::end (knownDifferences), [&] (const KnownDifference& k) { return key == k.key; });
     }
 
     std::map<std::string, std::string> found;
@@ -208,10 +208,22 @@ Walk referenceWalk (const Bytes& z)
                     p += kTypedEntryBaseBytes + extra;
                 }
                 break;
-            case 6: w.t = p; p = textBlockEnd (z, p); break;
-            case 7: w.m = p; p += s.fixedBytes; break;
-            case 8: w.e = p + 1; p += s.fixedBytes; break;   // "E = its start + 1"
-            case 9: w.entryList = p; p += s.headBytes + s.entryBytes * readBE (z, p + s.countAtFirst, s.countBits / 8, false); break;
+            case 6:
+                w.t = p;
+                p = textBlockEnd (z, p);
+                break;
+            case 7:
+                w.m = p;
+                p += s.fixedBytes;
+                break;
+            case 8:
+                w.e = p + 1;
+                p += s.fixedBytes;
+                break;   // "E = its start + 1"
+            case 9:
+                w.entryList = p;
+                p += s.headBytes + s.entryBytes * readBE (z, p + s.countAtFirst, s.countBits / 8, false);
+                break;
             default: p += s.fixedBytes; break;
         }
     w.end = p;
@@ -244,8 +256,8 @@ bool contains (const std::vector<int>& list, int value)
     return std::find (list.begin(), list.end(), value) != list.end();
 }
 
-const std::vector<reference::ZoneField>* const zoneTables[] = { &reference::kElement43, &reference::kElement35,
-                                                                 &reference::kElement470, &reference::kElement4 };
+const std::vector<reference::ZoneField>* const zoneTables[] = { &reference::kElement43, &reference::kElement35, &reference::kElement470,
+                                                                &reference::kElement4 };
 
 /** The row a zone field is; nothing for a number no row has or for a computed value (it has no place). */
 std::optional<Expected> zoneRow (const Bytes& z, const Walk& w, bool full, int element, int number)
@@ -266,7 +278,7 @@ std::optional<Expected> zoneRow (const Bytes& z, const Walk& w, bool full, int e
                 x.writeBits = r.readOnly ? 0 : wideWriteBits (element, number);
                 x.row = "element " + std::to_string (element) + " number "
                         + (r.numberFirst == r.numberLast ? std::to_string (r.numberFirst)
-                                                        : std::to_string (r.numberFirst) + ".." + std::to_string (r.numberLast));
+                                                         : std::to_string (r.numberFirst) + ".." + std::to_string (r.numberLast));
                 return x;
             }
 
@@ -298,8 +310,7 @@ std::optional<Expected> zoneRow (const Bytes& z, const Walk& w, bool full, int e
             if (f >= r.fFirst && f <= r.fLast)
             {
                 Expected x;
-                x.position = entryStart (z, w.l2, e, kSecondListEmptyMarkerAt, kSecondListEmptyEntry,
-                                         full ? kSecondListEntry : kSecondListEntryClear)
+                x.position = entryStart (z, w.l2, e, kSecondListEmptyMarkerAt, kSecondListEmptyEntry, full ? kSecondListEntry : kSecondListEntryClear)
                              + (full ? r.offsetSet : r.offsetClear) + (f - r.fFirst);
                 x.width = full ? r.widthSet : r.widthClear;
                 x.isSigned = r.isSigned;
@@ -329,7 +340,13 @@ bool namesItsField (int element)
 }
 
 /** How a common row is addressed: by number alone, by element alone, by either, or by both together. */
-enum class By { number, element, either, both };
+enum class By
+{
+    number,
+    element,
+    either,
+    both
+};
 By addressedBy (const reference::CommonField& r)
 {
     if (r.element == kNotGiven)
@@ -380,8 +397,7 @@ std::string where (int element, int number)
 }
 
 /** Compares a place of the program with a row, aspect by aspect. */
-void compare (Findings& findings, const multi::FieldPlace& place, const std::optional<Expected>& row, const std::string& example,
-              const std::string& extraKey)
+void compare (Findings& findings, const multi::FieldPlace& place, const std::optional<Expected>& row, const std::string& example, const std::string& extraKey)
 {
     if (! row)
     {
@@ -581,7 +597,12 @@ TEST (MultiLayoutConformance, ReceivedPartsLandWhereTheTablesSay)
     Bytes namePart ((size_t) kNamePartSize, 0);
     namePart[(size_t) (kMultiZoneCountFlagSet - kNamePartFirst)] = 5;
     namePart[(size_t) (kMultiZoneCountFlagClear - kNamePartFirst)] = 3;
-    struct Case { int partSize, first; bool full; int zones; };
+    struct Case
+    {
+        int partSize, first;
+        bool full;
+        int zones;
+    };
     const Case cases[] = { { kMainPartSize, kMainPartFirst, true, 5 }, { kMainPartSizeClear, kMainPartFirstClear, false, 3 } };
     for (const auto& c : cases)
     {
@@ -608,8 +629,7 @@ TEST (MultiLayoutConformance, ElementsAreServedWhereTheTablesRouteThem)
         const auto* route = routeOf (element);
         EXPECT_EQ (multi::isCommonElement (element), route != nullptr && route->server == Server::Common) << element;
         EXPECT_EQ (multi::isZoneElement (element), route != nullptr && route->server != Server::Common) << element;
-        EXPECT_EQ (multi::isSingleFieldElement (element), route != nullptr && route->server == Server::Common && namesItsField (element))
-            << element;
+        EXPECT_EQ (multi::isSingleFieldElement (element), route != nullptr && route->server == Server::Common && namesItsField (element)) << element;
         if (route == nullptr)
             continue;
         for (const int number : { 0, 5, 15, 62 })
@@ -634,8 +654,7 @@ TEST (MultiLayoutConformance, CommonFieldsLieWhereTheTablesPutThem)
                 {
                     const auto row = commonRow (full, route.element, number, forWrite);
                     const auto place = multi::commonPlace (full, route.element, number, forWrite);
-                    const auto example = where (route.element, number) + (full ? ", set layout" : ", clear layout")
-                                         + (forWrite ? ", written" : ", read");
+                    const auto example = where (route.element, number) + (full ? ", set layout" : ", clear layout") + (forWrite ? ", written" : ", read");
                     compare (findings, place, row, example, "common " + where (route.element, number));
                 }
     }
@@ -689,7 +708,10 @@ TEST (MultiLayoutConformance, NumbersFrom3000ReadTwoBytes)
 {
     // Number 3000 + i (a channel's FX allocation): the byte at b + i + 2 when above 0, plus the byte at b + i + 18; else 0.
     using namespace reference;
-    struct Case { int first, second, expected; };
+    struct Case
+    {
+        int first, second, expected;
+    };
     const Case cases[] = { { 3, 4, 7 }, { 0, 9, 0 }, { 200, 100, 300 }, { 1, 0, 1 } };
     for (const bool full : { true, false })
         for (const int i : { 0, 7, 15 })
@@ -711,7 +733,11 @@ TEST (MultiLayoutConformance, NumbersFrom3000ReadTwoBytes)
 TEST (MultiLayoutConformance, TheZoneWalkFindsThePartsTheTablesName)
 {
     // The hand-built zones, by the tables' sizes: L1 43, L2 160, the typed entries from 478, T 606.
-    const struct { bool prefixed; long t, m, e, end; } built[] = { { false, 606, 681, 726, 745 }, { true, 606, 712, 757, 776 } };
+    const struct
+    {
+        bool prefixed;
+        long t, m, e, end;
+    } built[] = { { false, 606, 681, 726, 745 }, { true, 606, 712, 757, 776 } };
     for (const auto& b : built)
     {
         const auto zone = handBuiltZone (b.prefixed);
@@ -833,13 +859,16 @@ TEST (MultiLayoutConformance, ZoneFieldsAreWrittenAsTheTablesSay)
                     // An entry switched on or off changes the zone's shape: write in entries that are in use.
                     using namespace reference;
                     if (contains (kFirstListElements, route.element)
-                        && bytes::u8 (original, entryStart (original, w.l1, number / kFirstListStride, kFirstListEmptyMarkerAt,
-                                                            kFirstListEmptyEntry, kFirstListEntry) + kFirstListEmptyMarkerAt) == 0xFF)
+                        && bytes::u8 (original,
+                                      entryStart (original, w.l1, number / kFirstListStride, kFirstListEmptyMarkerAt, kFirstListEmptyEntry, kFirstListEntry)
+                                          + kFirstListEmptyMarkerAt)
+                               == 0xFF)
                         continue;
                     if (contains (kSecondListElements, route.element)
-                        && bytes::u8 (original, entryStart (original, w.l2, number / kSecondListStride, kSecondListEmptyMarkerAt,
-                                                            kSecondListEmptyEntry, full ? kSecondListEntry : kSecondListEntryClear)
-                                                    + kSecondListEmptyMarkerAt) == 0xFF)
+                        && bytes::u8 (original, entryStart (original, w.l2, number / kSecondListStride, kSecondListEmptyMarkerAt, kSecondListEmptyEntry,
+                                                            full ? kSecondListEntry : kSecondListEntryClear)
+                                                    + kSecondListEmptyMarkerAt)
+                               == 0xFF)
                         continue;
                     // Volume and Pan (E + 11, E + 15) lie past a zone whose entry list is short: nothing there to write.
                     const long at = row->position;
@@ -870,7 +899,10 @@ TEST (MultiLayoutConformance, ComputedZoneValuesFollowTheTablesRules)
     const auto record = factoryMulti (factoryMultiIds().front());
 
     // Element 4: v = the u16 at T + 16 of zone 0; 100 is v / 100 but 19 below 20, 101 is 1 below 20, 102 is v remainder 100.
-    struct Tempo { int v, n100, n101, n102; };
+    struct Tempo
+    {
+        int v, n100, n101, n102;
+    };
     const Tempo tempos[] = { { 12050, 120, 0, 50 }, { 1950, 19, 1, 50 }, { 2000, 20, 0, 0 }, { 0, 19, 1, 0 }, { 65535, 655, 0, 35 } };
     for (const auto& c : tempos)
     {
@@ -893,7 +925,10 @@ TEST (MultiLayoutConformance, ComputedZoneValuesFollowTheTablesRules)
     // Element 35 number 292: the value of 276 (s16 at M + 19) divided by 100 when that is above 19, else 120.
     const std::pair<int, int> riffTempos[] = { { 12050, 120 }, { 2000, 20 }, { 1999, 120 }, { -5000, 120 }, { 0, 120 }, { 32000, 320 } };
     // Element 470 number 18: ((s8 at T + 16) * 256 + (s8 at T + 17)) remainder 100, with the dividend's sign.
-    struct Pair { int hi, lo, expected; };
+    struct Pair
+    {
+        int hi, lo, expected;
+    };
     const Pair pairs[] = { { 0x2F, 0x12, 50 }, { 0xFF, 0x9C, -56 }, { 0x00, 0xC8, -56 }, { 0x80, 0x00, -68 }, { 0x01, 0x2C, 0 } };
     for (const int zone : { 1, 3 })
     {
@@ -934,14 +969,15 @@ struct PageAddress
 
 const std::vector<reference::ControllerEditorControl>& controlsOf (const std::string& editorClass)
 {
-    return editorClass == "Multi_Slider" ? reference::kMultiSliderControls
-         : editorClass == "Multi_Switch" ? reference::kMultiSwitchControls : reference::kMultiKeyControls;
+    return editorClass == "Multi_Slider"   ? reference::kMultiSliderControls
+           : editorClass == "Multi_Switch" ? reference::kMultiSwitchControls
+                                           : reference::kMultiKeyControls;
 }
 
 protocol::ParamAddress filled (const reference::ParamAddress& a, int zone, int sub)
 {
-    return { a.a, a.b == reference::kAddrLayerOrZone ? zone : a.b, a.c,
-             a.d == reference::kAddrChannelK || a.d == reference::kAddrControllerIndex ? sub : a.d, a.e };
+    return { a.a, a.b == reference::kAddrLayerOrZone ? zone : a.b, a.c, a.d == reference::kAddrChannelK || a.d == reference::kAddrControllerIndex ? sub : a.d,
+             a.e };
 }
 
 std::vector<PageAddress> pageAddresses (int zone)
@@ -983,9 +1019,11 @@ std::vector<PageAddress> pageAddresses (int zone)
             if (std::string (binding.editorClass) != controller.editorClass)
                 continue;
             for (const auto& c : controlsOf (binding.editorClass))
+                // clang-format off
                 rows.push_back ({ binding.editorClass, std::string (controller.label) + " " + c.label,
                                   { 5, zone, binding.block, controller.controllerIndex, c.e }, binding.groupCode,
                                   c.fieldId + binding.fieldStep * controller.controllerIndex });
+            // clang-format on
         }
     return rows;
 }
@@ -1251,8 +1289,7 @@ TEST (MultiLayoutConformance, ArpeggiatorBytesAreTheTables)
             for (const auto& row : reference::kArpDataBytes)
                 for (const auto* control : controlsShowing (row))
                     inRow = inRow || (control->parameter == param && b >= row.first && b <= row.last);
-            findings.check (inRow, "arpeggiator parameter " + std::to_string (param) + ": a byte the tables do not give it",
-                            "byte " + std::to_string (b));
+            findings.check (inRow, "arpeggiator parameter " + std::to_string (param) + ": a byte the tables do not give it", "byte " + std::to_string (b));
         }
     }
     // Every parameter of the panel's block is a row, except Sync Type, which the data does not hold.

@@ -33,7 +33,8 @@ void PrintTo (const SentField& field, std::ostream* out)
     *out << field.what;
 }
 
-class MultiParamsApply : public testing::TestWithParam<SentField> {};
+class MultiParamsApply : public testing::TestWithParam<SentField>
+{};
 
 TEST_P (MultiParamsApply, TheInstrumentStoresWhatTheEditorReadsBack)
 {
@@ -49,21 +50,16 @@ TEST_P (MultiParamsApply, TheInstrumentStoresWhatTheEditorReadsBack)
     EXPECT_EQ (record.size(), factoryMulti (3).size());
 }
 
-INSTANTIATE_TEST_SUITE_P (Pages, MultiParamsApply, testing::Values (
-    SentField { "zone transpose", { 5, 1, 0, 0, 18 }, 43, 21, 1, -5 },
-    SentField { "zone program", { 5, 2, 0, 0, 14 }, 43, 93, 2, 1234 },
-    SentField { "zone pitch bend up", { 5, 0, 0, 0, 3 }, 43, 5, 0, 12 },
-    SentField { "velocity scale", { 5, 3, 1, 0, 0 }, 43, 31, 3, -250 },
-    SentField { "knob 3 destination", { 5, 1, 2, 21, 0 }, 37, 210, 1, 0 },
-    SentField { "controller 3 mode", { 5, 0, 2, 2, 14 }, 37, 27, 0, 1 },   // another mode: the entry keeps its size
-    SentField { "switch 1 key 3", { 5, 0, 3, 8, 23 }, 39, 812, 0, 64 },
-    SentField { "pedal switch mode", { 5, 1, 3, 5, 17 }, 39, 507, 1, 1 },
-    SentField { "riff sync type", { 5, 2, 6, 0, 13 }, 35, 273, 2, 7 },
-    SentField { "riff song", { 5, 0, 6, 0, 1 }, 35, 260, 0, 5000 },
-    SentField { "TW3 channel", { 4, 0, 0, 0, 10 }, 3, 24, 0, 9 },
-    SentField { "aux 1 send of channel 5", { 6, 0, 1, 4, 2 }, 17, 4, 0, 77 },
-    SentField { "aux 2 chain", { 6, 0, 0, 0, 1 }, 312, 0, 0, 4321 },
-    SentField { "aux 1 override", { 6, 0, 0, 0, 2 }, 27, 0, 0, 1 }),
+INSTANTIATE_TEST_SUITE_P (
+    Pages, MultiParamsApply,
+    testing::Values (SentField { "zone transpose", { 5, 1, 0, 0, 18 }, 43, 21, 1, -5 }, SentField { "zone program", { 5, 2, 0, 0, 14 }, 43, 93, 2, 1234 },
+                     SentField { "zone pitch bend up", { 5, 0, 0, 0, 3 }, 43, 5, 0, 12 }, SentField { "velocity scale", { 5, 3, 1, 0, 0 }, 43, 31, 3, -250 },
+                     SentField { "knob 3 destination", { 5, 1, 2, 21, 0 }, 37, 210, 1, 0 },
+                     SentField { "controller 3 mode", { 5, 0, 2, 2, 14 }, 37, 27, 0, 1 },   // another mode: the entry keeps its size
+                     SentField { "switch 1 key 3", { 5, 0, 3, 8, 23 }, 39, 812, 0, 64 }, SentField { "pedal switch mode", { 5, 1, 3, 5, 17 }, 39, 507, 1, 1 },
+                     SentField { "riff sync type", { 5, 2, 6, 0, 13 }, 35, 273, 2, 7 }, SentField { "riff song", { 5, 0, 6, 0, 1 }, 35, 260, 0, 5000 },
+                     SentField { "TW3 channel", { 4, 0, 0, 0, 10 }, 3, 24, 0, 9 }, SentField { "aux 1 send of channel 5", { 6, 0, 1, 4, 2 }, 17, 4, 0, 77 },
+                     SentField { "aux 2 chain", { 6, 0, 0, 0, 1 }, 312, 0, 0, 4321 }, SentField { "aux 1 override", { 6, 0, 0, 0, 2 }, 27, 0, 0, 1 }),
     [] (const testing::TestParamInfo<SentField>& field)
     {
         std::string name = field.param.what;
@@ -75,9 +71,8 @@ INSTANTIATE_TEST_SUITE_P (Pages, MultiParamsApply, testing::Values (
 
 TEST (MultiParams, AddressesNoPageSendsOnNameNothing)
 {
-    for (const auto& a : { protocol::ParamAddress { 5, 0, 0, 0, 99 }, protocol::ParamAddress { 5, 0, 0, 3, 0 },
-                           protocol::ParamAddress { 5, 0, 5, 0, 24 }, protocol::ParamAddress { 6, 0, 1, 16, 0 },
-                           protocol::ParamAddress { 4, 0, 0, 0, 4 }, protocol::ParamAddress { 1, 0, 0, 0, 0 } })
+    for (const auto& a : { protocol::ParamAddress { 5, 0, 0, 0, 99 }, protocol::ParamAddress { 5, 0, 0, 3, 0 }, protocol::ParamAddress { 5, 0, 5, 0, 24 },
+                           protocol::ParamAddress { 6, 0, 1, 16, 0 }, protocol::ParamAddress { 4, 0, 0, 0, 4 }, protocol::ParamAddress { 1, 0, 0, 0, 0 } })
     {
         EXPECT_FALSE (multi::param::fieldOf (a).has_value()) << a.level << "/" << a.block << "/" << a.sub << "/" << a.param;
         auto record = factoryMulti (1);
@@ -100,6 +95,7 @@ TEST (MultiParams, HostileRecordsAreLeftAloneOrChangedWithinTheirBytes)
         ASSERT_TRUE (multi::param::duplicateZone (sixteen, 0));
     Bytes manyZones = whole;
     manyZones[multi::ZONE_COUNT] = 200;
+    // clang-format off
     const Case cases[] = {
         { "empty", {} },
         { "common part only", bytes::slice (whole, 0, multi::COMMON_SIZE) },
@@ -107,6 +103,7 @@ TEST (MultiParams, HostileRecordsAreLeftAloneOrChangedWithinTheirBytes)
         { "a zone count of 200", manyZones },
         { "sixteen zones", sixteen },
     };
+    // clang-format on
     for (const auto& c : cases)
     {
         auto record = c.record;
@@ -120,9 +117,11 @@ TEST (MultiParams, HostileRecordsAreLeftAloneOrChangedWithinTheirBytes)
         const int count = bytes::u8 (record, multi::ZONE_COUNT);
         const bool grew = multi::param::duplicateZone (record, 0);
         EXPECT_EQ (grew, count >= 1 && count < 16 && c.record.size() >= (size_t) multi::MIN_WALK_SIZE
-                             && multi::param::zoneStart (c.record, 1) <= (long) c.record.size()) << c.what;
+                             && multi::param::zoneStart (c.record, 1) <= (long) c.record.size())
+            << c.what;
         multi::param::deleteZone (record, 40);
-        while (multi::param::deleteZone (record, bytes::u8 (record, multi::ZONE_COUNT) - 1)) {}
+        while (multi::param::deleteZone (record, bytes::u8 (record, multi::ZONE_COUNT) - 1))
+        {}
         EXPECT_LE (record.size(), c.record.size() + whole.size()) << c.what;
         if (record.size() > (size_t) multi::ZONE_COUNT)
         {
@@ -147,7 +146,7 @@ TEST (MultiObject, DuplicateAndDeleteStayWithinSixteenZones)
     for (int i = 0; i < 20; ++i)
         m.duplicateZone (0);
     EXPECT_EQ (m.getEditedZoneCount(), 16);
-    m.deleteZone (16);             // no such zone
+    m.deleteZone (16);   // no such zone
     EXPECT_EQ (m.getEditedZoneCount(), 16);
     for (int i = 0; i < 20; ++i)
         m.deleteZone (0);
@@ -202,7 +201,11 @@ TEST (MultiParams, VolumeAndPanPastAShortZoneAreNotThere)
     // Volume and Pan sit 12 and 16 bytes after the start of the zone's 8-byte block: in the entry list
     // that ends the zone. With no entry (or one, for Pan) the zone ends first, and the byte there is the
     // next zone's: nothing is written and nothing reported as stored.
-    struct Case { const char* what; int param, offsetInList, listCountNeeded; };
+    struct Case
+    {
+        const char* what;
+        int param, offsetInList, listCountNeeded;
+    };
     const Case cases[] = { { "volume", 23, 4, 1 }, { "pan", 25, 8, 2 } };
     const auto whole = factoryMulti (1);
     int shortZonesSeen = 0, longZonesSeen = 0;

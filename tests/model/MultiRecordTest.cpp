@@ -66,10 +66,10 @@ TEST (MultiRecord, TextBlockInBothForms)
     // Length-prefixed: fields at 52 and after, ending 8 bytes before the last one ends.
     Bytes prefixed (300, 0);
     prefixed[42] = 1;
-    prefixed[52] = 10;        // p = 52 + 6 + 10 = 68
-    prefixed[68] = 4;         // p = 78
-    prefixed[78] = 2;         // p = 84, then + 6 = 90
-    prefixed[90] = 20;        // p = 114, end = 106
+    prefixed[52] = 10;   // p = 52 + 6 + 10 = 68
+    prefixed[68] = 4;    // p = 78
+    prefixed[78] = 2;    // p = 84, then + 6 = 90
+    prefixed[90] = 20;   // p = 114, end = 106
     ZoneBuilder b;
     b.list ({}, 53, 3);
     b.list ({}, 157, 4);
@@ -84,11 +84,11 @@ TEST (MultiRecord, TextBlockInBothForms)
     Bytes flagged (300, 0);
     flagged[49] = 1;
     flagged[51] = 0;
-    flagged[52] = 5;          // p = 52 + 5 = 57, then + 3 = 60
-    flagged[60] = 0;          // p = 63, + 3 = 66
+    flagged[52] = 5;   // p = 52 + 5 = 57, then + 3 = 60
+    flagged[60] = 0;   // p = 63, + 3 = 66
     flagged[66] = 1;
-    flagged[69] = 2;          // p = 69 + 2 = 71, + 3 = 74
-    flagged[74] = -1 & 0xFF;  // a negative flag: p = 77
+    flagged[69] = 2;           // p = 69 + 2 = 71, + 3 = 74
+    flagged[74] = -1 & 0xFF;   // a negative flag: p = 77
     b.zone.resize ((size_t) text);
     bytes::append (b.zone, flagged);
     layout = multi::walkZone (b.zone, 0);
@@ -97,7 +97,15 @@ TEST (MultiRecord, TextBlockInBothForms)
 
 TEST (MultiRecord, CommonPlaces)
 {
-    struct Case { int element, number; bool full; long position; int width; bool readOnly; };
+    struct Case
+    {
+        int element, number;
+        bool full;
+        long position;
+        int width;
+        bool readOnly;
+    };
+    // clang-format off
     const Case cases[] = {
         { 3, 22, true, 46, 8, false },
         { 272, 0, true, 294, 16, false },
@@ -111,6 +119,7 @@ TEST (MultiRecord, CommonPlaces)
         { 46, 3175, false, 225, 8, false },
         { 15, 3166, true, -1, 8, false },       // no such number
     };
+    // clang-format on
     for (const auto& c : cases)
     {
         const auto place = multi::commonPlace (c.full, c.element, c.number, false);

@@ -10,7 +10,11 @@ namespace
 /** Counts the change messages of a broadcaster, delivered synchronously. */
 struct ChangeCounter : juce::ChangeListener
 {
-    explicit ChangeCounter (juce::ChangeBroadcaster& b) : broadcaster (b) { broadcaster.addChangeListener (this); }
+    explicit ChangeCounter (juce::ChangeBroadcaster& b)
+        : broadcaster (b)
+    {
+        broadcaster.addChangeListener (this);
+    }
     ~ChangeCounter() override { broadcaster.removeChangeListener (this); }
     void changeListenerCallback (juce::ChangeBroadcaster*) override { ++count; }
     int pending()
@@ -91,14 +95,14 @@ TEST (MultiObject, LoadsAFactoryMultiAndRoutesAddresses)
     EXPECT_EQ (m.getValue (13, 1, 0), 2);                                      // zone 2's channel
     EXPECT_EQ (m.getValue (999, 1, 0), 0);
 
-    m.setValue (43, 93, 1, -300);                 // written whole
+    m.setValue (43, 93, 1, -300);   // written whole
     EXPECT_EQ (m.getValue (43, 93, 1), -300);
-    m.setValue (43, 21, 1, -5);                   // a 16-bit field reads back as written
+    m.setValue (43, 21, 1, -5);   // a 16-bit field reads back as written
     EXPECT_EQ (m.getValue (43, 21, 1), -5);
     m.setValue (35, 260, 3, 123456);
     EXPECT_EQ (m.getValue (35, 260, 3), 123456);
     const int before = m.getValue (43, 5, 0);
-    m.setValue (43, 5, 0, before + 1);            // read only
+    m.setValue (43, 5, 0, before + 1);   // read only
     EXPECT_EQ (m.getValue (43, 5, 0), before);
 
     // Tempo fields of the first zone's text block.
@@ -134,11 +138,11 @@ TEST (MultiObject, ReceivedParts)
     EXPECT_EQ (fresh.getEditedZoneCount(), 4);
     fresh.setMainPart (Bytes (319, 6));
     EXPECT_FALSE (fresh.getCommon().fullLayout);
-    EXPECT_EQ (fresh.getEditedZoneCount(), 4);     // byte 49, inside the name part
+    EXPECT_EQ (fresh.getEditedZoneCount(), 4);   // byte 49, inside the name part
     EXPECT_EQ (bytes::u8 (fresh.getCommon().block, 50), 6);
 
     const auto zone3 = m.getZoneBlock (3);
-    m.setZone (5, Bytes (100, 1));                 // beyond the zone count
+    m.setZone (5, Bytes (100, 1));   // beyond the zone count
     m.setZone (3, Bytes (100, 1));
     EXPECT_EQ (m.getZoneBlock (3), Bytes (100, 1));
     EXPECT_NE (zone3, m.getZoneBlock (3));
@@ -228,7 +232,7 @@ TEST (MultiObject, SingleFieldElementsIgnoreTheirNumber)
         long position;
         bool wide;
     };
-    const Case cases[] = { { 27, 301, false }, { 29, 307, false }, { 31, 303, false }, { 33, 309, false },
+    const Case cases[] = { { 27, 301, false },  { 29, 307, false },  { 31, 303, false }, { 33, 309, false },
                            { 271, 312, false }, { 311, 313, false }, { 272, 294, true }, { 312, 296, true } };
     for (const auto& c : cases)
     {

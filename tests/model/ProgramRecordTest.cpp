@@ -62,7 +62,15 @@ TEST (ProgramRecord, ListPositionsFollowTheLayerCount)
 TEST (ProgramRecord, FlagAndPartialFieldSetters)
 {
     using F = program::Field;
-    struct Case { F field; int offset; int before; int value; int after; };
+    struct Case
+    {
+        F field;
+        int offset;
+        int before;
+        int value;
+        int after;
+    };
+    // clang-format off
     const Case cases[] = {
         { F::portamento, 61, 0x1D, 1, 0x1F },
         { F::monophonic, 61, 0x1F, 0, 0x1E },
@@ -73,6 +81,7 @@ TEST (ProgramRecord, FlagAndPartialFieldSetters)
         { F::insertOutput, 108, 0x06, 1, 0x07 },
         { F::aux2Type, 108, 0x07, 0, 0x03 },
     };
+    // clang-format on
     for (const auto& c : cases)
     {
         Bytes record (300, 0);
@@ -122,12 +131,12 @@ TEST (ProgramRecord, ListsThatPointPastTheRecordStopAtItsEnd)
 {
     auto record = programWith (2, { { 1, "A" } }, { { 1, 1, 1, 1 } });
     const int a = program::nameListOffset (record);
-    record[(size_t) a + 3] = 250;                 // 250 names claimed
-    record[(size_t) a + 4 + 7] = 200;             // the first one 200 bytes long
+    record[(size_t) a + 3] = 250;       // 250 names claimed
+    record[(size_t) a + 4 + 7] = 200;   // the first one 200 bytes long
     EXPECT_LT (program::controllerNames (record).size(), 250u);
     EXPECT_LE (program::assignments (record).size() * 4, record.size());
 
-    record[program::LAYER_COUNT] = 200;           // layers past the end
+    record[program::LAYER_COUNT] = 200;   // layers past the end
     EXPECT_EQ (program::layerCount (record), 32);
     EXPECT_TRUE (program::controllerNames (record).empty());
     EXPECT_TRUE (program::assignments (record).empty());

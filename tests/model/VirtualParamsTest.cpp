@@ -72,6 +72,7 @@ TEST (VirtualParams, TheProgramsNameWinsOverAChainsForTheSameKey)
 
 TEST (VirtualParams, ControllerAndSubSystemNames)
 {
+    // clang-format off
     const std::pair<int, const char*> controllers[] = {
         { 1, "Modwheel" }, { 2, "Breath" }, { 3, "KNOB 8" }, { 5, "Controller #5" }, { 9, "KNOB 9" }, { 12, "Slider 1" },
         { 13, "Slider 2" }, { 14, "KNOB 5" }, { 17, "KNOB 6" }, { 18, "KNOB 7" }, { 22, "Slider 3" }, { 28, "Slider 9" },
@@ -79,18 +80,19 @@ TEST (VirtualParams, ControllerAndSubSystemNames)
         { 80, "Switch 1" }, { 83, "Switch 4" }, { 84, "Controller #84" }, { 85, "Switch 5" }, { 87, "Switch 7" }, { 88, "Controller #88" },
         { 89, "Switch 8" }, { 90, "Switch 9" }, { 127, "Controller #127" }, { 128, "Description" }, { 200, "CC# 200" }, { -1, "NONE" },
     };
+    // clang-format on
     for (const auto& [n, text] : controllers)
         EXPECT_EQ (VirtualParamModel::controllerName (n), text) << n;
 
-    const std::pair<int, const char*> subSystems[] = { { 0, "Global" }, { 1, "Synth" }, { 2, "Aux 1" }, { 3, "Aux 2" }, { 4, "Prg Insert" },
-                                                       { 5, "Layer Insert 1" }, { 12, "Layer Insert 8" }, { 13, "" }, { -1, "" } };
+    const std::pair<int, const char*> subSystems[] = { { 0, "Global" },         { 1, "Synth" },           { 2, "Aux 1" }, { 3, "Aux 2" }, { 4, "Prg Insert" },
+                                                       { 5, "Layer Insert 1" }, { 12, "Layer Insert 8" }, { 13, "" },     { -1, "" } };
     for (const auto& [s, text] : subSystems)
         EXPECT_EQ (VirtualParamModel::subSystemName (s), text) << s;
 }
 
 TEST (VirtualParams, FixedRowsOfControllers)
 {
-    const std::pair<int, int> rows[] = { { 6, 1 }, { 13, 3 }, { 22, 25 }, { 23, 4 }, { 28, 9 }, { 70, 14 }, { 73, 17 },
+    const std::pair<int, int> rows[] = { { 6, 1 },   { 13, 3 },  { 22, 25 }, { 23, 4 },  { 28, 9 }, { 70, 14 }, { 73, 17 },
                                          { 88, 18 }, { 90, 19 }, { 93, 22 }, { 95, 24 }, { 1, -1 }, { 29, -1 }, { 127, -1 } };
     for (const auto& [id, row] : rows)
         EXPECT_EQ (VirtualParamModel::rowOfController (id), row) << id;
@@ -110,7 +112,7 @@ TEST (VirtualParams, ShortListsAreNotRead)
 {
     auto model = modelOf (nameList ({ { 1, "Cutoff Frequency" } }), assignmentList ({ { 1, 1, 10, 71 }, { 1, 2, 20, 72 } }));
     model.loadProgramNames (Bytes { 1, 2, 0, 1, 0, 0, 0, 1 });   // below 20 bytes: the names stay
-    model.loadAssignments (Bytes { 0, 3, 0, 9, 1 });               // below 6 bytes: the rows stay
+    model.loadAssignments (Bytes { 0, 3, 0, 9, 1 });             // below 6 bytes: the rows stay
     EXPECT_EQ (model.getRowCount(), 2);
     EXPECT_EQ (model.parameterName (0), "Cutoff Frequency");
     EXPECT_EQ (model.entryValueText (1), "20");
@@ -171,6 +173,7 @@ TEST (VirtualParams, AChangeLandsInTheAssignmentListOfTheRecord)
         int value;
         long changed;   // -1: nothing changes
     };
+    // clang-format off
     const Case cases[] = {
         { { 1, 0, 9, 1, 2 }, 73, b + 4 + 4 + 3 },   // row 1's controller
         { { 1, 0, 9, 0, 1 }, -1, b + 4 + 2 },       // row 0's entry value
@@ -180,6 +183,7 @@ TEST (VirtualParams, AChangeLandsInTheAssignmentListOfTheRecord)
         { { 2, 0, 9, 0, 2 }, 1, -1 },
         { { 1, 0, 8, 0, 2 }, 1, -1 },
     };
+    // clang-format on
     for (const auto& c : cases)
     {
         auto changed = record;

@@ -6,7 +6,10 @@
 
 TEST (MixerLayout, LeftMarginCentresTheStripsOrIsZero)
 {
-    struct Case { int width, margin; };
+    struct Case
+    {
+        int width, margin;
+    };
     for (auto c : { Case { 1000, 13 }, Case { 944, 0 }, Case { 974, 0 }, Case { 1200, 113 }, Case { 100, 0 } })
         EXPECT_EQ (ChMixerComp::leftMarginFor (c.width), c.margin) << c.width;
 }
@@ -310,9 +313,13 @@ TEST_F (MixerTest, StripsDrawTheirLabelsAndThePanKnobItsOwnStrip)
     const auto image = strip.createComponentSnapshot (strip.getLocalBounds(), true, 1.0f);
 
     // The top line of each FX field carries its label; the pan knob its label above it.
-    struct Label { const char* name; juce::Rectangle<int> area; };
-    for (const auto& l : { Label { "Insert", { 5, 7, 24, 12 } }, Label { "Aux 1", { 5, 49, 24, 12 } },
-                           Label { "Aux 2", { 5, 157, 24, 12 } }, Label { "Pan", { 2, 264, 54, 12 } } })
+    struct Label
+    {
+        const char* name;
+        juce::Rectangle<int> area;
+    };
+    for (const auto& l : { Label { "Insert", { 5, 7, 24, 12 } }, Label { "Aux 1", { 5, 49, 24, 12 } }, Label { "Aux 2", { 5, 157, 24, 12 } },
+                           Label { "Pan", { 2, 264, 54, 12 } } })
         EXPECT_GT (labelPixels (image, l.area), 10) << l.name;
 
     const auto& pan = strip.control (slots::PAN);

@@ -54,8 +54,7 @@ struct EmbeddedBank
                 continue;
             const auto end = text.find_first_not_of (alphabet + "0123456789", p);
             EmbeddedBank found { p, end == std::string::npos ? text.size() : end, {} };
-            if (found.block.fromBase64Encoding (text.substr (p, found.end - p))
-                && found.block.getSize() >= (size_t) (BANK_HEADER_SIZE + ARRANGEMENT_BANK_SIZE)
+            if (found.block.fromBase64Encoding (text.substr (p, found.end - p)) && found.block.getSize() >= (size_t) (BANK_HEADER_SIZE + ARRANGEMENT_BANK_SIZE)
                 && std::memcmp (found.block.getData(), "ZK7PluginBank", 13) == 0)
                 return found;
         }
@@ -180,7 +179,15 @@ TEST_P (PluginHostTest, AnInstanceRunsShowsItsEditorAndKeepsItsArrangementsInThe
     double freshMs = 0;
     auto fresh = instantiate (freshMs);
     ASSERT_NE (fresh, nullptr);
-    EXPECT_NE (EmbeddedBank::find ([&] { juce::MemoryBlock b; fresh->getStateInformation (b); return b; }())->nameOf (3), "Renamed In Host");
+    EXPECT_NE (EmbeddedBank::find (
+                   [&]
+                   {
+                       juce::MemoryBlock b;
+                       fresh->getStateInformation (b);
+                       return b;
+                   }())
+                   ->nameOf (3),
+               "Renamed In Host");
     fresh->setStateInformation (saved.getData(), (int) saved.getSize());
     juce::MemoryBlock carried;
     fresh->getStateInformation (carried);
@@ -206,10 +213,11 @@ TEST_P (PluginHostTest, AnInstanceRunsShowsItsEditorAndKeepsItsArrangementsInThe
     std::cout << GetParam().name << ": instance " << instantiateMs << " ms, editor " << editorMs << " ms\n";
 }
 
-INSTANTIATE_TEST_SUITE_P (Formats, PluginHostTest, testing::Values (
-    Format { "VST3", [] { return std::make_unique<juce::VST3PluginFormat>(); }, ZK7_PLUGIN_DIR "/VST3/VelmoranZK7.vst3" },
-    Format { "LV2", [] { return std::make_unique<juce::LV2PluginFormat>(); }, ZK7_PLUGIN_DIR "/LV2" }),
-    [] (const testing::TestParamInfo<Format>& format) { return std::string (format.param.name); });
+INSTANTIATE_TEST_SUITE_P (Formats, PluginHostTest,
+                          testing::Values (Format { "VST3", [] { return std::make_unique<juce::VST3PluginFormat>(); },
+                                                    ZK7_PLUGIN_DIR "/VST3/VelmoranZK7.vst3" },
+                                           Format { "LV2", [] { return std::make_unique<juce::LV2PluginFormat>(); }, ZK7_PLUGIN_DIR "/LV2" }),
+                          [] (const testing::TestParamInfo<Format>& format) { return std::string (format.param.name); });
 
 int main (int argc, char** argv)
 {

@@ -10,8 +10,8 @@ struct FakeWire
 {
     std::mutex mutex;
     std::vector<protocol::Bytes> sent;
-    int directSends = 0;                         // raw slices sent with the queue stopped
-    juce::MidiInputCallback* input = nullptr;    // where the fake instrument's bytes go
+    int directSends = 0;                        // raw slices sent with the queue stopped
+    juce::MidiInputCallback* input = nullptr;   // where the fake instrument's bytes go
 
     std::vector<protocol::Bytes> take()
     {
@@ -39,10 +39,11 @@ struct FakeWire
 class FakeMidiDriver final : public MidiPortDriver
 {
 public:
-    explicit FakeMidiDriver (std::shared_ptr<FakeWire> w,
-                             juce::StringArray ins = { "Fake In" },
-                             juce::StringArray outs = { "Fake Out" })
-        : wire (std::move (w)), inputs (std::move (ins)), outputs (std::move (outs)) {}
+    explicit FakeMidiDriver (std::shared_ptr<FakeWire> w, juce::StringArray ins = { "Fake In" }, juce::StringArray outs = { "Fake Out" })
+        : wire (std::move (w)),
+          inputs (std::move (ins)),
+          outputs (std::move (outs))
+    {}
 
     juce::StringArray getInputNames() override { return inputs; }
     juce::StringArray getOutputNames() override { return outputs; }
@@ -65,7 +66,9 @@ public:
 private:
     struct Input final : MidiInputEndpoint
     {
-        explicit Input (std::shared_ptr<FakeWire> w) : wire (std::move (w)) {}
+        explicit Input (std::shared_ptr<FakeWire> w)
+            : wire (std::move (w))
+        {}
         ~Input() override { wire->input = nullptr; }
         void start() override {}
         void stop() override {}
@@ -74,7 +77,9 @@ private:
 
     struct Output final : MidiOutputEndpoint
     {
-        explicit Output (std::shared_ptr<FakeWire> w) : wire (std::move (w)) {}
+        explicit Output (std::shared_ptr<FakeWire> w)
+            : wire (std::move (w))
+        {}
         void startBackgroundThread() override {}
         void stopBackgroundThread() override {}
         void clearAllPendingMessages() override {}

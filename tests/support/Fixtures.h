@@ -35,8 +35,7 @@ protected:
     void SetUp() override
     {
         LibraryTest::SetUp();
-        processor = std::make_unique<DaduRAAudioProcessor> (std::make_unique<FakeMidiDriver> (wire),
-                                                            std::make_unique<ZK5Class> (library::folder()));
+        processor = std::make_unique<DaduRAAudioProcessor> (std::make_unique<FakeMidiDriver> (wire), std::make_unique<ZK5Class> (library::folder()));
         midi().setSavesBanksOnClose (false);
         midi().getPorts()->selectInput (1);
         midi().getPorts()->selectOutput (1);
@@ -71,10 +70,7 @@ protected:
         midi().processPendingInput();
     }
 
-    void receiveSysEx (const protocol::Bytes& bytes)
-    {
-        receive (juce::MidiMessage (bytes.data(), (int) bytes.size()));
-    }
+    void receiveSysEx (const protocol::Bytes& bytes) { receive (juce::MidiMessage (bytes.data(), (int) bytes.size())); }
 
     std::shared_ptr<FakeWire> wire = std::make_shared<FakeWire>();
     std::unique_ptr<DaduRAAudioProcessor> processor;

@@ -16,6 +16,9 @@
 
 #pragma once
 
+// The rows keep the tables' own layout, one row a line.
+// clang-format off
+
 #include <array>
 #include <cstdint>
 #include <string>
@@ -2067,3 +2070,4 @@ inline const std::vector<BitRoleUse> kBitRoleUses = {
 inline const std::vector<int> kLinkedSendSubs = {3, 4, 5, 6, 7, 8, 12, 13, 14, 15, 16};
 
 }  // namespace reference
+// clang-format on

@@ -8,7 +8,10 @@ namespace
 {
 // Bare Xvfb has no window manager, so some window properties fail; Xlib's
 // default handler would end the test run on the first such error.
-int ignoreXError (Display*, XErrorEvent*) { return 0; }
+int ignoreXError (Display*, XErrorEvent*)
+{
+    return 0;
+}
 }
 
 // Every test process works in a fresh HOME, so nothing ever touches the

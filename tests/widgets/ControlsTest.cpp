@@ -174,7 +174,13 @@ TEST_F (VlmContTest, EveryKindOfValueBoxAnswersAClickADragAndTheWheelAlike)
 TEST_F (VlmContTest, ShiftDragsEveryDraggedKindAQuarterAsFast)
 {
     // kind, range, where the drag starts and ends, the value before, the change without and with Shift.
-    struct Case { int kind, max; juce::Point<float> from, to; int start, coarse, fine; };
+    struct Case
+    {
+        int kind, max;
+        juce::Point<float> from, to;
+        int start, coarse, fine;
+    };
+    // clang-format off
     const Case cases[] = {
         { VlmCont::KNOB, 127, { 30, 60 }, { 30, 20 }, 10, 20, 5 },        // two pixels a step
         { VlmCont::SMALL_BOX, 127, { 20, 30 }, { 60, 30 }, 10, 20, 5 },
@@ -182,6 +188,7 @@ TEST_F (VlmContTest, ShiftDragsEveryDraggedKindAQuarterAsFast)
         { VlmCont::FADER, 133, { 30, 100 }, { 30, 60 }, 40, 59, 10 },     // a pixel a step; the cap goes to the pointer (99)
         { VlmCont::SLIDER, 109, { 90, 20 }, { 130, 20 }, 40, 20, 10 },    // the cap goes to the pointer (60)
     };
+    // clang-format on
     for (const auto& c : cases)
     {
         auto dragged = control (c.kind, 0, c.max, 200, 200);
@@ -211,13 +218,13 @@ TEST_F (VlmContTest, KnobDragStepsAndFrames)
 {
     auto coarse = control (VlmCont::KNOB, 0, 10, 70, 82);
     coarse->mouseDown (press (*coarse, 30, 30));
-    coarse->mouseDrag (mouseAt (*coarse, { 30, 0 }, { 30, 30 }));    // 30 pixels up
-    EXPECT_EQ (coarse->getValue(), 2);                               // one step per 15 pixels
+    coarse->mouseDrag (mouseAt (*coarse, { 30, 0 }, { 30, 30 }));   // 30 pixels up
+    EXPECT_EQ (coarse->getValue(), 2);                              // one step per 15 pixels
 
     auto fine = control (VlmCont::KNOB, 0, 127, 70, 82);
     fine->mouseDown (press (*fine, 30, 30));
-    fine->mouseDrag (mouseAt (*fine, { 40, 20 }, { 30, 30 }));      // 10 right, 10 up
-    EXPECT_EQ (fine->getValue(), 10);                                // one step per 2 pixels
+    fine->mouseDrag (mouseAt (*fine, { 40, 20 }, { 30, 30 }));   // 10 right, 10 up
+    EXPECT_EQ (fine->getValue(), 10);                            // one step per 2 pixels
     fine->mouseUp (press (*fine, 40, 20));
 
     // Shift held: a quarter as far for the same drag.

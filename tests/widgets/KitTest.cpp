@@ -19,7 +19,10 @@ namespace
 {
 struct ClickLog : stsbutListener
 {
-    explicit ClickLog (std::vector<int>& o, int t) : order (o), tag (t) {}
+    explicit ClickLog (std::vector<int>& o, int t)
+        : order (o),
+          tag (t)
+    {}
     void buttonClicked (StsBut*, int) override { order.push_back (tag); }
     std::vector<int>& order;
     int tag;
@@ -49,7 +52,7 @@ TEST (Buttons, PressReleaseAndListenerOrder)
     button.addListener (&first);   // a listener is added once
 
     button.mouseDown (press (button, 10, 10));
-    EXPECT_FALSE (button.isPressed());      // momentary: no pressed look
+    EXPECT_FALSE (button.isPressed());                // momentary: no pressed look
     EXPECT_EQ (order, (std::vector<int> { 2, 1 }));   // last registered first
 
     StsBut onRelease ("GO", 6, false, 12.0f, 20);
@@ -63,7 +66,7 @@ TEST (Buttons, PressReleaseAndListenerOrder)
     onRelease.mouseUp (mouseAt (onRelease, { 90, 10 }, { 10, 10 }));   // released outside
     EXPECT_TRUE (order.empty());
     onRelease.mouseDown (press (onRelease, 10, 10));
-    onRelease.mouseUp (mouseAt (onRelease, { -1, 5 }, { 10, 10 }));    // the two-pixel allowance
+    onRelease.mouseUp (mouseAt (onRelease, { -1, 5 }, { 10, 10 }));   // the two-pixel allowance
     EXPECT_EQ (order, std::vector<int> { 1 });
     EXPECT_FALSE (onRelease.isPressed());
 }
@@ -74,7 +77,11 @@ TEST (Buttons, AListenerMayDeleteTheButtonItIsToldAbout)
     // the listener registered before it hears nothing from a button that is gone.
     struct Closer : stsbutListener
     {
-        void buttonClicked (StsBut*, int) override { ++heard; button.reset(); }
+        void buttonClicked (StsBut*, int) override
+        {
+            ++heard;
+            button.reset();
+        }
         std::unique_ptr<StsBut> button;
         int heard = 0;
     } closer;
@@ -96,8 +103,16 @@ TEST (MessageBox, ItsListenerMayDeleteItFromItsOwnButton)
     // A question closed by its own OK: the box and the button it was pressed on go at once.
     struct Owner : MSGBListener
     {
-        void messageConfirmed (Message_Box*, int) override { ++confirmed; box.reset(); }
-        void messageCancelled (Message_Box*, int) override { ++cancelled; box.reset(); }
+        void messageConfirmed (Message_Box*, int) override
+        {
+            ++confirmed;
+            box.reset();
+        }
+        void messageCancelled (Message_Box*, int) override
+        {
+            ++cancelled;
+            box.reset();
+        }
         void messageTimedOut (Message_Box*, int) override {}
         std::unique_ptr<Message_Box> box;
         int confirmed = 0, cancelled = 0;
@@ -206,7 +221,7 @@ TEST_F (GridTest, SelectionAndItsCommands)
     EXPECT_EQ (grid.getTopRow(), 1138 - 4);   // row 1138 scrolled into view at the bottom
     EXPECT_EQ (codes(), (std::vector<int> { 14, 7 }));
 
-    grid.selectId (5000, true);                // not listed: nothing
+    grid.selectId (5000, true);   // not listed: nothing
     EXPECT_EQ (grid.getSelectedId(), 2045);
     EXPECT_TRUE (codes().empty());
 
@@ -255,10 +270,15 @@ TEST (ListWheel, EveryListMovesOneRowForEachNotch)
     ArrangementRows rows;
     rows.setNames (texts);
 
-    struct List { const char* name; juce::Component& component; std::function<int()> topRow; };
-    for (const auto& list : { List { "bank grid", grid, [&grid] { return grid.getTopRow(); } },
-                              List { "value list", items, [&items] { return items.getTopRow(); } },
-                              List { "arrangement rows", rows, [&rows] { return rows.getTopRow(); } } })
+    struct List
+    {
+        const char* name;
+        juce::Component& component;
+        std::function<int()> topRow;
+    };
+    for (const auto& list :
+         { List { "bank grid", grid, [&grid] { return grid.getTopRow(); } }, List { "value list", items, [&items] { return items.getTopRow(); } },
+           List { "arrangement rows", rows, [&rows] { return rows.getTopRow(); } } })
     {
         list.component.setSize (300, 240);
         for (const auto* event : { &notchDown, &notchDown, &between, &notchUp })
@@ -346,12 +366,19 @@ TEST (ListenerControl, ShiftDragsKnobsFadersAndDrawbarsAQuarterAsFast)
 {
     // A style sized to one value per pixel (two pixels a knob step), a 40-pixel drag the way it grows from 50,
     // and the change without Shift (a fader's or drawbar's value goes to the pointer's place) and with it.
-    struct Case { int style, height; float dy; int coarse, fine; };
+    struct Case
+    {
+        int style, height;
+        float dy;
+        int coarse, fine;
+    };
+    // clang-format off
     const Case cases[] = {
         { StsCont::KNOB, 80, -40.0f, 20, 5 },
         { StsCont::FADER, 100 + 30, -40.0f, 40, 10 },                        // to 90 at y = 20
         { StsCont::DRAWBAR, 100 + StsCont::DRAWBAR_TOP, 40.0f, 26, 10 },     // to 76 at y = 100
     };
+    // clang-format on
     for (const auto& c : cases)
     {
         StsCont control;
@@ -373,7 +400,11 @@ TEST (ListenerControl, ShiftDragsKnobsFadersAndDrawbarsAQuarterAsFast)
 TEST (ListenerControl, LabelledFieldsAndKnobsDrawTheirLabel)
 {
     // The same control with and without a label: the label's line must differ.
-    struct Case { int style, width, height; const char* text; };
+    struct Case
+    {
+        int style, width, height;
+        const char* text;
+    };
     for (const auto& c : { Case { StsCont::NAME, 54, 26, "1874 Soft Hall Large" }, Case { StsCont::KNOB, 54, 76, "< 0 >" } })
     {
         auto snapshot = [&c] (const char* label)
@@ -408,10 +439,14 @@ TEST (NameDisplay, MouseCodes)
     EXPECT_EQ (lcd.getMouseCode(), 507);
 
     // The display names a category as the browser's filters do.
-    struct Line { int category, sub; const char* text; };
-    for (const auto& c : { Line { 5, 0, "STRINGS" }, Line { 5, 1, "STRINGS: Mellotron" }, Line { 8, 0, "BRASS / WIND" },
-                           Line { 9, 0, "ENSEMBLE" }, Line { 11, 2, "GUITAR / BASS: Guitar" }, Line { 14, 0, "FM" },
-                           Line { 4, 2, "ORGAN: British Combo" }, Line { 6, 1, "PADS" }, Line { 25, 0, "25" } })
+    struct Line
+    {
+        int category, sub;
+        const char* text;
+    };
+    for (const auto& c :
+         { Line { 5, 0, "STRINGS" }, Line { 5, 1, "STRINGS: Mellotron" }, Line { 8, 0, "BRASS / WIND" }, Line { 9, 0, "ENSEMBLE" },
+           Line { 11, 2, "GUITAR / BASS: Guitar" }, Line { 14, 0, "FM" }, Line { 4, 2, "ORGAN: British Combo" }, Line { 6, 1, "PADS" }, Line { 25, 0, "25" } })
         EXPECT_EQ (LCD_Comp::categoryLine (c.category, c.sub), c.text) << c.category << "/" << c.sub;
     for (int category = 0; category <= 15; ++category)
     {
@@ -482,8 +517,7 @@ TEST (Look, ArialIsTheEmbeddedFaceEverywhere)
     const auto regular = embeddedSansRegular();
     const juce::Font embedded (juce::Typeface::createSystemTypefaceFor (regular.data, regular.size));
     const juce::Font arial ("Arial", 14.0f, juce::Font::plain);
-    EXPECT_FLOAT_EQ (arial.getStringWidthFloat ("VELMORAN ZK7: ON-LINE"),
-                     embedded.withHeight (14.0f).getStringWidthFloat ("VELMORAN ZK7: ON-LINE"));
+    EXPECT_FLOAT_EQ (arial.getStringWidthFloat ("VELMORAN ZK7: ON-LINE"), embedded.withHeight (14.0f).getStringWidthFloat ("VELMORAN ZK7: ON-LINE"));
     EXPECT_EQ (arial.getTypefacePtr()->getName(), embedded.getTypefacePtr()->getName());
     EXPECT_GT (juce::Font ("Arial", 14.0f, juce::Font::bold).getStringWidthFloat ("PROGRAM"), arial.getStringWidthFloat ("PROGRAM"));
 }
@@ -502,7 +536,13 @@ TEST (Look, ALitButtonIsOutlinedInBlue)
 
 TEST (NameSlots, TwoLineBreaking)
 {
-    struct Case { const char* name; const char* line1; const char* line2; };
+    struct Case
+    {
+        const char* name;
+        const char* line1;
+        const char* line2;
+    };
+    // clang-format off
     const Case cases[] = {
         { "Standard Grand", "Standard", "Grand" },
         { "Big Hall Strings Pad", "Big Hall", "Strings Pad" },          // spaces at 3 and 7: the second one
@@ -515,6 +555,7 @@ TEST (NameSlots, TwoLineBreaking)
         { "Organ     ", "Organ", "" },
         { "Twenty Characters Xy", "Twenty", "Characters Xy" },          // the last character stays
     };
+    // clang-format on
     for (const auto& c : cases)
     {
         const auto [line1, line2] = NameSlot::breakName (c.name);
@@ -606,8 +647,7 @@ TEST (ListenerControl, ADrawbarsNumberStandsOutFromEveryKnobAndShaftWhileItIsPul
                     }
                 }
             ASSERT_GT (around, 0);
-            EXPECT_GT (numberLight / (float) number.size() - aroundLight / (float) around, 0.55f)
-                << "picture " << (int) picture << " pulled to " << value;
+            EXPECT_GT (numberLight / (float) number.size() - aroundLight / (float) around, 0.55f) << "picture " << (int) picture << " pulled to " << value;
         }
 }
 
@@ -652,14 +692,13 @@ TEST (SearchFieldTest, AClickAnywhereElseGivesTheKeysBack)
         const auto now = juce::Time::currentTimeMillis();
         peer->handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, at, juce::ModifierKeys::leftButtonModifier,
                                 juce::MouseInputSource::defaultPressure, 0.0f, now);
-        peer->handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, at, {}, juce::MouseInputSource::defaultPressure,
-                                0.0f, now + 1);
+        peer->handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, at, {}, juce::MouseInputSource::defaultPressure, 0.0f, now + 1);
     };
     click ({ 50.0f, 25.0f });
     EXPECT_TRUE (field.hasKeys());
     click ({ 120.0f, 25.0f });   // inside the field again
     EXPECT_TRUE (field.hasKeys());
-    click ({ 50.0f, 75.0f });    // the button
+    click ({ 50.0f, 75.0f });   // the button
     EXPECT_FALSE (field.hasKeys());
     EXPECT_TRUE (page.hasKeyboardFocus (false));
     page.removeFromDesktop();
@@ -681,12 +720,14 @@ TEST (ScaledViewTest, TheContentScalesUniformlyCentredAndKeepsItsOwnCoordinates)
         float scale;
         juce::Point<float> origin;
     };
+    // clang-format off
     const Case cases[] = {
         { 1024, 768, 1.0f, { 0.0f, 0.0f } },
         { 2048, 1536, 2.0f, { 0.0f, 0.0f } },
         { 2048, 1000, 1000.0f / 768.0f, { (2048.0f - 1024.0f * 1000.0f / 768.0f) / 2.0f, 0.0f } },   // bars left and right
         { 1280, 1200, 1.25f, { 0.0f, (1200.0f - 960.0f) / 2.0f } },                                      // bars above and below
     };
+    // clang-format on
     for (const auto& c : cases)
     {
         view.setSize (c.width, c.height);
@@ -761,21 +802,23 @@ TEST (PicturesAtScale, AStretchedPartLooksLikeTheStretchItself)
             for (int x = 0; x < a.getWidth(); ++x)
             {
                 const auto p = a.getPixelAt (x, y), q = b.getPixelAt (x, y);
-                worst = std::max ({ worst, std::abs (p.getRed() - q.getRed()), std::abs (p.getGreen() - q.getGreen()),
-                                    std::abs (p.getBlue() - q.getBlue()) });
+                worst = std::max ({ worst, std::abs (p.getRed() - q.getRed()), std::abs (p.getGreen() - q.getGreen()), std::abs (p.getBlue() - q.getBlue()) });
             }
         return worst;
     };
-    struct Case { juce::Rectangle<int> source, dest; };
-    for (const auto& c : { Case { wholeSource, { 3, 5, 90, 30 } }, Case { wholeSource, { 3, 5, 91, 30 } },
-                           Case { leftHalf, { 3, 5, 90, 30 } }, Case { wholeSource, { 3, 5, 90, 30 } } })
+    struct Case
+    {
+        juce::Rectangle<int> source, dest;
+    };
+    for (const auto& c : { Case { wholeSource, { 3, 5, 90, 30 } }, Case { wholeSource, { 3, 5, 91, 30 } }, Case { leftHalf, { 3, 5, 90, 30 } },
+                           Case { wholeSource, { 3, 5, 90, 30 } } })
     {
         juce::Image expected (juce::Image::RGB, 100, 40, true), drawn (juce::Image::RGB, 100, 40, true);
         {
             juce::Graphics g (expected);
             g.fillAll (background);
-            g.drawImage (picture, c.dest.getX(), c.dest.getY(), c.dest.getWidth(), c.dest.getHeight(),
-                         c.source.getX(), c.source.getY(), c.source.getWidth(), c.source.getHeight());
+            g.drawImage (picture, c.dest.getX(), c.dest.getY(), c.dest.getWidth(), c.dest.getHeight(), c.source.getX(), c.source.getY(), c.source.getWidth(),
+                         c.source.getHeight());
         }
         for (int pass = 0; pass < 2; ++pass)
         {
@@ -791,7 +834,11 @@ TEST (PicturesAtScale, APaintCacheIsPaintedAgainOnlyWhenTheScaleOrAreaChanges)
 {
     pictures::PaintCache cache;
     int painted = 0;
-    const auto painter = [&painted] (juce::Graphics& g) { ++painted; g.fillAll (juce::Colours::red); };
+    const auto painter = [&painted] (juce::Graphics& g)
+    {
+        ++painted;
+        g.fillAll (juce::Colours::red);
+    };
     juce::Image screen (juce::Image::ARGB, 200, 200, true);
     auto drawAt = [&] (float scale, juce::Rectangle<int> area)
     {

@@ -9,7 +9,9 @@
 class Random
 {
 public:
-    explicit Random (uint64_t seed) : state (seed) {}
+    explicit Random (uint64_t seed)
+        : state (seed)
+    {}
 
     uint64_t next()
     {
@@ -24,7 +26,10 @@ public:
     bool chance (int percent) { return between (1, 100) <= percent; }
 
     template <typename T>
-    const T& pick (const std::vector<T>& items) { return items[(size_t) between (0, (int) items.size() - 1)]; }
+    const T& pick (const std::vector<T>& items)
+    {
+        return items[(size_t) between (0, (int) items.size() - 1)];
+    }
 
 private:
     uint64_t state;

@@ -91,6 +91,7 @@ struct KeymapFamily
     std::vector<std::string> names;
 };
 
+// clang-format off
 const std::vector<KeymapFamily> keymapFamilies = {
     { 1, { "Grand", "Concert Grand", "Upright", "Bright Grand", "Baby Grand", "Studio Grand", "Felt Piano", "Tack Piano" } },
     { 2, { "Rhodes 73", "Rhodes 77", "Wurly 200", "Tine EP", "Suitcase", "Reed EP", "CP Grand" } },
@@ -107,6 +108,7 @@ const std::vector<KeymapFamily> keymapFamilies = {
     { 13, { "Marimba", "Vibes", "Kalimba", "SFX", "Music Box", "Steel Drum" } },
     { 14, { "FM Bell", "FM EP", "FM Bass", "FM Brass", "FM Mallet" } },
 };
+// clang-format on
 
 const std::vector<std::string> keymapSuffixes = { "L1", "L2", "L3", "Soft", "Hard", "Rel", "Mono", "St", "Loop", "Short", "Long", "Vel" };
 
@@ -146,6 +148,7 @@ struct FxFamily
     std::vector<std::string> names;
 };
 
+// clang-format off
 const std::vector<FxFamily> fxFamilies = {
     { "Reverb", { 1, 2, 4, 7, 10, 100, 101, 3 }, { "Hall", "Room", "Plate", "Chamber", "Cathedral", "Booth", "Studio", "Ambience", "Spring" } },
     { "Chorus", { 200, 201, 202, 203, 404 }, { "Chorus", "Ensemble", "Dimension", "Shimmer", "Wide Chorus" } },
@@ -163,13 +166,16 @@ const std::vector<FxFamily> fxFamilies = {
     { "Guitar", { 285, 310, 311, 312, 327, 104 }, { "Amp Sim", "Combo Amp", "Stack", "Cab Sim", "Twin Amp" } },
     { "EQ", { 350, 351, 352, 353, 354 }, { "EQ", "Para EQ", "Graphic EQ", "Shelf EQ", "Tilt EQ" } },
 };
+// clang-format on
 
-const std::vector<std::string> fxPrefixes = { "Little", "Big", "Warm", "Bright", "Dark", "Vintage", "Modern", "Small", "Large",
-                                                 "Soft", "Deep", "Wide", "Short", "Long", "Clean", "Lush", "Tight", "Classic" };
+const std::vector<std::string> fxPrefixes = { "Little", "Big",  "Warm", "Bright", "Dark", "Vintage", "Modern", "Small", "Large",
+                                              "Soft",   "Deep", "Wide", "Short",  "Long", "Clean",   "Lush",   "Tight", "Classic" };
 
+// clang-format off
 const std::vector<std::string> controlLabels = { "Wet/Dry", "Reverb Time", "Pre Delay", "HF Damp", "Rate", "Depth", "Feedback",
                                                   "Delay Time", "Drive", "Tone", "Level", "Threshold", "Ratio", "Attack",
                                                   "Release", "Cutoff", "Resonance", "Speed", "Mix", "Low Gain", "High Gain" };
+// clang-format on
 
 Bytes controlList (Random& r, int count, const std::vector<std::string>& labels, int firstNumber)
 {
@@ -178,8 +184,7 @@ Bytes controlList (Random& r, int count, const std::vector<std::string>& labels,
     {
         const std::string text = labels[(size_t) (i + firstNumber) % labels.size()];
         const int value = r.chance (30) ? 0xFFFF : r.between (0, 127);
-        list.insert (list.end(), { 0, 0, 0, (uint8_t) (firstNumber + i), (uint8_t) (value >> 8), (uint8_t) value, 0,
-                                   (uint8_t) (text.size() + 1) });
+        list.insert (list.end(), { 0, 0, 0, (uint8_t) (firstNumber + i), (uint8_t) (value >> 8), (uint8_t) value, 0, (uint8_t) (text.size() + 1) });
         bytes::append (list, text);
         list.push_back (0);
     }
@@ -253,6 +258,7 @@ struct ProgramCategory
     std::string insertFx;   // the FX category its insert chain comes from
 };
 
+// clang-format off
 const std::vector<ProgramCategory> programCategories = {
     { 1, 1, 80, 1, 12, { 1, 2, 3 }, { "Dyn", "Bright", "Warm", "Soft", "Concert", "Studio", "Jazz", "Pop", "Mellow", "Stage", "Felt", "Ballad" },
       { "Grand", "Piano", "9ft Grand", "Upright", "Keys", "Hammers", "Tack", "Baby Grand" }, "EQ" },
@@ -281,21 +287,26 @@ const std::vector<ProgramCategory> programCategories = {
       { "Box", "Marimba", "Vibes", "Kalimba", "Mallets", "FX", "Bells" }, "Delay" },
     { 14, 1111, 1136, 1, 6, { 0 }, { "FM", "DX", "Digital", "Crystal", "Tubular" }, { "EP", "Bell", "Bass", "Brass", "Mallet", "Lead" }, "Chorus" },
 };
+// clang-format on
 
+// clang-format off
 const std::vector<std::string> parameterLabels = { "Filter Cutoff", "Resonance", "Attack", "Decay", "Release", "Vibrato Depth",
                                                     "Vibrato Rate", "Brightness", "Layer Mix", "Detune", "Reverb Send", "Delay Send",
                                                     "Tremolo Rate", "Drive", "Stereo Width", "Env Amount", "Glide", "Key Click",
                                                     "Velocity Sens", "Tone", "Body", "Damper Noise", "Release Noise", "Sub Level",
                                                     "Noise Level", "LFO Rate", "LFO Depth", "Formant", "Bite", "Air" };
+// clang-format on
 
-const std::vector<std::string> layerNames = { "Main", "Release", "Body", "Attack", "Air", "Sub", "Octave", "Noise", "Hammer",
-                                               "Sustain", "Tail", "Shimmer", "Low", "High", "Click", "Bow", "Breath", "Ring" };
+const std::vector<std::string> layerNames = { "Main",    "Release", "Body",    "Attack", "Air",  "Sub",   "Octave", "Noise",  "Hammer",
+                                              "Sustain", "Tail",    "Shimmer", "Low",    "High", "Click", "Bow",    "Breath", "Ring" };
 
+// clang-format off
 const std::vector<std::string> descriptions = {
     "Use the mod wheel to open the filter.", "Knob 1 sets the brightness; knob 2 the release.",
     "Velocity switches between soft and hard samples.", "Slider 1 blends the layers.",
     "Aftertouch adds vibrato. Sustain pedal holds the pad.", "Designed for split playing below C3.",
     "Rotary speed on the mod wheel.", "A classic sound for ballads and pop." };
+// clang-format on
 
 constexpr int DRAWBAR_CONTROLLERS[9] = { 12, 13, 22, 23, 24, 25, 26, 27, 28 };
 
@@ -374,8 +385,8 @@ struct ProgramPlan
     bool organ;
 };
 
-Bytes makeProgram (Random& r, const ProgramPlan& plan, const std::vector<int>& keymaps,
-                   std::map<std::string, std::vector<int>>& chains, const std::string& insertFx)
+Bytes makeProgram (Random& r, const ProgramPlan& plan, const std::vector<int>& keymaps, std::map<std::string, std::vector<int>>& chains,
+                   const std::string& insertFx)
 {
     Bytes record = name20 (plan.name);
     bytes::append (record, "ZK5");
@@ -426,12 +437,14 @@ Bytes makeProgram (Random& r, const ProgramPlan& plan, const std::vector<int>& k
 
 /** Second words of organ names by sub-category (B3, British combo, Italian combo, pipe); as many
     draws as any other name, so the rest of the content stays as it was. */
+// clang-format off
 const std::map<int, std::vector<std::string>> organNouns = {
     { 1, { "Drawbars", "B3", "Tonewheel", "Organ" } },
     { 2, { "Brit Combo", "Combo", "Transistor", "Beat Organ" } },
     { 3, { "Ital Combo", "Combo", "Compact", "Transistor" } },
     { 4, { "Pipes", "Church Organ", "Chorale", "Swell" } },
 };
+// clang-format on
 
 int layerCountFor (Random& r, const ProgramCategory& c)
 {
@@ -442,8 +455,7 @@ int layerCountFor (Random& r, const ProgramCategory& c)
     return c.minLayers + (int) ((c.maxLayers - c.minLayers) * std::pow (u, 1.6) + 0.5);
 }
 
-Objects makePrograms (Random& r, const std::map<int, std::vector<int>>& keymapsByCategory,
-                      std::map<std::string, std::vector<int>>& chains)
+Objects makePrograms (Random& r, const std::map<int, std::vector<int>>& keymapsByCategory, std::map<std::string, std::vector<int>>& chains)
 {
     Objects objects;
     NameBook names;
@@ -471,8 +483,7 @@ Objects makePrograms (Random& r, const std::map<int, std::vector<int>>& keymapsB
     }
 
     // Starting points for the player's own programs.
-    const std::pair<const char*, int> inits[] = { { "Init ZEPH", 7 }, { "Init TW3 Organ", 4 }, { "Init Split", 1 },
-                                                  { "Init Drum Kit", 12 }, { "Init FM", 14 } };
+    const std::pair<const char*, int> inits[] = { { "Init ZEPH", 7 }, { "Init TW3 Organ", 4 }, { "Init Split", 1 }, { "Init Drum Kit", 12 }, { "Init FM", 14 } };
     int id = 2043;
     for (const auto& [name, category] : inits)
     {
@@ -553,20 +564,20 @@ Bytes makeZone (Random& r, int zoneIndex, int program, const std::string& zoneNa
     Bytes zone;
     fill (zone, r, 35, 0, 100);
     zone[2] = zoneIndex == 3 && program % 3 == 0 ? 1 : 2;   // status: on, now and then a fourth zone off
-    zone[3] = (uint8_t) (zoneIndex + 1);       // its MIDI channel
-    zone[5] = 1;                               // destination: the instrument's own sounds
-    bytes::put16 (zone, 11, 0);                // MIDI bank and program sent on entry
+    zone[3] = (uint8_t) (zoneIndex + 1);                    // its MIDI channel
+    zone[5] = 1;                                            // destination: the instrument's own sounds
+    bytes::put16 (zone, 11, 0);                             // MIDI bank and program sent on entry
     zone[13] = (uint8_t) (program % 128);
-    zone[14] = 0;                              // no program change on entry, bank mode 0
+    zone[14] = 0;   // no program change on entry, bank mode 0
     zone[15] = 0;
-    zone[18] = (uint8_t) r.between (0, 60);    // low key
-    zone[19] = (uint8_t) r.between (61, 127);  // high key
-    zone[20] = 0;                              // note map: normal
+    zone[18] = (uint8_t) r.between (0, 60);             // low key
+    zone[19] = (uint8_t) r.between (61, 127);           // high key
+    zone[20] = 0;                                       // note map: normal
     bytes::put16 (zone, 21, zoneIndex == 1 ? 12 : 0);   // the second zone an octave up
-    zone[23] = 0;                              // arpeggiator off
-    bytes::put16 (zone, 27, 100);              // velocity scaled 100 %, no offset
+    zone[23] = 0;                                       // arpeggiator off
+    bytes::put16 (zone, 27, 100);                       // velocity scaled 100 %, no offset
     bytes::put16 (zone, 29, 0);
-    zone[31] = 1;                              // velocity range 1..127, curve 1, scaled, fixed value 100
+    zone[31] = 1;   // velocity range 1..127, curve 1, scaled, fixed value 100
     zone[32] = 127;
     zone[33] = 1;
     zone[34] = 0;
@@ -600,10 +611,9 @@ Bytes makeZone (Random& r, int zoneIndex, int program, const std::string& zoneNa
     return zone;
 }
 
-const std::vector<std::string> multiFirst = { "Piano", "Bass", "Split", "Stack", "Live", "Band", "Jazz", "Pop", "Rock", "Funk",
-                                              "Cinema", "Soul", "Gospel", "Lounge", "Club", "Ambient" };
-const std::vector<std::string> multiSecond = { "& Strings", "& Pad", "Split", "Layer", "Combo", "Trio", "Setup", "Stack", "Zones",
-                                               "Duo", "& Brass", "& Choir" };
+const std::vector<std::string> multiFirst = { "Piano", "Bass", "Split",  "Stack", "Live",   "Band",   "Jazz", "Pop",
+                                              "Rock",  "Funk", "Cinema", "Soul",  "Gospel", "Lounge", "Club", "Ambient" };
+const std::vector<std::string> multiSecond = { "& Strings", "& Pad", "Split", "Layer", "Combo", "Trio", "Setup", "Stack", "Zones", "Duo", "& Brass", "& Choir" };
 
 Objects makeMultis (Random& r)
 {
@@ -619,7 +629,7 @@ Objects makeMultis (Random& r)
         Bytes namePart { 0x03, 0x0E };
         fill (namePart, r, 43, 0, 60);
         namePart[3] = (uint8_t) r.between (0, 14);   // record byte 26: the category
-        namePart[44] = 4;                             // record byte 67: four zones
+        namePart[44] = 4;                            // record byte 67: four zones
         bytes::append (record, namePart);
 
         Bytes main;
@@ -630,10 +640,10 @@ Objects makeMultis (Random& r)
             main[(size_t) ch + 18] = 0;
             bytes::put16 (main, 34 + 2 * ch, -1);   // each channel's aux sends follow its program
             bytes::put16 (main, 66 + 2 * ch, -1);
-            main[(size_t) (131 + 2 * ch)] = 0;       // and its aux routings are the first ones
+            main[(size_t) (131 + 2 * ch)] = 0;   // and its aux routings are the first ones
             main[(size_t) (163 + 2 * ch)] = 0;
         }
-        bytes::put16 (main, 226, 1);                // both aux buses on the small booth
+        bytes::put16 (main, 226, 1);   // both aux buses on the small booth
         bytes::put16 (main, 228, 1);
         bytes::append (record, main);
 
@@ -643,8 +653,7 @@ Objects makeMultis (Random& r)
         const int second = std::max (1, (perZone - 345) * 6 / 10 / 157);
         const int first = std::max (1, (perZone - 345 - 157 * second) / 53);
         for (int z = 0; z < 4; ++z)
-            bytes::append (record, makeZone (r, z, r.between (1, 1136), "Zone " + std::to_string (z + 1),
-                                             std::max (1, first + r.between (-2, 2)), second));
+            bytes::append (record, makeZone (r, z, r.between (1, 1136), "Zone " + std::to_string (z + 1), std::max (1, first + r.between (-2, 2)), second));
         fill (record, r, 2676, 0, 100);
         if (record.size() < 6810 || record.size() > 18129)
         {
@@ -662,8 +671,8 @@ Objects makePatterns (Random& r, const std::vector<int>& ids, const std::string&
 {
     Objects objects;
     NameBook names;
-    static const std::vector<std::string> shapes = { "Straight", "Swing", "Shuffle", "Latin", "Funk", "Half Time", "Triplet",
-                                                     "Accent", "Ramp Up", "Ramp Down", "Random", "Offbeat", "Dotted", "Push" };
+    static const std::vector<std::string> shapes = { "Straight", "Swing",   "Shuffle",   "Latin",  "Funk",    "Half Time", "Triplet",
+                                                     "Accent",   "Ramp Up", "Ramp Down", "Random", "Offbeat", "Dotted",    "Push" };
     for (const int id : ids)
     {
         Bytes payload = name20 (names.unique (kind + " " + r.pick (shapes)));
@@ -717,8 +726,7 @@ Bytes makeArpBody (Random& r, bool stepSequencer, int steps)
 std::string classicArpName (const Bytes& body)
 {
     static const char* const orders[] = { "Played", "Up", "Down", "Up/Down", "Bounce", "Random", "Shuffle", "Walk", "Chord" };
-    static const std::map<int, std::string> beats = { { 4, "1/4" }, { 8, "8th" }, { 12, "Triplet" }, { 16, "16th" },
-                                                      { 24, "16th Trip" }, { 32, "32nd" } };
+    static const std::map<int, std::string> beats = { { 4, "1/4" }, { 8, "8th" }, { 12, "Triplet" }, { 16, "16th" }, { 24, "16th Trip" }, { 32, "32nd" } };
     const int order = std::clamp (arp::readParameter (body, arp::PLAY_ORDER), 0, 8);
     const auto beat = beats.find (arp::readParameter (body, arp::BEATS));
     return std::string (orders[order]) + " " + (beat != beats.end() ? beat->second : "Beat");
@@ -737,9 +745,7 @@ Objects makeArps (Random& r)
         const int steps = step ? 1 + (id - 101) % arp::MAX_STEPS : r.pick (std::vector<int> { 4, 8, 16 });
         const auto body = makeArpBody (r, step, steps);
         // A step sequence's name says how many steps it has; a classic one's what it plays.
-        const std::string name = id == 1 ? "Default Arp"
-                               : step    ? r.pick (sequences) + " " + std::to_string (steps) + " Steps"
-                                         : classicArpName (body);
+        const std::string name = id == 1 ? "Default Arp" : step ? r.pick (sequences) + " " + std::to_string (steps) + " Steps" : classicArpName (body);
         Bytes payload = name20 (names.unique (name));
         bytes::append (payload, body);
         objects[id] = payload;
@@ -749,10 +755,12 @@ Objects makeArps (Random& r)
 
 Objects makeIntonations (Random& r)
 {
+    // clang-format off
     static const char* const names[18] = { "Equal", "Pure Major C", "Pure Minor A", "Pythagorean", "Meantone 1/4",
                                            "Werckmeister III", "Kirnberger III", "Vallotti", "Young", "Arabic Rast",
                                            "Arabic Bayati", "Turkish", "Indian Raga", "Gamelan Slendro", "Gamelan Pelog",
                                            "Stretched", "Blues", "Quarter Tones" };
+    // clang-format on
     Objects objects;
     for (int id = 1; id <= 18; ++id)
     {
@@ -788,6 +796,7 @@ int main (int argc, char** argv)
     std::map<int, std::vector<int>> keymapsByCategory;
     std::map<std::string, std::vector<int>> chainsByCategory;
 
+    // clang-format off
     const std::vector<std::pair<int, Bytes>> banks = {
         { typeKeymap, BankWriter::makeBank (typeKeymap, 8192, makeKeymaps (r, keymapsByCategory)) },
         { typeFxChain, BankWriter::makeBank (typeFxChain, 8192, makeFxChains (r, chainsByCategory)) },
@@ -800,6 +809,7 @@ int main (int argc, char** argv)
                                                      makePatterns (r, idRanges ({ { 1, 38 }, { 50, 54 }, { 70, 101 }, { 120, 128 }, { 200, 210 } }), "Velo", 8, 44)) },
         { typeArp, BankWriter::makeBank (typeArp, 8192, makeArps (r)) },
     };
+    // clang-format on
 
     for (const auto& [type, stream] : banks)
     {

@@ -49,13 +49,21 @@ struct Sheet : juce::Component
 
 void valueControls (MidiCntrState& midi)
 {
-    struct Row { int kind; const char* label; int min, max, code; float w, h; };
+    struct Row
+    {
+        int kind;
+        const char* label;
+        int min, max, code;
+        float w, h;
+    };
+    // clang-format off
     const Row rows[] = { { VlmCont::FIELD, "Field", 0, 127, 0, 90, 40 }, { VlmCont::SWITCH, "Switch", 0, 1, 778, 90, 24 },
                          { VlmCont::KNOB, "Knob", 0, 127, 0, 70, 82 }, { VlmCont::FADER, "Fader", -96, 24, 108, 60, 190 },
                          { VlmCont::LONG_FIELD, "Long field", 0, 8191, 2100, 200, 40 }, { VlmCont::SLIDER, "Slider", -64, 64, 107, 220, 40 },
                          { VlmCont::SMALL_BOX, "Box", 0, 127, 782, 70, 40 }, { VlmCont::MINI_AB, "A/B", 0, 1, 0, 40, 14 },
                          { VlmCont::MINI_PRE_POST, "Pre/Post", 0, 1, 0, 40, 14 }, { VlmCont::NAME_FIELD, "Name", 0, 127, 777, 90, 40 },
                          { VlmCont::SELECTOR_FIELD, "Selector", 1, 8191, 2200, 190, 40 }, { VlmCont::PICTURE_TOGGLE, "Toggle", 0, 1, 0, 40, 24 } };
+    // clang-format on
 
     Sheet sheet (1000, 760);
     sheet.title = "VlmCont: each kind at its minimum, middle and maximum";

@@ -28,8 +28,7 @@
 
 namespace
 {
-const std::vector<int> cliTypes = { typeProgram, typeMulti, typeFxChain, typeKeymap, typeIntonation,
-                                    typeShiftPattern, typeVelocityPattern, typeArp };
+const std::vector<int> cliTypes = { typeProgram, typeMulti, typeFxChain, typeKeymap, typeIntonation, typeShiftPattern, typeVelocityPattern, typeArp };
 
 int usage()
 {
@@ -60,7 +59,8 @@ bool saveLibrary (ZK5Class& store, const juce::File& library)
     }
     if (store.saveBanks())
         return true;
-    std::cerr << "zk7: " << library.getFullPathName() << " could not be written: another editor kept it busy"
+    std::cerr << "zk7: " << library.getFullPathName()
+              << " could not be written: another editor kept it busy"
                  " or the disk refused. What this run changed is not all saved; run it again.\n";
     return false;
 }
@@ -202,8 +202,7 @@ void warnAboutBankFile (const ZK5Class& store, int type)
         return;
     const auto path = store.bankFile (type).getFullPathName();
     if (trouble->second.factoryInstead)
-        std::cerr << "zk7: cannot read " << path << " (" << trouble->second.why << "); these are the factory "
-                  << objectTypeInfo (type)->cliName << "\n";
+        std::cerr << "zk7: cannot read " << path << " (" << trouble->second.why << "); these are the factory " << objectTypeInfo (type)->cliName << "\n";
     else
         std::cerr << "zk7: " << path << ": " << trouble->second.why << "; only the records it holds whole are listed\n";
 }
@@ -222,8 +221,7 @@ int list (ZK5Class& store, int type, std::optional<int> category)
         }
     if (listed == 0)
     {
-        std::cerr << "zk7: no " << objectTypeInfo (type)->cliName
-                  << (category ? " in category " + std::to_string (*category) : std::string()) << "\n";
+        std::cerr << "zk7: no " << objectTypeInfo (type)->cliName << (category ? " in category " + std::to_string (*category) : std::string()) << "\n";
         return 1;
     }
     return 0;
@@ -248,8 +246,8 @@ void showProgram (ZK5Class& store, int id)
         layer.setBlock (bytes::slice (record, program::layerOffset (l), program::LAYER_SIZE));
         const int keymap = layer.getKeymap1();
         const auto name = layer.getName().empty() ? store.keymaps.bank.getName (keymap) : layer.getName();
-        std::cout << "  Layer " << padded (std::to_string (l + 1), 3) << " keys " << layer.getZoneLow() << "-" << layer.getZoneHigh()
-                  << "  keymap " << keymap << " " << store.keymaps.bank.getName (keymap);
+        std::cout << "  Layer " << padded (std::to_string (l + 1), 3) << " keys " << layer.getZoneLow() << "-" << layer.getZoneHigh() << "  keymap " << keymap
+                  << " " << store.keymaps.bank.getName (keymap);
         if (layer.usesSecondKeymap())
             std::cout << " + " << layer.getKeymap2() << " " << store.keymaps.bank.getName (layer.getKeymap2());
         std::cout << "  level " << layer.getLevel() << "  \"" << name << "\"\n";
@@ -278,9 +276,8 @@ void showMulti (ZK5Class& store, int id)
     {
         const auto zone = multiObject.getZoneBlock (z);
         const auto layout = multi::walkZone (zone, 0);
-        std::cout << "  Zone " << z + 1 << ": offset " << multiObject.getZoneOffset (z) << ", " << multiObject.getZoneSize (z)
-                  << " bytes, program " << bytes::s16 (zone, 11) << ", " << layout.list1Count << " + " << layout.list2Count
-                  << " controllers, text at " << layout.text << "\n";
+        std::cout << "  Zone " << z + 1 << ": offset " << multiObject.getZoneOffset (z) << ", " << multiObject.getZoneSize (z) << " bytes, program "
+                  << bytes::s16 (zone, 11) << ", " << layout.list1Count << " + " << layout.list2Count << " controllers, text at " << layout.text << "\n";
     }
     std::cout << "Tail: " << multiObject.getTailSize() << " bytes\n";
 }
@@ -385,7 +382,7 @@ void reportDetails (const FIFO_Class& transfer, const std::string& prefix)
     ports open. When it cannot start, failed holds the exit code (and the reason was said). */
 struct Session
 {
-    ScratchFolder scratch;                 // outlives the state that keeps its settings there
+    ScratchFolder scratch;   // outlives the state that keeps its settings there
     std::unique_ptr<MidiCntrState> midi;
     int from = 0, to = 0;
     int failed = 0;
@@ -403,8 +400,8 @@ void open (Session& s, const Options& o, int type, int lowest)
     const int highest = FIFO_Class::highestId (type);
     if (*from < lowest || *to > highest || *from > *to)
     {
-        std::cerr << "zk7: no such range of " << objectTypeInfo (type)->cliName << ": " << *from << " to " << *to
-                  << " (give " << lowest << " <= from <= to <= " << highest << ")\n";
+        std::cerr << "zk7: no such range of " << objectTypeInfo (type)->cliName << ": " << *from << " to " << *to << " (give " << lowest
+                  << " <= from <= to <= " << highest << ")\n";
         s.failed = 2;
         return;
     }
@@ -655,7 +652,8 @@ int check (const std::string& path)
 
     if (! bank.endsWithCloser())
         problems.push_back (bank.bytesAfterCloser() > 0
-                                ? "the bank closer " + bank.closer() + " is followed by " + juce::File::descriptionOfSizeInBytes ((juce::int64) bank.bytesAfterCloser()).toStdString() + " that belong to no record"
+                                ? "the bank closer " + bank.closer() + " is followed by "
+                                      + juce::File::descriptionOfSizeInBytes ((juce::int64) bank.bytesAfterCloser()).toStdString() + " that belong to no record"
                                 : "the bank closer " + bank.closer() + " is missing at the end (the file is cut short)");
 
     std::cout << info->cliName << " bank, " << stream.size() << " bytes\n"
@@ -699,8 +697,8 @@ int listArrangements (const juce::File& file)
     int index = 0;
     for (const auto& a : *arrangements)
     {
-        std::cout << ++index << "  " << padded (a.name.toStdString(), 24) << "  mode " << a.record.getMode()
-                  << "  multi " << a.record.getMulti() << "  programs";
+        std::cout << ++index << "  " << padded (a.name.toStdString(), 24) << "  mode " << a.record.getMode() << "  multi " << a.record.getMulti()
+                  << "  programs";
         for (int channel = 0; channel < 16; ++channel)
             std::cout << " " << a.record.getProgram (channel);
         std::cout << "\n";
@@ -787,8 +785,8 @@ int exportSyx (const Options& o, int type)
         std::cerr << "zk7: " << result.error << "\n";
         return 1;
     }
-    std::cout << "Exported " << syxlibrary::counted (result.count, type) << " (IDs " << result.firstId << " to "
-              << result.lastId << ") to " << target.getFullPathName() << " (" << target.getSize() << " bytes)\n";
+    std::cout << "Exported " << syxlibrary::counted (result.count, type) << " (IDs " << result.firstId << " to " << result.lastId << ") to "
+              << target.getFullPathName() << " (" << target.getSize() << " bytes)\n";
     return 0;
 }
 
@@ -802,8 +800,8 @@ int importSyx (const Options& o)
     const auto reading = syxlibrary::readFile (source);
     if (const auto replaced = syxlibrary::replacedBy (reading, *store); ! replaced.empty() && ! o.replace)
     {
-        std::cerr << "zk7: " << o.positional[0] << " would replace " << syxlibrary::counted (replaced.size(), "objects")
-                  << " the library holds (" << syxlibrary::describe (replaced, *store) << "). Nothing was changed; add --replace to replace them.\n";
+        std::cerr << "zk7: " << o.positional[0] << " would replace " << syxlibrary::counted (replaced.size(), "objects") << " the library holds ("
+                  << syxlibrary::describe (replaced, *store) << "). Nothing was changed; add --replace to replace them.\n";
         return 1;
     }
     const auto result = syxlibrary::take (reading, *store);
@@ -867,8 +865,8 @@ int restoreObject (ZK5Class& store, const Options& o, int type, int id)
     }
     if (! saveLibrary (store, o.library))
         return 1;
-    std::cout << "Restored version " << *o.version << " of " << objectTypeInfo (type)->cliName << " " << id << " ("
-              << store.bankOf (type)->getName (id) << "); what it replaced is kept as version 1.\n";
+    std::cout << "Restored version " << *o.version << " of " << objectTypeInfo (type)->cliName << " " << id << " (" << store.bankOf (type)->getName (id)
+              << "); what it replaced is kept as version 1.\n";
     return 0;
 }
 
