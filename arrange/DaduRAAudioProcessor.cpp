@@ -23,8 +23,11 @@ DaduRAAudioProcessor::~DaduRAAudioProcessor()
 
 void DaduRAAudioProcessor::loadPresetBank()
 {
-    presetBankUnreadable = ! library::whyUnreadable (presetBankFile, library::ARRANGEMENTS_CAP).empty();
     const auto data = library::readWhole (presetBankFile, library::ARRANGEMENTS_CAP);
+    // A file that is there but does not open as a preset bank may be one with a damaged
+    // head: like one too large to read, it goes aside before the first write.
+    presetBankUnreadable = ! library::whyUnreadable (presetBankFile, library::ARRANGEMENTS_CAP).empty()
+                           || (data.getSize() > 0 && ! arrstate::startsWith (data.getData(), (int) data.getSize(), arrstate::BANK_TAG));
     setStateInformation (data.getData(), (int) data.getSize());
 
     // A missing, foreign or short file still leaves all 64 arrangements.

@@ -1,4 +1,6 @@
 #include "comms/FIFO_Class.h"
+#include "model/MultiRecord.h"
+#include "model/ProgramRecord.h"
 #include "model/ObjectType.h"
 
 const std::vector<int> FIFO_Class::typeChain = { typeProgram, typeAlg,        typeFxChain,      typeMulti,           typeKeymap,
@@ -288,6 +290,16 @@ bool FIFO_Class::answersWaitingRequest (const protocol::ObjectMessage& m) const
     return m.sub == protocol::SUB_DATA && waiting == Waiting::slice && m.offset == (int) accumulation.size();
 }
 
+bool FIFO_Class::bodyFollowsName() const
+{
+    if (type != typeProgram && type != typeMulti)
+        return true;
+    // Both bodies open with the same three letters, right after the 20-byte name.
+    constexpr size_t markStart = program::NAME_SIZE;
+    const auto& mark = multi::MARK;
+    return accumulation.size() >= markStart + std::size (mark) && std::equal (std::begin (mark), std::end (mark), accumulation.begin() + (long) markStart);
+}
+
 void FIFO_Class::onDamaged()
 {
     // Cut short, or a byte of 0x80 or more inside: the wire spoiled the answer. Ask again now
@@ -349,7 +361,9 @@ void FIFO_Class::onWhole()
     waiting = Waiting::nothing;
     stopTimer();
     // The packing may leave one byte more or less than announced; anything else was cut.
-    if (total <= 0 || std::abs ((int) accumulation.size() - total) > 1)
+    // A program or multi must read as its name and then its body's mark, or the library
+    // would keep bytes read in the wrong place.
+    if (total <= 0 || std::abs ((int) accumulation.size() - total) > 1 || ! bodyFollowsName())
     {
         if (! readAgain())
         {

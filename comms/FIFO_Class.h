@@ -142,6 +142,7 @@ private:
     void finishTransfer();
     void stopAnswerless();
     void onDamaged();
+    bool bodyFollowsName() const;
     bool answersWaitingRequest (const protocol::ObjectMessage& m) const;
     void onInfo (const protocol::ObjectMessage& m);
     void onSlice (const protocol::ObjectMessage& m);

@@ -22,10 +22,6 @@ public:
     explicit SystemOutput (std::unique_ptr<juce::MidiOutput> out)
         : device (std::move (out))
     {}
-    void startBackgroundThread() override { device->startBackgroundThread(); }
-    void stopBackgroundThread() override { device->stopBackgroundThread(); }
-    void clearAllPendingMessages() override { device->clearAllPendingMessages(); }
-    void sendBlockOfMessages (const juce::MidiBuffer& buffer, double start, double rate) override { device->sendBlockOfMessages (buffer, start, rate); }
     void sendMessageNow (const juce::MidiMessage& message) override { device->sendMessageNow (message); }
 
 private:
@@ -104,19 +100,13 @@ void MIDI_PORTS_Control::openInput (int index1)
 
 void MIDI_PORTS_Control::openOutput (int index1)
 {
-    if (output != nullptr)
-    {
-        output->stopBackgroundThread();
-        output.reset();
-    }
+    output.reset();
     outputIndex = -1;
 
     if (index1 > 0)
     {
         outputIndex = index1 - 1;
         output = driver.openOutput (outputIndex);
-        if (output != nullptr)
-            output->startBackgroundThread();
     }
 }
 
@@ -158,19 +148,17 @@ int MIDI_PORTS_Control::findOutputIndex (const juce::String& name)
 
 void MIDI_PORTS_Control::sendOne (const juce::MidiMessage& message)
 {
-    juce::MidiBuffer buffer;
-    buffer.addEvent (message, 0);
-    sendBuffer (buffer);
+    if (output == nullptr)
+        return;
+    output->sendMessageNow (message);
+    if (traffic != nullptr)
+        traffic->record (MidiTraffic::OUT, message.getRawData(), (size_t) message.getRawDataSize());
 }
 
 void MIDI_PORTS_Control::sendBuffer (const juce::MidiBuffer& buffer)
 {
-    // 1000 samples per second from "now": the background thread sends at once.
-    if (output == nullptr)
-        return;
-    output->sendBlockOfMessages (buffer, juce::Time::getMillisecondCounterHiRes(), 1000.0);
-    if (traffic != nullptr)
-        traffic->record (MidiTraffic::OUT, buffer);
+    for (const auto metadata : buffer)
+        sendOne (metadata.getMessage());
 }
 
 void MIDI_PORTS_Control::sendController (int channel, int number, int value)
@@ -199,22 +187,9 @@ void MIDI_PORTS_Control::sendPitchWheel (int channel, int position)
 
 void MIDI_PORTS_Control::sendSysEx (const uint8_t* bytes, size_t size)
 {
-    if (output == nullptr || size == 0)
-        return;
-
-    if (size <= SYSEX_BLOCK_SIZE)
-    {
+    // Whole, however long, and straight out like every other message: a queue
+    // drops what waits too long, and a slice sent on its own loses its bytes in
+    // the system's MIDI encoder, which starts each send afresh.
+    if (size > 0)
         sendOne (juce::MidiMessage (bytes, (int) size));
-        return;
-    }
-
-    // Long messages go straight out in raw 256-byte slices, with the queue
-    // stopped so that nothing can slip in between the slices.
-    if (traffic != nullptr)
-        traffic->record (MidiTraffic::OUT, bytes, size);
-    output->clearAllPendingMessages();
-    output->stopBackgroundThread();
-    for (size_t start = 0; start < size; start += SYSEX_BLOCK_SIZE)
-        output->sendMessageNow (juce::MidiMessage (bytes + start, (int) juce::jmin (SYSEX_BLOCK_SIZE, size - start)));
-    output->startBackgroundThread();
 }

@@ -12,8 +12,6 @@ class MidiSettings;
 class MIDI_PORTS_Control
 {
 public:
-    static constexpr size_t SYSEX_BLOCK_SIZE = 256;
-
     MIDI_PORTS_Control (MidiPortDriver& driver, MidiSettings& settings, juce::MidiInputCallback& inputCallback);
     ~MIDI_PORTS_Control();
 

@@ -13,15 +13,11 @@ public:
     virtual void stop() = 0;
 };
 
-/** An open MIDI output, with the same sending model as juce::MidiOutput. */
+/** An open MIDI output: each message goes out whole before the call returns. */
 class MidiOutputEndpoint
 {
 public:
     virtual ~MidiOutputEndpoint() = default;
-    virtual void startBackgroundThread() = 0;
-    virtual void stopBackgroundThread() = 0;
-    virtual void clearAllPendingMessages() = 0;
-    virtual void sendBlockOfMessages (const juce::MidiBuffer& buffer, double millisecondCounterToStartAt, double samplesPerSecondForBuffer) = 0;
     virtual void sendMessageNow (const juce::MidiMessage& message) = 0;
 };
 

@@ -484,12 +484,14 @@ std::optional<ObjectMessage> parseObjectMessage (const Bytes& m)
         return std::nullopt;
     if (m[AT_COMMAND] != CMD_OBJECT && m[AT_COMMAND] != CMD_OBJECT_ALT)
         return std::nullopt;
+    // The fixed fields stop short of the closing 0xF7: in a cut reply, what is missing reads as 0.
+    const Bytes fields (m.begin(), m.begin() + (long) std::min (m.size() - 1, INFO_NAME + (size_t) RAW_NAME_SIZE));
     ObjectMessage o;
     o.sub = m[OBJECT_SUB];
     if (m.size() > OBJECT_ID + 2)
     {
-        o.type = lowFirst (m, OBJECT_TYPE, 2);
-        o.id = lowFirst (m, OBJECT_ID, 2);
+        o.type = lowFirst (fields, OBJECT_TYPE, 2);
+        o.id = lowFirst (fields, OBJECT_ID, 2);
     }
     else if (o.sub != SUB_NEGATIVE)
         return std::nullopt;   // only a negative reply may leave out type and ID
@@ -497,18 +499,18 @@ std::optional<ObjectMessage> parseObjectMessage (const Bytes& m)
     switch (o.sub)
     {
         case SUB_READ:
-            o.offset = lowFirst (m, OBJECT_OFFSET, 3);
-            o.length = lowFirst (m, OBJECT_LENGTH, 3);
+            o.offset = lowFirst (fields, OBJECT_OFFSET, 3);
+            o.length = lowFirst (fields, OBJECT_LENGTH, 3);
             break;
         case SUB_INFO:
-            o.length = lowFirst (m, INFO_SIZE, 3);
-            o.name = textAt (m, INFO_NAME, RAW_NAME_SIZE, 0x14);
+            o.length = lowFirst (fields, INFO_SIZE, 3);
+            o.name = textAt (fields, INFO_NAME, RAW_NAME_SIZE, 0x14);
             break;
         case SUB_DATA:
             if (m.size() < SLICE_DATA + SLICE_TRAILER + 1)
                 return std::nullopt;
-            o.offset = lowFirst (m, OBJECT_OFFSET, 3);
-            o.length = lowFirst (m, OBJECT_LENGTH, 3);
+            o.offset = lowFirst (fields, OBJECT_OFFSET, 3);
+            o.length = lowFirst (fields, OBJECT_LENGTH, 3);
             o.data = unpackRange (m, SLICE_DATA, m.size() - SLICE_TRAILER - 1);
             break;
         case SUB_NEGATIVE: o.reason = m.size() > NEGATIVE_REASON + 1 ? m[NEGATIVE_REASON] : 0; break;

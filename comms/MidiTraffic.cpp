@@ -11,12 +11,6 @@ void MidiTraffic::record (Direction direction, const uint8_t* data, size_t size)
     kept.push ({ juce::Time::getMillisecondCounterHiRes(), direction, protocol::Bytes (data, data + size) });
 }
 
-void MidiTraffic::record (Direction direction, const juce::MidiBuffer& buffer)
-{
-    for (const auto metadata : buffer)
-        record (direction, metadata.data, (size_t) metadata.numBytes);
-}
-
 void MidiTraffic::setWatching (bool shouldWatch)
 {
     watching = shouldWatch;

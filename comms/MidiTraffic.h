@@ -29,7 +29,6 @@ public:
 
     /** One message (a complete SysEx or a channel message); safe from any thread. */
     void record (Direction direction, const uint8_t* data, size_t size);
-    void record (Direction direction, const juce::MidiBuffer& buffer);
 
     /** How many messages went this way so far. */
     uint32_t count (Direction direction) const { return counts[direction].load(); }

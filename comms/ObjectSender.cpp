@@ -49,7 +49,7 @@ std::vector<int> ObjectSender::idsToSend (int typeCode, int first, int last) con
 
 bool ObjectSender::start (int typeCode, int first, int last, int sendChannel)
 {
-    if (isBusy())
+    if (isBusy() || ! midi.isSupportedDevice())
         return false;
     ids = idsToSend (typeCode, first, last);
     if (ids.empty())

@@ -33,7 +33,8 @@ public:
     static bool canSend (int typeCode);
     /** The IDs of first..last the library holds objects for, user IDs only. */
     std::vector<int> idsToSend (int typeCode, int first, int last) const;
-    /** Starts sending; false when the type cannot be sent or nothing in the range exists. */
+    /** Starts sending; false when the type cannot be sent, nothing in the range exists, or
+        the port's instrument has not answered as one whose memory this program knows. */
     bool start (int typeCode, int first, int last, int channel);
     /** Stops; what was stored in the instrument stays stored. */
     void cancel();

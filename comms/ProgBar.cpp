@@ -173,6 +173,11 @@ void ProgBar::startTransmit()
         showProgress (typeName (type) + " are not sent to the instrument; choose Programs or Multi.", 0.0);
         return;
     }
+    if (! midi.isSupportedDevice())
+    {
+        showProgress ("Nothing was sent: no instrument this editor knows answered on the MIDI port.", 0.0);
+        return;
+    }
     if (ids.empty())
     {
         showProgress ("No user " + noun + "s (from ID# " + juce::String (objectid::FIRST_USER) + ") in this range to send.", 0.0);

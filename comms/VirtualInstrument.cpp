@@ -774,14 +774,6 @@ public:
     explicit VirtualOutput (VirtualInstrument& vi)
         : instrument (vi)
     {}
-    void startBackgroundThread() override {}
-    void stopBackgroundThread() override {}
-    void clearAllPendingMessages() override {}
-    void sendBlockOfMessages (const juce::MidiBuffer& buffer, double, double) override
-    {
-        for (const auto metadata : buffer)
-            instrument.receive (metadata.getMessage());
-    }
     void sendMessageNow (const juce::MidiMessage& message) override { instrument.receive (message); }
 
 private:

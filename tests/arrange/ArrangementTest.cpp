@@ -260,6 +260,26 @@ TEST_F (PresetBankFileTest, ShortOrForeignFilesAreCompletedWithDefaults)
     EXPECT_EQ (library::file (library::PRESET_BANK_FILE).getSize(), 19223);
 }
 
+TEST_F (PresetBankFileTest, AFileWithADamagedHeadGoesAsideWholeBeforeTheDefaultsAreWritten)
+{
+    juce::MemoryBlock damaged;
+    damaged.append ("ZK7PluginBenkVersion100", 23);   // one letter of the tag changed
+    for (int slot = 0; slot < 64; ++slot)
+    {
+        auto record = ArrangementRecord::defaultRecord (slot);
+        record.setName ("Player " + juce::String (slot));
+        damaged.append (record.getBytes().getData(), 300);
+    }
+    EXPECT_EQ (nameAfterStartWith (damaged, 0), padded ("EDM"));
+
+    const auto aside = library::folder().findChildFiles (juce::File::findFiles, false, "ZK7 Preset bank (unreadable *");
+    ASSERT_EQ (aside.size(), 1);
+    juce::MemoryBlock kept;
+    ASSERT_TRUE (aside[0].loadFileAsData (kept));
+    EXPECT_EQ (kept, damaged);
+    EXPECT_EQ (library::file (library::PRESET_BANK_FILE).getSize(), 19223);
+}
+
 TEST_F (PresetBankFileTest, RenamedArrangementSurvivesARestart)
 {
     {

@@ -241,32 +241,25 @@ TEST_F (IncomingMidiTest, ClearingTheKeyStateDropsAHalfMessage)
 class PortsTest : public ConnectedTest
 {};
 
-TEST_F (PortsTest, LongSysExGoesOutInRawSlices)
+TEST_F (PortsTest, EveryMessageGoesOutWholeAndInTheOrderSent)
 {
-    struct Case
+    // A program goes out as short blocks and long layers one after another;
+    // none may be dropped, cut into pieces or overtaken.
+    Bytes shortBlock (185, 0x11), layer (377, 0x22), longest (20000, 0x33);
+    for (auto* message : { &shortBlock, &layer, &longest })
     {
-        size_t size;
-        size_t queued;
-        size_t direct;
-    };
-    const Case cases[] = { { 256, 1, 0 }, { 257, 0, 2 }, { 600, 0, 3 } };
-
-    for (const auto& c : cases)
-    {
-        Bytes message (c.size, 0x22);
-        message.front() = 0xF0;
-        message.back() = 0xF7;
-        wire->directSends = 0;
-        midi().sendSysEx (message);
-
-        const auto sent = wire->take();
-        EXPECT_EQ ((size_t) wire->directSends, c.direct);
-        EXPECT_EQ (sent.size(), c.queued + c.direct);
-        Bytes joined;
-        for (const auto& m : sent)
-            joined.insert (joined.end(), m.begin(), m.end());
-        EXPECT_EQ (joined, message);
+        message->front() = 0xF0;
+        message->back() = 0xF7;
     }
+    auto& ports = *midi().getPorts();
+    ports.sendSysEx (shortBlock);
+    ports.sendSysEx (layer);
+    ports.sendController (1, 7, 100);
+    ports.sendSysEx (longest);
+    ports.sendSysEx (shortBlock);
+
+    const std::vector<Bytes> expected { shortBlock, layer, { 0xB0, 7, 100 }, longest, shortBlock };
+    EXPECT_EQ (wire->take(), expected);
 }
 
 TEST_F (PortsTest, PortsAreRememberedByName)

@@ -257,6 +257,14 @@ TEST (ProtocolConformance, DamagedOrForeignMessagesAreNotRead)
     ASSERT_TRUE (bare.has_value());
     EXPECT_EQ (bare->sub, protocol::SUB_NEGATIVE);
     EXPECT_EQ (bare->id, -1);
+
+    // An info reply cut after its size: the closing 0xF7 is no size byte and no letter.
+    const auto cut = protocol::parseObjectMessage ({ 0xF0, 0x07, 0x46, 0x01, 0x00, 0x5A, 0x05, 0x00, 0x0A, 0x01, 0x00, 0x20, 0x10, 0x00, 0xF7 });
+    ASSERT_TRUE (cut.has_value());
+    EXPECT_EQ (cut->type, 138);
+    EXPECT_EQ (cut->id, 4096);
+    EXPECT_EQ (cut->length, 16);
+    EXPECT_EQ (cut->name, std::string (20, ' '));
 }
 
 //==============================================================================

@@ -143,6 +143,8 @@ TEST_F (TransferDialogTest, TransmitAsksFirstAndWritesOnlyWhatThePlayerConfirmed
 {
     auto record = store().programs.bank.getRecord (40);
     store().programs.bank.replaceRecord (4200, record);
+    settle();   // the instrument has answered who it is
+    ASSERT_TRUE (midi().isSupportedDevice());
     auto& dialog = open (MIDI_Setup::TRANSMIT);
     EXPECT_FALSE (dialog.getButton (typeFxChain)->isEnabled());
     EXPECT_FALSE (dialog.getButton (ProgBar::ALL_OBJECTS)->isEnabled());
@@ -164,6 +166,23 @@ TEST_F (TransferDialogTest, TransmitAsksFirstAndWritesOnlyWhatThePlayerConfirmed
     ASSERT_TRUE (pumpUntil ([&dialog] { return dialog.getPanel() == nullptr; }, 20000));
     EXPECT_EQ (dialog.getResult(), "Sent 1 program; 1 verified.");
     EXPECT_EQ (instrument->getRecord (typeProgram, 4200), record);
+}
+
+TEST_F (TransferDialogTest, NothingIsWrittenIntoAnInstrumentThatAnswersAsAnotherModel)
+{
+    store().programs.bank.replaceRecord (4200, store().programs.bank.getRecord (40));
+    instrument->setIdentity ({ 0x46, 0, 2, 0 });
+    midi().sendIdentityRequest();
+    settle();
+    ASSERT_TRUE (midi().isOtherMember());
+
+    auto& panel = choose (open (MIDI_Setup::TRANSMIT), typeProgram);
+    panel.getStartButton().click();
+    EXPECT_EQ (panel.getConfirmation(), nullptr);
+    EXPECT_EQ (panel.getStatus(), "Nothing was sent: no instrument this editor knows answered on the MIDI port.");
+    EXPECT_FALSE (panel.getSender().start (typeProgram, 4096, 8191, 0));
+    settle();
+    EXPECT_TRUE (instrument->getRecord (typeProgram, 4200).empty());
 }
 
 TEST_F (TransferDialogTest, ThePlayerCanResetTheVirtualInstrumentAfterAQuestion)

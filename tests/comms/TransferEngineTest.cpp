@@ -15,13 +15,15 @@ namespace
 {
 constexpr int LAST_ID = 40;
 
-/** A program whose every byte tells its ID, so an object stored under another's ID shows. */
+/** A program: its name, the body's opening "ZK5" 04 08, then bytes that tell its ID,
+    so an object stored under another's ID shows. */
 Bytes recordOf (int id, int size)
 {
+    const Bytes head { 'Z', 'K', '5', 0x04, 0x08 };
     Bytes record ((size_t) size);
     const std::string name = "Object " + std::to_string (id);
     for (size_t k = 0; k < record.size(); ++k)
-        record[k] = k < 20 ? (uint8_t) (k < name.size() ? name[k] : ' ') : (uint8_t) ((id * 31 + (int) k) & 0xFF);
+        record[k] = k < 20 ? (uint8_t) (k < name.size() ? name[k] : ' ') : k < 25 ? head[k - 20] : (uint8_t) ((id * 31 + (int) k) & 0xFF);
     return record;
 }
 
@@ -295,6 +297,20 @@ TEST_F (TransferEngineTest, ARetryAsksForExactlyWhatWasNotReceived)
             asked.push_back (r->id);
     EXPECT_EQ (asked, (std::vector<int> { 3, 8, 9 }));
     EXPECT_EQ (engine.getStoredCount(), 3);
+}
+
+TEST_F (TransferEngineTest, AProgramWhoseDataDoesNotOpenWithItsNameIsNotStored)
+{
+    // Read as name first, a body sent without its name would lose its first 20 bytes
+    // to the name: such an object is asked for again, then reported, never stored.
+    objects[2] = bytes::slice (recordOf (2, 1020), 20, 1000);
+    engine.startRange (typeProgram, 1, 3, false);
+    answerEverything();
+
+    EXPECT_EQ (stored.count (2), 0u);
+    EXPECT_EQ (stored.count (1), 1u);
+    EXPECT_EQ (stored.count (3), 1u);
+    EXPECT_EQ (engine.getSkippedIds (typeProgram), (std::vector<int> { 2 }));
 }
 
 TEST_F (TransferEngineTest, VerifyStoresAnObjectOnlyWhenTwoReadsAgree)

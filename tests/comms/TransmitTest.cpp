@@ -109,8 +109,10 @@ protected:
     void SetUp() override
     {
         VirtualRigTest::SetUp();
+        midi().sendIdentityRequest();
         midi().setChannelProgram (0, 12, true);
         settle();
+        ASSERT_TRUE (midi().isSupportedDevice());
         // Two user programs made from factory ones, as a player's library holds them.
         for (const auto& [id, source, name] : { std::tuple { 4096, 40, "Stage Piano 2" }, std::tuple { 4098, 119, "Drawbars Mine" } })
         {

@@ -298,14 +298,6 @@ public:
             explicit Output (VirtualInstrument* vi)
                 : instrument (vi)
             {}
-            void startBackgroundThread() override {}
-            void stopBackgroundThread() override {}
-            void clearAllPendingMessages() override {}
-            void sendBlockOfMessages (const juce::MidiBuffer& b, double, double) override
-            {
-                for (const auto m : b)
-                    sendMessageNow (m.getMessage());
-            }
             void sendMessageNow (const juce::MidiMessage& m) override
             {
                 if (instrument != nullptr)

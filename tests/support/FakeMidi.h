@@ -10,7 +10,6 @@ struct FakeWire
 {
     std::mutex mutex;
     std::vector<protocol::Bytes> sent;
-    int directSends = 0;                        // raw slices sent with the queue stopped
     juce::MidiInputCallback* input = nullptr;   // where the fake instrument's bytes go
 
     std::vector<protocol::Bytes> take()
@@ -80,19 +79,7 @@ private:
         explicit Output (std::shared_ptr<FakeWire> w)
             : wire (std::move (w))
         {}
-        void startBackgroundThread() override {}
-        void stopBackgroundThread() override {}
-        void clearAllPendingMessages() override {}
-        void sendBlockOfMessages (const juce::MidiBuffer& buffer, double, double) override
-        {
-            for (const auto metadata : buffer)
-                wire->record (metadata.getMessage());
-        }
-        void sendMessageNow (const juce::MidiMessage& m) override
-        {
-            wire->record (m);
-            ++wire->directSends;
-        }
+        void sendMessageNow (const juce::MidiMessage& m) override { wire->record (m); }
         std::shared_ptr<FakeWire> wire;
     };
 

@@ -504,6 +504,15 @@ int transmit (const Options& o, int type)
         std::cerr << "zk7: the library holds no " << objectTypeInfo (type)->cliName << " in " << from << " to " << to << "\n";
         return 1;
     }
+    // Only into an instrument that says it is one whose memory this program knows.
+    midi.sendIdentityRequest();
+    for (int waited = 0; ! midi.isSupportedDevice() && waited < 2000; waited += 50)
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (50);
+    if (! midi.isSupportedDevice())
+    {
+        std::cerr << "zk7: no instrument this program knows answered on the MIDI port; nothing was sent\n";
+        return 1;
+    }
     // The instrument says what channel 1 plays, so that it plays it again afterwards.
     midi.getStore().requestGlobalBlock (3);
     juce::MessageManager::getInstance()->runDispatchLoopUntil (300);
