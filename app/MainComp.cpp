@@ -557,16 +557,22 @@ void MainComp::showWriteDialog (int mode, int kind, int channel)
 void MainComp::writeDialogCommand (juce::int64 word)
 {
     const int mode = writeDialog->getMode(), kind = writeDialog->getKind(), channel = writeDialog->getChannel();
+    const auto typed = writeDialog->getName();
     writeDialog.reset();
     if (command::code (word) == WriteSnd::CODE_READ_BACK)
     {
         const int stored = command::value (word);
-        const bool arrived = command::arg (word) == 1;
-        if (arrived)
+        const auto outcome = (WriteSnd::ReadBack) command::arg (word);
+        // Only a store that took plays the stored object; a rename leaves the edit buffer
+        // alone, so the channel keeps its sound and its edits.
+        if (outcome == WriteSnd::STORED && mode == WriteSnd::WRITE)
             playStored (kind, channel, stored);
+        mixer->refresh();   // names follow a store or a rename
         // Shown again over the refreshed bank, with what was stored selected.
         showWriteDialog (mode, kind, channel);
-        writeDialog->showStored (stored, arrived);
+        if (outcome != WriteSnd::STORED)
+            writeDialog->setName (typed);   // there to WRITE again
+        writeDialog->showStored (stored, outcome);
     }
     else if (isShowing())
         grabKeyboardFocus();
@@ -743,7 +749,6 @@ void MainComp::playStored (int kind, int channel, int id)
     else
         midi.setChannelProgram (channel, id, true);
     midi.editsWritten (kind == WriteSnd::MULTI ? MidiCntrState::MULTI_EDITS : channel);
-    mixer->refresh();   // names follow a rename
 }
 
 bool MainComp::closeTopOverlay()
@@ -1022,8 +1027,12 @@ void MainComp::iPrgSelCommand (juce::int64 word)
             break;
         case command::OTHER_KIND_FAVOURITE:
             // A multi favourite pressed in the program browser: play that multi in multi mode.
-            setMode (slots::MULTI_MODE);
-            midi.setMulti (value, true);
+            askBeforeEditsGo (MidiCntrState::MULTI_EDITS,
+                              [this, value]
+                              {
+                                  setMode (slots::MULTI_MODE);
+                                  midi.setMulti (value, true);
+                              });
             break;
         case command::CLOSE:
         {
@@ -1092,13 +1101,17 @@ void MainComp::stpSelCommand (juce::int64 word)
         {
             // A program favourite pressed in the multi browser: play it on the current channel in program mode.
             const int channel = midi.getCurrentChannel();
-            setMode (slots::PROGRAM_MODE);
-            midi.setValue (slots::programSlot (channel), value, true);
-            if (programBrowser != nullptr)
-            {
-                programBrowser->refreshLcd (channel, value);
-                programBrowser->reveal (value);
-            }
+            askBeforeEditsGo (channel,
+                              [this, channel, value]
+                              {
+                                  setMode (slots::PROGRAM_MODE);
+                                  midi.setValue (slots::programSlot (channel), value, true);
+                                  if (programBrowser != nullptr)
+                                  {
+                                      programBrowser->refreshLcd (channel, value);
+                                      programBrowser->reveal (value);
+                                  }
+                              });
             break;
         }
         case command::OPEN_SELECTOR:

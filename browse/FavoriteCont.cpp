@@ -102,6 +102,7 @@ FavoriteCont::FavoriteCont (DaduRAAudioProcessor& processor, int kind)
 
 void FavoriteCont::refreshButtons()
 {
+    midi.loadFavourites();   // the file's content, whoever wrote it last
     const auto& store = midi.getStore();
     for (int i = 0; i < Favourites::COUNT; ++i)
     {
@@ -120,8 +121,7 @@ void FavoriteCont::refreshButtons()
 
 void FavoriteCont::assignFavourite (int index, int kind, int id)
 {
-    midi.favourites.assign (index, kind, id);
-    midi.saveFavourites();
+    midi.assignFavourite (index, kind, id);
     refreshButtons();
 }
 

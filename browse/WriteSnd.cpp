@@ -177,19 +177,32 @@ void WriteSnd::show (int x, int width, int newMode)
     setVisible (true);
 }
 
-void WriteSnd::showStored (int id, bool arrived)
+void WriteSnd::showStored (int id, ReadBack outcome)
 {
     showBank (id < objectid::FIRST_USER ? FACTORY_ID : ALL_USER_ID);
     setDestination (id);   // WRITE again stores the next version in the same place
     const auto* b = bank();
-    if (arrived && b != nullptr)
+    const juce::String there = b != nullptr ? juce::String (b->getName (id)).trimEnd() : juce::String();
+    if (outcome == STORED)
     {
-        setName (juce::String (b->getName (id)).trimEnd());
+        setName (there);
         status = "Stored as ID# " + juce::String (id) + " " + name.trimEnd() + ".";
     }
+    else if (outcome == NOT_STORED)
+        status = "ID# " + juce::String (id) + " came back as \"" + there + "\": the instrument did not store " + name.trimEnd() + ".";
     else
         status = "The instrument did not send ID# " + juce::String (id) + " back: the library keeps what it had there.";
     repaint();
+}
+
+bool WriteSnd::readBackCarriesName() const
+{
+    const auto* b = bank();
+    if (b == nullptr || ! b->exists (destination))
+        return false;
+    std::string sent = name.toStdString().substr (0, NAME_LENGTH);
+    sent.resize (NAME_LENGTH, ' ');
+    return b->getName (destination).substr (0, NAME_LENGTH) == sent;
 }
 
 void WriteSnd::showBank (int buttonId)
@@ -331,6 +344,8 @@ void WriteSnd::write()
 {
     if (isTimerRunning() || readBack != nullptr || replaceQuestion != nullptr)
         return;
+    if (isEditingName())
+        keyPadKey ("Enter");   // the name as typed so far is the one stored
     const auto question = replaceQuestionText();
     if (question.isEmpty())
         return sendStore();
@@ -387,7 +402,7 @@ void WriteSnd::buttonClicked (StsBut* button, int id)
     {
         readBack->stop();
         const bool arrived = midi.getStore().transfer.getStoredCount() == 1;
-        post (CODE_READ_BACK, arrived ? 1 : 0, destination);
+        post (CODE_READ_BACK, ! arrived ? NOT_BACK : readBackCarriesName() ? STORED : NOT_STORED, destination);
         return;
     }
     switch (id)

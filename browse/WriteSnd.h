@@ -71,15 +71,22 @@ public:
     };
     static constexpr int HEIGHT = 768, NAME_LENGTH = 16, STORE_DELAY_MS = 200;
     static constexpr int CODE_READ_BACK = 26;
+    /** What the read-back found (the argument of CODE_READ_BACK). */
+    enum ReadBack
+    {
+        NOT_BACK = 0,    // the instrument did not send the object
+        STORED = 1,      // it came back under the name sent
+        NOT_STORED = 2   // it came back under another name: the store did not take
+    };
 
     WriteSnd (DaduRAAudioProcessor& processor, int kind, int channel);
     ~WriteSnd() override;
 
     /** Places the dialog (768 high), keeps the mode and proposes the destination. */
     void show (int x, int width, int mode);
-    /** After a read-back: the grid and display show the stored object and the status says so,
-        or, when it did not arrive, that the library kept what it had. */
-    void showStored (int id, bool arrived);
+    /** After a read-back: the grid and display show the object at the ID and the status
+        says whether it was stored, came back unstored, or did not come back. */
+    void showStored (int id, ReadBack outcome);
 
     /** The first free user ID of the bank (4096..8191), or 4096 when all are used. */
     static int firstFreeUserId (const BankIndex& bank);
@@ -133,6 +140,7 @@ private:
     void messageCancelled (Message_Box*, int) override;
     void messageTimedOut (Message_Box*, int) override {}
     void sendStore();
+    bool readBackCarriesName() const;
     void closeNameEditor();
     void showCategoryMenu (bool main);
     void showBank (int buttonId);

@@ -29,7 +29,6 @@ MidiCntrState::~MidiCntrState()
     libraryWatch.reset();
     cancelPendingUpdate();
     saveSettings();
-    saveFavourites();
 
     saveLibraryNow();
 
@@ -93,6 +92,13 @@ void MidiCntrState::loadFavourites()
 {
     const auto data = library::readWhole (libraryFolder.getChildFile (library::FAVORITES_FILE), library::FAVOURITES_CAP);
     favourites.load (Bytes (static_cast<const uint8_t*> (data.getData()), static_cast<const uint8_t*> (data.getData()) + data.getSize()));
+}
+
+void MidiCntrState::assignFavourite (int index, int kind, int id)
+{
+    loadFavourites();   // another editor's assignments since we last looked stay
+    favourites.assign (index, kind, id);
+    saveFavourites();
 }
 
 void MidiCntrState::saveFavourites()

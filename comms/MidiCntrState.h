@@ -193,10 +193,11 @@ public:
     // Settings and the object store
     MidiSettings& getSettings() { return settings; }
 
-    /** The favourites, kept in "Favorites.dat": loaded at start, written after each change and at the end. */
+    /** The favourites, kept in "Favorites.dat": read again whenever they are shown, and written
+        at once when one is assigned, so that editors sharing the library keep each other's. */
     Favourites favourites;
     void loadFavourites();
-    void saveFavourites();
+    void assignFavourite (int index, int kind, int id);
     void loadSettings();
     /** Writes the settings with the channels' programs and the mode as they are now. */
     void saveSettings();
@@ -255,6 +256,7 @@ public:
     void recordPage (int pageCode);
 
 private:
+    void saveFavourites();
     struct InputEvent
     {
         enum Type

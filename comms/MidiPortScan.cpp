@@ -27,6 +27,8 @@ void MidiPortScan::start()
     }
     inputs = systemCount (ports->getInputNames());
     outputs = systemCount (ports->getOutputNames());
+    rememberedInput = midi.getSettings()[MidiSettings::INPUT_PORT];
+    rememberedOutput = midi.getSettings()[MidiSettings::OUTPUT_PORT];
     midi.forgetSupportedDevice();
     midi.setScanning (true);
     choosingInput = true;
@@ -76,6 +78,12 @@ void MidiPortScan::timerCallback()
 void MidiPortScan::finish (bool found)
 {
     stop();
+    if (! found && rememberedInput.isNotEmpty())
+    {
+        // The last pair tried stays open, but the next start looks for the ports the player chose.
+        midi.getSettings().set (MidiSettings::INPUT_PORT, rememberedInput);
+        midi.getSettings().set (MidiSettings::OUTPUT_PORT, rememberedOutput);
+    }
     if (onFinished)
         onFinished (found);
 }

@@ -34,6 +34,7 @@ private:
     int inputs = 0, outputs = 0;
     int input = 0, output = 0;
     int steps = 0;
+    juce::String rememberedInput, rememberedOutput;   // the player's choice, kept when nothing answers
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MidiPortScan)
 };

@@ -270,6 +270,7 @@ void Prg_Copy::copyLayer (int sourceLayer)
     state.sendSysEx (protocol::editBufferData (protocol::CMD_PROGRAM, channel, 1, target, 1, bytes));
     // What the instrument made of the block is what the channel holds from now on.
     state.sendSysEx (protocol::editBufferRequest (protocol::CMD_PROGRAM, channel, 1, target));
+    state.markEdited (channel);   // only WRITE keeps the copied layer
     status.setText (statusText() + " - Copied.", juce::dontSendNotification);
 }
 
@@ -376,6 +377,7 @@ void Stp_Copy::copyZone (int sourceZone)
         store.sendZoneDump (target);
         // The zone changed size on the instrument: its own block tells the new shape.
         store.requestMultiBlock (2, target);
+        state.markEdited (MidiCntrState::MULTI_EDITS);   // only WRITE keeps the copied zone
     }
     status.setText (statusText() + " - Copied.", juce::dontSendNotification);
 }

@@ -26,7 +26,8 @@ public:
     int kindOf (int index) const { return bytes::u8 (table, ENTRY_SIZE * index); }
     /** The object ID; 0 or less means empty. */
     int idOf (int index) const { return bytes::s16 (table, ENTRY_SIZE * index + 1); }
-    bool isEmpty (int index) const { return idOf (index) <= 0; }
+    /** No ID, or a kind that is neither (a damaged entry). */
+    bool isEmpty (int index) const { return idOf (index) <= 0 || kindOf (index) > MULTI; }
     void assign (int index, int kind, int id);
 
 private:

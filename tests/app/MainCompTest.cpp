@@ -205,7 +205,7 @@ TEST_F (LibraryConfinementTest, ProgramWritesOnlyInsideItsLibraryFolder)
         ++written;
         EXPECT_TRUE (f.isAChildOf (folder)) << f.getFullPathName();
     }
-    EXPECT_EQ (written, 13);   // the settings, the favourites, the preset bank and the ten banks
+    EXPECT_EQ (written, 12);   // the settings, the preset bank and the ten banks (the favourites once one is assigned)
     EXPECT_TRUE (folder.getChildFile ("velmipzk7.dat").existsAsFile());
     EXPECT_TRUE (folder.getChildFile ("ZK7 Preset bank.arrbank").existsAsFile());
     EXPECT_TRUE (folder.getChildFile ("ZK7_ProgramData.dat").existsAsFile());

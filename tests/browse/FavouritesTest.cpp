@@ -14,6 +14,11 @@ TEST (FavouritesTable, ShortOrLongFilesAreNeverReadPastTheirEnd)
     EXPECT_EQ (favourites.getTable().size(), 96u);
     EXPECT_EQ (favourites.idOf (31), 0x1111);
 
+    favourites.load ({ 2, 0, 5, 1, 0, 5 });   // a kind that is neither program nor multi
+    EXPECT_TRUE (favourites.isEmpty (0));
+    EXPECT_FALSE (favourites.isEmpty (1));
+
+    favourites.load (Bytes (500, 0x11));
     favourites.assign (32, 0, 5);   // no such slot
     favourites.assign (-1, 0, 5);
     EXPECT_EQ (favourites.getTable(), Bytes (96, 0x11));
@@ -46,6 +51,26 @@ TEST_F (FavouritesTest, AssigningWritesTheFileAtOnce)
     EXPECT_EQ (bytes[15], 0x00);
     EXPECT_EQ (bytes[16], 0x04);
     EXPECT_EQ (bytes[17], 0xD2);
+}
+
+TEST_F (FavouritesTest, TwoEditorsOnOneLibraryKeepEachOthersFavourites)
+{
+    DaduRAAudioProcessor other (nullptr, std::make_unique<ZK5Class> (library::folder()));
+    other.getMidi().assignFavourite (7, Favourites::MULTI, 20);
+    favourites->assignFavourite (5, Favourites::PROGRAM, 1234);
+    favourites->refreshButtons();
+    EXPECT_EQ (midi().favourites.idOf (7), 20);   // shown here too
+
+    other.getMidi().assignFavourite (8, Favourites::PROGRAM, 300);
+    main.reset();
+    processor.reset();   // closing writes nothing over the other's
+    juce::MemoryBlock file;
+    ASSERT_TRUE (library::file (library::FAVORITES_FILE).loadFileAsData (file));
+    ASSERT_EQ (file.getSize(), 96u);
+    const auto* bytes = static_cast<const uint8_t*> (file.getData());
+    EXPECT_EQ (Bytes (bytes + 15, bytes + 18), (Bytes { 0x00, 0x04, 0xD2 }));
+    EXPECT_EQ (Bytes (bytes + 21, bytes + 24), (Bytes { 0x01, 0x00, 0x14 }));
+    EXPECT_EQ (Bytes (bytes + 24, bytes + 27), (Bytes { 0x00, 0x01, 0x2C }));
 }
 
 TEST_F (FavouritesTest, PressRecallsHoldReassigns)
@@ -147,4 +172,21 @@ TEST_F (FavouritesTest, AMultiFavouriteSwitchesToMultiModeAndPlaysIt)
     ASSERT_TRUE (pumpUntil ([this] { return main->getModeShown() == 2; }, 3000));
     EXPECT_EQ (midi().getMulti(), 12);
     EXPECT_TRUE (pumpUntil ([this] { return instrument->getMulti() == 12; }, 3000));
+}
+
+TEST_F (FavouritesTest, AMultiFavouriteAsksBeforeTheMultisEditsGo)
+{
+    midi().markEdited (MidiCntrState::MULTI_EDITS);
+    favourites->assignFavourite (4, Favourites::MULTI, 12);
+    auto& button = favourites->getButton (4);
+    button.mouseDown (press (button, 10, 10));
+    button.mouseUp (press (button, 10, 10));
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (30);
+
+    ASSERT_NE (main->getQuestion(), nullptr);
+    main->getQuestion()->getAnswer (MainComp::CANCEL_QUESTION).click();
+    settle();
+    EXPECT_NE (midi().getMulti(), 12);
+    EXPECT_NE (instrument->getMulti(), 12);
+    EXPECT_TRUE (midi().hasUnsavedEdits (MidiCntrState::MULTI_EDITS));
 }

@@ -112,6 +112,39 @@ TEST_F (MultiBrowserTest, AProgramFavouriteReturnsToProgramModeWithThatProgram)
     EXPECT_FALSE (browser->isOpen());
 }
 
+TEST_F (MultiBrowserTest, AProgramFavouriteAsksBeforeTheChannelsEditsGo)
+{
+    midi().setCurrentChannel (3);
+    midi().setChannelProgram (3, 40, true);
+    settle();
+    midi().sendParameterEdit (0, { 1, 0, 1, 0, 20 }, 3, -7);   // Out Gain
+    settle();
+    ASSERT_TRUE (midi().hasUnsavedEdits (3));
+    browser->showFavourites();
+    auto* favourites = browser->getFavourites();
+    favourites->assignFavourite (6, Favourites::PROGRAM, 119);
+    const auto press6 = [&]
+    {
+        auto& button = favourites->getButton (6);
+        button.mouseDown (press (button, 10, 10));
+        button.mouseUp (press (button, 10, 10));
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (30);
+    };
+
+    press6();
+    ASSERT_NE (main->getQuestion(), nullptr);
+    main->getQuestion()->getAnswer (MainComp::CANCEL_QUESTION).click();
+    settle();
+    EXPECT_EQ (midi().getChannelProgram (3), 40);
+    EXPECT_TRUE (midi().hasUnsavedEdits (3));
+    EXPECT_EQ (instrument->getChannelProgram (3), 40);
+
+    press6();
+    ASSERT_NE (main->getQuestion(), nullptr);
+    main->getQuestion()->getAnswer (MainComp::DISCARD).click();
+    EXPECT_TRUE (pumpUntil ([this] { return instrument->getChannelProgram (3) == 119; }, 3000));
+}
+
 TEST_F (MultiBrowserTest, AMultiFavouritePlaysTheMultiHere)
 {
     browser->showFavourites();

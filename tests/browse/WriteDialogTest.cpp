@@ -210,7 +210,11 @@ TEST_F (WriteDialogTest, RenameChangesOnlyTheStoredName)
     midi().sendSysEx (protocol::storeWithName (protocol::CMD_PROGRAM, 4300, 0, "Old Name"));
     settle();
     const auto before = instrument->getRecord (typeProgram, 4300);
-    midi().setChannelProgram (0, 4300, false);
+    midi().setChannelProgram (0, 4300, true);
+    midi().sendParameterEdit (0, { 1, 0, 1, 0, 20 }, 0, -7);   // Out Gain, not written
+    settle();
+    const protocol::Bytes channelValue { 0xF0, 0x07, 0x46, 0x01, 0x00, 0x20, 0x00 };
+    const auto choicesBefore = receivedStarting (channelValue).size();
     auto& dialog = open (WriteSnd::RENAME);
     EXPECT_EQ (dialog.getDestination(), 4300);
     dialog.setName ("New Name");
@@ -219,6 +223,42 @@ TEST_F (WriteDialogTest, RenameChangesOnlyTheStoredName)
     EXPECT_EQ (bytes::printable (after, 0, 20), "New Name            ");
     EXPECT_TRUE (std::equal (before.begin() + 20, before.end(), after.begin() + 20));
     EXPECT_EQ (store().programs.getName (4300), "New Name            ");
+
+    // The channel keeps playing its edited sound: no program change, and the edits stay marked.
+    EXPECT_EQ (receivedStarting (channelValue).size(), choicesBefore);
+    EXPECT_EQ (bytes::s8 (instrument->getEditBuffer (0), 80), -7);
+    EXPECT_TRUE (midi().hasUnsavedEdits (0));
+}
+
+TEST_F (WriteDialogTest, WriteWhileTheNameIsBeingTypedStoresTheTypedName)
+{
+    auto& dialog = open (WriteSnd::WRITE);
+    dialog.getButton (WriteSnd::RENAME_ID)->click();
+    ASSERT_TRUE (dialog.isEditingName());
+    dialog.getNameEditor().setText ("Night");
+    writeAndWait (dialog);
+    const auto stores = receivedStarting ({ 0xF0, 0x07, 0x46, 0x01, 0x00, protocol::CMD_PROGRAM, 4096 >> 7, 4096 & 127, 0, 0, 0, 0x11 });
+    ASSERT_EQ (stores.size(), 1u);
+    EXPECT_EQ (std::string (stores[0].begin() + 12, stores[0].end() - 1), "Night           ");
+}
+
+TEST_F (WriteDialogTest, AStoreThatDidNotTakeIsSaidAndTheEditsStay)
+{
+    midi().sendParameterEdit (0, { 1, 0, 1, 0, 20 }, 0, -7);   // Out Gain
+    settle();
+    auto& dialog = open (WriteSnd::WRITE);
+    dialog.setName ("Night Bass");
+    juce::Component::SafePointer<WriteSnd> first (&dialog);
+    dialog.getButton (WriteSnd::WRITE_ID)->click();
+    // Before the read-back, the place gets another object: what comes back is not what was written.
+    midi().sendSysEx (protocol::storeWithName (protocol::CMD_PROGRAM, 4096, 1, "Elsewhere"));
+    ASSERT_TRUE (pumpUntil ([this, first] { return first == nullptr && main->getWriteDialog() != nullptr; }, 10000));
+
+    EXPECT_EQ (main->getWriteDialog()->getStatus(), "ID# 4096 came back as \"Elsewhere\": the instrument did not store Night Bass.");
+    EXPECT_EQ (main->getWriteDialog()->getName(), "Night Bass      ");   // there to WRITE again
+    EXPECT_TRUE (midi().hasUnsavedEdits (0));
+    EXPECT_EQ (midi().getChannelProgram (0), 40);
+    EXPECT_EQ (instrument->getChannelProgram (0), 40);
 }
 
 TEST_F (WriteDialogTest, TheEditorsWriteOpensItAndCancelClosesIt)

@@ -325,7 +325,8 @@ struct ScanResult
 {
     bool found = false;
     int steps = 0;
-    juce::String input, output;
+    juce::String input, output;   // the names the settings remember
+    int openInput = 0;            // 1-based, 0 for none
 };
 
 ScanResult scan (int inputs, int outputs, int wiredIn, int wiredOut)
@@ -333,6 +334,9 @@ ScanResult scan (int inputs, int outputs, int wiredIn, int wiredOut)
     auto wired = std::make_unique<WiredPorts> (inputs, outputs, wiredIn, wiredOut);
     DaduRAAudioProcessor processor (std::make_unique<MidiDriverWithVirtualInstrument> (std::move (wired)), std::make_unique<ZK5Class> (library::folder()));
     auto& midi = processor.getMidi();
+    // The player's earlier choice, on a machine where it is gone now.
+    midi.getSettings().set (MidiSettings::INPUT_PORT, "Studio In");
+    midi.getSettings().set (MidiSettings::OUTPUT_PORT, "Studio Out");
 
     ScanResult result;
     bool done = false;
@@ -347,6 +351,7 @@ ScanResult scan (int inputs, int outputs, int wiredIn, int wiredOut)
     result.steps = scanner.getStepCount();
     result.input = midi.getSettings()[MidiSettings::INPUT_PORT];
     result.output = midi.getSettings()[MidiSettings::OUTPUT_PORT];
+    result.openInput = midi.getPorts()->getInputIndex() + 1;
     EXPECT_FALSE (midi.isScanning());
     return result;
 }
@@ -376,9 +381,10 @@ TEST_F (PortScanTest, NothingAnswersAndTheVirtualPairIsNeverTried)
 {
     const auto result = scan (2, 2, -1, -1);
     EXPECT_FALSE (result.found);
-    EXPECT_NE (result.input, "ZK7 Virtual Instrument");
-    EXPECT_NE (result.output, "ZK7 Virtual Instrument");
-    EXPECT_EQ (result.input, "In 2");   // the last pair tried stays selected
+    EXPECT_EQ (result.openInput, 2);   // the last pair tried stays selected, never the virtual one
+    // The next start looks for the ports the player chose, not for the last pair tried.
+    EXPECT_EQ (result.input, "Studio In");
+    EXPECT_EQ (result.output, "Studio Out");
 }
 
 TEST_F (TransferTest, AWireSlowerThanACableStillBringsEveryObjectWithoutAskingTwice)

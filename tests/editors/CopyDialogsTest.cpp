@@ -69,6 +69,7 @@ TEST_F (ProgramCopyTest, ALayerOfAStoredProgramGoesIntoTheChannelsLayer)
     EXPECT_EQ (dialog->getStatus().getText(), juce::String (store().programs.getName (SOURCE)).trimEnd() + ": layer 3: Layer 3 - Copied.");
     const auto copied = bytes::slice (store().programs.bank.getRecord (SOURCE), program::layerOffset (2), program::LAYER_SIZE);
     EXPECT_EQ (store().programEdits[CHANNEL]->getLayer (0).getBlock(), copied);
+    EXPECT_TRUE (midi().hasUnsavedEdits (CHANNEL)) << "only WRITE keeps the copied layer";
 
     // The instrument got command 2, A = channel, B = 1, C = target layer, D = 1, and holds the layer.
     const auto sent = instrument->getReceived();
@@ -171,6 +172,7 @@ TEST_F (MultiCopyTest, ZoneTwoOfAnotherMultiGoesIntoTheChosenZoneKeepingItsChann
     ObjMultiClass held;
     held.loadRecord (instrument->getMultiBuffer());
     EXPECT_EQ (held.getZoneBlock (2), expected);   // the instrument holds it, with the zone's own byte 3
+    EXPECT_TRUE (midi().hasUnsavedEdits (MidiCntrState::MULTI_EDITS)) << "only WRITE keeps the copied zone";
 
     // The zone changed size: the editor asks the instrument for its block after sending it.
     const auto sent = instrument->getReceived();
@@ -195,6 +197,7 @@ TEST_F (MultiCopyTest, ATargetPastTheZoneCountGetsNothing)
     settle();
     EXPECT_EQ (instrument->getMultiBuffer(), before);
     EXPECT_TRUE (store().multiEdit.getZoneBlock (7).empty());
+    EXPECT_FALSE (midi().hasUnsavedEdits (MidiCntrState::MULTI_EDITS));
 }
 
 /** In selection mode the overview only picks rows: the wheel and a double-click change or open nothing. */
