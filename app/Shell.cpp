@@ -115,7 +115,8 @@ void AppFoot::paint (juce::Graphics& g)
 {
     g.setColour (juce::Colours::white);
     g.setFont (juce::Font ("Arial", 11.0f, juce::Font::plain));
-    g.drawText (status, 10, 3, 500, 14, juce::Justification::centredLeft, true);
+    // Up to the key player, never under it: a long line is narrowed a little, then cut short.
+    g.drawFittedText (status, 10, 3, player.getX() - 20, 14, juce::Justification::centredLeft, 1, 0.8f);
 }
 
 void AppFoot::report (int newCode)

@@ -468,3 +468,19 @@ TEST_F (ShellTest, AWebLinkWithoutABrowserSaysSoInTheStatusLine)
     setenv ("PATH", path.toRawUTF8(), 1);
     EXPECT_EQ (main->getFooter().getStatus(), noBrowserText());
 }
+
+TEST_F (ShellTest, ALongStatusLineStopsShortOfTheKeyPlayer)
+{
+    AppFoot footer (midi());
+    footer.setBounds (0, 0, 1024, 30);
+    footer.getPlayer().setVisible (false);   // only the status line is drawn
+    footer.setStatus ("Connected - Device Unknown: ON-LINE THIS VERSION WILL NOT WORK CORRECTLY WITH Connected - Device Unknown");
+    const auto image = footer.createComponentSnapshot (footer.getLocalBounds(), true, 1.0f);
+    int rightmost = 0;
+    for (int y = 0; y < image.getHeight(); ++y)
+        for (int x = 0; x < footer.getLamps().getX(); ++x)   // the lamps stand at the far right
+            if (image.getPixelAt (x, y).getBrightness() > 0.5f)
+                rightmost = std::max (rightmost, x);
+    EXPECT_GT (rightmost, 300);   // the line is there
+    EXPECT_LT (rightmost, footer.getPlayer().getX());
+}
