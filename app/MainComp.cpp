@@ -1281,16 +1281,10 @@ void MainComp::appBarCommand (int code)
 
 void MainComp::winToolCommand (int code)
 {
+    if (WinMovCan::resizeWindow (window, code))
+        return;
     switch (code)
     {
-        case WinMovCan::MINIMISE:
-            if (window != nullptr)
-                window->setMinimised (true);
-            break;
-        case WinMovCan::FULL_SCREEN:
-            if (window != nullptr)
-                window->setFullScreen (! window->isFullScreen());
-            break;
         case WinMovCan::QUIT:
             if (juce::JUCEApplicationBase::isStandaloneApp())   // inside a host the host decides when to end
                 askBeforeQuit ([] { juce::JUCEApplicationBase::quit(); });

@@ -80,20 +80,8 @@ void Lib_Manager_Comp::libButClicked (juce::Component*, int id)
 
 void Lib_Manager_Comp::winToolCommand (int code)
 {
-    auto* window = findParentComponentOfClass<juce::DocumentWindow>();
-    switch (code)
-    {
-        case WinMovCan::MINIMISE:
-            if (window != nullptr)
-                window->setMinimised (true);
-            break;
-        case WinMovCan::FULL_SCREEN:
-            if (window != nullptr)
-                window->setFullScreen (! window->isFullScreen());
-            break;
-        case WinMovCan::QUIT: post (CLOSE_WINDOW); break;
-        default: break;
-    }
+    if (! WinMovCan::resizeWindow (findParentComponentOfClass<juce::DocumentWindow>(), code) && code == WinMovCan::QUIT)
+        post (CLOSE_WINDOW);
 }
 
 void Lib_Manager_Comp::mouseDown (const juce::MouseEvent& e)

@@ -1,5 +1,8 @@
 #include "model/MultiRecord.h"
 
+#include <algorithm>
+#include <initializer_list>
+
 namespace multi
 {
 using bytes::s16;
@@ -107,65 +110,24 @@ bool writePlace (Bytes& d, const FieldPlace& place, int value)
 }
 
 //==============================================================================
+bool isOneOf (int e, std::initializer_list<int> codes)
+{
+    return std::find (codes.begin(), codes.end(), e) != codes.end();
+}
+
 bool isSingleFieldElement (int e)
 {
-    switch (e)
-    {
-        case 3:
-        case 27:
-        case 29:
-        case 31:
-        case 33:
-        case 271:
-        case 272:
-        case 311:
-        case 312: return true;
-        default: return false;
-    }
+    return isOneOf (e, { 3, 27, 29, 31, 33, 271, 272, 311, 312 });
 }
 
 bool isCommonElement (int e)
 {
-    switch (e)
-    {
-        case 3:
-        case 13:
-        case 15:
-        case 17:
-        case 19:
-        case 21:
-        case 23:
-        case 25:
-        case 46:
-        case 27:
-        case 29:
-        case 31:
-        case 33:
-        case 271:
-        case 272:
-        case 311:
-        case 312: return true;
-        default: return false;
-    }
+    return isSingleFieldElement (e) || isOneOf (e, { 13, 15, 17, 19, 21, 23, 25, 46 });
 }
 
 bool isZoneElement (int e)
 {
-    switch (e)
-    {
-        case 4:
-        case 35:
-        case 37:
-        case 7:
-        case 70:
-        case 441:
-        case 39:
-        case 41:
-        case 111:
-        case 43:
-        case 470: return true;
-        default: return false;
-    }
+    return isOneOf (e, { 4, 35, 37, 7, 70, 441, 39, 41, 111, 43, 470 });
 }
 
 int raisedNumber (int element, int number, bool forWrite)

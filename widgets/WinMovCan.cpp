@@ -66,3 +66,16 @@ void WinMovCan::paint (juce::Graphics& g)
         if (t.code == highlighted)
             pictures::draw (g, Id::windowTools, { t.x, 0, t.width, 15 }, { t.x, 15, t.width, 15 });
 }
+
+bool WinMovCan::resizeWindow (juce::DocumentWindow* window, int code)
+{
+    if (code != MINIMISE && code != FULL_SCREEN)
+        return false;
+    if (window == nullptr)
+        return true;
+    if (code == MINIMISE)
+        window->setMinimised (true);
+    else
+        window->setFullScreen (! window->isFullScreen());
+    return true;
+}

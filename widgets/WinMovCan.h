@@ -23,6 +23,8 @@ public:
     };
 
     explicit WinMovCan (bool closeOnly = false);
+    /** Minimises the window or toggles its full screen for those two codes; false for any other. */
+    static bool resizeWindow (juce::DocumentWindow* window, int code);
     void addListener (winToolListener* listener) { listeners.add (listener); }
     int toolAt (int x) const;
 
