@@ -78,7 +78,7 @@ void MidiPortScan::timerCallback()
 void MidiPortScan::finish (bool found)
 {
     stop();
-    if (! found && rememberedInput.isNotEmpty())
+    if (! found)
     {
         // The last pair tried stays open, but the next start looks for the ports the player chose.
         midi.getSettings().set (MidiSettings::INPUT_PORT, rememberedInput);
