@@ -12,8 +12,8 @@ bool StsFile::load (const juce::File& source)
 {
     const auto content = arrfiles::readFile (source);
     const auto loaded = content ? arrfiles::decodeLibrary (*content) : std::nullopt;
-    if (! loaded)
-        return false;
+    if (! loaded || loaded->isEmpty())
+        return false;   // not a library, or not one whole entry of one: the list stays
     entries = *loaded;
     modified = false;
     ownFileHoldsList = false;
@@ -154,11 +154,11 @@ void LibClass::libButClicked (juce::Component*, int id)
         case ADD_CURRENT: ask (ADD_CURRENT, "Arrangement name:", true, "Untitled"); break;
         case RENAME:
             if (row >= 0)
-                ask (RENAME, "Rename " + file.nameOf (row) + ":", true, file.nameOf (row));
+                askAbout (row, RENAME, "Rename " + file.nameOf (row) + ":", true, file.nameOf (row));
             break;
         case DELETE:
             if (row >= 0)
-                ask (DELETE, "Delete " + file.nameOf (row) + " ?", false, {});
+                askAbout (row, DELETE, "Delete " + file.nameOf (row) + " ?", false, {});
             break;
         case LOAD:
             if (file.getEntries().isEmpty() || ! file.isModified())
@@ -186,7 +186,7 @@ void LibClass::textMessageAnswered (int buttonId, int purpose)
     if (buttonId == TextInputCont::CANCEL)
         return;
     const bool yes = buttonId == TextInputCont::OK;
-    const int row = file.getRows().getSelectedRow();
+    const int row = askedAbout;
     switch (purpose)
     {
         case ADD_CURRENT:
@@ -241,7 +241,9 @@ bool LibClass::chooseAndSave()
     FileMan chooser;
     if (! chooser.run (FileMan::SAVE, FileMan::SAVE_LIBRARY, "Untitled"))
         return false;
-    if (! file.getEntries().isEmpty())   // an empty list writes nothing
-        reportWrite (chooser.getChosenFile(), file.save (chooser.getChosenFile()));
-    return true;
+    if (file.getEntries().isEmpty())
+        return true;   // an empty list writes nothing
+    const bool written = file.save (chooser.getChosenFile());
+    reportWrite (chooser.getChosenFile(), written);
+    return written;   // what could not be saved is not loaded or cleared over
 }

@@ -29,6 +29,12 @@ void LibPage::ask (int purpose, const juce::String& message, bool withField, con
         dialog->getField().grabKeyboardFocus();
 }
 
+void LibPage::askAbout (int row, int purpose, const juce::String& message, bool withField, const juce::String& preset)
+{
+    askedAbout = row;
+    ask (purpose, message, withField, preset);
+}
+
 void LibPage::recallAfterAsking (std::function<void()> recall)
 {
     const auto& midi = processor.getMidi();

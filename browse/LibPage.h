@@ -40,6 +40,8 @@ public:
 protected:
     void addButtons (std::initializer_list<std::pair<const char*, int>> buttons);
     void ask (int purpose, const juce::String& message, bool withField, const juce::String& preset, TextInputCont::Buttons buttons = TextInputCont::OK_CANCEL);
+    /** Asks about one row or slot: the answer acts on that one (askedAbout), whatever is selected by then. */
+    void askAbout (int row, int purpose, const juce::String& message, bool withField, const juce::String& preset);
     /** The dialog's text, then the dialog is gone. */
     juce::String closeDialog();
     /** Recalls an arrangement, after asking when a program or the multi has unsaved edits. */
@@ -58,6 +60,7 @@ protected:
     virtual juce::Component& list() = 0;
 
     DaduRAAudioProcessor& processor;
+    int askedAbout = -1;
     ZK5Class& store;
     LibPreview preview;
     /** Where the column of buttons begins. */

@@ -63,10 +63,10 @@ void Plugin_Bank::slotAction (int id, int slot)
         case SET_CURRENT:
         {
             const auto name = bank.getRecordName (slot).trim();
-            ask (SET_CURRENT, "Arrangement name: ", true, name.isEmpty() || name.startsWith ("---") ? juce::String ("Untitled") : name);
+            askAbout (slot, SET_CURRENT, "Arrangement name: ", true, name.isEmpty() || name.startsWith ("---") ? juce::String ("Untitled") : name);
             break;
         }
-        case RENAME: ask (RENAME, "Rename " + bank.getRecordName (slot).trimEnd() + ":", true, bank.getRecordName (slot).trim()); break;
+        case RENAME: askAbout (slot, RENAME, "Rename " + bank.getRecordName (slot).trimEnd() + ":", true, bank.getRecordName (slot).trim()); break;
         case LOAD_PRESET: loadPreset (slot); break;
         case SAVE_PRESET: savePreset (slot); break;
         default: break;
@@ -136,7 +136,7 @@ void Plugin_Bank::textMessageAnswered (int buttonId, int purpose)
         showSelected();
         return;
     }
-    const int slot = selected();
+    const int slot = askedAbout;
     if (buttonId != TextInputCont::OK || slot < 0)
         return;
     auto& bank = processor.getBank();

@@ -150,13 +150,67 @@ TEST_F (LibraryManagerTest, AFileThatIsNoLibraryIsReportedAndChangesNothing)
     auto& page = libraryPage();
     page.press (LibPage::ADD_CURRENT);
     answer (page, TextInputCont::OK, "Mine");
-    const auto foreign = scratch ("foreign.zk7arrlib");
-    ASSERT_TRUE (foreign.replaceWithText ("short"));
     page.getList().save (libraryFile());   // not modified any more: LOAD asks nothing
-    answers.add (foreign);
+    // Too short to be one, and long enough to be read as a library of no whole entry.
+    for (const auto* text : { "short", "Some notes the player kept about the gig on Friday." })
+    {
+        const auto foreign = scratch ("foreign.zk7arrlib");
+        ASSERT_TRUE (foreign.replaceWithText (text));
+        answers.add (foreign);
+        page.press (LibPage::LOAD);
+        ASSERT_EQ (page.getList().getEntries().size(), 1) << text;
+        EXPECT_EQ (page.getList().nameOf (0), "Mine");
+        EXPECT_TRUE (page.getStatus().contains ("foreign.zk7arrlib"));
+    }
+}
+
+TEST_F (LibraryManagerTest, AnAnswerActsOnTheRowItWasAskedAbout)
+{
+    auto& page = libraryPage();
+    for (const auto* name : { "One", "Two" })
+    {
+        page.press (LibPage::ADD_CURRENT);
+        answer (page, TextInputCont::OK, name);
+    }
+    page.getList().getRows().selectRow (0, true);
+    page.press (LibPage::DELETE);
+    page.getList().getRows().selectRow (1, true);   // a click on the list while the question is up
+    answer (page, TextInputCont::OK);
+    ASSERT_EQ (page.getList().getEntries().size(), 1);
+    EXPECT_EQ (page.getList().nameOf (0), "Two");
+
+    manager->showPresetBank();
+    auto& bankPage = *manager->getBankPage();
+    auto& rows = bankPage.getList().getRows();
+    rows.selectRow (5, true);
+    bankPage.press (LibPage::SET_CURRENT);
+    rows.selectRow (6, true);
+    answer (bankPage, TextInputCont::OK, "Stored");
+    EXPECT_EQ (processor->getBank().getRecordName (5).trimEnd(), "Stored");
+    EXPECT_EQ (processor->getBank().getRecordName (6), ArrangementRecord::defaultRecord (6).getName());
+}
+
+TEST_F (LibraryManagerTest, ASaveThatFailsStopsTheLoadAndSaysSo)
+{
+    auto& page = libraryPage();
+    page.press (LibPage::ADD_CURRENT);
+    answer (page, TextInputCont::OK, "Mine");
+    ASSERT_TRUE (page.getList().isModified());
+    const auto notAFolder = scratch ("notes.txt");
+    ASSERT_TRUE (notAFolder.replaceWithText ("a file where a folder would be"));
+
     page.press (LibPage::LOAD);
+    answers.add (notAFolder.getChildFile ("kept.zk7arrlib"));       // cannot be written
+    answer (page, TextInputCont::OK);                               // YES: save first
+    EXPECT_EQ (dialogs, juce::StringArray ("save 109 Untitled"));   // no open dialog followed
+    ASSERT_EQ (page.getList().getEntries().size(), 1);
     EXPECT_EQ (page.getList().nameOf (0), "Mine");
-    EXPECT_TRUE (page.getStatus().contains ("foreign.zk7arrlib"));
+    EXPECT_TRUE (page.getStatus().contains ("could not be written")) << page.getStatus();
+
+    page.press (LibPage::CLEAR_ALL);
+    answers.add (notAFolder.getChildFile ("kept.zk7arrlib"));
+    answer (page, TextInputCont::OK);
+    EXPECT_EQ (page.getList().getEntries().size(), 1);
 }
 
 TEST_F (LibraryManagerTest, PresetBankSlotActions)
