@@ -48,9 +48,9 @@ void HistoryPage::choose (int typeCode, int id)
 void HistoryPage::showVersions()
 {
     juce::StringArray rows;
-    const auto kept = store.history.versionsOf (getType(), getId());
-    for (size_t k = 0; k < kept.size(); ++k)
-        rows.add (versiondiff::versionLine (k + 1, kept[k]));
+    shown = { getType(), getId(), store.history.versionsOf (getType(), getId()) };
+    for (size_t k = 0; k < shown.versions.size(); ++k)
+        rows.add (versiondiff::versionLine (k + 1, shown.versions[k]));
     versions.setNames (rows);
     versions.selectRow (rows.isEmpty() ? -1 : 0, false);
     showDiff();
@@ -59,33 +59,35 @@ void HistoryPage::showVersions()
 void HistoryPage::showDiff()
 {
     const int row = versions.getSelectedRow();
-    const auto kept = store.history.versionsOf (getType(), getId());
-    if (! juce::isPositiveAndBelow (row, (int) kept.size()))
+    if (! juce::isPositiveAndBelow (row, (int) shown.versions.size()))
     {
         diff.setText ("No earlier version of this object is kept.", false);
         return;
     }
-    const auto* bank = store.bankOf (getType());
-    const auto now = bank != nullptr ? bank->getRecord (getId()) : Bytes();
+    const auto* bank = store.bankOf (shown.type);
+    const auto now = bank != nullptr ? bank->getRecord (shown.id) : Bytes();
     const auto names = [this] (int type, int id) { return store.objectName (type, id); };
     juce::String text = "Version " + juce::String (row + 1) + " -> now:\n";
-    for (const auto& line : versiondiff::lines (versiondiff::compare (getType(), kept[(size_t) row].record, now, names)))
+    for (const auto& line : versiondiff::lines (versiondiff::compare (shown.type, shown.versions[(size_t) row].record, now, names)))
         text += juce::String (line) + "\n";
     diff.setText (text, false);
 }
 
 void HistoryPage::restore()
 {
+    // The version the player sees and compared, of the object listed.
     const int row = versions.getSelectedRow();
-    if (row < 0 || ! store.restoreVersion (getType(), getId(), (size_t) row))
+    if (! juce::isPositiveAndBelow (row, (int) shown.versions.size())
+        || ! store.replaceObject (shown.type, shown.id, shown.versions[(size_t) row].record, history::Reason::restored))
         return;
     processor.getMidi().saveLibraryNow();   // what was put back is on disk at once, as an import is
-    showVersions();
-    if (getType() == typeProgram)
-        playRestoredProgram (store.programs.bank.getRecord (getId()));
+    const auto restored = shown;
+    choose (restored.type, restored.id);
+    if (restored.type == typeProgram)
+        playRestoredProgram (restored.id, store.programs.bank.getRecord (restored.id));
 }
 
-void HistoryPage::playRestoredProgram (const Bytes& record)
+void HistoryPage::playRestoredProgram (int id, const Bytes& record)
 {
     // The channels playing the program hear the version put back (WRITE stores it in the
     // instrument); a channel with edits of its own keeps them.
@@ -93,7 +95,7 @@ void HistoryPage::playRestoredProgram (const Bytes& record)
     juce::StringArray playing, kept;
     for (int channel = 0; channel < slots::CHANNEL_COUNT; ++channel)
     {
-        if (midi.getChannelProgram (channel) != getId())
+        if (midi.getChannelProgram (channel) != id)
             continue;
         if (midi.hasUnsavedEdits (channel))
         {

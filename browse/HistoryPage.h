@@ -1,6 +1,7 @@
 #pragma once
 
 #include "browse/LibPage.h"
+#include "model/HistoryFile.h"
 
 class ZK5Class;
 
@@ -24,6 +25,7 @@ public:
     int getType() const;
     int getId() const { return idField.getText().getIntValue(); }
     ArrangementRows& getVersions() { return versions; }
+    juce::TextEditor& getIdField() { return idField; }
     /** The selected version against the object now, a line per change. */
     const juce::TextEditor& getDiff() const { return diff; }
 
@@ -36,11 +38,18 @@ private:
     void showVersions();
     void showDiff();
     void restore();
-    void playRestoredProgram (const Bytes& record);
+    void playRestoredProgram (int id, const Bytes& record);
 
     juce::ComboBox typeBox;
     juce::TextEditor idField, diff;
     ArrangementRows versions;
+    /** The object and the versions listed: what the diff and RESTORE work on, even when the
+        fields were changed since or the object was replaced meanwhile. */
+    struct Shown
+    {
+        int type = 0, id = 0;
+        std::vector<history::Version> versions;
+    } shown;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (HistoryPage)
 };

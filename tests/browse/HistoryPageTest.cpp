@@ -200,6 +200,24 @@ TEST_F (HistoryPageTest, RestorePutsTheSelectedVersionIntoTheLibraryAndKeepsWhat
     EXPECT_EQ (store().programs.bank.getRecord (40), original);
 }
 
+TEST_F (HistoryPageTest, RestorePutsBackTheVersionShownThoughTheObjectOrTheFieldsChangedSince)
+{
+    const auto original = store().programs.bank.getRecord (40);
+    store().replaceObject (typeProgram, 40, changed (40, 80), Reason::imported);
+    auto& p = page();
+    p.getVersions().selectRow (0, true);   // the original, compared with now
+
+    // Meanwhile a receive replaces the program (a new version 1), and the player types another ID.
+    store().replaceObject (typeProgram, 40, changed (40, 90), Reason::received);
+    p.getIdField().setText ("41", false);
+    const auto other = store().programs.bank.getRecord (41);
+    p.press (HistoryPage::RESTORE);
+
+    EXPECT_EQ (store().programs.bank.getRecord (40), original);
+    EXPECT_EQ (store().programs.bank.getRecord (41), other);
+    EXPECT_EQ (p.getId(), 40);   // the page shows the object restored
+}
+
 TEST_F (HistoryPageTest, AChannelPlayingTheRestoredProgramHearsItUnlessItHasEditsOfItsOwn)
 {
     const auto original = store().programs.bank.getRecord (40);
