@@ -191,6 +191,18 @@ grep -q "^1  Live Set A " <<< "$("$zk7" arrangements list "$HOME/two.fxp")" || f
 out=$("$zk7" arrangements export "$two" "$HOME/again.zk7arrlib") || fail "export of a library to a library"
 grep -q "^Wrote 2 arrangements to " <<< "$out" || fail "library export said: $out"
 
+# A library cut inside its second entry, and a text file named as one: check calls both malformed;
+# an export takes the whole entries, says what was left behind and does not report success.
+head -c $((10 + 637 + 300)) "$HOME/all.zk7arrlib" > "$HOME/cut.zk7arrlib"
+echo "Some notes the player kept about the gig on Friday." > "$HOME/notes.zk7arrlib"
+for file in cut notes; do
+    out=$("$zk7" check "$HOME/$file.zk7arrlib" 2>&1) && fail "check passed the $file library"
+    grep -q "^Malformed: it ends inside an entry" <<< "$out" || fail "check of the $file library said: $out"
+done
+"$zk7" arrangements export "$HOME/cut.zk7arrlib" "$HOME/salvaged.fxb" > /dev/null 2> "$HOME/cut.err" && fail "export of a cut library reported success"
+grep -q "ends inside an entry; only the whole entries before it are read: 1$" "$HOME/cut.err" || fail "export of a cut library said: $(cat "$HOME/cut.err")"
+[ "$(stat -c %s "$HOME/salvaged.fxb")" -eq 19383 ] || fail "the whole entry of a cut library was not written"
+
 head -c 5000 "$HOME/all.fxb" > "$HOME/cut.fxb"
 head -c 3000 /dev/urandom > "$HOME/random.zk7arrlib"
 "$zk7" arrangements list "$HOME/random.zk7arrlib" > /dev/null 2>&1 && fail "random bytes listed as a library"

@@ -571,6 +571,12 @@ int checkSettings (const juce::MemoryBlock& data)
     return 0;
 }
 
+/** An arrangement library that ends inside an entry (or holds none whole): only its whole entries are read. */
+bool isCutLibrary (const juce::File& file, const juce::MemoryBlock& data)
+{
+    return file.hasFileExtension (arrfiles::libraryExtension()) && ! arrfiles::libraryIsWhole (data);
+}
+
 /** The preset bank and the other arrangement files: what the program reads from them. */
 int checkArrangements (const juce::File& file, const juce::MemoryBlock& data)
 {
@@ -582,6 +588,11 @@ int checkArrangements (const juce::File& file, const juce::MemoryBlock& data)
     }
     std::cout << "arrangements, " << data.getSize() << " bytes\n"
               << "Arrangements: " << arrangements->size() << "\n";
+    if (isCutLibrary (file, data))
+    {
+        std::cout << "Malformed: it ends inside an entry; only the whole entries before it are read\n";
+        return 1;
+    }
     return 0;
 }
 
@@ -678,7 +689,7 @@ int check (const std::string& path)
 
 //==============================================================================
 /** The arrangements of a file of any arrangement form, or an error on stderr. */
-std::optional<std::vector<arrfiles::NamedArrangement>> readArrangements (const juce::File& file)
+std::optional<std::vector<arrfiles::NamedArrangement>> readArrangements (const juce::File& file, bool* cut = nullptr)
 {
     const auto why = library::whyUnreadable (file, library::ARRANGEMENTS_CAP);
     const auto content = why.empty() ? arrfiles::readFile (file) : std::nullopt;
@@ -690,6 +701,10 @@ std::optional<std::vector<arrfiles::NamedArrangement>> readArrangements (const j
     auto arrangements = arrfiles::readArrangements (*content, file.getFileExtension());
     if (! arrangements)
         std::cerr << "zk7: not an arrangement file: " << file.getFullPathName() << "\n";
+    else if (isCutLibrary (file, *content))
+        std::cerr << "zk7: " << file.getFullPathName() << " ends inside an entry; only the whole entries before it are read: " << arrangements->size() << "\n";
+    if (cut != nullptr)
+        *cut = arrangements && isCutLibrary (file, *content);
     return arrangements;
 }
 
@@ -745,7 +760,8 @@ std::optional<Export> exportContent (const std::vector<arrfiles::NamedArrangemen
 
 int exportArrangements (const juce::File& source, const juce::File& target)
 {
-    const auto arrangements = readArrangements (source);
+    bool cut = false;
+    const auto arrangements = readArrangements (source, &cut);
     if (! arrangements)
         return 1;
     if (arrangements->empty())
@@ -765,7 +781,7 @@ int exportArrangements (const juce::File& source, const juce::File& target)
         return 1;
     }
     std::cout << "Wrote " << exported->written << " to " << target.getFullPathName() << "\n";
-    return 0;
+    return cut ? 1 : 0;   // written, but not all of the source was there to write
 }
 
 int arrangementsCommand (int argc, char** argv)
