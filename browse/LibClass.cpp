@@ -112,6 +112,7 @@ LibClass::LibClass (DaduRAAudioProcessor& p, const juce::File& defaultLibrary)
                   { "SAVE", SAVE },
                   { "CLEAR ALL", CLEAR_ALL } });
     file.loadOwn();   // a missing library leaves the list empty
+    writtenOnlyByTheOwner();
 }
 
 LibClass::~LibClass()

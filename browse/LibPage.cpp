@@ -76,9 +76,16 @@ void LibPage::reportWrite (const juce::File& chosen, bool written)
     setStatus (written ? juce::String() : "\"" + chosen.getFileName() + "\" could not be written.");
 }
 
+void LibPage::writtenOnlyByTheOwner()
+{
+    ownerWrites = true;
+    setStatus ({});
+}
+
 void LibPage::setStatus (const juce::String& text)
 {
-    status = text;
+    const bool notWritten = text.isEmpty() && ownerWrites && ! processor.ownsLibrary();
+    status = notWritten ? "Another editor has this library open: what you change here is not written to its files." : text;
     resized();
     repaint();
 }

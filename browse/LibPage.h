@@ -52,8 +52,11 @@ protected:
     void reportRead (const juce::File& chosen, bool read, const juce::String& form);
     /** One line on the page when a chosen file could not be written; cleared otherwise. */
     void reportWrite (const juce::File& chosen, bool written);
-    /** Says something at the foot of the page (empty: nothing); the page makes room for it. */
+    /** Says something at the foot of the page; the page makes room for it. With nothing to say,
+        a page whose changes only the library's owner writes says when this editor is not it. */
     void setStatus (const juce::String& text);
+    /** For the pages whose changes reach their files only from the editor that owns the library. */
+    void writtenOnlyByTheOwner();
     /** The area under the list, down to the status line: the preview's. */
     juce::Rectangle<int> belowList() const;
     /** Lays out the list the page shows. */
@@ -61,6 +64,7 @@ protected:
 
     DaduRAAudioProcessor& processor;
     int askedAbout = -1;
+    bool ownerWrites = false;
     ZK5Class& store;
     LibPreview preview;
     /** Where the column of buttons begins. */

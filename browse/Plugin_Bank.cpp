@@ -20,6 +20,7 @@ Plugin_Bank::Plugin_Bank (DaduRAAudioProcessor& p)
     file.getRows().selectRow (p.getCurrentProgram(), false);
     showSelected();
     savedRecords = p.getBank().getRecords();
+    writtenOnlyByTheOwner();
 }
 
 void Plugin_Bank::showSelected()

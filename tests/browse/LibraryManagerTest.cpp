@@ -190,6 +190,30 @@ TEST_F (LibraryManagerTest, AnAnswerActsOnTheRowItWasAskedAbout)
     EXPECT_EQ (processor->getBank().getRecordName (6), ArrangementRecord::defaultRecord (6).getName());
 }
 
+TEST_F (LibraryManagerTest, ASecondEditorOnTheLibrarySaysItsChangesAreNotWritten)
+{
+    EXPECT_TRUE (libraryPage().getStatus().isEmpty());   // the owner says nothing
+
+    DaduRAAudioProcessor otherProcessor (nullptr, std::make_unique<ZK5Class> (library::folder()));
+    ASSERT_FALSE (otherProcessor.ownsLibrary());
+    MainComp other (&otherProcessor);
+    other.appBarCommand (AppBar::LIBRARY);
+    auto& content = other.getLibraryManager()->getContent();
+    const juce::String notWritten = "Another editor has this library open: what you change here is not written to its files.";
+    content.showPresetBank();
+    EXPECT_EQ (content.getBankPage()->getStatus(), notWritten);
+    content.showLibrary();
+    auto& page = *content.getLibraryPage();
+    EXPECT_EQ (page.getStatus(), notWritten);
+
+    // A line about a file takes its place while there is something else to say.
+    const auto foreign = scratch ("foreign.zk7arrlib");
+    ASSERT_TRUE (foreign.replaceWithText ("short"));
+    answers.add (foreign);
+    page.press (LibPage::LOAD);
+    EXPECT_TRUE (page.getStatus().contains ("foreign.zk7arrlib"));
+}
+
 TEST_F (LibraryManagerTest, ASaveThatFailsStopsTheLoadAndSaysSo)
 {
     auto& page = libraryPage();
