@@ -699,12 +699,13 @@ std::optional<std::vector<arrfiles::NamedArrangement>> readArrangements (const j
         return std::nullopt;
     }
     auto arrangements = arrfiles::readArrangements (*content, file.getFileExtension());
+    const bool isCut = arrangements && isCutLibrary (file, *content);
     if (! arrangements)
         std::cerr << "zk7: not an arrangement file: " << file.getFullPathName() << "\n";
-    else if (isCutLibrary (file, *content))
+    else if (isCut)
         std::cerr << "zk7: " << file.getFullPathName() << " ends inside an entry; only the whole entries before it are read: " << arrangements->size() << "\n";
     if (cut != nullptr)
-        *cut = arrangements && isCutLibrary (file, *content);
+        *cut = isCut;
     return arrangements;
 }
 
