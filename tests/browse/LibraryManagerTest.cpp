@@ -33,6 +33,16 @@ protected:
         page.getDialog()->press (button);
     }
 
+    /** ADD CURRENT under each name, in order. */
+    static void addEntries (LibPage& page, std::initializer_list<const char*> names)
+    {
+        for (const auto* name : names)
+        {
+            page.press (LibPage::ADD_CURRENT);
+            answer (page, TextInputCont::OK, name);
+        }
+    }
+
     LibClass& libraryPage()
     {
         manager->showLibrary();
@@ -101,11 +111,7 @@ TEST_F (LibraryManagerTest, ApplyFromTheLibraryChangesTheProgramsButNoSlot)
 TEST_F (LibraryManagerTest, RenameDeleteAndTheSaveChangesQuestion)
 {
     auto& page = libraryPage();
-    for (const auto* name : { "One", "Two" })
-    {
-        page.press (LibPage::ADD_CURRENT);
-        answer (page, TextInputCont::OK, name);
-    }
+    addEntries (page, { "One", "Two" });
     page.getList().getRows().selectRow (0, true);
     page.press (LibPage::RENAME);
     EXPECT_EQ (page.getDialog()->getText(), "One");
@@ -167,11 +173,7 @@ TEST_F (LibraryManagerTest, AFileThatIsNoLibraryIsReportedAndChangesNothing)
 TEST_F (LibraryManagerTest, AnAnswerActsOnTheRowItWasAskedAbout)
 {
     auto& page = libraryPage();
-    for (const auto* name : { "One", "Two" })
-    {
-        page.press (LibPage::ADD_CURRENT);
-        answer (page, TextInputCont::OK, name);
-    }
+    addEntries (page, { "One", "Two" });
     page.getList().getRows().selectRow (0, true);
     page.press (LibPage::DELETE);
     page.getList().getRows().selectRow (1, true);   // a click on the list while the question is up
