@@ -32,6 +32,7 @@ void DaduRAAudioProcessor::loadPresetBank()
 
     // A missing, foreign or short file still leaves all 64 arrangements.
     bank.fillDefaults();
+    bank.markFiled();
 }
 
 void DaduRAAudioProcessor::presetBankChanged()

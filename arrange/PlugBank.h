@@ -82,6 +82,10 @@ public:
     PlugBank() = default;
 
     const juce::MemoryBlock& getRecords() const { return records; }
+    /** The 64 arrangements as they are now count as kept in a file (read at start, or a bank file loaded or saved). */
+    void markFiled() { filed = records; }
+    /** Changed since then: replacing the bank would lose something. */
+    bool changedSinceFiled() const { return records != filed; }
 
     ArrangementRecord getRecord (int index) const;
     void putRecord (int index, const ArrangementRecord& record);
@@ -112,6 +116,7 @@ public:
 private:
     juce::MemoryBlock records;
     juce::MemoryBlock scratch;
+    juce::MemoryBlock filed;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PlugBank)
 };

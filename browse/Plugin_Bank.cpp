@@ -19,7 +19,6 @@ Plugin_Bank::Plugin_Bank (DaduRAAudioProcessor& p)
     // The page opens on the arrangement being played.
     file.getRows().selectRow (p.getCurrentProgram(), false);
     showSelected();
-    savedRecords = p.getBank().getRecords();
     writtenOnlyByTheOwner();
 }
 
@@ -39,7 +38,7 @@ void Plugin_Bank::libButClicked (juce::Component*, int id)
         case LIST: showSelected(); return;
         case LOAD:
             // Loading replaces all 64 arrangements: changes not saved in a bank file are offered a save first.
-            if (processor.getBank().getRecords() == savedRecords)
+            if (! processor.getBank().changedSinceFiled())
                 loadBank();
             else
                 ask (LOAD, "Save changes?", false, {}, TextInputCont::YES_NO_CANCEL);
@@ -84,7 +83,7 @@ void Plugin_Bank::loadBank()
     if (block)
     {
         processor.setStateInformation (block->getData(), (int) block->getSize());
-        savedRecords = processor.getBank().getRecords();
+        processor.getBank().markFiled();
     }
     reportRead (chooser.getChosenFile(), block.has_value(), "an arrangement bank");
 }
@@ -98,7 +97,7 @@ bool Plugin_Bank::saveBank()
     processor.getStateInformation (block);
     const bool written = library::writeAtomically (chooser.getChosenFile(), arrfiles::encodeBank (block));
     if (written)
-        savedRecords = processor.getBank().getRecords();
+        processor.getBank().markFiled();
     reportWrite (chooser.getChosenFile(), written);
     return written;
 }

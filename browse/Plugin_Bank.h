@@ -24,8 +24,6 @@ private:
     int selected() { return file.getRows().getSelectedRow(); }
 
     Plugin_File file;
-    /** The 64 arrangements as last loaded from or saved to a bank file (or found on opening). */
-    juce::MemoryBlock savedRecords;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Plugin_Bank)
 };

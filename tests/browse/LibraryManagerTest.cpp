@@ -270,6 +270,14 @@ TEST_F (LibraryManagerTest, PresetBankSlotActions)
     settle();
     EXPECT_EQ (processor->getCurrentProgram(), 5);
     EXPECT_EQ (instrument->getChannelProgram (2), 444);
+
+    // The change is remembered past the page: shown again, LOAD BANK still asks first.
+    manager->showLibrary();
+    manager->showPresetBank();
+    manager->getBankPage()->press (LibPage::LOAD);
+    ASSERT_NE (manager->getBankPage()->getDialog(), nullptr);
+    answer (*manager->getBankPage(), TextInputCont::CANCEL);
+    EXPECT_TRUE (dialogs.isEmpty());
 }
 
 TEST_F (LibraryManagerTest, TheProposedNameStandsOutLightOnTheDarkField)
