@@ -80,11 +80,11 @@ void HistoryPage::restore()
     if (! juce::isPositiveAndBelow (row, (int) shown.versions.size())
         || ! store.replaceObject (shown.type, shown.id, shown.versions[(size_t) row].record, history::Reason::restored))
         return;
-    processor.getMidi().saveLibraryNow();   // what was put back is on disk at once, as an import is
-    const auto restored = shown;
-    choose (restored.type, restored.id);
-    if (restored.type == typeProgram)
-        playRestoredProgram (restored.id, store.programs.bank.getRecord (restored.id));
+    processor.getMidi().saveLibraryNow();         // what was put back is on disk at once, as an import is
+    const int type = shown.type, id = shown.id;   // choose lists the versions anew
+    choose (type, id);
+    if (type == typeProgram)
+        playRestoredProgram (id, store.programs.bank.getRecord (id));
 }
 
 void HistoryPage::playRestoredProgram (int id, const Bytes& record)

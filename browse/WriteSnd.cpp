@@ -200,9 +200,7 @@ bool WriteSnd::readBackCarriesName() const
     const auto* b = bank();
     if (b == nullptr || ! b->exists (destination))
         return false;
-    std::string sent = name.toStdString().substr (0, NAME_LENGTH);
-    sent.resize (NAME_LENGTH, ' ');
-    return b->getName (destination).substr (0, NAME_LENGTH) == sent;
+    return b->getName (destination).substr (0, NAME_LENGTH) == name.toStdString();   // name is always the 16 characters sent
 }
 
 void WriteSnd::showBank (int buttonId)
