@@ -1,3 +1,3 @@
-#include "app/App.h"
+#include "app/ZK7Application.h"
 
-START_JUCE_APPLICATION (JUCEHelloWorldApplication)
+START_JUCE_APPLICATION (ZK7Application)

@@ -71,7 +71,7 @@ MidiMonitorPage::~MidiMonitorPage()
         traffic.setWatching (false);   // closed, it costs nothing
 }
 
-StsBut& MidiMonitorPage::getButton (int id)
+KitButton& MidiMonitorPage::getButton (int id)
 {
     return id == PAUSE_ID ? pauseButton : id == CLEAR_ID ? clearButton : closeButton;
 }
@@ -94,7 +94,7 @@ void MidiMonitorPage::takeTraffic()
     repaint (0, 0, getWidth(), 50);   // the count in the title
 }
 
-void MidiMonitorPage::buttonClicked (StsBut*, int id)
+void MidiMonitorPage::buttonClicked (KitButton*, int id)
 {
     switch (id)
     {
@@ -148,7 +148,7 @@ void MidiMonitorPage::paint (juce::Graphics& g)
     g.setFont (juce::Font ("Arial", 12.0f, juce::Font::plain));
     g.drawText (paused ? "Paused" : juce::String ((int) lines.size()) + " messages", 200, 12, 300, 26, juce::Justification::centredLeft);
     for (auto* b : { &pauseButton, &clearButton, &closeButton })
-        feel::paintFrame (g, b->getX() - 4, b->getY() - 4, b->getWidth() + 8, b->getHeight() + 8);
+        panelframes::paintFrame (g, b->getX() - 4, b->getY() - 4, b->getWidth() + 8, b->getHeight() + 8);
 }
 
 void MidiMonitorPage::resized()

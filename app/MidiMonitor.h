@@ -30,7 +30,7 @@ private:
 /** The MIDI monitor: the last messages in both directions with their time,
     direction, channel and meaning, newest at the bottom. It can be paused and
     cleared; only while it exists does the traffic keep copies of messages. */
-class MidiMonitorPage : public juce::Component, public juce::ChangeBroadcaster, private juce::Timer, private juce::ListBoxModel, private stsbutListener
+class MidiMonitorPage : public juce::Component, public juce::ChangeBroadcaster, private juce::Timer, private juce::ListBoxModel, private KitButtonListener
 {
 public:
     enum ButtonId
@@ -51,7 +51,7 @@ public:
     bool isPaused() const { return paused; }
     /** CLOSE (13) once CLOSE was pressed, for the owner, which lets the page go. */
     CommandQueue pending;
-    StsBut& getButton (int id);
+    KitButton& getButton (int id);
 
     void paint (juce::Graphics& g) override;
     void resized() override;
@@ -60,7 +60,7 @@ private:
     void timerCallback() override { takeTraffic(); }
     int getNumRows() override { return (int) lines.size(); }
     void paintListBoxItem (int row, juce::Graphics& g, int width, int height, bool selected) override;
-    void buttonClicked (StsBut* button, int id) override;
+    void buttonClicked (KitButton* button, int id) override;
 
     MidiTraffic& traffic;
     MonitorDecoder decoder;
@@ -68,7 +68,7 @@ private:
     double startTime;
     bool paused = false, closing = false;
     juce::ListBox list { "MIDI monitor", this };
-    StsBut pauseButton { "PAUSE", PAUSE_ID, false, 12.0f, 32 }, clearButton { "CLEAR", CLEAR_ID, false, 12.0f, 32 },
+    KitButton pauseButton { "PAUSE", PAUSE_ID, false, 12.0f, 32 }, clearButton { "CLEAR", CLEAR_ID, false, 12.0f, 32 },
         closeButton { "CLOSE", CLOSE_ID, false, 12.0f, 32 };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MidiMonitorPage)

@@ -1,10 +1,10 @@
 // The editor as a plug-in (LV2, VST3): the arrangement state is the plug-in's
 // processor, its programs the 64 arrangements, its state the arrangement bank
 // block, and its editor the same main component as in the standalone program.
-#include "app/MainComp.h"
-#include "comms/LibraryFiles.h"
+#include "app/MainComponent.h"
+#include "library/LibraryFiles.h"
 #include "comms/VirtualInstrument.h"
-#include "comms/ZK5Class.h"
+#include "comms/ObjectStore.h"
 
 namespace
 {
@@ -14,7 +14,7 @@ namespace
 class SlotParameter : public juce::AudioProcessorParameterWithID
 {
 public:
-    SlotParameter (DaduRAAudioProcessor& p, int s)
+    SlotParameter (ArrangementProcessor& p, int s)
         : juce::AudioProcessorParameterWithID (juce::ParameterID { "slot" + juce::String (s), 1 }, juce::String (p.getMidi().getSlots().label (s, true))),
           processor (p),
           slot (s)
@@ -28,23 +28,23 @@ public:
     bool isAutomatable() const override { return false; }
 
 private:
-    DaduRAAudioProcessor& processor;
+    ArrangementProcessor& processor;
     const int slot;
 };
 
-class ZK7Plugin : public DaduRAAudioProcessor
+class ZK7Plugin : public ArrangementProcessor
 {
 public:
     ZK7Plugin()
-        : DaduRAAudioProcessor (std::make_unique<MidiDriverWithVirtualInstrument> (createSystemMidiDriver(),
+        : ArrangementProcessor (std::make_unique<MidiDriverWithVirtualInstrument> (createSystemMidiDriver(),
                                                                                    library::folder().getChildFile (VirtualInstrument::MEMORY_FOLDER)),
-                                std::make_unique<ZK5Class> (library::folder()))
+                                std::make_unique<ObjectStore> (library::folder()))
     {
         for (int slot = 0; slot < getMidi().getSlots().size(); ++slot)
             addParameter (new SlotParameter (*this, slot));
     }
 
-    juce::AudioProcessorEditor* createEditor() override { return new MainComp (this); }
+    juce::AudioProcessorEditor* createEditor() override { return new MainComponent (this); }
     bool hasEditor() const override { return true; }
 };
 }

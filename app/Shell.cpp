@@ -19,7 +19,7 @@ AppBar::AppBar()
     // clang-format on
     for (const auto& p : pages)
     {
-        auto* button = buttons.add (new StsBut (p.text, p.code, false, 13.0f, 36));
+        auto* button = buttons.add (new KitButton (p.text, p.code, false, 13.0f, 36));
         button->textColour = juce::Colour (palette::brightText);
         button->setBounds (p.x, 12, p.width, 44);
         button->addListener (this);
@@ -29,7 +29,7 @@ AppBar::AppBar()
     setSize (1024, 64);
 }
 
-StsBut* AppBar::getButton (int buttonCode)
+KitButton* AppBar::getButton (int buttonCode)
 {
     for (auto* b : buttons)
         if (b->getId() == buttonCode)
@@ -65,7 +65,7 @@ void AppBar::resized()
 void AppBar::paint (juce::Graphics& g)
 {
     for (auto* b : buttons)
-        StsBut::drawButtonShadow (g, *b, 1, 2, 3.0f);
+        KitButton::drawButtonShadow (g, *b, 1, 2, 3.0f);
 }
 
 void AppBar::report (int newCode)
@@ -74,7 +74,7 @@ void AppBar::report (int newCode)
     sendChangeMessage();
 }
 
-void AppBar::buttonClicked (StsBut*, int id)
+void AppBar::buttonClicked (KitButton*, int id)
 {
     report (id);
 }
@@ -91,7 +91,7 @@ void AppBar::mouseDrag (const juce::MouseEvent& e)
 }
 
 //==============================================================================
-AppFoot::AppFoot (MidiCntrState& state)
+AppFooter::AppFooter (InstrumentState& state)
     : player (state),
       lamps (state.traffic)
 {
@@ -99,19 +99,19 @@ AppFoot::AppFoot (MidiCntrState& state)
     addAndMakeVisible (lamps);
 }
 
-void AppFoot::resized()
+void AppFooter::resized()
 {
     player.setBounds (400, 0, 200, 20);
     lamps.setBounds (getWidth() - 140, 0, 100, 20);
 }
 
-void AppFoot::setStatus (const juce::String& text)
+void AppFooter::setStatus (const juce::String& text)
 {
     status = text;
     repaint (10, 3, 800, juce::jmax (0, getHeight() - 10));
 }
 
-void AppFoot::paint (juce::Graphics& g)
+void AppFooter::paint (juce::Graphics& g)
 {
     g.setColour (juce::Colours::white);
     g.setFont (juce::Font ("Arial", 11.0f, juce::Font::plain));
@@ -119,30 +119,30 @@ void AppFoot::paint (juce::Graphics& g)
     g.drawFittedText (status, 10, 3, player.getX() - 20, 14, juce::Justification::centredLeft, 1, 0.8f);
 }
 
-void AppFoot::report (int newCode)
+void AppFooter::report (int newCode)
 {
     code = newCode;
     sendChangeMessage();
 }
 
-void AppFoot::mouseDown (const juce::MouseEvent&)
+void AppFooter::mouseDown (const juce::MouseEvent&)
 {
     report (PRESS);
 }
 
-void AppFoot::mouseDrag (const juce::MouseEvent& e)
+void AppFooter::mouseDrag (const juce::MouseEvent& e)
 {
     dragPosition = e.getPosition();
     report (DRAG);
 }
 
-void AppFoot::mouseUp (const juce::MouseEvent&)
+void AppFooter::mouseUp (const juce::MouseEvent&)
 {
     report (RELEASE);
 }
 
 //==============================================================================
-AboutPanel::AboutPanel (MidiCntrState& state, int delayMs)
+AboutPanel::AboutPanel (InstrumentState& state, int delayMs)
     : midi (state)
 {
     version.setText ("Version: " + juce::String (PROGRAM_VERSION), juce::dontSendNotification);
@@ -195,7 +195,7 @@ void AboutPanel::timerCallback()
         reportDone();
         return;
     }
-    scan = std::make_unique<MIDI_scan> (midi);
+    scan = std::make_unique<PortScanPanel> (midi);
     scan->onVisit = [this] { visitWebPage(); };
     scan->setBounds (214, 79, 600, 100);
     scan->addChangeListener (this);

@@ -1,14 +1,14 @@
 #pragma once
 
-#include "app/MIDI_scan.h"
+#include "app/PortScanPanel.h"
 #include "app/MidiMonitor.h"
-#include "perform/KeyPlayClass.h"
+#include "perform/KeyPlayer.h"
 #include "widgets/Buttons.h"
-#include "widgets/WinMovCan.h"
+#include "widgets/WindowTools.h"
 
 /** The bar at the top of the window: mode and page buttons, the LIBRARY button
     and the window tools; dragging it moves the window. */
-class AppBar : public juce::Component, public juce::ChangeBroadcaster, private stsbutListener
+class AppBar : public juce::Component, public juce::ChangeBroadcaster, private KitButtonListener
 {
 public:
     enum Code
@@ -29,8 +29,8 @@ public:
     int getCode() const { return code; }
     juce::Point<int> getPressPosition() const { return pressPosition; }
     juce::Point<int> getDragPosition() const { return dragPosition; }
-    WinMovCan& getWindowTools() { return windowTools; }
-    StsBut* getButton (int buttonCode);
+    WindowTools& getWindowTools() { return windowTools; }
+    KitButton* getButton (int buttonCode);
     /** The mode's button (PROGRAM for mode 1, MULTI for mode 2) is lit while no page button is. */
     void lightMode (int mode);
     /** Lights the button of the page shown (MIXER, CONTROLS, MIDI or ABOUT); 0 for none of them
@@ -43,13 +43,13 @@ public:
     void mouseDrag (const juce::MouseEvent& e) override;
 
 private:
-    void buttonClicked (StsBut* button, int id) override;
+    void buttonClicked (KitButton* button, int id) override;
     void report (int newCode);
     /** One button lit: the page's when a page stands on top, otherwise the mode's. */
     void updateLamps();
 
-    juce::OwnedArray<StsBut> buttons;
-    WinMovCan windowTools;
+    juce::OwnedArray<KitButton> buttons;
+    WindowTools windowTools;
     int code = 0;
     int litMode = 0, litPage = 0;
     juce::Point<int> pressPosition, dragPosition;
@@ -59,7 +59,7 @@ private:
 
 /** The footer: the status line, the computer-keyboard player, and the
     handle of the keyboard drawer (124 press, 125 drag, 126 release). */
-class AppFoot : public juce::Component, public juce::ChangeBroadcaster
+class AppFooter : public juce::Component, public juce::ChangeBroadcaster
 {
 public:
     enum Code
@@ -69,13 +69,13 @@ public:
         RELEASE = 126
     };
 
-    explicit AppFoot (MidiCntrState& state);
+    explicit AppFooter (InstrumentState& state);
 
     void setStatus (const juce::String& text);
     const juce::String& getStatus() const { return status; }
     int getCode() const { return code; }
     juce::Point<int> getDragPosition() const { return dragPosition; }
-    KeyPlayClass& getPlayer() { return player; }
+    KeyPlayer& getPlayer() { return player; }
 
     void paint (juce::Graphics& g) override;
     void resized() override;
@@ -88,12 +88,12 @@ private:
     void report (int newCode);
 
     juce::String status;
-    KeyPlayClass player;
+    KeyPlayer player;
     MidiLamps lamps;
     int code = 0;
     juce::Point<int> dragPosition;
 
-    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (AppFoot)
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (AppFooter)
 };
 
 /** The start-up splash: after a second it closes if the instrument answered,
@@ -107,13 +107,13 @@ juce::String noBrowserText();
 class AboutPanel : public juce::Component, private juce::ChangeListener, public juce::ChangeBroadcaster, private juce::Timer
 {
 public:
-    AboutPanel (MidiCntrState& state, int delayMs);
+    AboutPanel (InstrumentState& state, int delayMs);
     ~AboutPanel() override;
 
     bool startUpInstance = false;
     /** CLOSE (13) once the panel is done: the instrument answered, or the scan found it. */
     CommandQueue pending;
-    MIDI_scan* getScan() const { return scan.get(); }
+    PortScanPanel* getScan() const { return scan.get(); }
     /** Where the panel's links say that no browser could be opened (the footer's status line). */
     std::function<void (const juce::String&)> onStatus;
     /** "Visit Webpage" and "Host settings": open the page, or say why not. */
@@ -129,10 +129,10 @@ private:
     void reportDone();
     void stopScan();
 
-    MidiCntrState& midi;
+    InstrumentState& midi;
     juce::Label version;
     juce::HyperlinkButton webLink;
-    std::unique_ptr<MIDI_scan> scan;
+    std::unique_ptr<PortScanPanel> scan;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (AboutPanel)
 };

@@ -1,5 +1,5 @@
 #include "arrange/ArrangementFiles.h"
-#include "comms/LibraryFiles.h"
+#include "library/LibraryFiles.h"
 
 namespace arrfiles
 {
@@ -34,7 +34,7 @@ juce::MemoryBlock vstImage (const char* kind, int count, size_t chunkOffset, con
     putInt (image, 24, count);
     putInt (image, chunkOffset - 4, chunkSize);
     putText (image, chunkOffset, tag);
-    putText (image, chunkOffset + std::strlen (tag), arrstate::VERSION_TAG);
+    putText (image, chunkOffset + std::strlen (tag), arrangementstate::VERSION_TAG);
     return image;
 }
 }
@@ -94,7 +94,7 @@ void nameCarriedRecord (juce::MemoryBlock& entry, const juce::String& name)
     if (! record)
         return;
     record->setName (name);
-    entry.copyFrom (record->getBytes().getData(), ENTRY_HEADER_SIZE + arrstate::SINGLE_HEADER_SIZE, ARRANGEMENT_RECORD_SIZE);
+    entry.copyFrom (record->getBytes().getData(), ENTRY_HEADER_SIZE + arrangementstate::SINGLE_HEADER_SIZE, ARRANGEMENT_RECORD_SIZE);
 }
 }
 
@@ -182,28 +182,28 @@ bool libraryIsWhole (const juce::MemoryBlock& content)
 //==============================================================================
 juce::MemoryBlock encodeBank (const juce::MemoryBlock& bankBlock)
 {
-    auto image = vstImage ("FBCh", ARRANGEMENT_COUNT, 160, arrstate::BANK_TAG, arrstate::BANK_BLOCK_SIZE);
-    const int p = findTag (arrstate::BANK_TAG, image, 200);
+    auto image = vstImage ("FBCh", ARRANGEMENT_COUNT, 160, arrangementstate::BANK_TAG, arrangementstate::BANK_BLOCK_SIZE);
+    const int p = findTag (arrangementstate::BANK_TAG, image, 200);
     const auto records = juce::jmin ((size_t) ARRANGEMENT_BANK_SIZE,
-                                     bankBlock.getSize() - juce::jmin (bankBlock.getSize(), (size_t) arrstate::BANK_HEADER_SIZE));
-    image.copyFrom (static_cast<const char*> (bankBlock.getData()) + arrstate::BANK_HEADER_SIZE, p + arrstate::BANK_HEADER_SIZE, records);
+                                     bankBlock.getSize() - juce::jmin (bankBlock.getSize(), (size_t) arrangementstate::BANK_HEADER_SIZE));
+    image.copyFrom (static_cast<const char*> (bankBlock.getData()) + arrangementstate::BANK_HEADER_SIZE, p + arrangementstate::BANK_HEADER_SIZE, records);
     return image;
 }
 
 std::optional<juce::MemoryBlock> decodeBank (const juce::MemoryBlock& content)
 {
-    const int p = findTag (arrstate::BANK_TAG, content, 200);
-    if (p < 0 || content.getSize() - (size_t) p < (size_t) arrstate::BANK_BLOCK_SIZE)
+    const int p = findTag (arrangementstate::BANK_TAG, content, 200);
+    if (p < 0 || content.getSize() - (size_t) p < (size_t) arrangementstate::BANK_BLOCK_SIZE)
         return std::nullopt;
     return juce::MemoryBlock (static_cast<const char*> (content.getData()) + p, content.getSize() - (size_t) p);
 }
 
 juce::MemoryBlock encodeProgram (const ArrangementRecord& record)
 {
-    auto image = vstImage ("FPCh", PARAMETER_COUNT, 60, arrstate::SINGLE_TAG, arrstate::SINGLE_BLOCK_SIZE);
+    auto image = vstImage ("FPCh", PARAMETER_COUNT, 60, arrangementstate::SINGLE_TAG, arrangementstate::SINGLE_BLOCK_SIZE);
     image.copyFrom (record.getBytes().getData(), PROGRAM_NAME_OFFSET, PROGRAM_NAME_LENGTH);
-    const int p = findTag (arrstate::SINGLE_TAG, image, 200);
-    image.copyFrom (record.getBytes().getData(), p + arrstate::SINGLE_HEADER_SIZE, ARRANGEMENT_RECORD_SIZE);
+    const int p = findTag (arrangementstate::SINGLE_TAG, image, 200);
+    image.copyFrom (record.getBytes().getData(), p + arrangementstate::SINGLE_HEADER_SIZE, ARRANGEMENT_RECORD_SIZE);
     return image;
 }
 
@@ -211,7 +211,7 @@ std::optional<ArrangementRecord> decodeProgram (const juce::MemoryBlock& content
 {
     if (content.getSize() < (size_t) ARRANGEMENT_RECORD_SIZE)
         return std::nullopt;
-    const int p = findTag (arrstate::SINGLE_TAG, content, 300);
+    const int p = findTag (arrangementstate::SINGLE_TAG, content, 300);
     if (p < 0)
         return std::nullopt;
     return recordOfSingleBlock (juce::MemoryBlock (static_cast<const char*> (content.getData()) + p, content.getSize() - (size_t) p));
@@ -221,8 +221,8 @@ std::optional<ArrangementRecord> decodeProgram (const juce::MemoryBlock& content
 juce::MemoryBlock singleBlock (const ArrangementRecord& record)
 {
     juce::MemoryBlock block;
-    block.append (arrstate::SINGLE_TAG, std::strlen (arrstate::SINGLE_TAG));
-    block.append (arrstate::VERSION_TAG, std::strlen (arrstate::VERSION_TAG));
+    block.append (arrangementstate::SINGLE_TAG, std::strlen (arrangementstate::SINGLE_TAG));
+    block.append (arrangementstate::VERSION_TAG, std::strlen (arrangementstate::VERSION_TAG));
     block.append (record.getBytes().getData(), ARRANGEMENT_RECORD_SIZE);
     return block;
 }
@@ -230,8 +230,8 @@ juce::MemoryBlock singleBlock (const ArrangementRecord& record)
 juce::MemoryBlock bankBlock (const std::vector<ArrangementRecord>& records)
 {
     juce::MemoryBlock block;
-    block.append (arrstate::BANK_TAG, std::strlen (arrstate::BANK_TAG));
-    block.append (arrstate::VERSION_TAG, std::strlen (arrstate::VERSION_TAG));
+    block.append (arrangementstate::BANK_TAG, std::strlen (arrangementstate::BANK_TAG));
+    block.append (arrangementstate::VERSION_TAG, std::strlen (arrangementstate::VERSION_TAG));
     for (int i = 0; i < ARRANGEMENT_COUNT; ++i)
     {
         const auto record = i < (int) records.size() ? records[(size_t) i] : ArrangementRecord::defaultRecord (i);
@@ -242,9 +242,9 @@ juce::MemoryBlock bankBlock (const std::vector<ArrangementRecord>& records)
 
 std::optional<ArrangementRecord> recordOfSingleBlock (const juce::MemoryBlock& block)
 {
-    if (block.getSize() < (size_t) arrstate::SINGLE_BLOCK_SIZE || findTag (arrstate::SINGLE_TAG, block, 1) != 0)
+    if (block.getSize() < (size_t) arrangementstate::SINGLE_BLOCK_SIZE || findTag (arrangementstate::SINGLE_TAG, block, 1) != 0)
         return std::nullopt;
-    return ArrangementRecord (juce::MemoryBlock (static_cast<const char*> (block.getData()) + arrstate::SINGLE_HEADER_SIZE, ARRANGEMENT_RECORD_SIZE));
+    return ArrangementRecord (juce::MemoryBlock (static_cast<const char*> (block.getData()) + arrangementstate::SINGLE_HEADER_SIZE, ARRANGEMENT_RECORD_SIZE));
 }
 
 namespace
@@ -252,7 +252,7 @@ namespace
 std::vector<NamedArrangement> recordsOfBankBlock (const juce::MemoryBlock& block)
 {
     std::vector<NamedArrangement> arrangements;
-    for (size_t offset = arrstate::BANK_HEADER_SIZE; offset + ARRANGEMENT_RECORD_SIZE <= block.getSize(); offset += ARRANGEMENT_RECORD_SIZE)
+    for (size_t offset = arrangementstate::BANK_HEADER_SIZE; offset + ARRANGEMENT_RECORD_SIZE <= block.getSize(); offset += ARRANGEMENT_RECORD_SIZE)
     {
         const ArrangementRecord record (juce::MemoryBlock (static_cast<const char*> (block.getData()) + offset, ARRANGEMENT_RECORD_SIZE));
         arrangements.push_back ({ record.getName().trimEnd(), record });
@@ -290,7 +290,7 @@ std::optional<std::vector<NamedArrangement>> readArrangements (const juce::Memor
         return std::vector<NamedArrangement> { { record->getName().trimEnd(), *record } };
     }
     const auto block = ext == bankExtension() ? decodeBank (content) : std::optional<juce::MemoryBlock> (content);
-    if (! block || findTag (arrstate::BANK_TAG, *block, 1) != 0)
+    if (! block || findTag (arrangementstate::BANK_TAG, *block, 1) != 0)
         return std::nullopt;
     return recordsOfBankBlock (*block);
 }

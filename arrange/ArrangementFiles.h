@@ -1,6 +1,6 @@
 #pragma once
 
-#include "arrange/PlugBank.h"
+#include "arrange/ArrangementBank.h"
 
 #include <optional>
 

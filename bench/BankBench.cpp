@@ -1,8 +1,8 @@
 // Bank indexing and library loading: what start-up costs.
-#include "comms/LibraryFiles.h"
+#include "library/LibraryFiles.h"
 #include "comms/SysExFile.h"
-#include "comms/ZK5Class.h"
-#include "model/BankStream.h"
+#include "comms/ObjectStore.h"
+#include "model/BankWriter.h"
 #include "resources/FactoryBanks.h"
 
 #include <benchmark/benchmark.h>
@@ -116,13 +116,13 @@ void BM_LoadLibraryFromDisk (benchmark::State& state)
 {
     const auto folder = juce::File::createTempFile ("zk7bench");
     folder.createDirectory();
-    ZK5Class writer (folder);
+    ObjectStore writer (folder);
     writer.loadBanks();
     writer.saveBanks();
 
     for (auto _ : state)
     {
-        ZK5Class store (folder);
+        ObjectStore store (folder);
         store.loadBanks();
         benchmark::DoNotOptimize (store.programs.exists (1));
     }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "widgets/Look.h"
+#include "widgets/ZK7LookAndFeel.h"
 
 #include <benchmark/benchmark.h>
 #include <juce_gui_basics/juce_gui_basics.h>

@@ -3,12 +3,12 @@
 // arpeggiator panel loaded with 48 steps and painted; one drawbar-drag step
 // of the organ editor from the mouse to the controller at the port. The
 // virtual parameter table of the largest factory program built and painted.
-#include "comms/LibraryFiles.h"
+#include "library/LibraryFiles.h"
 #include "comms/VirtualInstrument.h"
-#include "comms/ZK5Class.h"
-#include "editors/ProgramEdit.h"
-#include "editors/ProgramTW3Edit.h"
-#include "editors/VinfoPclass.h"
+#include "comms/ObjectStore.h"
+#include "editors/ProgramEditor.h"
+#include "editors/OrganEditor.h"
+#include "editors/VirtualParamPage.h"
 
 #include "bench/BenchMain.h"
 
@@ -20,7 +20,7 @@ struct Rig
     Rig()
     {
         auto driver = std::make_unique<MidiDriverWithVirtualInstrument> (nullptr);
-        processor = std::make_unique<DaduRAAudioProcessor> (std::move (driver), std::make_unique<ZK5Class> (library::folder()));
+        processor = std::make_unique<ArrangementProcessor> (std::move (driver), std::make_unique<ObjectStore> (library::folder()));
         auto& midi = processor->getMidi();
         midi.getPorts()->selectInput (1);
         midi.getPorts()->selectOutput (1);
@@ -34,12 +34,12 @@ struct Rig
         }
         record[program::LAYER_COUNT] = program::MAX_LAYERS;
         store.programEdits[0]->loadRecord (record);
-        editor = std::make_unique<ProgramEdit> (processor.get());
+        editor = std::make_unique<ProgramEditor> (processor.get());
         editor->openForChannel (0, { 0, 0, 1000, 700 });
     }
 
-    std::unique_ptr<DaduRAAudioProcessor> processor;
-    std::unique_ptr<ProgramEdit> editor;
+    std::unique_ptr<ArrangementProcessor> processor;
+    std::unique_ptr<ProgramEditor> editor;
 };
 
 juce::MouseEvent dragEvent (juce::Component& c, float y)
@@ -73,7 +73,7 @@ BENCHMARK (BM_PaintEditorPage)->Unit (benchmark::kMillisecond);
 void BM_KnobDragToPort (benchmark::State& state)
 {
     Rig rig;
-    auto& knob = *rig.editor->getCommon().getControl (ProgComm_CommonCont::OUT_GAIN);
+    auto& knob = *rig.editor->getCommon().getControl (ProgramCommonPanel::OUT_GAIN);
     knob.mouseDown (dragEvent (knob, 40.0f));
     float y = 40.0f, step = -1.0f;
     for (auto _ : state)
@@ -90,7 +90,7 @@ BENCHMARK (BM_KnobDragToPort)->Unit (benchmark::kMicrosecond);
 void BM_LoadAndPaintArp48Steps (benchmark::State& state)
 {
     Rig rig;
-    Arp_Cont panel (rig.processor->getMidi(), { MidiCntrState::ARP_PROGRAM, 0 });
+    ArpPanel panel (rig.processor->getMidi(), { InstrumentState::ARP_PROGRAM, 0 });
     panel.setSize (964, 622);
     auto data = arp::withSteps (Bytes (52, 0), arp::MAX_STEPS);
     arp::applyParameter (data, arp::MODE, 0, 1);
@@ -112,7 +112,7 @@ void BM_DrawbarDragToPort (benchmark::State& state)
 {
     Rig rig;
     rig.processor->getMidi().setChannelProgram (0, 119, false);
-    ProgramTW3Edit organ (rig.processor.get());
+    OrganEditor organ (rig.processor.get());
     organ.openForChannel (0, { 0, 0, 984, 682 });
     auto& drawbar = organ.getDrawbars().getDrawbar (2);
     drawbar.mouseDown (dragEvent (drawbar, 40.0f));
@@ -128,7 +128,7 @@ void BM_DrawbarDragToPort (benchmark::State& state)
 BENCHMARK (BM_DrawbarDragToPort)->Unit (benchmark::kMicrosecond);
 
 /** The factory program with the longest controller lists. */
-int largestTableProgram (ZK5Class& store)
+int largestTableProgram (ObjectStore& store)
 {
     int best = 1;
     size_t bestSize = 0;
@@ -147,7 +147,7 @@ void BM_VirtualParameterTableOfLargestProgram (benchmark::State& state)
     Rig rig;
     auto& store = rig.processor->getMidi().getStore();
     const int id = largestTableProgram (store);
-    VinfoPclass page (rig.processor->getMidi());
+    VirtualParamPage page (rig.processor->getMidi());
     page.open (0, { 0, 0, 992, 684 });
     juce::Image canvas (juce::Image::ARGB, 992, 684, true);
     for (auto _ : state)

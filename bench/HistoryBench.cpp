@@ -1,8 +1,8 @@
 // The library's history: what keeping a replaced object costs, alone and in a whole-bank receive.
 #include "VirtualRig.h"
-#include "comms/MidiCntrState.h"
+#include "comms/InstrumentState.h"
 #include "comms/VirtualInstrument.h"
-#include "comms/ZK5Class.h"
+#include "comms/ObjectStore.h"
 #include "resources/FactoryBanks.h"
 
 #include <benchmark/benchmark.h>

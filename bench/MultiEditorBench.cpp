@@ -4,12 +4,12 @@
 // sixteen-zone multi built, loaded and painted, and a sixteen-zone multi
 // asked for again from the virtual instrument with no wire limit until its
 // last zone has arrived in the multi object.
-#include "comms/LibraryFiles.h"
+#include "library/LibraryFiles.h"
 #include "comms/VirtualInstrument.h"
-#include "arrange/DaduRAAudioProcessor.h"
-#include "comms/ZK5Class.h"
+#include "arrange/ArrangementProcessor.h"
+#include "comms/ObjectStore.h"
 #include "editors/CopyDialogs.h"
-#include "editors/SetupEdit.h"
+#include "editors/MultiEditor.h"
 #include "model/ProgramRecord.h"
 
 #include "bench/BenchMain.h"
@@ -22,7 +22,7 @@ struct Rig : private juce::ChangeListener
     Rig()
     {
         auto driver = std::make_unique<MidiDriverWithVirtualInstrument> (nullptr);
-        processor = std::make_unique<DaduRAAudioProcessor> (std::move (driver), std::make_unique<ZK5Class> (library::folder()));
+        processor = std::make_unique<ArrangementProcessor> (std::move (driver), std::make_unique<ObjectStore> (library::folder()));
         midi().getPorts()->selectInput (1);
         midi().getPorts()->selectOutput (1);
         store().multiEdit.addChangeListener (this);
@@ -34,8 +34,8 @@ struct Rig : private juce::ChangeListener
 
     ~Rig() override { store().multiEdit.removeChangeListener (this); }
 
-    MidiCntrState& midi() { return processor->getMidi(); }
-    ZK5Class& store() { return midi().getStore(); }
+    InstrumentState& midi() { return processor->getMidi(); }
+    ObjectStore& store() { return midi().getStore(); }
 
     /** Asks for the whole multi and waits until its last zone is in the multi object. */
     void reload()
@@ -51,7 +51,7 @@ struct Rig : private juce::ChangeListener
 
     void changeListenerCallback (juce::ChangeBroadcaster*) override { arrived = store().multiEdit.changeStatus; }
 
-    std::unique_ptr<DaduRAAudioProcessor> processor;
+    std::unique_ptr<ArrangementProcessor> processor;
     int arrived = -1;
 };
 
@@ -59,7 +59,7 @@ struct Rig : private juce::ChangeListener
 void BM_SwitchPage (benchmark::State& state)
 {
     Rig rig;
-    SetupEdit editor (rig.midi());
+    MultiEditor editor (rig.midi());
     editor.open ({ 0, 0, 992, 684 });
     juce::Image canvas (juce::Image::ARGB, 992, 684, true);
     const int target = (int) state.range (0);
@@ -108,7 +108,7 @@ void BM_OpenCopyDialogWith32Layers (benchmark::State& state)
     juce::Image canvas (juce::Image::ARGB, 992, 684, true);
     for (auto _ : state)
     {
-        Prg_Copy dialog (rig.midi(), 0, 0);
+        ProgramCopyDialog dialog (rig.midi(), 0, 0);
         dialog.setBounds (0, 0, 992, 684);
         dialog.open (992, 0);
         dialog.chooseSource (4600);
@@ -125,7 +125,7 @@ void BM_MixPageSixteenZones (benchmark::State& state)
     int columns = 0;
     for (auto _ : state)
     {
-        Setp_Mix mix (rig.midi());
+        MultiMixPage mix (rig.midi());
         mix.setBounds (0, 0, 874, 466);
         mix.showZone (0);
         juce::Graphics g (canvas);

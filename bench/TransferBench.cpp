@@ -1,10 +1,10 @@
 // The protocol codec and the transfer engine against the virtual instrument.
 #include "VirtualRig.h"
-#include "comms/MidiCntrState.h"
+#include "comms/InstrumentState.h"
 #include "comms/ObjectSender.h"
-#include "comms/ProgBar.h"
+#include "app/TransferPanel.h"
 #include "comms/VirtualInstrument.h"
-#include "comms/ZK5Class.h"
+#include "comms/ObjectStore.h"
 
 #include <benchmark/benchmark.h>
 
@@ -106,7 +106,7 @@ BENCHMARK (BM_ReceiveOverAFivePinCable)->Arg (0)->Arg (1)->Arg (2)->Unit (benchm
 /** Paints the transfer panel at a display's rate while a run goes on, as the screen would. */
 struct PanelPainter : private juce::Timer
 {
-    explicit PanelPainter (ProgBar& p)
+    explicit PanelPainter (TransferPanel& p)
         : panel (p)
     {
         startTimerHz (60);
@@ -117,7 +117,7 @@ struct PanelPainter : private juce::Timer
         benchmark::DoNotOptimize (panel.createComponentSnapshot (panel.getLocalBounds()));
         ++frames;
     }
-    ProgBar& panel;
+    TransferPanel& panel;
     int frames = 0;
 };
 
@@ -128,9 +128,9 @@ void BM_ReceiveBankThroughPanelAtUsbRate (benchmark::State& state)
     BenchRig rig;
     rig.instrument->setWireRate (VirtualInstrument::USB_BYTES_PER_SECOND);
     rig.midi.setTransferRouting (true);
-    ProgBar panel (rig.midi);
+    TransferPanel panel (rig.midi);
     panel.setSize (1016, 676);
-    panel.prepare (typeProgram, ProgBar::RECEIVE);
+    panel.prepare (typeProgram, TransferPanel::RECEIVE);
     double seconds = 0, wireSeconds = 0, sleptSeconds = 0;
     int frames = 0;
     for (auto _ : state)

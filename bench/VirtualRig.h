@@ -1,8 +1,8 @@
 #pragma once
 
-#include "comms/MidiCntrState.h"
+#include "comms/InstrumentState.h"
 #include "comms/VirtualInstrument.h"
-#include "comms/ZK5Class.h"
+#include "comms/ObjectStore.h"
 
 // The editor's own message loop blocks until the next event; runDispatchLoopUntil
 // sleeps a millisecond when idle, which would be measured as engine latency.
@@ -17,7 +17,7 @@ struct BenchRig
 {
     BenchRig()
         : folder (juce::File::createTempFile ("zk7bench")),
-          midi (makeDriver(), std::make_unique<ZK5Class> (folder), folder)
+          midi (makeDriver(), std::make_unique<ObjectStore> (folder), folder)
     {
         midi.createPorts();
         midi.getPorts()->selectInput (1);
@@ -33,8 +33,8 @@ struct BenchRig
         return driver;
     }
 
-    ZK5Class& store() { return midi.getStore(); }
-    FIFO_Class& transfer() { return store().transfer; }
+    ObjectStore& store() { return midi.getStore(); }
+    TransferEngine& transfer() { return store().transfer; }
 
     /** Receives a range of programs and returns the seconds it took. */
     double receive (int first, int last)
@@ -48,5 +48,5 @@ struct BenchRig
 
     juce::File folder;
     VirtualInstrument* instrument = nullptr;
-    MidiCntrState midi;
+    InstrumentState midi;
 };

@@ -1,7 +1,7 @@
 // Painting the program grid over a whole bank while scrolling.
-#include "browse/iPrgSelClass.h"
-#include "comms/LibraryFiles.h"
-#include "comms/ZK5Class.h"
+#include "browse/ProgramBrowser.h"
+#include "library/LibraryFiles.h"
+#include "comms/ObjectStore.h"
 #include "model/ObjectType.h"
 #include "resources/FactoryBanks.h"
 #include "widgets/ProgramGrid.h"
@@ -16,7 +16,7 @@ void BM_PaintProgramGrid (benchmark::State& state)
     BankIndex bank;
     bank.build (typeProgram, Bytes (factory.data, factory.data + factory.size), 8191);
 
-    StsGrid_Prg grid (&bank);
+    ProgramGrid grid (&bank);
     grid.setSize (800, 43 * 14);
     grid.loadIds (BankIndex::LIST_ALL, 0);   // all 8192 IDs, empty ones included
     juce::Image canvas (juce::Image::ARGB, grid.getWidth(), grid.getHeight(), true);
@@ -35,15 +35,15 @@ BENCHMARK (BM_PaintProgramGrid)->Unit (benchmark::kMicrosecond);
 /** Switching the browser's category, bank or search text relists the whole program bank. */
 void BM_BrowserRelist (benchmark::State& state)
 {
-    DaduRAAudioProcessor processor (nullptr, std::make_unique<ZK5Class> (library::folder()));
-    iPrgSelClass browser (processor);
+    ArrangementProcessor processor (nullptr, std::make_unique<ObjectStore> (library::folder()));
+    ProgramBrowser browser (processor);
     int step = 0;
     for (auto _ : state)
     {
         switch (step++ % 4)
         {
             case 0: browser.setListMode (1 + step % 14, true); break;
-            case 1: browser.setListMode (iPrgSelClass::ALL, false); break;
+            case 1: browser.setListMode (ProgramBrowser::ALL, false); break;
             case 2: browser.setSearchText (step % 8 == 2 ? "gra" : "pad"); break;
             default: browser.setSearchText ({}); break;
         }

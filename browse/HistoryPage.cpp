@@ -1,5 +1,5 @@
 #include "browse/HistoryPage.h"
-#include "comms/ZK5Class.h"
+#include "comms/ObjectStore.h"
 #include "editors/VersionDiff.h"
 #include "widgets/Palette.h"
 
@@ -11,8 +11,8 @@ const int historyTypes[] = {
 };
 }
 
-HistoryPage::HistoryPage (DaduRAAudioProcessor& p)
-    : LibPage (p)
+HistoryPage::HistoryPage (ArrangementProcessor& p)
+    : LibraryManagerPage (p)
 {
     for (const int type : historyTypes)
         typeBox.addItem (objectTypeInfo (type)->cliName, type);
@@ -129,7 +129,7 @@ void HistoryPage::libButClicked (juce::Component*, int id)
 
 void HistoryPage::resized()
 {
-    LibPage::resized();
+    LibraryManagerPage::resized();
     typeBox.setBounds (10, 10, 190, 26);
     idField.setBounds (210, 10, 100, 26);
     versions.setBounds (10, 44, 300, 196);

@@ -1,15 +1,15 @@
 #pragma once
 
-#include "browse/LibPage.h"
+#include "browse/LibraryManagerPage.h"
 #include "model/HistoryFile.h"
 
-class ZK5Class;
+class ObjectStore;
 
 /** The HISTORY page: the versions the library kept of one object (a type and an ID,
     at first the program of the current channel), newest first, what the selected
     one differs in from the object now, and RESTORE, which puts it back into the
     library (the object it replaces is kept in turn). */
-class HistoryPage : public LibPage
+class HistoryPage : public LibraryManagerPage
 {
 public:
     enum HistoryId
@@ -18,7 +18,7 @@ public:
         RESTORE = 1241
     };
 
-    explicit HistoryPage (DaduRAAudioProcessor& processor);
+    explicit HistoryPage (ArrangementProcessor& processor);
 
     /** Shows the versions of an object, as choosing its type and typing its ID and SHOW do. */
     void choose (int typeCode, int id);

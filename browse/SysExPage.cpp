@@ -1,7 +1,7 @@
 #include "browse/SysExPage.h"
-#include "arrange/FileMan.h"
-#include "comms/SysExLibrary.h"
-#include "comms/ZK5Class.h"
+#include "browse/FileDialog.h"
+#include "library/SysExLibrary.h"
+#include "comms/ObjectStore.h"
 #include "widgets/Palette.h"
 
 namespace
@@ -9,12 +9,12 @@ namespace
 /** Programs and multis share their IDs: the factory's below 4096, the player's from there on. */
 int highestSysExId()
 {
-    return FIFO_Class::highestId (typeProgram);
+    return TransferEngine::highestId (typeProgram);
 }
 }
 
-SysExPage::SysExPage (DaduRAAudioProcessor& p)
-    : LibPage (p)
+SysExPage::SysExPage (ArrangementProcessor& p)
+    : LibraryManagerPage (p)
 {
     log.setMultiLine (true);
     log.setReadOnly (true);
@@ -44,7 +44,7 @@ SysExPage::SysExPage (DaduRAAudioProcessor& p)
 
 void SysExPage::paint (juce::Graphics& g)
 {
-    LibPage::paint (g);
+    LibraryManagerPage::paint (g);
     g.setColour (juce::Colour (palette::libraryText));
     g.setFont (juce::Font ("Arial", 13.0f, juce::Font::plain));
     g.drawText ("From", fromField.getBounds().withX (320).withWidth (36), juce::Justification::centredLeft);
@@ -53,7 +53,7 @@ void SysExPage::paint (juce::Graphics& g)
 
 void SysExPage::resized()
 {
-    LibPage::resized();
+    LibraryManagerPage::resized();
     log.setBounds (10, 10, 300, getStatusArea().getY() - 16);
     fromField.setBounds (358, 10, 54, 28);
     toField.setBounds (getWidth() - 64, 10, 54, 28);
@@ -81,7 +81,7 @@ void SysExPage::libButClicked (juce::Component*, int id)
 std::optional<std::pair<int, int>> SysExPage::chosenRange (int typeCode)
 {
     const int first = fromField.getText().getIntValue(), last = toField.getText().getIntValue();
-    const int highest = FIFO_Class::highestId (typeCode);
+    const int highest = TransferEngine::highestId (typeCode);
     if (fromField.isEmpty() || toField.isEmpty() || first < 1 || last > highest || first > last)
     {
         setStatus ("Choose IDs from 1 to " + juce::String (highest) + ", From no higher than To; nothing was exported.");
@@ -97,9 +97,10 @@ void SysExPage::exportBank (int typeCode)
         return;
     const auto [first, last] = *range;
     const juce::String kind (typeCode == typeProgram ? "Programs" : "Multis");
-    const bool wholeBank = first == 1 && last == FIFO_Class::highestId (typeCode);
-    FileMan chooser;
-    if (! chooser.run (FileMan::SAVE, FileMan::SAVE_SYX, kind + (wholeBank ? juce::String() : " " + juce::String (first) + "-" + juce::String (last)) + ".syx"))
+    const bool wholeBank = first == 1 && last == TransferEngine::highestId (typeCode);
+    FileDialog chooser;
+    if (! chooser.run (FileDialog::SAVE, FileDialog::SAVE_SYX,
+                       kind + (wholeBank ? juce::String() : " " + juce::String (first) + "-" + juce::String (last)) + ".syx"))
         return;
     const auto target = chooser.getChosenFile();
     const auto result = syxlibrary::exportRange (store, typeCode, first, last, target);
@@ -111,8 +112,8 @@ void SysExPage::exportBank (int typeCode)
 
 void SysExPage::importFile()
 {
-    FileMan chooser;
-    if (! chooser.run (FileMan::OPEN, FileMan::LOAD_SYX, {}))
+    FileDialog chooser;
+    if (! chooser.run (FileDialog::OPEN, FileDialog::LOAD_SYX, {}))
         return;
     pendingSource = chooser.getChosenFile();
     pendingImport = syxlibrary::readFile (pendingSource);
@@ -127,7 +128,7 @@ void SysExPage::textMessageAnswered (int buttonId, int purpose)
     closeDialog();
     if (purpose != IMPORT_SYX)
         return;
-    if (buttonId == TextInputCont::OK)
+    if (buttonId == TextDialog::OK)
         takeImport();
     else
         addLine ("Nothing was imported from " + pendingSource.getFileName() + ".");

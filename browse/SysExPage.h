@@ -1,12 +1,12 @@
 #pragma once
 
-#include "browse/LibPage.h"
+#include "browse/LibraryManagerPage.h"
 #include "comms/SysExFile.h"
 
 /** The SYSEX page: the library's programs and multis of an ID range (the whole bank,
     the user IDs or any From..To) out to .syx files, and .syx files (written here, by
     other tools, or received from the instrument) into the library, which is saved at once. */
-class SysExPage : public LibPage
+class SysExPage : public LibraryManagerPage
 {
 public:
     enum SysExId
@@ -18,7 +18,7 @@ public:
         USER_IDS = 1234
     };
 
-    explicit SysExPage (DaduRAAudioProcessor& processor);
+    explicit SysExPage (ArrangementProcessor& processor);
     /** What was written and read, a line each. */
     const juce::TextEditor& getLog() const { return log; }
     /** The IDs the exports take, From and To. */

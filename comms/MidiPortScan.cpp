@@ -1,7 +1,7 @@
 #include "comms/MidiPortScan.h"
 #include "comms/VirtualInstrument.h"
 
-MidiPortScan::MidiPortScan (MidiCntrState& state)
+MidiPortScan::MidiPortScan (InstrumentState& state)
     : midi (state)
 {}
 
@@ -27,8 +27,8 @@ void MidiPortScan::start()
     }
     inputs = systemCount (ports->getInputNames());
     outputs = systemCount (ports->getOutputNames());
-    rememberedInput = midi.getSettings()[MidiSettings::INPUT_PORT];
-    rememberedOutput = midi.getSettings()[MidiSettings::OUTPUT_PORT];
+    rememberedInput = midi.getSettings()[SettingsFile::INPUT_PORT];
+    rememberedOutput = midi.getSettings()[SettingsFile::OUTPUT_PORT];
     midi.forgetSupportedDevice();
     midi.setScanning (true);
     choosingInput = true;
@@ -81,8 +81,8 @@ void MidiPortScan::finish (bool found)
     if (! found)
     {
         // The last pair tried stays open, but the next start looks for the ports the player chose.
-        midi.getSettings().set (MidiSettings::INPUT_PORT, rememberedInput);
-        midi.getSettings().set (MidiSettings::OUTPUT_PORT, rememberedOutput);
+        midi.getSettings().set (SettingsFile::INPUT_PORT, rememberedInput);
+        midi.getSettings().set (SettingsFile::OUTPUT_PORT, rememberedOutput);
     }
     if (onFinished)
         onFinished (found);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "comms/MidiCntrState.h"
+#include "comms/InstrumentState.h"
 
 #include <functional>
 
@@ -13,7 +13,7 @@ class MidiPortScan : private juce::Timer
 public:
     static constexpr int DWELL_MS = 200;
 
-    explicit MidiPortScan (MidiCntrState& state);
+    explicit MidiPortScan (InstrumentState& state);
     ~MidiPortScan() override;
 
     /** Called once when the scan ends: true when the instrument answered. */
@@ -29,7 +29,7 @@ private:
     void finish (bool found);
     static int systemCount (const juce::StringArray& names);
 
-    MidiCntrState& midi;
+    InstrumentState& midi;
     bool choosingInput = true;
     int inputs = 0, outputs = 0;
     int input = 0, output = 0;

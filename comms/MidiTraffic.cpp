@@ -1,5 +1,5 @@
 #include "comms/MidiTraffic.h"
-#include "model/ParDes.h"
+#include "model/ValueFormat.h"
 
 void MidiTraffic::record (Direction direction, const uint8_t* data, size_t size)
 {
@@ -97,7 +97,7 @@ juce::String MonitorDecoder::describeChannelMessage (const protocol::Bytes& b)
     const int status = b[0] & 0xF0;
     const int data1 = b.size() > 1 ? b[1] & 0x7F : 0, data2 = b.size() > 2 ? b[2] & 0x7F : 0;
     // The editors' note names, with the number, which no naming convention can confuse.
-    const auto note = [] (int n) { return juce::String (pardes::noteName (n)) + " (" + juce::String (n) + ")"; };
+    const auto note = [] (int n) { return juce::String (valueformat::noteName (n)) + " (" + juce::String (n) + ")"; };
     switch (status)
     {
         case 0x90: return data2 == 0 ? "Note Off " + note (data1) : "Note On " + note (data1) + "  vel " + juce::String (data2);

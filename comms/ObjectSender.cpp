@@ -1,6 +1,6 @@
 #include "comms/ObjectSender.h"
-#include "comms/EditBufferImage.h"
-#include "comms/ZK5Class.h"
+#include "comms/EditBufferMessages.h"
+#include "comms/ObjectStore.h"
 #include "model/ObjectType.h"
 
 namespace
@@ -12,7 +12,7 @@ std::string plural (int count, int typeCode)
 }
 }
 
-ObjectSender::ObjectSender (MidiCntrState& m)
+ObjectSender::ObjectSender (InstrumentState& m)
     : midi (m),
       store (m.getStore())
 {
@@ -41,7 +41,7 @@ std::vector<int> ObjectSender::idsToSend (int typeCode, int first, int last) con
     const auto* bank = canSend (typeCode) ? store.bankOf (typeCode) : nullptr;
     if (bank == nullptr)
         return found;
-    for (int id = std::max (first, objectid::FIRST_USER); id <= std::min (last, FIFO_Class::highestId (typeCode)); ++id)
+    for (int id = std::max (first, objectid::FIRST_USER); id <= std::min (last, TransferEngine::highestId (typeCode)); ++id)
         if (bank->exists (id))
             found.push_back (id);
     return found;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "comms/MidiCntrState.h"
+#include "comms/InstrumentState.h"
 #include "model/BankIndex.h"
 
 #include <juce_events/juce_events.h>
@@ -26,7 +26,7 @@ public:
         done
     };
 
-    explicit ObjectSender (MidiCntrState& midi);
+    explicit ObjectSender (InstrumentState& midi);
     ~ObjectSender() override;
 
     /** Whether a type can be sent: programs and multis. */
@@ -69,8 +69,8 @@ private:
     BankIndex* libraryBank() const;
     static Bytes expectedRecord (const Bytes& record, bool& nameCut);
 
-    MidiCntrState& midi;
-    ZK5Class& store;
+    InstrumentState& midi;
+    ObjectStore& store;
     Phase phase = Phase::idle;
     int type = 0, channel = 0;
     std::vector<int> ids;

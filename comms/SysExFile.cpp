@@ -1,5 +1,5 @@
 #include "comms/SysExFile.h"
-#include "comms/EditBufferImage.h"
+#include "comms/EditBufferMessages.h"
 #include "model/MultiRecord.h"
 #include "model/ObjectType.h"
 #include "model/ProgramRecord.h"

@@ -1,7 +1,7 @@
 #include "comms/VirtualInstrument.h"
-#include "comms/EditBufferImage.h"
-#include "comms/LibraryFiles.h"
-#include "comms/VirtualKeys.h"
+#include "comms/EditBufferMessages.h"
+#include "library/LibraryFiles.h"
+#include "comms/VirtualKeysFile.h"
 #include "model/ArpData.h"
 #include "model/MultiParams.h"
 #include "model/MultiRecord.h"
@@ -449,7 +449,7 @@ void VirtualInstrument::applyParameterChange (int channel, const protocol::Param
 {
     // Program and layer parameters change the channel's edit buffer, multi ones the multi buffer;
     // the replies carry them.
-    if (! program::param::applyToRecord (channelBuffers[channel], address, value) && ! vpt::applyToRecord (channelBuffers[channel], address, value)
+    if (! program::param::applyToRecord (channelBuffers[channel], address, value) && ! virtualparams::applyToRecord (channelBuffers[channel], address, value)
         && ! multi::param::applyToRecord (multiBuffer, address, value))
         applyArpeggiatorChange (channel, address, value);
 }

@@ -2,7 +2,7 @@
 
 #include "comms/MidiPortDriver.h"
 #include "comms/SysExAssembler.h"
-#include "comms/VirtualKeys.h"
+#include "comms/VirtualKeysFile.h"
 #include "comms/WireFaults.h"
 #include "model/BankIndex.h"
 

@@ -1,6 +1,6 @@
 #include "editors/ArpEditor.h"
 #include "editors/FieldBindings.h"
-#include "comms/ZK5Class.h"
+#include "comms/ObjectStore.h"
 #include "model/ObjectType.h"
 #include "widgets/FeelAndLook.h"
 #include "widgets/Palette.h"
@@ -12,8 +12,8 @@ constexpr int GROUP = 470;
 constexpr int ROW_A = 6, ROW_B = 58, ROW_C = 112, ROW_D = 164, ROW_E = 216;
 constexpr int SEQUENCER_X = 90, SEQUENCER_Y = ROW_C, SCROLL_HEIGHT = 16;
 
-using F = Arp_Cont::Field;
-using K = VlmCont::Kind;
+using F = ArpPanel::Field;
+using K = ParameterControl::Kind;
 
 // Label, field, range, display code, group, address (level/block/sub/param; the context fills in level,
 // channel, unit and block), bit role, kind, bounds. Fields that share a place are never shown together.
@@ -65,21 +65,21 @@ bool shownInMode (int field, int mode)
 }
 
 //==============================================================================
-ArpAddress ArpAddress::of (const MidiCntrState::ArpContext& context)
+ArpAddress ArpAddress::of (const InstrumentState::ArpContext& context)
 {
-    if (context.kind == MidiCntrState::ARP_ZONE)
+    if (context.kind == InstrumentState::ARP_ZONE)
         return { 5, 0, juce::jlimit (0, 15, context.number), 5 };
     return { 1, juce::jlimit (0, 15, context.number), 0, 6 };
 }
 
 //==============================================================================
-ArpSeqLane::ArpSeqLane (int laneIndex, juce::Colour c)
+StepLane::StepLane (int laneIndex, juce::Colour c)
     : info (arp::laneInfo (laneIndex)),
       lane (laneIndex),
       colour (c)
 {}
 
-void ArpSeqLane::setValues (const juce::Array<int>& newValues)
+void StepLane::setValues (const juce::Array<int>& newValues)
 {
     values.clearQuick();
     for (const int v : newValues)
@@ -87,19 +87,19 @@ void ArpSeqLane::setValues (const juce::Array<int>& newValues)
     repaint();
 }
 
-juce::Rectangle<int> ArpSeqLane::barArea (int step) const
+juce::Rectangle<int> StepLane::barArea (int step) const
 {
     return { step * STEP_WIDTH + 4, 4, STEP_WIDTH - 8, juce::jmax (1, getHeight() - 22) };
 }
 
-int ArpSeqLane::valueAtY (int y) const
+int StepLane::valueAtY (int y) const
 {
     const auto area = barArea (0);
     const float position = (float) (area.getBottom() - y) / (float) area.getHeight();
     return juce::jlimit (info.min, info.max, info.min + juce::roundToInt (position * (float) (info.max - info.min)));
 }
 
-juce::String ArpSeqLane::valueText (int value) const
+juce::String StepLane::valueText (int value) const
 {
     switch (lane)
     {
@@ -110,7 +110,7 @@ juce::String ArpSeqLane::valueText (int value) const
     }
 }
 
-void ArpSeqLane::paint (juce::Graphics& g)
+void StepLane::paint (juce::Graphics& g)
 {
     g.fillAll (panelColour);
     g.setFont (juce::Font ("Arial", 12.0f, juce::Font::plain));
@@ -136,25 +136,25 @@ void ArpSeqLane::paint (juce::Graphics& g)
     }
 }
 
-int ArpSeqLane::stepAt (int x) const
+int StepLane::stepAt (int x) const
 {
     return x >= 0 && x / STEP_WIDTH < values.size() ? x / STEP_WIDTH : -1;
 }
 
-bool ArpSeqLane::followsPointer (const juce::MouseEvent& e) const
+bool StepLane::followsPointer (const juce::MouseEvent& e) const
 {
     // Notes are placed a semitone at a time: the lane's height holds too many of them.
     return lane != arp::NOTES && ! e.mods.isShiftDown();
 }
 
-float ArpSeqLane::pixelsPerStep() const
+float StepLane::pixelsPerStep() const
 {
     if (lane == arp::NOTES)
         return PIXELS_PER_SEMITONE;
     return (float) barArea (0).getHeight() / (float) juce::jmax (1, info.max - info.min);
 }
 
-void ArpSeqLane::mouseDown (const juce::MouseEvent& e)
+void StepLane::mouseDown (const juce::MouseEvent& e)
 {
     dragStep = stepAt (e.x);
     if (dragStep < 0)
@@ -164,7 +164,7 @@ void ArpSeqLane::mouseDown (const juce::MouseEvent& e)
         editAt (e.getPosition());
 }
 
-void ArpSeqLane::mouseDrag (const juce::MouseEvent& e)
+void StepLane::mouseDrag (const juce::MouseEvent& e)
 {
     if (dragStep < 0)
         return;
@@ -178,20 +178,20 @@ void ArpSeqLane::mouseDrag (const juce::MouseEvent& e)
     }
 }
 
-void ArpSeqLane::mouseWheelMove (const juce::MouseEvent& e, const juce::MouseWheelDetails& wheel)
+void StepLane::mouseWheelMove (const juce::MouseEvent& e, const juce::MouseWheelDetails& wheel)
 {
     const int step = stepAt (e.x);
     if (wheel.deltaY != 0.0f && step >= 0)
         setStep (step, values[step] + (wheel.deltaY > 0 ? 1 : -1));
 }
 
-void ArpSeqLane::editAt (juce::Point<int> position)
+void StepLane::editAt (juce::Point<int> position)
 {
     if (const int step = stepAt (position.x); step >= 0)
         setStep (step, valueAtY (position.y));
 }
 
-void ArpSeqLane::setStep (int step, int value)
+void StepLane::setStep (int step, int value)
 {
     value = juce::jlimit (info.min, info.max, value);
     if (value == values[step])
@@ -203,13 +203,13 @@ void ArpSeqLane::setStep (int step, int value)
 }
 
 //==============================================================================
-SeqArp_Cont::SeqArp_Cont()
+StepSequencer::StepSequencer()
 {
     for (auto* lane : lanes)
         addAndMakeVisible (lane);
 }
 
-void SeqArp_Cont::setSteps (int n)
+void StepSequencer::setSteps (int n)
 {
     steps = juce::jlimit (0, arp::MAX_STEPS, n);
     for (int k = 0; k < arp::LANE_COUNT; ++k)
@@ -221,22 +221,22 @@ void SeqArp_Cont::setSteps (int n)
             kept.add (step < lane.getStepCount() ? lane.getValue (step) : arp::laneInfo (k).neutral);
         lane.setValues (kept);
     }
-    setSize (steps * ArpSeqLane::STEP_WIDTH, HEADER + arp::LANE_COUNT * laneHeight);
+    setSize (steps * StepLane::STEP_WIDTH, HEADER + arp::LANE_COUNT * laneHeight);
 }
 
-void SeqArp_Cont::setLaneHeight (int height)
+void StepSequencer::setLaneHeight (int height)
 {
     laneHeight = juce::jmax (40, height);
     setSize (getWidth(), HEADER + arp::LANE_COUNT * laneHeight);
 }
 
-void SeqArp_Cont::resized()
+void StepSequencer::resized()
 {
     for (int k = 0; k < arp::LANE_COUNT; ++k)
         lanes[(size_t) k]->setBounds (0, HEADER + k * laneHeight, getWidth(), laneHeight);
 }
 
-void SeqArp_Cont::paint (juce::Graphics& g)
+void StepSequencer::paint (juce::Graphics& g)
 {
     g.fillAll (panelColour);
     g.setFont (juce::Font ("Arial", 12.0f, juce::Font::bold));
@@ -244,12 +244,12 @@ void SeqArp_Cont::paint (juce::Graphics& g)
     {
         // Every fourth step is marked, as a bar line would be.
         g.setColour (step % 4 == 0 ? captionColour : juce::Colour (palette::quietText));
-        g.drawText (juce::String (step + 1), step * ArpSeqLane::STEP_WIDTH, 0, ArpSeqLane::STEP_WIDTH, HEADER, juce::Justification::centred);
+        g.drawText (juce::String (step + 1), step * StepLane::STEP_WIDTH, 0, StepLane::STEP_WIDTH, HEADER, juce::Justification::centred);
     }
 }
 
 //==============================================================================
-Arp_Cont::Arp_Cont (MidiCntrState& s, MidiCntrState::ArpContext arpContext)
+ArpPanel::ArpPanel (InstrumentState& s, InstrumentState::ArpContext arpContext)
     : EditPanel (s),
       context (arpContext),
       address (ArpAddress::of (arpContext))
@@ -280,7 +280,7 @@ Arp_Cont::Arp_Cont (MidiCntrState& s, MidiCntrState::ArpContext arpContext)
     }
 
     keyBar.draggable = true;
-    keyBar.setMode (ZoneKeyClass::RANGE);
+    keyBar.setMode (KeyRangeBar::RANGE);
     keyBar.addChangeListener (this);
     addAndMakeVisible (keyBar);
 
@@ -291,7 +291,7 @@ Arp_Cont::Arp_Cont (MidiCntrState& s, MidiCntrState::ArpContext arpContext)
     }
     sequencerWindow.addAndMakeVisible (sequencer);
     addAndMakeVisible (sequencerWindow);
-    scrollBar.configure (true, 0, 0, 10, SCROLL_HEIGHT, LscrollClass::SCROLL_BAR);
+    scrollBar.configure (true, 0, 0, 10, SCROLL_HEIGHT, KitScrollBar::SCROLL_BAR);
     scrollBar.addChangeListener (this);
     addAndMakeVisible (scrollBar);
 
@@ -304,7 +304,7 @@ Arp_Cont::Arp_Cont (MidiCntrState& s, MidiCntrState::ArpContext arpContext)
     applyVisibility();
 }
 
-VlmCont* Arp_Cont::control (int fieldId) const
+ParameterControl* ArpPanel::control (int fieldId) const
 {
     for (auto* c : controls)
         if (c->getFieldId() == fieldId)
@@ -312,7 +312,7 @@ VlmCont* Arp_Cont::control (int fieldId) const
     return nullptr;
 }
 
-void Arp_Cont::load (const Bytes& data)
+void ArpPanel::load (const Bytes& data)
 {
     for (auto* c : controls)
         if (c->getFieldId() != F::PRESET)
@@ -334,7 +334,7 @@ void Arp_Cont::load (const Bytes& data)
     repaint();
 }
 
-void Arp_Cont::askForData()
+void ArpPanel::askForData()
 {
     if (isZoneContext())
         state.getStore().requestMultiBlock (2, address.unit);
@@ -342,22 +342,22 @@ void Arp_Cont::askForData()
         state.getStore().requestProgramBlock (address.channel, 6);
 }
 
-void Arp_Cont::showSteps (int n)
+void ArpPanel::showSteps (int n)
 {
     sequencer.setSteps (n);
     scrollBar.maximum = juce::jmax (0, sequencer.getWidth() - sequencerWindow.getWidth());
-    scrollBar.step = ArpSeqLane::STEP_WIDTH;
+    scrollBar.step = StepLane::STEP_WIDTH;
     scrollBar.setValue (juce::jmin (scrollBar.getValue(), scrollBar.maximum));
     sequencer.setTopLeftPosition (-scrollBar.getValue(), 0);
     scrollBar.repaint();
 }
 
-void Arp_Cont::sendStep (int param, int step, int value)
+void ArpPanel::sendStep (int param, int step, int value)
 {
     state.sendParameterEdit (0, address.parameter (param, step), address.channel, value);
 }
 
-void Arp_Cont::applyVisibility()
+void ArpPanel::applyVisibility()
 {
     const int mode = control (F::MODE)->getValue();
     const int shiftMode = control (F::SHIFT_MODE)->getValue(), velocity = control (F::VELOCITY)->getValue();
@@ -391,7 +391,7 @@ void Arp_Cont::applyVisibility()
     repaint();
 }
 
-void Arp_Cont::valueChanged (VlmCont& c)
+void ArpPanel::valueChanged (ParameterControl& c)
 {
     switch (c.getFieldId())
     {
@@ -424,7 +424,7 @@ void Arp_Cont::valueChanged (VlmCont& c)
     }
 }
 
-void Arp_Cont::changeListenerCallback (juce::ChangeBroadcaster* source)
+void ArpPanel::changeListenerCallback (juce::ChangeBroadcaster* source)
 {
     if (source == &keyBar)
     {
@@ -437,19 +437,19 @@ void Arp_Cont::changeListenerCallback (juce::ChangeBroadcaster* source)
         EditPanel::changeListenerCallback (source);
 }
 
-void Arp_Cont::buttonClicked (StsBut*, int)
+void ArpPanel::buttonClicked (KitButton*, int)
 {
     pending.push (command::make (command::CLOSE, 0, 0, 0));
     sendChangeMessage();
 }
 
-void Arp_Cont::timerCallback()
+void ArpPanel::timerCallback()
 {
     stopTimer();
     message.setVisible (false);
 }
 
-void Arp_Cont::resized()
+void ArpPanel::resized()
 {
     const int w = getWidth(), h = getHeight();
     keyBar.setTopLeftPosition (90, ROW_B + 4);
@@ -458,7 +458,7 @@ void Arp_Cont::resized()
 
     // The sequencer fills the rows the step mode leaves free, above the scroll bar and CLOSE.
     const int windowWidth = w - SEQUENCER_X - 20;
-    const int laneHeight = (h - 56 - SCROLL_HEIGHT - 8 - SEQUENCER_Y - SeqArp_Cont::HEADER) / arp::LANE_COUNT;
+    const int laneHeight = (h - 56 - SCROLL_HEIGHT - 8 - SEQUENCER_Y - StepSequencer::HEADER) / arp::LANE_COUNT;
     sequencer.setLaneHeight (laneHeight);
     sequencerWindow.setBounds (SEQUENCER_X, SEQUENCER_Y, windowWidth, sequencer.getHeight());
     scrollBar.setBounds (SEQUENCER_X, sequencerWindow.getBottom() + 6, windowWidth, SCROLL_HEIGHT);
@@ -466,35 +466,35 @@ void Arp_Cont::resized()
     refreshBackground();
 }
 
-void Arp_Cont::paintBackground (juce::Graphics& g)
+void ArpPanel::paintBackground (juce::Graphics& g)
 {
     g.fillAll (panelColour);
     g.setColour (juce::Colour (palette::frame));
     g.drawRoundedRectangle (getLocalBounds().toFloat().reduced (0.5f), 6.0f, 1.0f);
 }
 
-void Arp_Cont::paint (juce::Graphics& g)
+void ArpPanel::paint (juce::Graphics& g)
 {
     EditPanel::paint (g);
     if (! sequencerWindow.isVisible())
         return;
     g.setColour (captionColour);
     g.setFont (juce::Font ("Arial", 14.0f, juce::Font::bold));
-    const int laneHeight = (sequencer.getHeight() - SeqArp_Cont::HEADER) / arp::LANE_COUNT;
+    const int laneHeight = (sequencer.getHeight() - StepSequencer::HEADER) / arp::LANE_COUNT;
     for (int lane = 0; lane < arp::LANE_COUNT; ++lane)
-        g.drawText (laneCaptions[lane], 10, SEQUENCER_Y + SeqArp_Cont::HEADER + lane * laneHeight, SEQUENCER_X - 14, laneHeight,
+        g.drawText (laneCaptions[lane], 10, SEQUENCER_Y + StepSequencer::HEADER + lane * laneHeight, SEQUENCER_X - 14, laneHeight,
                     juce::Justification::centredRight);
 }
 
 //==============================================================================
-ArpPGrid::ArpPGrid (const BankIndex* arpBank)
-    : StsGrid (arpBank)
+ArpPresetGrid::ArpPresetGrid (const BankIndex* arpBank)
+    : BankGrid (arpBank)
 {
     rowHeight = 28;
     loadIds (BankIndex::LIST_EXISTING, 0);
 }
 
-APC_Container::APC_Container (const BankIndex* bank, int current)
+ArpPresetFrame::ArpPresetFrame (const BankIndex* bank, int current)
     : grid (bank)
 {
     setSize (600, 400);
@@ -507,7 +507,7 @@ APC_Container::APC_Container (const BankIndex* bank, int current)
     addAndMakeVisible (closeButton);
 }
 
-void APC_Container::changeListenerCallback (juce::ChangeBroadcaster*)
+void ArpPresetFrame::changeListenerCallback (juce::ChangeBroadcaster*)
 {
     for (const auto word : grid.pending.takeAll())
         if (command::code (word) == command::SELECTED && command::value (word) > 0 && picked == 0)
@@ -517,13 +517,13 @@ void APC_Container::changeListenerCallback (juce::ChangeBroadcaster*)
         }
 }
 
-void APC_Container::buttonClicked (StsBut*, int)
+void ArpPresetFrame::buttonClicked (KitButton*, int)
 {
     picked = 0;
     sendChangeMessage();
 }
 
-void APC_Container::paint (juce::Graphics& g)
+void ArpPresetFrame::paint (juce::Graphics& g)
 {
     g.fillAll (panelColour);
     g.setColour (juce::Colour (palette::frame));
@@ -531,11 +531,11 @@ void APC_Container::paint (juce::Graphics& g)
     g.setColour (captionColour);
     g.setFont (juce::Font ("Arial", 16.0f, juce::Font::bold));
     g.drawText ("Arp Presets", 20, 10, 300, 24, juce::Justification::centredLeft);
-    feel::paintFrame (g, closeButton.getX() - 4, closeButton.getY() - 4, closeButton.getWidth() + 8, closeButton.getHeight() + 8);
+    panelframes::paintFrame (g, closeButton.getX() - 4, closeButton.getY() - 4, closeButton.getWidth() + 8, closeButton.getHeight() + 8);
 }
 
 //==============================================================================
-Edit_Arp::Edit_Arp (MidiCntrState& s)
+ArpEditor::ArpEditor (InstrumentState& s)
     : EditPanel (s),
       panel (s, s.getArpContext())
 {
@@ -545,24 +545,24 @@ Edit_Arp::Edit_Arp (MidiCntrState& s)
     panel.askForData();
 }
 
-Edit_Arp::~Edit_Arp()
+ArpEditor::~ArpEditor()
 {
     panel.removeChangeListener (this);
 }
 
-void Edit_Arp::fitToOwner (int width, int height)
+void ArpEditor::fitToOwner (int width, int height)
 {
     setBounds (0, 0, width, height);
 }
 
-void Edit_Arp::resized()
+void ArpEditor::resized()
 {
     panel.setBounds (10, 50, getWidth() - 20, getHeight() - 60);
     if (presets != nullptr)
         presets->setCentrePosition (getLocalBounds().getCentre());
 }
 
-Bytes Edit_Arp::storedData() const
+Bytes ArpEditor::storedData() const
 {
     auto& store = state.getStore();
     const auto& address = panel.getAddress();
@@ -572,12 +572,12 @@ Bytes Edit_Arp::storedData() const
     return edit != nullptr ? edit->getExtraBlock() : Bytes();
 }
 
-void Edit_Arp::refresh()
+void ArpEditor::refresh()
 {
     panel.load (storedData());
 }
 
-juce::String Edit_Arp::title() const
+juce::String ArpEditor::title() const
 {
     const auto& address = panel.getAddress();
     if (panel.isZoneContext())
@@ -586,7 +586,7 @@ juce::String Edit_Arp::title() const
     return "Arpeggiator - Ch. " + juce::String (address.channel + 1) + (edit != nullptr ? "   " + juce::String (edit->getName()) : juce::String());
 }
 
-void Edit_Arp::paint (juce::Graphics& g)
+void ArpEditor::paint (juce::Graphics& g)
 {
     g.fillAll (juce::Colour (palette::page));
     g.setColour (captionColour);
@@ -594,17 +594,17 @@ void Edit_Arp::paint (juce::Graphics& g)
     g.drawText (title(), 20, 12, getWidth() - 40, 26, juce::Justification::centredLeft);
 }
 
-void Edit_Arp::showPresetChooser()
+void ArpEditor::showPresetChooser()
 {
     // 1 stands for the program's own edited arpeggiator, not for preset 1: nothing is marked then.
     const int current = panel.control (F::PRESET)->getValue();
-    presets = std::make_unique<APC_Container> (state.getStore().bankOf (typeArp), current == 1 ? 0 : current);
+    presets = std::make_unique<ArpPresetFrame> (state.getStore().bankOf (typeArp), current == 1 ? 0 : current);
     presets->addChangeListener (this);
     addAndMakeVisible (*presets);
     presets->setCentrePosition (getLocalBounds().getCentre());
 }
 
-bool Edit_Arp::closePresetChooser()
+bool ArpEditor::closePresetChooser()
 {
     if (presets == nullptr)
         return false;
@@ -613,13 +613,13 @@ bool Edit_Arp::closePresetChooser()
     return true;
 }
 
-void Edit_Arp::choosePreset (int id)
+void ArpEditor::choosePreset (int id)
 {
     panel.control (F::PRESET)->setValue (id, false, true);
     panel.askForData();   // the reply brings the preset's settings
 }
 
-void Edit_Arp::panelWords()
+void ArpEditor::panelWords()
 {
     bool told = false;
     for (const auto word : panel.pending.takeAll())
@@ -641,7 +641,7 @@ void Edit_Arp::panelWords()
         sendChangeMessage();
 }
 
-void Edit_Arp::changeListenerCallback (juce::ChangeBroadcaster* source)
+void ArpEditor::changeListenerCallback (juce::ChangeBroadcaster* source)
 {
     if (source == &panel)
         panelWords();

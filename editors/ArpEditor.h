@@ -15,7 +15,7 @@ struct ArpAddress
 {
     int level, channel, unit, block;
 
-    static ArpAddress of (const MidiCntrState::ArpContext& context);
+    static ArpAddress of (const InstrumentState::ArpContext& context);
     protocol::ParamAddress parameter (int param, int step = 0) const { return { level, unit, block, step, param }; }
 };
 
@@ -25,14 +25,14 @@ struct ArpAddress
     a knob turns. With Shift a drag moves the pressed step finely; the wheel
     moves it by one. Each change is reported at once, so it can go to the
     instrument. */
-class ArpSeqLane : public juce::Component
+class StepLane : public juce::Component
 {
 public:
     static constexpr int STEP_WIDTH = 54;
     /** How far a drag in the note lane goes for one semitone. */
     static constexpr float PIXELS_PER_SEMITONE = 5.0f;
 
-    ArpSeqLane (int lane, juce::Colour colour);
+    StepLane (int lane, juce::Colour colour);
 
     void setValues (const juce::Array<int>& newValues);
     int getValue (int step) const { return values[step]; }
@@ -68,71 +68,71 @@ private:
     dragrate::Drag drag;
     int dragStep = -1;
 
-    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ArpSeqLane)
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (StepLane)
 };
 
-class ArpSeq_Note : public ArpSeqLane
+class NoteLane : public StepLane
 {
 public:
-    ArpSeq_Note()
-        : ArpSeqLane (arp::NOTES, juce::Colour (palette::accent))
+    NoteLane()
+        : StepLane (arp::NOTES, juce::Colour (palette::accent))
     {}
 };
-class ArpSeq_Vel : public ArpSeqLane
+class VelocityLane : public StepLane
 {
 public:
-    ArpSeq_Vel()
-        : ArpSeqLane (arp::VELOCITIES, juce::Colour (palette::amber))
+    VelocityLane()
+        : StepLane (arp::VELOCITIES, juce::Colour (palette::amber))
     {}
 };
-class ArpSeq_Dur : public ArpSeqLane
+class DurationLane : public StepLane
 {
 public:
-    ArpSeq_Dur()
-        : ArpSeqLane (arp::DURATIONS, juce::Colour (0xFF7FC67F))
+    DurationLane()
+        : StepLane (arp::DURATIONS, juce::Colour (0xFF7FC67F))
     {}
 };
-class ArpSeq_Beat : public ArpSeqLane
+class BeatLane : public StepLane
 {
 public:
-    ArpSeq_Beat()
-        : ArpSeqLane (arp::BEATS_LANE, juce::Colour (0xFFE07A5F))
+    BeatLane()
+        : StepLane (arp::BEATS_LANE, juce::Colour (0xFFE07A5F))
     {}
 };
 
 /** The step sequencer: the step numbers over the four lanes, 54 pixels a step. */
-class SeqArp_Cont : public juce::Component
+class StepSequencer : public juce::Component
 {
 public:
     static constexpr int HEADER = 18;
 
-    SeqArp_Cont();
+    StepSequencer();
 
     /** Shows n steps, keeping the values of the steps it had. */
     void setSteps (int n);
     int getSteps() const { return steps; }
     void setLaneHeight (int height);
-    ArpSeqLane& getLane (int lane) { return *lanes[(size_t) lane]; }
+    StepLane& getLane (int lane) { return *lanes[(size_t) lane]; }
 
     void paint (juce::Graphics& g) override;
     void resized() override;
 
 private:
-    ArpSeq_Note notes;
-    ArpSeq_Vel velocities;
-    ArpSeq_Dur durations;
-    ArpSeq_Beat beats;
-    std::array<ArpSeqLane*, arp::LANE_COUNT> lanes { &notes, &velocities, &durations, &beats };
+    NoteLane notes;
+    VelocityLane velocities;
+    DurationLane durations;
+    BeatLane beats;
+    std::array<StepLane*, arp::LANE_COUNT> lanes { &notes, &velocities, &durations, &beats };
     int steps = 0;
     int laneHeight = 100;
 
-    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (SeqArp_Cont)
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (StepSequencer)
 };
 
 /** The arpeggiator's parameters, the key range bar and the step sequencer.
     Controls are shown by mode (off, classic arpeggiator, step sequencer); in a
     multi zone the mode belongs to the preset and cannot be changed here. */
-class Arp_Cont : public EditPanel, private juce::Timer, private stsbutListener
+class ArpPanel : public EditPanel, private juce::Timer, private KitButtonListener
 {
 public:
     // clang-format off
@@ -144,19 +144,19 @@ public:
     static constexpr int REFUSAL_MS = 2000;
     static constexpr const char* REFUSAL = "The Arp Mode cannot be changed here. Select Arp Presets instead.";
 
-    Arp_Cont (MidiCntrState& state, MidiCntrState::ArpContext arpContext);
+    ArpPanel (InstrumentState& state, InstrumentState::ArpContext arpContext);
 
     /** Every control silently from an arpeggiator block, the visibility, the sequencer. */
     void load (const Bytes& data);
     /** Asks the instrument for the context's arpeggiator block; its reply reloads the panel. */
     void askForData();
 
-    VlmCont* control (int fieldId) const;
-    bool isZoneContext() const { return context.kind == MidiCntrState::ARP_ZONE; }
+    ParameterControl* control (int fieldId) const;
+    bool isZoneContext() const { return context.kind == InstrumentState::ARP_ZONE; }
     const ArpAddress& getAddress() const { return address; }
-    SeqArp_Cont& getSequencer() { return sequencer; }
-    ZoneKeyClass& getKeyBar() { return keyBar; }
-    LscrollClass& getScrollBar() { return scrollBar; }
+    StepSequencer& getSequencer() { return sequencer; }
+    KeyRangeBar& getKeyBar() { return keyBar; }
+    KitScrollBar& getScrollBar() { return scrollBar; }
     /** The refusal shown after a mode change in a zone; empty when none is shown. */
     juce::String getMessage() const { return message.isVisible() ? message.getText() : juce::String(); }
 
@@ -164,78 +164,78 @@ public:
     void resized() override;
 
 private:
-    void valueChanged (VlmCont& control) override;
+    void valueChanged (ParameterControl& control) override;
     void changeListenerCallback (juce::ChangeBroadcaster* source) override;
-    void buttonClicked (StsBut* button, int id) override;
+    void buttonClicked (KitButton* button, int id) override;
     void timerCallback() override;
     void paintBackground (juce::Graphics& g) override;
     void applyVisibility();
     void showSteps (int n);
     void sendStep (int param, int step, int value);
 
-    const MidiCntrState::ArpContext context;
+    const InstrumentState::ArpContext context;
     const ArpAddress address;
-    ZoneKeyClass keyBar { 505 };
+    KeyRangeBar keyBar { 505 };
     juce::Component sequencerWindow;
-    SeqArp_Cont sequencer;
-    LscrollClass scrollBar;
-    StsBut closeButton { "CLOSE", CLOSE_ID, false, 12.0f, 32 };
+    StepSequencer sequencer;
+    KitScrollBar scrollBar;
+    KitButton closeButton { "CLOSE", CLOSE_ID, false, 12.0f, 32 };
     juce::Label message;
     int loadedMode = 0;
     /** Whether the data shown holds a step sequence; without one, steps are neither shown nor sent. */
     bool stepsHeld = true;
 
-    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Arp_Cont)
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ArpPanel)
 };
 
 /** The list of arpeggiator presets (type 168) to choose one from. */
-class ArpPGrid : public StsGrid
+class ArpPresetGrid : public BankGrid
 {
 public:
-    explicit ArpPGrid (const BankIndex* arpBank);
+    explicit ArpPresetGrid (const BankIndex* arpBank);
 
-    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ArpPGrid)
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ArpPresetGrid)
 };
 
 /** The 600 x 400 frame the preset list is chosen in, with its title and CLOSE. */
-class APC_Container : public juce::Component, public juce::ChangeBroadcaster, private juce::ChangeListener, private stsbutListener
+class ArpPresetFrame : public juce::Component, public juce::ChangeBroadcaster, private juce::ChangeListener, private KitButtonListener
 {
 public:
-    APC_Container (const BankIndex* bank, int current);
+    ArpPresetFrame (const BankIndex* bank, int current);
 
     /** The preset picked, or 0 when the frame was closed without one. */
     int getPicked() const { return picked; }
-    ArpPGrid& getGrid() { return grid; }
+    ArpPresetGrid& getGrid() { return grid; }
 
     void paint (juce::Graphics& g) override;
 
 private:
     void changeListenerCallback (juce::ChangeBroadcaster* source) override;
-    void buttonClicked (StsBut* button, int id) override;
+    void buttonClicked (KitButton* button, int id) override;
 
-    ArpPGrid grid;
-    StsBut closeButton { "CLOSE", buttonid::CLOSE, false, 12.0f, 32 };
+    ArpPresetGrid grid;
+    KitButton closeButton { "CLOSE", buttonid::CLOSE, false, 12.0f, 32 };
     int picked = 0;
 
-    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (APC_Container)
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ArpPresetFrame)
 };
 
 /** The arpeggiator popup of the editor pages: the parameter panel for the
     context the opener recorded in the controller state, and the preset list
     over it while a preset is chosen. The panel's selector requests go up as
     command words; its CLOSE is told with a change message. */
-class Edit_Arp : public EditPanel
+class ArpEditor : public EditPanel
 {
 public:
-    explicit Edit_Arp (MidiCntrState& state);
-    ~Edit_Arp() override;
+    explicit ArpEditor (InstrumentState& state);
+    ~ArpEditor() override;
 
     void fitToOwner (int width, int height);
     /** The panel from the arpeggiator block the object store now holds for the context. */
     void refresh();
 
-    Arp_Cont& getPanel() { return panel; }
-    APC_Container* getPresetChooser() const { return presets.get(); }
+    ArpPanel& getPanel() { return panel; }
+    ArpPresetFrame* getPresetChooser() const { return presets.get(); }
     void showPresetChooser();
     /** Takes the preset list away without a choice; false when it was not up. */
     bool closePresetChooser();
@@ -253,9 +253,9 @@ private:
     Bytes storedData() const;
     juce::String title() const;
 
-    Arp_Cont panel;
-    std::unique_ptr<APC_Container> presets;
+    ArpPanel panel;
+    std::unique_ptr<ArpPresetFrame> presets;
     bool closing = false;
 
-    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Edit_Arp)
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ArpEditor)
 };

@@ -1,5 +1,5 @@
 #include "editors/CopyDialogs.h"
-#include "comms/ZK5Class.h"
+#include "comms/ObjectStore.h"
 #include "editors/LayerList.h"
 #include "widgets/FeelAndLook.h"
 #include "widgets/Palette.h"
@@ -11,27 +11,27 @@ juce::String trimmed (const std::string& name)
     return juce::String (name).trimEnd();
 }
 
-juce::String editedProgramName (MidiCntrState& state, int channel)
+juce::String editedProgramName (InstrumentState& state, int channel)
 {
     auto* edit = state.getStore().programEdit (channel);
     return edit != nullptr ? trimmed (edit->getName()) : juce::String();
 }
 
-juce::String editedMultiName (MidiCntrState& state)
+juce::String editedMultiName (InstrumentState& state)
 {
     return trimmed (state.getStore().multiEdit.getName());
 }
 }
 
 //==============================================================================
-ButtonLayerSm::ButtonLayerSm (MidiCntrState& s, int i)
+StoredLayerStrip::StoredLayerStrip (InstrumentState& s, int i)
     : state (s),
       index (i)
 {
     setSize (WIDTH, HEIGHT);
 }
 
-void ButtonLayerSm::load (const SubObjLayerClass& layer)
+void StoredLayerStrip::load (const ProgramLayer& layer)
 {
     const auto keymapName = state.formatValue (layer.getKeymap1(), 2700);
     name = layerstrip::shownName (juce::String (bytes::printable (layer.getBlock(), program::layer::NAME, 20)), keymapName).trimEnd();
@@ -41,7 +41,7 @@ void ButtonLayerSm::load (const SubObjLayerClass& layer)
     repaint();
 }
 
-void ButtonLayerSm::paint (juce::Graphics& g)
+void StoredLayerStrip::paint (juce::Graphics& g)
 {
     using pictures::Id;
     g.fillAll (juce::Colour (0xFF070E12));
@@ -65,24 +65,24 @@ void ButtonLayerSm::paint (juce::Graphics& g)
 }
 
 //==============================================================================
-LayerSumSm::LayerSumSm (MidiCntrState& state)
+StoredLayerList::StoredLayerList (InstrumentState& state)
 {
     for (int i = 0; i < STRIPS; ++i)
     {
-        auto* strip = strips.add (new ButtonLayerSm (state, i));
+        auto* strip = strips.add (new StoredLayerStrip (state, i));
         strip->addChangeListener (this);
         addChildComponent (strip);
     }
     scrollTo (0);
 }
 
-LayerSumSm::~LayerSumSm()
+StoredLayerList::~StoredLayerList()
 {
     for (auto* strip : strips)
         strip->removeChangeListener (this);
 }
 
-void LayerSumSm::load (ObjProgramEditClass& program)
+void StoredLayerList::load (ProgramEditBuffer& program)
 {
     layerCount = juce::jlimit (0, STRIPS, program.getLayerCount());
     for (int i = 0; i < STRIPS; ++i)
@@ -95,15 +95,15 @@ void LayerSumSm::load (ObjProgramEditClass& program)
     repaint();
 }
 
-void LayerSumSm::scrollTo (int newOffset)
+void StoredLayerList::scrollTo (int newOffset)
 {
     offset = newOffset;
     for (int i = 0; i < STRIPS; ++i)
-        strips[i]->setBounds (0, PITCH * i - offset, ButtonLayerSm::WIDTH, ButtonLayerSm::HEIGHT);
+        strips[i]->setBounds (0, PITCH * i - offset, StoredLayerStrip::WIDTH, StoredLayerStrip::HEIGHT);
     repaint();
 }
 
-void LayerSumSm::changeListenerCallback (juce::ChangeBroadcaster* source)
+void StoredLayerList::changeListenerCallback (juce::ChangeBroadcaster* source)
 {
     for (int i = 0; i < layerCount; ++i)
         if (source == strips[i])
@@ -115,11 +115,11 @@ void LayerSumSm::changeListenerCallback (juce::ChangeBroadcaster* source)
         }
 }
 
-void LayerSumSm::paintOverChildren (juce::Graphics& g)
+void StoredLayerList::paintOverChildren (juce::Graphics& g)
 {
     if (noHighlight)
         return;
-    const juce::Rectangle<float> band (0.0f, (float) (PITCH * selected - offset), (float) ButtonLayerSm::WIDTH, (float) ButtonLayerSm::HEIGHT);
+    const juce::Rectangle<float> band (0.0f, (float) (PITCH * selected - offset), (float) StoredLayerStrip::WIDTH, (float) StoredLayerStrip::HEIGHT);
     g.setColour (juce::Colour (palette::bandFill));
     g.fillRect (band);
     g.setColour (juce::Colour (palette::bandFrame));
@@ -127,7 +127,7 @@ void LayerSumSm::paintOverChildren (juce::Graphics& g)
 }
 
 //==============================================================================
-CopyDialog::CopyDialog (MidiCntrState& s, const BankIndex& bank, const juce::String& name, const juce::String& word, int t, juce::Point<int> offset,
+CopyDialog::CopyDialog (InstrumentState& s, const BankIndex& bank, const juce::String& name, const juce::String& word, int t, juce::Point<int> offset,
                         juce::Point<int> titleAt)
     : state (s),
       grid (&bank),
@@ -177,7 +177,7 @@ void CopyDialog::showSourceArea (juce::Component& area)
     repaint();
 }
 
-void CopyDialog::buttonClicked (StsBut*, int id)
+void CopyDialog::buttonClicked (KitButton*, int id)
 {
     if (id == CLOSE_ID || id == CANCEL_ID)
     {
@@ -203,15 +203,15 @@ void CopyDialog::paint (juce::Graphics& g)
     g.fillAll (background);
     if (! openFlag)
         return;
-    feel::paintFrame (g, grid.getX() - 6, grid.getY() - 6, grid.getWidth() + 12, grid.getHeight() + 12);
+    panelframes::paintFrame (g, grid.getX() - 6, grid.getY() - 6, grid.getWidth() + 12, grid.getHeight() + 12);
     g.setColour (juce::Colour (palette::brightText));
     g.setFont (juce::Font ("Arial", 14.0f, juce::Font::bold));
     g.drawText (getTitle(), titlePosition.x, titlePosition.y, 600, 16, juce::Justification::centredLeft, true);
 }
 
 //==============================================================================
-Prg_Copy::Prg_Copy (MidiCntrState& s, int ch, int targetLayer)
-    : CopyDialog (s, s.getStore().programs.bank, editedProgramName (s, ch), "Layer", juce::jlimit (0, LayerSumSm::STRIPS - 1, targetLayer), { 10, 80 },
+ProgramCopyDialog::ProgramCopyDialog (InstrumentState& s, int ch, int targetLayer)
+    : CopyDialog (s, s.getStore().programs.bank, editedProgramName (s, ch), "Layer", juce::jlimit (0, StoredLayerList::STRIPS - 1, targetLayer), { 10, 80 },
                   { 40, 50 }),
       channel (juce::jlimit (0, 15, ch)),
       layers (s)
@@ -221,7 +221,7 @@ Prg_Copy::Prg_Copy (MidiCntrState& s, int ch, int targetLayer)
     layers.setBounds (342, 84, 556, 560);
     layers.addChangeListener (this);
     addChildComponent (layers);
-    scrollBar.configure (false, 920, 84, 36, 560, LscrollClass::SCROLL_BAR);
+    scrollBar.configure (false, 920, 84, 36, 560, KitScrollBar::SCROLL_BAR);
     scrollBar.maximum = 1300;
     scrollBar.addChangeListener (this);
     addChildComponent (scrollBar);
@@ -229,7 +229,7 @@ Prg_Copy::Prg_Copy (MidiCntrState& s, int ch, int targetLayer)
     closeButton.setBounds (820, 640, 80, 36);
 }
 
-void Prg_Copy::chooseSource (int programId)
+void ProgramCopyDialog::chooseSource (int programId)
 {
     showSourceArea (layers);
     const auto& store = state.getStore();
@@ -248,7 +248,7 @@ void Prg_Copy::chooseSource (int programId)
     status.setText (statusText(), juce::dontSendNotification);
 }
 
-juce::String Prg_Copy::statusText()
+juce::String ProgramCopyDialog::statusText()
 {
     const int layer = layers.getSelected();
     if (layer < 0)
@@ -256,7 +256,7 @@ juce::String Prg_Copy::statusText()
     return sourceName + ": layer " + juce::String (layer + 1) + ": " + layers.getStrip (layer).getShownName();
 }
 
-void Prg_Copy::copyLayer (int sourceLayer)
+void ProgramCopyDialog::copyLayer (int sourceLayer)
 {
     status.setText (statusText(), juce::dontSendNotification);
     if (sourceId < 0 || sourceLayer < 0)
@@ -274,7 +274,7 @@ void Prg_Copy::copyLayer (int sourceLayer)
     status.setText (statusText() + " - Copied.", juce::dontSendNotification);
 }
 
-void Prg_Copy::changeListenerCallback (juce::ChangeBroadcaster* source)
+void ProgramCopyDialog::changeListenerCallback (juce::ChangeBroadcaster* source)
 {
     if (source == &scrollBar)
         layers.scrollTo (scrollBar.getValue());
@@ -284,15 +284,15 @@ void Prg_Copy::changeListenerCallback (juce::ChangeBroadcaster* source)
         CopyDialog::changeListenerCallback (source);
 }
 
-void Prg_Copy::paint (juce::Graphics& g)
+void ProgramCopyDialog::paint (juce::Graphics& g)
 {
     CopyDialog::paint (g);
     if (openFlag && sourceAreaShown)
-        feel::paintFrame (g, layers.getX() - 4, layers.getY() - 4, layers.getWidth() + 8, layers.getHeight() + 8);
+        panelframes::paintFrame (g, layers.getX() - 4, layers.getY() - 4, layers.getWidth() + 8, layers.getHeight() + 8);
 }
 
 //==============================================================================
-Stp_Copy::Stp_Copy (MidiCntrState& s, int targetZone)
+MultiCopyDialog::MultiCopyDialog (InstrumentState& s, int targetZone)
     : CopyDialog (s, s.getStore().multis.bank, editedMultiName (s), "Zone", juce::jlimit (0, 15, targetZone), { 30, 40 }, { 360, 8 }),
       zones (s, true)
 {
@@ -311,7 +311,7 @@ Stp_Copy::Stp_Copy (MidiCntrState& s, int targetZone)
     const int targets = juce::jlimit (1, 16, state.getStore().multiEdit.getEditedZoneCount());
     for (int zone = 0; zone < 16; ++zone)
     {
-        auto* b = zoneButtons.add (new StsBut (juce::String (zone + 1), zone, false, 12.0f, 26));
+        auto* b = zoneButtons.add (new KitButton (juce::String (zone + 1), zone, false, 12.0f, 26));
         b->setBounds (342 + 38 * zone, 32, 36, 30);
         b->addListener (this);
         addChildComponent (b);
@@ -320,7 +320,7 @@ Stp_Copy::Stp_Copy (MidiCntrState& s, int targetZone)
     zoneButtons[target]->setLit (true);
 }
 
-void Stp_Copy::chooseTarget (int zone)
+void MultiCopyDialog::chooseTarget (int zone)
 {
     zoneButtons[target]->setLit (false);
     target = juce::jlimit (0, 15, zone);
@@ -328,14 +328,14 @@ void Stp_Copy::chooseTarget (int zone)
     repaint();
 }
 
-void Stp_Copy::buttonClicked (StsBut* button, int id)
+void MultiCopyDialog::buttonClicked (KitButton* button, int id)
 {
     if (zoneButtons.contains (button))
         return chooseTarget (id);
     CopyDialog::buttonClicked (button, id);
 }
 
-void Stp_Copy::chooseSource (int multiId)
+void MultiCopyDialog::chooseSource (int multiId)
 {
     showSourceArea (zones);
     const auto& bank = state.getStore().multis.bank;
@@ -345,20 +345,20 @@ void Stp_Copy::chooseSource (int multiId)
     sourceMulti.loadRecord (bank.getRecord (multiId));
     zones.clearSelection();
     zones.load (&sourceMulti);
-    zones.setSize (ZonesArray::WIDTH, juce::jmax (136, zones.getZoneCount() * ZonesArray::ROW_PITCH + 20));
+    zones.setSize (ZoneOverview::WIDTH, juce::jmax (136, zones.getZoneCount() * ZoneOverview::ROW_PITCH + 20));
     sourceName = trimmed (sourceMulti.getName());
     status.setText (statusText(), juce::dontSendNotification);
 }
 
-juce::String Stp_Copy::statusText()
+juce::String MultiCopyDialog::statusText()
 {
     const int zone = zones.getSelectedZone();
     if (zone < 0)
         return {};
-    return sourceName + ": zone " + juce::String (zone + 1) + ": " + zones.getControl (zone, ZonesArray::PROGRAM).valueText().trimEnd();
+    return sourceName + ": zone " + juce::String (zone + 1) + ": " + zones.getControl (zone, ZoneOverview::PROGRAM).valueText().trimEnd();
 }
 
-void Stp_Copy::copyZone (int sourceZone)
+void MultiCopyDialog::copyZone (int sourceZone)
 {
     status.setText (statusText(), juce::dontSendNotification);
     if (sourceId < 0 || sourceZone < 0 || sourceZone > 15)
@@ -373,16 +373,16 @@ void Stp_Copy::copyZone (int sourceZone)
         // The zone keeps its own byte 3; the instrument gets the block the mirror now holds.
         const int kept = bytes::u8 (multi.getZoneBlock (target), 3);
         multi.setZone (target, bytes);
-        multi.setValue (ZonesArray::GROUP, 3, target, kept);
+        multi.setValue (ZoneOverview::GROUP, 3, target, kept);
         store.sendZoneDump (target);
         // The zone changed size on the instrument: its own block tells the new shape.
         store.requestMultiBlock (2, target);
-        state.markEdited (MidiCntrState::MULTI_EDITS);   // only WRITE keeps the copied zone
+        state.markEdited (InstrumentState::MULTI_EDITS);   // only WRITE keeps the copied zone
     }
     status.setText (statusText() + " - Copied.", juce::dontSendNotification);
 }
 
-void Stp_Copy::changeListenerCallback (juce::ChangeBroadcaster* source)
+void MultiCopyDialog::changeListenerCallback (juce::ChangeBroadcaster* source)
 {
     if (source == &zones)
         copyZone (zones.getSelectedZone());

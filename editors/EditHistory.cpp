@@ -1,5 +1,5 @@
 #include "editors/EditHistory.h"
-#include "widgets/VlmCont.h"
+#include "widgets/ParameterControl.h"
 
 bool EditHistory::Target::operator== (const Target& o) const
 {
@@ -9,12 +9,12 @@ bool EditHistory::Target::operator== (const Target& o) const
            && a.param == b.param;
 }
 
-EditHistory::Target EditHistory::targetOf (const VlmCont& control)
+EditHistory::Target EditHistory::targetOf (const ParameterControl& control)
 {
     return { control.getAddress(), control.getChannel(), control.bitRole, -1 };
 }
 
-void EditHistory::apply (MidiCntrState& midi, const Target& target, int value)
+void EditHistory::apply (InstrumentState& midi, const Target& target, int value)
 {
     if (target.slot >= 0)
         midi.setValue (target.slot, value, true);

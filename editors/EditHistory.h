@@ -6,8 +6,8 @@
 #include <optional>
 #include <vector>
 
-class MidiCntrState;
-class VlmCont;
+class InstrumentState;
+class ParameterControl;
 
 /** The undo history of the editors: per channel (and one for the multi),
     the edits the player sent, each with what it changed, its old and its new
@@ -42,10 +42,10 @@ public:
     };
 
     /** The target of a control's edits. */
-    static Target targetOf (const VlmCont& control);
+    static Target targetOf (const ParameterControl& control);
     static Target slotTarget (int slot) { return { {}, 0, 0, slot }; }
     /** Sends a value to what a step changed, as the edit itself was sent. */
-    static void apply (MidiCntrState& midi, const Target& target, int value);
+    static void apply (InstrumentState& midi, const Target& target, int value);
 
     void record (int owner, int object, const Target& target, int oldValue, int newValue, int gesture);
     /** The step to take back (apply its old value); nothing when there is none. */

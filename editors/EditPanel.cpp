@@ -1,14 +1,14 @@
 #include "editors/EditPanel.h"
 
-EditPanel::EditPanel (MidiCntrState& s)
+EditPanel::EditPanel (InstrumentState& s)
     : state (s)
 {
     setOpaque (false);
 }
 
-VlmCont& EditPanel::addControl (const Binding& binding)
+ParameterControl& EditPanel::addControl (const Binding& binding)
 {
-    auto* control = controls.add (new VlmCont (&state));
+    auto* control = controls.add (new ParameterControl (&state));
     control->setup (binding.fieldId, binding.label, binding.min, binding.max, binding.displayCode);
     // The channel (and a layer's index) are filled in when a channel is shown.
     control->setAddress (binding.level, binding.groupCode, 0, 0, binding.block, binding.sub, binding.param);
@@ -29,7 +29,7 @@ void EditPanel::setChannelOfControls (int newChannel, int unit)
     }
 }
 
-void EditPanel::setEditRecorder (const std::function<void (VlmCont&, int, int, int)>& recorder)
+void EditPanel::setEditRecorder (const std::function<void (ParameterControl&, int, int, int)>& recorder)
 {
     for (auto* control : controls)
         control->onUserEdit = recorder;
@@ -50,7 +50,7 @@ void EditPanel::paint (juce::Graphics& g)
     background.draw (g, getLocalBounds(), [this] (juce::Graphics& b) { paintBackground (b); });
 }
 
-bool forwardWords (EditPanel& from, CommandQueue& to, VlmCont*& askingControl)
+bool forwardWords (EditPanel& from, CommandQueue& to, ParameterControl*& askingControl)
 {
     bool copied = false;
     for (const auto word : from.pending.takeAll())
@@ -71,7 +71,7 @@ void EditPanel::forwardFrom (EditPanel& child)
 
 void EditPanel::changeListenerCallback (juce::ChangeBroadcaster* source)
 {
-    auto* control = dynamic_cast<VlmCont*> (source);
+    auto* control = dynamic_cast<ParameterControl*> (source);
     if (control == nullptr || ! controls.contains (control))
         return;
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "widgets/VlmCont.h"
+#include "widgets/ParameterControl.h"
 
 #include <functional>
 
@@ -8,7 +8,7 @@ class EditPanel;
 
 /** Copies the words a panel queued into another queue; a selector request (19) makes the
     panel's asking control the one that asked. Returns whether anything was copied. */
-bool forwardWords (EditPanel& from, CommandQueue& to, VlmCont*& askingControl);
+bool forwardWords (EditPanel& from, CommandQueue& to, ParameterControl*& askingControl);
 
 /** What the editor pages' panels share: their value controls, built from one
     row of a table each, and the routing of the controls' command words. A
@@ -27,39 +27,39 @@ public:
         float x, y, width, height;
     };
 
-    explicit EditPanel (MidiCntrState& state);
+    explicit EditPanel (InstrumentState& state);
 
     CommandQueue pending;
 
     int getControlCount() const { return controls.size(); }
     /** The control at an index; nullptr past the end. */
-    VlmCont* getControl (int index) const { return controls[index]; }
+    ParameterControl* getControl (int index) const { return controls[index]; }
     /** The control whose selector request (code 19) went up last. */
-    VlmCont* getCurrentControl() const { return currentControl; }
+    ParameterControl* getCurrentControl() const { return currentControl; }
 
     /** Where every control's user edits are reported (the page's undo history). */
-    void setEditRecorder (const std::function<void (VlmCont&, int, int, int)>& recorder);
+    void setEditRecorder (const std::function<void (ParameterControl&, int, int, int)>& recorder);
 
     void paint (juce::Graphics& g) override;
 
 protected:
-    VlmCont& addControl (const Binding& binding);
+    ParameterControl& addControl (const Binding& binding);
     /** Gives every control its channel; unit is the second address number (a layer strip's index). */
     void setChannelOfControls (int newChannel, int unit = 0);
     /** The background is painted again (after a layout change); it is kept between repaints. */
     void refreshBackground();
     virtual void paintBackground (juce::Graphics&) {}
     /** A control reported a value change the user made. */
-    virtual void valueChanged (VlmCont&) {}
+    virtual void valueChanged (ParameterControl&) {}
     /** Copies a child panel's selector requests into this panel's queue. */
     void forwardFrom (EditPanel& child);
 
     void changeListenerCallback (juce::ChangeBroadcaster* source) override;
 
-    MidiCntrState& state;
+    InstrumentState& state;
     int channel = 0;
-    juce::OwnedArray<VlmCont> controls;
-    VlmCont* currentControl = nullptr;
+    juce::OwnedArray<ParameterControl> controls;
+    ParameterControl* currentControl = nullptr;
     pictures::PaintCache background;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (EditPanel)

@@ -1,15 +1,15 @@
 #include "editors/EditUndo.h"
 #include "widgets/Buttons.h"
-#include "widgets/VlmCont.h"
+#include "widgets/ParameterControl.h"
 
-EditUndo::EditUndo (MidiCntrState& state, Owner o)
+EditUndo::EditUndo (InstrumentState& state, Owner o)
     : midi (state),
       owner (std::move (o))
 {}
 
-std::function<void (VlmCont&, int, int, int)> EditUndo::recorder()
+std::function<void (ParameterControl&, int, int, int)> EditUndo::recorder()
 {
-    return [this] (VlmCont& control, int oldValue, int newValue, int gesture)
+    return [this] (ParameterControl& control, int oldValue, int newValue, int gesture)
     {
         if (replaying)
             return;
@@ -84,7 +84,7 @@ bool EditUndo::handleKey (const juce::KeyPress& key)
     return true;
 }
 
-void EditUndo::setButtons (StsBut* forUndo, StsBut* forRedo)
+void EditUndo::setButtons (KitButton* forUndo, KitButton* forRedo)
 {
     undoButton = forUndo;
     redoButton = forRedo;

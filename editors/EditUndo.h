@@ -6,7 +6,7 @@
 
 #include <functional>
 
-class StsBut;
+class KitButton;
 
 /** While a page plays the stored object, only the children that still answer take clicks: the
     rest are greyed, and deaf to the mouse too (knobs and boxes take clicks even when disabled). */
@@ -31,10 +31,10 @@ public:
         std::function<bool()> blocked = [] { return false; };
     };
 
-    EditUndo (MidiCntrState& midi, Owner owner);
+    EditUndo (InstrumentState& midi, Owner owner);
 
     /** What the editor's panels report their user edits to. */
-    std::function<void (VlmCont&, int, int, int)> recorder();
+    std::function<void (ParameterControl&, int, int, int)> recorder();
     /** A value slot changed from the editor; the steps of one drag merge. */
     void recordSlot (int slot, int oldValue, int newValue, int gesture = EditHistory::CONTINUED);
 
@@ -45,19 +45,19 @@ public:
     /** Ctrl+Z, Ctrl+Shift+Z and Ctrl+Y; false for every other key. */
     bool handleKey (const juce::KeyPress& key);
     /** The editor's buttons; they are greyed when there is nothing to take back or make again. */
-    void setButtons (StsBut* undoButton, StsBut* redoButton);
+    void setButtons (KitButton* undoButton, KitButton* redoButton);
     /** The buttons follow the history (after another object or the end of a comparison). */
     void updateButtons();
 
 private:
     void replay (const std::optional<EditHistory::Step>& step, bool back);
 
-    MidiCntrState& midi;
+    InstrumentState& midi;
     Owner owner;
     EditHistory history;
     bool replaying = false;
-    StsBut* undoButton = nullptr;
-    StsBut* redoButton = nullptr;
+    KitButton* undoButton = nullptr;
+    KitButton* redoButton = nullptr;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (EditUndo)
 };

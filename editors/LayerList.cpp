@@ -25,19 +25,19 @@ namespace
 {
 // Label, field, range, display code, group code, address (level/block/sub/param), bit role, kind, bounds.
 // clang-format off
-const EditPanel::Binding layerBindings[ButtonLayerClass::COUNT] = {
-    { "Key Map 1", 0, 0, 8191, 2700, 355, 2, 10, 0, 10, 0, VlmCont::NAME_FIELD, 246, 0, 150, 20 },
-    { "Key Map 2", 1, 0, 8191, 2700, 355, 2, 10, 0, 7, 0, VlmCont::NAME_FIELD, 246, 16, 150, 20 },
-    { "Level", 76, -96, 24, 784, 367, 2, 11, 0, 1, 0, VlmCont::FIELD, 422, 16, 50, 20 },
-    { "Key Zone Low", 106, 0, 127, 777, 367, 2, 1, 0, 3, 0, VlmCont::SMALL_BOX, 499, 16, 40, 20 },
-    { "Key Zone High", 107, 1, 127, 777, 367, 2, 1, 0, 4, 0, VlmCont::SMALL_BOX, 850, 16, 40, 20 },
+const EditPanel::Binding layerBindings[LayerStrip::COUNT] = {
+    { "Key Map 1", 0, 0, 8191, 2700, 355, 2, 10, 0, 10, 0, ParameterControl::NAME_FIELD, 246, 0, 150, 20 },
+    { "Key Map 2", 1, 0, 8191, 2700, 355, 2, 10, 0, 7, 0, ParameterControl::NAME_FIELD, 246, 16, 150, 20 },
+    { "Level", 76, -96, 24, 784, 367, 2, 11, 0, 1, 0, ParameterControl::FIELD, 422, 16, 50, 20 },
+    { "Key Zone Low", 106, 0, 127, 777, 367, 2, 1, 0, 3, 0, ParameterControl::SMALL_BOX, 499, 16, 40, 20 },
+    { "Key Zone High", 107, 1, 127, 777, 367, 2, 1, 0, 4, 0, ParameterControl::SMALL_BOX, 850, 16, 40, 20 },
 };
 // clang-format on
 
 const juce::Rectangle<int> keyboardArea (544, 20, 301, 14);
 }
 
-ButtonLayerClass::ButtonLayerClass (MidiCntrState& s, int i)
+LayerStrip::LayerStrip (InstrumentState& s, int i)
     : EditPanel (s),
       index (i)
 {
@@ -48,7 +48,7 @@ ButtonLayerClass::ButtonLayerClass (MidiCntrState& s, int i)
         controls[k]->valueColour = juce::Colours::black;
 }
 
-void ButtonLayerClass::loadFromProgram (int newChannel, int layer)
+void LayerStrip::loadFromProgram (int newChannel, int layer)
 {
     setChannelOfControls (newChannel, layer);
     auto* edit = programEditOf (state, channel);
@@ -67,13 +67,13 @@ void ButtonLayerClass::loadFromProgram (int newChannel, int layer)
     repaint();
 }
 
-void ButtonLayerClass::valueChanged (VlmCont& control)
+void LayerStrip::valueChanged (ParameterControl& control)
 {
     coupleRange (control, *controls[ZONE_LOW], *controls[ZONE_HIGH]);
     repaint (keyboardArea);
 }
 
-void ButtonLayerClass::paint (juce::Graphics& g)
+void LayerStrip::paint (juce::Graphics& g)
 {
     g.fillAll (juce::Colours::black);
     g.setColour (juce::Colour (0xFF0E1013));
@@ -113,44 +113,44 @@ void ButtonLayerClass::paint (juce::Graphics& g)
     g.fillRect (left, keyboardArea.getBottom() + 1, juce::jmax (2, right - left), 3);
 }
 
-void ButtonLayerClass::mouseUp (const juce::MouseEvent& e)
+void LayerStrip::mouseUp (const juce::MouseEvent& e)
 {
     if (onNameClicked && nameBox().contains (e.getPosition()) && nameBox().contains (e.getMouseDownPosition()))
         onNameClicked (index);
 }
 
 //==============================================================================
-LayerSumCont::LayerSumCont (MidiCntrState& s)
+LayerList::LayerList (InstrumentState& s)
     : EditPanel (s)
 {
     setSize (1000, SHOWN * PITCH);
     for (int i = 0; i < STRIPS; ++i)
     {
-        auto* strip = strips.add (new ButtonLayerClass (s, i));
+        auto* strip = strips.add (new LayerStrip (s, i));
         strip->addChangeListener (this);
         strip->setTopLeftPosition (0, PITCH * i);
         addChildComponent (strip);
     }
-    scrollBar.configure (false, 910, 20, 50, 300, LscrollClass::SCROLL_BAR);
+    scrollBar.configure (false, 910, 20, 50, 300, KitScrollBar::SCROLL_BAR);
     scrollBar.step = 20;
     scrollBar.maximum = 1300;
     scrollBar.addChangeListener (this);
     addChildComponent (scrollBar);
 }
 
-void LayerSumCont::setLayerEditRecorder (const std::function<void (VlmCont&, int, int, int)>& recorder)
+void LayerList::setLayerEditRecorder (const std::function<void (ParameterControl&, int, int, int)>& recorder)
 {
     for (auto* strip : strips)
         strip->setEditRecorder (recorder);
 }
 
-void LayerSumCont::setNameClickHandler (const std::function<void (int layer)>& handler)
+void LayerList::setNameClickHandler (const std::function<void (int layer)>& handler)
 {
     for (auto* strip : strips)
         strip->onNameClicked = handler;
 }
 
-void LayerSumCont::loadFromProgram (int newChannel)
+void LayerList::loadFromProgram (int newChannel)
 {
     channel = juce::jlimit (0, 15, newChannel);
     const auto* edit = programEditOf (state, channel);
@@ -160,7 +160,7 @@ void LayerSumCont::loadFromProgram (int newChannel)
     setLayerCount (count);
 }
 
-void LayerSumCont::setLayerCount (int count)
+void LayerList::setLayerCount (int count)
 {
     layerCount = juce::jlimit (0, STRIPS, count);
     for (int k = 0; k < STRIPS; ++k)
@@ -171,7 +171,7 @@ void LayerSumCont::setLayerCount (int count)
     placeStrips();
 }
 
-void LayerSumCont::placeStrips()
+void LayerList::placeStrips()
 {
     // The list moves by whole strips; a position more than half-way to the next strip snaps to it.
     const int position = scrollBar.getValue();
@@ -180,7 +180,7 @@ void LayerSumCont::placeStrips()
         strips[k]->setTopLeftPosition (0, PITCH * k - offset);
 }
 
-void LayerSumCont::mouseWheelMove (const juce::MouseEvent&, const juce::MouseWheelDetails& wheel)
+void LayerList::mouseWheelMove (const juce::MouseEvent&, const juce::MouseWheelDetails& wheel)
 {
     if (scrollBar.isVisible() && wheel.deltaY != 0.0f)
     {
@@ -189,7 +189,7 @@ void LayerSumCont::mouseWheelMove (const juce::MouseEvent&, const juce::MouseWhe
     }
 }
 
-void LayerSumCont::changeListenerCallback (juce::ChangeBroadcaster* source)
+void LayerList::changeListenerCallback (juce::ChangeBroadcaster* source)
 {
     if (source == &scrollBar)
     {

@@ -12,7 +12,7 @@ juce::String shownName (const juce::String& ownName, const juce::String& keymapN
 }
 
 /** One layer of the program: its name, key maps, level and key range over a mini keyboard. */
-class ButtonLayerClass : public EditPanel
+class LayerStrip : public EditPanel
 {
 public:
     enum Index
@@ -26,7 +26,7 @@ public:
     };
     static constexpr int WIDTH = 898, HEIGHT = 46;
 
-    ButtonLayerClass (MidiCntrState& state, int index);
+    LayerStrip (InstrumentState& state, int index);
 
     void loadFromProgram (int channel, int layer);
     const juce::String& getShownName() const { return name; }
@@ -40,33 +40,33 @@ public:
     void mouseUp (const juce::MouseEvent& e) override;
 
 private:
-    void valueChanged (VlmCont& control) override;
+    void valueChanged (ParameterControl& control) override;
 
     const int index;
     juce::String name;
 
-    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ButtonLayerClass)
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (LayerStrip)
 };
 
 /** The program's layers: 32 strips of which the first layer-count are shown,
     and a scroll bar once more than seven are. The list is seven strips high, so
     that it ends above the page's footer. */
-class LayerSumCont : public EditPanel
+class LayerList : public EditPanel
 {
 public:
     static constexpr int STRIPS = 32, PITCH = 50, SHOWN = 7;
 
-    explicit LayerSumCont (MidiCntrState& state);
+    explicit LayerList (InstrumentState& state);
 
     void loadFromProgram (int channel);
     /** Shows the first count strips and sets the scroll bar for them. */
     void setLayerCount (int count);
     int getLayerCount() const { return layerCount; }
 
-    ButtonLayerClass& getStrip (int i) { return *strips[juce::jlimit (0, STRIPS - 1, i)]; }
-    LscrollClass& getScrollBar() { return scrollBar; }
+    LayerStrip& getStrip (int i) { return *strips[juce::jlimit (0, STRIPS - 1, i)]; }
+    KitScrollBar& getScrollBar() { return scrollBar; }
     /** Reports every strip control's user edits. */
-    void setLayerEditRecorder (const std::function<void (VlmCont&, int, int, int)>& recorder);
+    void setLayerEditRecorder (const std::function<void (ParameterControl&, int, int, int)>& recorder);
     /** Told when a strip's name box is clicked, with the layer's index. */
     void setNameClickHandler (const std::function<void (int layer)>& handler);
 
@@ -76,9 +76,9 @@ private:
     void changeListenerCallback (juce::ChangeBroadcaster* source) override;
     void placeStrips();
 
-    juce::OwnedArray<ButtonLayerClass> strips;
-    LscrollClass scrollBar;
+    juce::OwnedArray<LayerStrip> strips;
+    KitScrollBar scrollBar;
     int layerCount = 0;
 
-    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (LayerSumCont)
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (LayerList)
 };

@@ -1,5 +1,5 @@
 #include "editors/MultiControllers.h"
-#include "comms/ZK5Class.h"
+#include "comms/ObjectStore.h"
 #include "model/MultiParams.h"
 #include "widgets/Palette.h"
 
@@ -76,7 +76,7 @@ bool shownInMode (MultiControllerRow::Shown shown, int mode)
 }
 }
 
-MultiControllerRow::MultiControllerRow (MidiCntrState& s, const juce::String& rowName, int controllerIndex, int groupCode, int block, int step,
+MultiControllerRow::MultiControllerRow (InstrumentState& s, const juce::String& rowName, int controllerIndex, int groupCode, int block, int step,
                                         const std::vector<Column>& columns)
     : EditPanel (s),
       name (rowName),
@@ -92,7 +92,7 @@ MultiControllerRow::MultiControllerRow (MidiCntrState& s, const juce::String& ro
             x = modeOneX = modeZeroX >= 0 ? modeZeroX : x;
         // clang-format off
         auto& control = addControl ({ c.label, c.fieldId + step * index, c.min, c.max, c.displayCode, groupCode,
-                                      multi::param::ZONE, block, index, c.param, 0, VlmCont::FIELD,
+                                      multi::param::ZONE, block, index, c.param, 0, ParameterControl::FIELD,
                                       (float) x, (float) FIELD_TOP, (float) c.width, (float) FIELD_HEIGHT });
         // clang-format on
         control.ownerDrawsLabel = false;
@@ -146,7 +146,7 @@ void MultiControllerRow::showFields()
         controls[(int) i]->setVisible (held && shownInMode (shownIn[i], mode));
 }
 
-void MultiControllerRow::valueChanged (VlmCont& control)
+void MultiControllerRow::valueChanged (ParameterControl& control)
 {
     if (! held)
     {
@@ -173,14 +173,14 @@ void MultiControllerRow::paintBackground (juce::Graphics& g)
 }
 
 //==============================================================================
-Multi_Slider::Multi_Slider (MidiCntrState& s, const juce::String& rowName, int controllerIndex)
+ContinuousControllerRow::ContinuousControllerRow (InstrumentState& s, const juce::String& rowName, int controllerIndex)
     : MultiControllerRow (s, rowName, controllerIndex, 37, multi::param::SLIDER_BLOCK, multi::param::SLIDER_STEP, sliderColumns)
 {}
 
-Multi_Switch::Multi_Switch (MidiCntrState& s, const juce::String& rowName, int controllerIndex)
+SwitchControllerRow::SwitchControllerRow (InstrumentState& s, const juce::String& rowName, int controllerIndex)
     : MultiControllerRow (s, rowName, controllerIndex, 39, multi::param::SWITCH_BLOCK, multi::param::SWITCH_STEP, switchColumns())
 {}
 
-Multi_Key::Multi_Key (MidiCntrState& s, const juce::String& rowName, int controllerIndex)
+KeyTriggerRow::KeyTriggerRow (InstrumentState& s, const juce::String& rowName, int controllerIndex)
     : MultiControllerRow (s, rowName, controllerIndex, 111, multi::param::SWITCH_BLOCK, multi::param::SWITCH_STEP, keyColumns())
 {}

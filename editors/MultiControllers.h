@@ -34,13 +34,13 @@ public:
     int getIndex() const { return index; }
     const juce::String& getName() const { return name; }
     /** The field of a column (its number in the row's table). */
-    VlmCont* getField (int column) const { return getControl (column); }
+    ParameterControl* getField (int column) const { return getControl (column); }
 
 protected:
-    MultiControllerRow (MidiCntrState& state, const juce::String& name, int index, int groupCode, int block, int step, const std::vector<Column>& columns);
+    MultiControllerRow (InstrumentState& state, const juce::String& name, int index, int groupCode, int block, int step, const std::vector<Column>& columns);
 
 private:
-    void valueChanged (VlmCont& control) override;
+    void valueChanged (ParameterControl& control) override;
     void paintBackground (juce::Graphics& g) override;
     void resized() override { refreshBackground(); }
     void applyMode (int newMode);
@@ -60,28 +60,28 @@ private:
 };
 
 /** A continuous controller: wheel, slider, knob, controller pedal or pressure (modes -1 and 0). */
-class Multi_Slider : public MultiControllerRow
+class ContinuousControllerRow : public MultiControllerRow
 {
 public:
-    Multi_Slider (MidiCntrState& state, const juce::String& name, int index);
+    ContinuousControllerRow (InstrumentState& state, const juce::String& name, int index);
 
-    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Multi_Slider)
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ContinuousControllerRow)
 };
 
 /** A switch or pedal switch: mode 0 sends values on and off, mode 1 plays keys. */
-class Multi_Switch : public MultiControllerRow
+class SwitchControllerRow : public MultiControllerRow
 {
 public:
-    Multi_Switch (MidiCntrState& state, const juce::String& name, int index);
+    SwitchControllerRow (InstrumentState& state, const juce::String& name, int index);
 
-    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Multi_Switch)
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (SwitchControllerRow)
 };
 
 /** A key trigger: as a switch, with the key that triggers it and what the key does. */
-class Multi_Key : public MultiControllerRow
+class KeyTriggerRow : public MultiControllerRow
 {
 public:
-    Multi_Key (MidiCntrState& state, const juce::String& name, int index);
+    KeyTriggerRow (InstrumentState& state, const juce::String& name, int index);
 
-    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Multi_Key)
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (KeyTriggerRow)
 };

@@ -1,22 +1,22 @@
 #include "editors/MultiPages.h"
 #include "editors/FieldBindings.h"
-#include "comms/ZK5Class.h"
+#include "comms/ObjectStore.h"
 #include "model/MultiParams.h"
-#include "model/ParDes.h"
+#include "model/ValueFormat.h"
 #include "widgets/Palette.h"
 
 namespace
 {
 using B = EditPanel::Binding;
 // The control kinds, named apart from the page ids.
-constexpr int F = VlmCont::FIELD, KNOB_KIND = VlmCont::KNOB, FADER_KIND = VlmCont::FADER, SWITCH_KIND = VlmCont::SWITCH, BOX = VlmCont::SMALL_BOX,
-              SELECTOR = VlmCont::SELECTOR_FIELD;
+constexpr int F = ParameterControl::FIELD, KNOB_KIND = ParameterControl::KNOB, FADER_KIND = ParameterControl::FADER, SWITCH_KIND = ParameterControl::SWITCH,
+              BOX = ParameterControl::SMALL_BOX, SELECTOR = ParameterControl::SELECTOR_FIELD;
 constexpr int Z = multi::param::ZONE;
 const juce::Colour pageColour (0xFF15171A), frameColour (0xFF34383D), titleColour (palette::title), textColour (palette::caption);
 
 // Label, field, range, display code, group code, address (level/block/sub/param), bit role, kind, bounds.
 // clang-format off
-const B zoneBindings[Setp_Zone::COUNT] = {
+const B zoneBindings[MultiZonePage::COUNT] = {
     { "Status", 2, 1, 2, 327, 43, Z, 0, 0, 0, 0, F, 16, 36, 86, 40 },
     { "Channel", 3, 1, 16, 323, 43, Z, 0, 0, 1, 0, F, 110, 36, 60, 40 },
     { "Destination", 4, 1, 3, 328, 43, Z, 0, 0, 2, 0, F, 178, 36, 170, 40 },
@@ -29,7 +29,7 @@ const B zoneBindings[Setp_Zone::COUNT] = {
     { "Note Map", 19, 0, 12, 332, 43, Z, 0, 0, 17, 0, F, 290, 92, 120, 40 },
     { "Transpose", 21, -128, 127, 331, 43, Z, 0, 0, 18, 0, F, 418, 92, 70, 40 },
     { "Volume", 26, -1, 127, 330, 43, Z, 0, 0, 23, 0, FADER_KIND, 770, 40, 60, 189 },
-    { "Pan", 28, -1, 127, pardes::ZONE_PAN, 43, Z, 0, 0, 25, 0, KNOB_KIND, 770, 262, 60, 80 },
+    { "Pan", 28, -1, 127, valueformat::ZONE_PAN, 43, Z, 0, 0, 25, 0, KNOB_KIND, 770, 262, 60, 80 },
     { "Program Assign", 93, 0, 8191, 2100, 43, Z, 0, 0, 14, 0, SELECTOR, 16, 92, 260, 38 },
     { "Pitch Bend Up", 5, -1, 127, 352, 43, Z, 0, 0, 3, 0, F, 496, 92, 86, 40 },
     { "Pitch Bend Down", 95, -1, 127, 352, 43, Z, 0, 0, 34, 0, F, 590, 92, 96, 40 },
@@ -45,7 +45,7 @@ const B zoneBindings[Setp_Zone::COUNT] = {
 // clang-format on
 
 // clang-format off
-const B commonBindings[Setp_Common::COUNT] = {
+const B commonBindings[MultiCommonPage::COUNT] = {
     { "Mutes", 16, 0, 1, 320, 3, multi::param::GLOBAL, 0, 0, 3, 0, BOX, 16, 36, 100, 40 },
     { "AUX FX Channel", 22, 0, 15, 324, 3, multi::param::GLOBAL, 0, 0, 9, 0, F, 130, 36, 120, 40 },
     { "TW3 Channel", 24, 0, 15, 324, 3, multi::param::GLOBAL, 0, 0, 10, 0, F, 260, 36, 120, 40 },
@@ -96,7 +96,7 @@ void paintPanel (juce::Graphics& g, juce::Rectangle<int> area, const juce::Strin
 }
 
 //==============================================================================
-MultiPage::MultiPage (MidiCntrState& s, int id, bool follows, const juce::String& pageTitle)
+MultiPage::MultiPage (InstrumentState& s, int id, bool follows, const juce::String& pageTitle)
     : EditPanel (s),
       pageId (id),
       followsZone (follows),
@@ -119,7 +119,7 @@ void MultiPage::addRange (int lowFieldId, int highFieldId)
     ranges.emplace_back (controlForField (lowFieldId), controlForField (highFieldId));
 }
 
-VlmCont* MultiPage::controlForField (int fieldId) const
+ParameterControl* MultiPage::controlForField (int fieldId) const
 {
     for (auto* control : controls)
         if (control->getFieldId() == fieldId)
@@ -149,7 +149,7 @@ void MultiPage::loadControls()
         control->readFromMulti (control->getAddress().unit);
 }
 
-void MultiPage::valueChanged (VlmCont& control)
+void MultiPage::valueChanged (ParameterControl& control)
 {
     for (const auto& [low, high] : ranges)
         coupleRange (control, *low, *high);
@@ -173,7 +173,7 @@ void MultiPage::paintOverChildren (juce::Graphics& g)
 }
 
 //==============================================================================
-Setp_Zone::Setp_Zone (MidiCntrState& s)
+MultiZonePage::MultiZonePage (InstrumentState& s)
     : MultiPage (s, ZONE, true, "Zone")
 {
     addControls (zoneBindings, COUNT);
@@ -183,12 +183,12 @@ Setp_Zone::Setp_Zone (MidiCntrState& s)
     keyBar.draggable = true;
     keyBar.addChangeListener (this);
     addAndMakeVisible (keyBar);
-    velocityBar.configure (true, 100, 328, 505, 14, LscrollClass::RANGE_BAR);
+    velocityBar.configure (true, 100, 328, 505, 14, KitScrollBar::RANGE_BAR);
     velocityBar.setInterceptsMouseClicks (false, false);   // it shows the range; the two fields set it
     addAndMakeVisible (velocityBar);
 }
 
-void Setp_Zone::applyRules()
+void MultiZonePage::applyRules()
 {
     active = controls[STATUS]->getValue() == STATUS_ACTIVE;
     for (int i = 0; i < COUNT; ++i)
@@ -203,13 +203,13 @@ void Setp_Zone::applyRules()
     showBars();
 }
 
-void Setp_Zone::showBars()
+void MultiZonePage::showBars()
 {
     keyBar.setRange (controls[KEY_LOW]->getValue(), controls[KEY_HIGH]->getValue());
     velocityBar.setRange (controls[VELOCITY_LOW]->getValue(), controls[VELOCITY_HIGH]->getValue());
 }
 
-void Setp_Zone::changeListenerCallback (juce::ChangeBroadcaster* source)
+void MultiZonePage::changeListenerCallback (juce::ChangeBroadcaster* source)
 {
     if (source != &keyBar)
         return MultiPage::changeListenerCallback (source);
@@ -218,7 +218,7 @@ void Setp_Zone::changeListenerCallback (juce::ChangeBroadcaster* source)
         controls[index]->setValue (note, false, true);
 }
 
-void Setp_Zone::paintOverChildren (juce::Graphics& g)
+void MultiZonePage::paintOverChildren (juce::Graphics& g)
 {
     MultiPage::paintOverChildren (g);
     if (! active)
@@ -230,7 +230,7 @@ void Setp_Zone::paintOverChildren (juce::Graphics& g)
 }
 
 //==============================================================================
-Setp_Mix::Setp_Mix (MidiCntrState& s)
+MultiMixPage::MultiMixPage (InstrumentState& s)
     : MultiPage (s, MIX, false, {})
 {
     for (int zoneIndex = 0; zoneIndex < multi::MAX_ZONES; ++zoneIndex)
@@ -240,7 +240,7 @@ Setp_Mix::Setp_Mix (MidiCntrState& s)
         const B column[ROWS] = {
             { "Status", 2, 1, 2, 327, 43, Z, 0, 0, 0, 0, F, x, 26, 50, 40 },
             { "Volume", 26, -1, 127, 330, 43, Z, 0, 0, 23, 0, FADER_KIND, x, 86, 50, 189 },
-            { "Pan", 28, -1, 127, pardes::ZONE_PAN, 43, Z, 0, 0, 25, 0, KNOB_KIND, x, 292, 50, 80 },
+            { "Pan", 28, -1, 127, valueformat::ZONE_PAN, 43, Z, 0, 0, 25, 0, KNOB_KIND, x, 292, 50, 80 },
             { "Program", 93, 0, 8191, 2100, 43, Z, 0, 0, 14, 0, SELECTOR, x, 376, 50, 38 },
             { "Transpose", 21, -128, 127, 331, 43, Z, 0, 0, 18, 0, F, x, 416, 50, 40 },
         };
@@ -255,7 +255,7 @@ Setp_Mix::Setp_Mix (MidiCntrState& s)
     }
 }
 
-void Setp_Mix::loadControls()
+void MultiMixPage::loadControls()
 {
     shownColumns = zoneCount();
     for (int i = 0; i < controls.size(); ++i)
@@ -266,12 +266,12 @@ void Setp_Mix::loadControls()
     }
 }
 
-void Setp_Mix::paintBackground (juce::Graphics& g)
+void MultiMixPage::paintBackground (juce::Graphics& g)
 {
     paintPanel (g, getLocalBounds(), {});
 }
 
-void Setp_Mix::paintOverChildren (juce::Graphics& g)
+void MultiMixPage::paintOverChildren (juce::Graphics& g)
 {
     MultiPage::paintOverChildren (g);
     // Column heads are drawn over the cached background, as the column count changes with the multi.
@@ -282,21 +282,21 @@ void Setp_Mix::paintOverChildren (juce::Graphics& g)
 }
 
 //==============================================================================
-Setp_Common::Setp_Common (MidiCntrState& s)
+MultiCommonPage::MultiCommonPage (InstrumentState& s)
     : MultiPage (s, COMMON, false, "Common")
 {
     addControls (commonBindings, COUNT);
 }
 
-void Setp_Common::loadControls()
+void MultiCommonPage::loadControls()
 {
     MultiPage::loadControls();
     // A multi on an outside clock keeps no tempo: back on its own clock it plays the default one.
     if (controls[CLOCK_SOURCE]->getValue() != 0)
-        controls[TEMPO]->setValueSilently (MidiCntrState::DEFAULT_TEMPO);
+        controls[TEMPO]->setValueSilently (InstrumentState::DEFAULT_TEMPO);
 }
 
-void Setp_Common::valueChanged (VlmCont& control)
+void MultiCommonPage::valueChanged (ParameterControl& control)
 {
     if (&control == controls[CLOCK_SOURCE])
     {
@@ -308,7 +308,7 @@ void Setp_Common::valueChanged (VlmCont& control)
     MultiPage::valueChanged (control);
 }
 
-void Setp_Common::applyRules()
+void MultiCommonPage::applyRules()
 {
     // The tempo only counts while the multi keeps its own clock.
     const bool internalClock = controls[CLOCK_SOURCE]->getValue() == 0;
@@ -317,7 +317,7 @@ void Setp_Common::applyRules()
 }
 
 //==============================================================================
-Setp_FX::Setp_FX (MidiCntrState& s)
+MultiFxPage::MultiFxPage (InstrumentState& s)
     : MultiPage (s, MULTI_FX, false, "Allocate FX per Channel:")
 {
     constexpr int FX = multi::param::MULTI_FX;
@@ -351,7 +351,7 @@ Setp_FX::Setp_FX (MidiCntrState& s)
     }
 }
 
-void Setp_FX::paintBackground (juce::Graphics& g)
+void MultiFxPage::paintBackground (juce::Graphics& g)
 {
     MultiPage::paintBackground (g);
     g.setFont (juce::Font ("Arial", 11.0f, juce::Font::plain));
@@ -372,7 +372,7 @@ void Setp_FX::paintBackground (juce::Graphics& g)
 }
 
 //==============================================================================
-Setp_Riff::Setp_Riff (MidiCntrState& s)
+MultiRiffPage::MultiRiffPage (InstrumentState& s)
     : MultiPage (s, RIFF, true, "Riff")
 {
     addControls (riffBindings, (int) std::size (riffBindings));
@@ -380,7 +380,7 @@ Setp_Riff::Setp_Riff (MidiCntrState& s)
     addRange (268, 269);   // release keys
 }
 
-Setp_DrumPads::Setp_DrumPads (MidiCntrState& s)
+MultiDrumPadsPage::MultiDrumPadsPage (InstrumentState& s)
     : MultiPage (s, DRUM_PADS, true, "Drum Pads")
 {
     static const char* const labels[] = { "Pad 1 Type", "Pad 2 Type", "Pad 3 Type", "Pad 4 Type", "Pad 5 Type", "Pad 6 Type", "Pad 7 Type", "Pad 8 Type" };
@@ -393,14 +393,14 @@ Setp_DrumPads::Setp_DrumPads (MidiCntrState& s)
 }
 
 //==============================================================================
-MultiControllerPage::MultiControllerPage (MidiCntrState& s, int id, const juce::String& pageTitle, RowKind kind, std::initializer_list<RowEntry> entries)
+MultiControllerPage::MultiControllerPage (InstrumentState& s, int id, const juce::String& pageTitle, RowKind kind, std::initializer_list<RowEntry> entries)
     : MultiPage (s, id, true, pageTitle)
 {
     for (const auto& entry : entries)
     {
-        MultiControllerRow* row = kind == SLIDERS    ? (MultiControllerRow*) new Multi_Slider (s, entry.name, entry.index)
-                                  : kind == SWITCHES ? (MultiControllerRow*) new Multi_Switch (s, entry.name, entry.index)
-                                                     : (MultiControllerRow*) new Multi_Key (s, entry.name, entry.index);
+        MultiControllerRow* row = kind == SLIDERS    ? (MultiControllerRow*) new ContinuousControllerRow (s, entry.name, entry.index)
+                                  : kind == SWITCHES ? (MultiControllerRow*) new SwitchControllerRow (s, entry.name, entry.index)
+                                                     : (MultiControllerRow*) new KeyTriggerRow (s, entry.name, entry.index);
         rows.add (row);
         row->addChangeListener (this);
         addAndMakeVisible (row);
@@ -433,7 +433,7 @@ int MultiControllerPage::visibleRows() const
 void MultiControllerPage::resized()
 {
     const bool scrolls = rows.size() > visibleRows();
-    scrollBar.configure (false, getWidth() - 50, 10, 44, getHeight() - 20, LscrollClass::SCROLL_BAR);
+    scrollBar.configure (false, getWidth() - 50, 10, 44, getHeight() - 20, KitScrollBar::SCROLL_BAR);
     scrollBar.maximum = juce::jmax (0, (rows.size() - visibleRows()) * MultiControllerRow::ROW_HEIGHT);
     scrollBar.setVisible (scrolls);
     placeRows();
@@ -468,11 +468,11 @@ void MultiControllerPage::changeListenerCallback (juce::ChangeBroadcaster* sourc
 }
 
 //==============================================================================
-Setp_Wheel::Setp_Wheel (MidiCntrState& s)
+MultiWheelPage::MultiWheelPage (InstrumentState& s)
     : MultiControllerPage (s, WHEEL, "Wheels", SLIDERS, { { "Pitch Up", 0 }, { "Pitch Down", 1 }, { "Mod Wheel", 2 } })
 {}
 
-Setp_Sliders::Setp_Sliders (MidiCntrState& s)
+MultiSlidersPage::MultiSlidersPage (InstrumentState& s)
     : MultiControllerPage (s, SLIDER, "Sliders", SLIDERS,
                            { { "Slider 1", 4 },
                              { "Slider 2", 5 },
@@ -485,7 +485,7 @@ Setp_Sliders::Setp_Sliders (MidiCntrState& s)
                              { "Slider 9", 18 } })
 {}
 
-Setp_Knobs::Setp_Knobs (MidiCntrState& s)
+MultiKnobsPage::MultiKnobsPage (InstrumentState& s)
     : MultiControllerPage (s, KNOB, "Knobs", SLIDERS,
                            { { "Knob 1", 19 },
                              { "Knob 2", 20 },
@@ -498,15 +498,15 @@ Setp_Knobs::Setp_Knobs (MidiCntrState& s)
                              { "Knob 9", 27 } })
 {}
 
-Setp_CCPedal::Setp_CCPedal (MidiCntrState& s)
+MultiCcPedalPage::MultiCcPedalPage (InstrumentState& s)
     : MultiControllerPage (s, CC_PEDAL, "Controller Pedals", SLIDERS, { { "CC Pedal 1", 8 }, { "CC Pedal 2", 9 } })
 {}
 
-Setp_Pressure::Setp_Pressure (MidiCntrState& s)
+MultiPressurePage::MultiPressurePage (InstrumentState& s)
     : MultiControllerPage (s, PRESSURE, "Pressure", SLIDERS, { { "Pressure", 3 } })
 {}
 
-Setp_Switches::Setp_Switches (MidiCntrState& s)
+MultiSwitchesPage::MultiSwitchesPage (InstrumentState& s)
     : MultiControllerPage (s, SWITCH, "Switches", SWITCHES,
                            // clang-format off
                            { { "Variation Sw.", 4 }, { "Arp Sw.", 3 }, { "Arp Latch", 2 }, { "Switch 1", 8 }, { "Switch 2", 9 },
@@ -514,11 +514,11 @@ Setp_Switches::Setp_Switches (MidiCntrState& s)
                              { "Switch 8", 15 } }) {}
 // clang-format on
 
-Setp_PedalSW::Setp_PedalSW (MidiCntrState& s)
+MultiPedalSwitchPage::MultiPedalSwitchPage (InstrumentState& s)
     : MultiControllerPage (s, PEDAL_SW, "Pedal Switches", SWITCHES, { { "Pedal SW 1a", 5 }, { "Pedal SW 1b", 17 }, { "Pedal SW 2a", 6 }, { "Pedal SW 2b", 7 } })
 {}
 
-Setp_KeyTrig::Setp_KeyTrig (MidiCntrState& s)
+MultiKeyTriggerPage::MultiKeyTriggerPage (InstrumentState& s)
     : MultiControllerPage (s, KEYS, "Key Triggers", KEYS,
                            { { "Key 1", 18 },
                              { "Key 2", 19 },
@@ -535,24 +535,24 @@ Setp_KeyTrig::Setp_KeyTrig (MidiCntrState& s)
 {}
 
 //==============================================================================
-std::unique_ptr<MultiPage> makeMultiPage (int pageId, MidiCntrState& state)
+std::unique_ptr<MultiPage> makeMultiPage (int pageId, InstrumentState& state)
 {
     switch (pageId)
     {
-        case MultiPage::ZONE: return std::make_unique<Setp_Zone> (state);
-        case MultiPage::COMMON: return std::make_unique<Setp_Common> (state);
-        case MultiPage::WHEEL: return std::make_unique<Setp_Wheel> (state);
-        case MultiPage::SLIDER: return std::make_unique<Setp_Sliders> (state);
-        case MultiPage::SWITCH: return std::make_unique<Setp_Switches> (state);
-        case MultiPage::RIFF: return std::make_unique<Setp_Riff> (state);
-        case MultiPage::MULTI_FX: return std::make_unique<Setp_FX> (state);
-        case MultiPage::PEDAL_SW: return std::make_unique<Setp_PedalSW> (state);
-        case MultiPage::DRUM_PADS: return std::make_unique<Setp_DrumPads> (state);
-        case MultiPage::KEYS: return std::make_unique<Setp_KeyTrig> (state);
-        case MultiPage::CC_PEDAL: return std::make_unique<Setp_CCPedal> (state);
-        case MultiPage::PRESSURE: return std::make_unique<Setp_Pressure> (state);
-        case MultiPage::MIX: return std::make_unique<Setp_Mix> (state);
-        case MultiPage::KNOB: return std::make_unique<Setp_Knobs> (state);
+        case MultiPage::ZONE: return std::make_unique<MultiZonePage> (state);
+        case MultiPage::COMMON: return std::make_unique<MultiCommonPage> (state);
+        case MultiPage::WHEEL: return std::make_unique<MultiWheelPage> (state);
+        case MultiPage::SLIDER: return std::make_unique<MultiSlidersPage> (state);
+        case MultiPage::SWITCH: return std::make_unique<MultiSwitchesPage> (state);
+        case MultiPage::RIFF: return std::make_unique<MultiRiffPage> (state);
+        case MultiPage::MULTI_FX: return std::make_unique<MultiFxPage> (state);
+        case MultiPage::PEDAL_SW: return std::make_unique<MultiPedalSwitchPage> (state);
+        case MultiPage::DRUM_PADS: return std::make_unique<MultiDrumPadsPage> (state);
+        case MultiPage::KEYS: return std::make_unique<MultiKeyTriggerPage> (state);
+        case MultiPage::CC_PEDAL: return std::make_unique<MultiCcPedalPage> (state);
+        case MultiPage::PRESSURE: return std::make_unique<MultiPressurePage> (state);
+        case MultiPage::MIX: return std::make_unique<MultiMixPage> (state);
+        case MultiPage::KNOB: return std::make_unique<MultiKnobsPage> (state);
         default: return nullptr;
     }
 }

@@ -6,7 +6,7 @@
 #include <memory>
 #include <vector>
 
-class ObjMultiClass;
+class MultiEditBuffer;
 
 /** What the pages of the multi editor share: value controls bound to fields
     of the multi object (group code, field id, zone) and to the addresses they
@@ -42,13 +42,13 @@ public:
     /** The instrument's data arrived: the shown zone is read again. */
     void reload() { showZone (zone); }
     /** A control by its field id (the first one with it); nullptr when there is none. */
-    VlmCont* controlForField (int fieldId) const;
+    ParameterControl* controlForField (int fieldId) const;
 
     void resized() override { refreshBackground(); }
     void paintOverChildren (juce::Graphics& g) override;
 
 protected:
-    MultiPage (MidiCntrState& state, int pageId, bool followsZone, const juce::String& title);
+    MultiPage (InstrumentState& state, int pageId, bool followsZone, const juce::String& title);
 
     /** Adds controls that draw their own labels above their fields. */
     void addControls (const Binding* bindings, int count);
@@ -58,7 +58,7 @@ protected:
     virtual void applyRules() {}
     /** The controls' zone: the page's, or a column's own on the mix page. */
     virtual void loadControls();
-    void valueChanged (VlmCont& control) override;
+    void valueChanged (ParameterControl& control) override;
     void paintBackground (juce::Graphics& g) override;
     int zoneCount() const;
 
@@ -68,14 +68,14 @@ protected:
     const juce::String title;
 
 private:
-    std::vector<std::pair<VlmCont*, VlmCont*>> ranges;
+    std::vector<std::pair<ParameterControl*, ParameterControl*>> ranges;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MultiPage)
 };
 
 /** The zone: its status, channel, program, key and velocity ranges, volume and pan.
     A zone that is off (status 1) shows only its status. */
-class Setp_Zone : public MultiPage
+class MultiZonePage : public MultiPage
 {
 public:
     // clang-format off
@@ -85,10 +85,10 @@ public:
     // clang-format on
     static constexpr int STATUS_ACTIVE = 2;
 
-    explicit Setp_Zone (MidiCntrState& state);
+    explicit MultiZonePage (InstrumentState& state);
 
     bool isActive() const { return active; }
-    ZoneKeyClass& getKeyBar() { return keyBar; }
+    KeyRangeBar& getKeyBar() { return keyBar; }
 
 private:
     void applyRules() override;
@@ -96,15 +96,15 @@ private:
     void paintOverChildren (juce::Graphics& g) override;
     void showBars();
 
-    ZoneKeyClass keyBar { 505 };
-    LscrollClass velocityBar;
+    KeyRangeBar keyBar { 505 };
+    KitScrollBar velocityBar;
     bool active = true;
 
-    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Setp_Zone)
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MultiZonePage)
 };
 
 /** Every zone side by side: status, volume, pan, program and transpose. */
-class Setp_Mix : public MultiPage
+class MultiMixPage : public MultiPage
 {
 public:
     enum Row
@@ -118,9 +118,9 @@ public:
     };
     static constexpr int COLUMN_PITCH = 54;
 
-    explicit Setp_Mix (MidiCntrState& state);
+    explicit MultiMixPage (InstrumentState& state);
     /** The control of a zone's column. */
-    VlmCont* getControl (int column, int row) const { return EditPanel::getControl (column * ROWS + row); }
+    ParameterControl* getControl (int column, int row) const { return EditPanel::getControl (column * ROWS + row); }
     int getShownColumns() const { return shownColumns; }
 
 private:
@@ -129,11 +129,11 @@ private:
     void paintOverChildren (juce::Graphics& g) override;
     int shownColumns = 0;
 
-    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Setp_Mix)
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MultiMixPage)
 };
 
 /** The settings of the whole multi: mutes, the FX and organ channels, tempo and clock source. */
-class Setp_Common : public MultiPage
+class MultiCommonPage : public MultiPage
 {
 public:
     enum Control
@@ -146,18 +146,18 @@ public:
         FRACTION,
         COUNT
     };
-    explicit Setp_Common (MidiCntrState& state);
+    explicit MultiCommonPage (InstrumentState& state);
 
 private:
     void loadControls() override;
-    void valueChanged (VlmCont& control) override;
+    void valueChanged (ParameterControl& control) override;
     void applyRules() override;
 
-    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Setp_Common)
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MultiCommonPage)
 };
 
 /** The multi FX: which FX each MIDI channel uses and its aux sends, and the two aux buses. */
-class Setp_FX : public MultiPage
+class MultiFxPage : public MultiPage
 {
 public:
     enum ChannelRow
@@ -176,33 +176,33 @@ public:
         MODULATION,
         BUS_CONTROLS
     };
-    explicit Setp_FX (MidiCntrState& state);
+    explicit MultiFxPage (InstrumentState& state);
 
 private:
     void paintBackground (juce::Graphics& g) override;
 
-    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Setp_FX)
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MultiFxPage)
 };
 
 /** The zone's riff: the song it plays and how it is triggered and synchronised. */
-class Setp_Riff : public MultiPage
+class MultiRiffPage : public MultiPage
 {
 public:
-    explicit Setp_Riff (MidiCntrState& state);
+    explicit MultiRiffPage (InstrumentState& state);
 
-    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Setp_Riff)
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MultiRiffPage)
 };
 
 /** The drum pads' types: shown, not sent. */
-class Setp_DrumPads : public MultiPage
+class MultiDrumPadsPage : public MultiPage
 {
 public:
-    explicit Setp_DrumPads (MidiCntrState& state);
+    explicit MultiDrumPadsPage (InstrumentState& state);
 
-    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Setp_DrumPads)
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MultiDrumPadsPage)
 };
 
-/** A page of controller rows (Multi_Slider, Multi_Switch or Multi_Key), scrolled when they do not fit. */
+/** A page of controller rows (ContinuousControllerRow, SwitchControllerRow or KeyTriggerRow), scrolled when they do not fit. */
 class MultiControllerPage : public MultiPage
 {
 public:
@@ -223,13 +223,13 @@ public:
     MultiControllerRow& getRow (int i) const { return *rows[i]; }
     /** The row of a controller index; nullptr when the page has none. */
     MultiControllerRow* rowOfController (int index) const;
-    LscrollClass& getScrollBar() { return scrollBar; }
+    KitScrollBar& getScrollBar() { return scrollBar; }
 
     void resized() override;
     void mouseWheelMove (const juce::MouseEvent& e, const juce::MouseWheelDetails& wheel) override;
 
 protected:
-    MultiControllerPage (MidiCntrState& state, int pageId, const juce::String& title, RowKind kind, std::initializer_list<RowEntry> rows);
+    MultiControllerPage (InstrumentState& state, int pageId, const juce::String& title, RowKind kind, std::initializer_list<RowEntry> rows);
 
 private:
     void changeListenerCallback (juce::ChangeBroadcaster* source) override;
@@ -237,51 +237,51 @@ private:
     int visibleRows() const;
 
     juce::OwnedArray<MultiControllerRow> rows;
-    LscrollClass scrollBar;
+    KitScrollBar scrollBar;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MultiControllerPage)
 };
 
-class Setp_Wheel : public MultiControllerPage
+class MultiWheelPage : public MultiControllerPage
 {
 public:
-    explicit Setp_Wheel (MidiCntrState& state);
+    explicit MultiWheelPage (InstrumentState& state);
 };
-class Setp_Sliders : public MultiControllerPage
+class MultiSlidersPage : public MultiControllerPage
 {
 public:
-    explicit Setp_Sliders (MidiCntrState& state);
+    explicit MultiSlidersPage (InstrumentState& state);
 };
-class Setp_Knobs : public MultiControllerPage
+class MultiKnobsPage : public MultiControllerPage
 {
 public:
-    explicit Setp_Knobs (MidiCntrState& state);
+    explicit MultiKnobsPage (InstrumentState& state);
 };
-class Setp_CCPedal : public MultiControllerPage
+class MultiCcPedalPage : public MultiControllerPage
 {
 public:
-    explicit Setp_CCPedal (MidiCntrState& state);
+    explicit MultiCcPedalPage (InstrumentState& state);
 };
-class Setp_Pressure : public MultiControllerPage
+class MultiPressurePage : public MultiControllerPage
 {
 public:
-    explicit Setp_Pressure (MidiCntrState& state);
+    explicit MultiPressurePage (InstrumentState& state);
 };
-class Setp_Switches : public MultiControllerPage
+class MultiSwitchesPage : public MultiControllerPage
 {
 public:
-    explicit Setp_Switches (MidiCntrState& state);
+    explicit MultiSwitchesPage (InstrumentState& state);
 };
-class Setp_PedalSW : public MultiControllerPage
+class MultiPedalSwitchPage : public MultiControllerPage
 {
 public:
-    explicit Setp_PedalSW (MidiCntrState& state);
+    explicit MultiPedalSwitchPage (InstrumentState& state);
 };
-class Setp_KeyTrig : public MultiControllerPage
+class MultiKeyTriggerPage : public MultiControllerPage
 {
 public:
-    explicit Setp_KeyTrig (MidiCntrState& state);
+    explicit MultiKeyTriggerPage (InstrumentState& state);
 };
 
 /** The page of a page id; nullptr for the ids that show none (7, 10, 16) and for the arpeggiator (11). */
-std::unique_ptr<MultiPage> makeMultiPage (int pageId, MidiCntrState& state);
+std::unique_ptr<MultiPage> makeMultiPage (int pageId, InstrumentState& state);

@@ -4,12 +4,12 @@
 #include "model/ProgramObjects.h"
 
 /** The channel's program edit object, or nullptr. */
-ObjProgramEditClass* programEditOf (MidiCntrState& state, int channel);
+ProgramEditBuffer* programEditOf (InstrumentState& state, int channel);
 
 /** The program-wide parameters: pitch-bend ranges, output gain and pan, the
     voice flags (Monophonic, Portamento, Legato Play, Attack ...) and drum
     remap. The flags that only mean something in mono play are shown only then. */
-class ProgComm_CommonCont : public EditPanel
+class ProgramCommonPanel : public EditPanel
 {
 public:
     enum Index
@@ -31,7 +31,7 @@ public:
         COUNT
     };
 
-    explicit ProgComm_CommonCont (MidiCntrState& state);
+    explicit ProgramCommonPanel (InstrumentState& state);
 
     /** Every control from the channel's program object, silently; then the visibility rule. */
     void loadFromProgram (int channel);
@@ -39,15 +39,15 @@ public:
     void paint (juce::Graphics& g) override;
 
 private:
-    void valueChanged (VlmCont& control) override;
+    void valueChanged (ParameterControl& control) override;
     void paintBackground (juce::Graphics& g) override;
 
-    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ProgComm_CommonCont)
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ProgramCommonPanel)
 };
 
 /** The program's FX routing: the insert chain and its output, the two aux
     sends with their chains, types, modulation, outputs and pre/post. */
-class ProgComm_FXCont : public EditPanel
+class ProgramFxPanel : public EditPanel
 {
 public:
     enum Index
@@ -69,7 +69,7 @@ public:
         COUNT
     };
 
-    explicit ProgComm_FXCont (MidiCntrState& state);
+    explicit ProgramFxPanel (InstrumentState& state);
 
     void loadFromProgram (int channel);
     /** The field ids of the three chain fields; the main component maps them to the FX slots. */
@@ -78,8 +78,8 @@ public:
 private:
     /** A send knob's range follows its aux type: 0..120 for type 0, 0..100 for type 1. */
     void rangeSend (int sendIndex, int type, int value);
-    void valueChanged (VlmCont& control) override;
+    void valueChanged (ParameterControl& control) override;
     void paintBackground (juce::Graphics& g) override;
 
-    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ProgComm_FXCont)
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ProgramFxPanel)
 };

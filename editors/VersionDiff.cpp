@@ -55,7 +55,7 @@ std::vector<std::string> uniqueLabels (const fieldbindings::Table& table)
 }
 
 void compareTable (Diff& diff, const fieldbindings::Table& table, int unit, const std::string& prefix, const Reader& read, const Bytes& before,
-                   const Bytes& after, const pardes::NameLookup& names)
+                   const Bytes& after, const valueformat::NameLookup& names)
 {
     const auto labels = uniqueLabels (table);
     for (size_t i = 0; i < table.size(); ++i)
@@ -67,7 +67,7 @@ void compareTable (Diff& diff, const fieldbindings::Table& table, int unit, cons
         const auto was = read (before, address, b.bitRole), now = read (after, address, b.bitRole);
         if (was == now)
             continue;
-        const auto text = [&] (const std::optional<int>& v) { return v ? pardes::formatValue (*v, b.displayCode, names) : ABSENT; };
+        const auto text = [&] (const std::optional<int>& v) { return v ? valueformat::formatValue (*v, b.displayCode, names) : ABSENT; };
         diff.fields.push_back ({ prefix + labels[i], text (was), text (now) });
     }
 }
@@ -113,7 +113,7 @@ std::string byteSummary (const Bytes& before, const Bytes& after)
     return text;
 }
 
-Diff compare (int typeCode, const Bytes& before, const Bytes& after, const pardes::NameLookup& names)
+Diff compare (int typeCode, const Bytes& before, const Bytes& after, const valueformat::NameLookup& names)
 {
     Diff diff;
     if (typeCode != typeAlg && nameOf (before) != nameOf (after))

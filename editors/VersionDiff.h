@@ -2,7 +2,7 @@
 
 #include "model/Bytes.h"
 #include "model/HistoryFile.h"
-#include "model/ParDes.h"
+#include "model/ValueFormat.h"
 
 #include <string>
 #include <vector>
@@ -24,7 +24,7 @@ struct Diff
     std::string bytes;
 };
 
-Diff compare (int typeCode, const Bytes& before, const Bytes& after, const pardes::NameLookup& names = {});
+Diff compare (int typeCode, const Bytes& before, const Bytes& after, const valueformat::NameLookup& names = {});
 
 /** The byte summary alone. */
 std::string byteSummary (const Bytes& before, const Bytes& after);

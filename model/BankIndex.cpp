@@ -1,5 +1,5 @@
 #include "model/BankIndex.h"
-#include "model/BankStream.h"
+#include "model/BankWriter.h"
 
 #include <cstdio>
 #include "model/ObjectType.h"

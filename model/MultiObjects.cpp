@@ -1,18 +1,18 @@
 #include "model/MultiObjects.h"
 #include "model/ArpData.h"
 
-int subObjMltCommon::getZoneCount() const
+int MultiCommonPart::getZoneCount() const
 {
     const int position = fullLayout ? multi::ZONE_COUNT : multi::SHORT_ZONE_COUNT;
     return (int) block.size() > position ? block[(size_t) position] : 0;
 }
 
-void subObjMltCommon::setZoneCount (int count)
+void MultiCommonPart::setZoneCount (int count)
 {
     bytes::put8 (block, fullLayout ? multi::ZONE_COUNT : multi::SHORT_ZONE_COUNT, count);
 }
 
-void subObjZone::setBlock (const Bytes& zoneBlock, bool full)
+void MultiZone::setBlock (const Bytes& zoneBlock, bool full)
 {
     block = zoneBlock;
     fullLayout = full;
@@ -20,13 +20,13 @@ void subObjZone::setBlock (const Bytes& zoneBlock, bool full)
 }
 
 //==============================================================================
-ObjMultiClass::ObjMultiClass()
+MultiEditBuffer::MultiEditBuffer()
 {
     for (auto& zone : zones)
-        zone = std::make_unique<subObjZone>();
+        zone = std::make_unique<MultiZone>();
 }
 
-void ObjMultiClass::loadRecord (const Bytes& record)
+void MultiEditBuffer::loadRecord (const Bytes& record)
 {
     multiBlock = record;
     common.block = bytes::slice (record, 0, multi::COMMON_SIZE);
@@ -40,7 +40,7 @@ void ObjMultiClass::loadRecord (const Bytes& record)
         zones[(size_t) k]->setBlock (k < getZoneCount() ? bytes::slice (multiBlock, zoneOffsets[(size_t) k], zoneSizes[(size_t) k]) : Bytes(), true);
 }
 
-void ObjMultiClass::walkZones()
+void MultiEditBuffer::walkZones()
 {
     zoneOffsets.fill (0);
     zoneSizes.fill (0);
@@ -59,7 +59,7 @@ void ObjMultiClass::walkZones()
     }
 }
 
-int ObjMultiClass::getTailSize() const
+int MultiEditBuffer::getTailSize() const
 {
     const int zoneCount = std::min (getZoneCount(), multi::MAX_ZONES);
     if (zoneCount == 0 || (int) multiBlock.size() < multi::MIN_WALK_SIZE)
@@ -67,7 +67,7 @@ int ObjMultiClass::getTailSize() const
     return (int) multiBlock.size() - zoneOffsets[(size_t) zoneCount - 1] - zoneSizes[(size_t) zoneCount - 1];
 }
 
-void ObjMultiClass::announce (int status)
+void MultiEditBuffer::announce (int status)
 {
     // The parts of a multi arrive back to back; an asynchronous message would fold
     // them into one and its listeners would see only the last changeStatus.
@@ -78,7 +78,7 @@ void ObjMultiClass::announce (int status)
         sendChangeMessage();
 }
 
-void ObjMultiClass::setNamePart (const Bytes& nameBytes, const Bytes& partBytes)
+void MultiEditBuffer::setNamePart (const Bytes& nameBytes, const Bytes& partBytes)
 {
     for (int i = 0; i < 20; ++i)
         common.block[(size_t) i] = (uint8_t) bytes::u8 (nameBytes, i);
@@ -88,7 +88,7 @@ void ObjMultiClass::setNamePart (const Bytes& nameBytes, const Bytes& partBytes)
     announce (NAME_PART_RECEIVED);
 }
 
-void ObjMultiClass::setMainPart (const Bytes& part)
+void MultiEditBuffer::setMainPart (const Bytes& part)
 {
     // The part's size tells its layout; the zone count and every common field are read by it.
     if ((int) part.size() == multi::MAIN_PART_SIZE)
@@ -104,7 +104,7 @@ void ObjMultiClass::setMainPart (const Bytes& part)
     announce (MAIN_PART_RECEIVED);
 }
 
-void ObjMultiClass::setZone (int zone, const Bytes& block)
+void MultiEditBuffer::setZone (int zone, const Bytes& block)
 {
     if (zone < 0 || zone > common.getZoneCount() || zone >= multi::MAX_ZONES)
         return;
@@ -112,12 +112,12 @@ void ObjMultiClass::setZone (int zone, const Bytes& block)
     announce (zone);
 }
 
-Bytes ObjMultiClass::getZoneBlock (int zone) const
+Bytes MultiEditBuffer::getZoneBlock (int zone) const
 {
     return juce::isPositiveAndBelow (zone, multi::MAX_ZONES) ? zones[(size_t) zone]->block : Bytes();
 }
 
-Bytes ObjMultiClass::getZoneArpData (int zone) const
+Bytes MultiEditBuffer::getZoneArpData (int zone) const
 {
     if (! juce::isPositiveAndBelow (zone, multi::MAX_ZONES))
         return {};
@@ -128,7 +128,7 @@ Bytes ObjMultiClass::getZoneArpData (int zone) const
     return multi::textHoldsSteps (text) ? text : bytes::slice (text, 0, arp::FIXED_SIZE);
 }
 
-void ObjMultiClass::duplicateZone (int zone)
+void MultiEditBuffer::duplicateZone (int zone)
 {
     const int count = common.getZoneCount();
     if (! juce::isPositiveAndBelow (zone, count) || count >= multi::MAX_ZONES)
@@ -139,7 +139,7 @@ void ObjMultiClass::duplicateZone (int zone)
     common.setZoneCount (count + 1);
 }
 
-void ObjMultiClass::deleteZone (int zone)
+void MultiEditBuffer::deleteZone (int zone)
 {
     const int count = common.getZoneCount();
     if (! juce::isPositiveAndBelow (zone, count) || count <= 1)
@@ -150,19 +150,19 @@ void ObjMultiClass::deleteZone (int zone)
     common.setZoneCount (count - 1);
 }
 
-void ObjMultiClass::setResendPending (int zone, bool pending)
+void MultiEditBuffer::setResendPending (int zone, bool pending)
 {
     if (juce::isPositiveAndBelow (zone, multi::MAX_ZONES))
         resendPending[(size_t) zone] = pending;
 }
 
-bool ObjMultiClass::isResendPending (int zone) const
+bool MultiEditBuffer::isResendPending (int zone) const
 {
     return juce::isPositiveAndBelow (zone, multi::MAX_ZONES) && resendPending[(size_t) zone];
 }
 
 //==============================================================================
-int ObjMultiClass::getValue (int element, int number, int zone) const
+int MultiEditBuffer::getValue (int element, int number, int zone) const
 {
     if (multi::isCommonElement (element))
         return multi::readCommon (common.block, common.fullLayout, element, number);
@@ -185,7 +185,7 @@ int ObjMultiClass::getValue (int element, int number, int zone) const
     return readZoneValue (*zones[(size_t) zone], element, number);
 }
 
-std::optional<multi::FieldPlace> ObjMultiClass::zoneFieldPlace (int element, int number, int zone) const
+std::optional<multi::FieldPlace> MultiEditBuffer::zoneFieldPlace (int element, int number, int zone) const
 {
     if (! multi::isZoneElement (element) || ! juce::isPositiveAndBelow (zone, multi::MAX_ZONES))
         return std::nullopt;
@@ -193,13 +193,13 @@ std::optional<multi::FieldPlace> ObjMultiClass::zoneFieldPlace (int element, int
     return multi::zonePlace (z.block, z.getLayout(), z.fullLayout, element, number);
 }
 
-bool ObjMultiClass::isPastZoneEnd (int element, int number, int zone) const
+bool MultiEditBuffer::isPastZoneEnd (int element, int number, int zone) const
 {
     const auto place = zoneFieldPlace (element, number, zone);
     return place && place->position >= 0 && ! multi::holdsPlace (zones[(size_t) zone]->block, *place);
 }
 
-bool ObjMultiClass::applyEdit (const protocol::ParamAddress& address, int value)
+bool MultiEditBuffer::applyEdit (const protocol::ParamAddress& address, int value)
 {
     const auto field = multi::param::fieldOf (address);
     if (! field)
@@ -216,13 +216,13 @@ bool ObjMultiClass::applyEdit (const protocol::ParamAddress& address, int value)
     return true;
 }
 
-bool ObjMultiClass::holdsField (int element, int number, int zone) const
+bool MultiEditBuffer::holdsField (int element, int number, int zone) const
 {
     const auto place = zoneFieldPlace (element, number, zone);
     return place && multi::holdsPlace (zones[(size_t) zone]->block, *place);
 }
 
-int ObjMultiClass::readZoneValue (const subObjZone& zone, int element, int number) const
+int MultiEditBuffer::readZoneValue (const MultiZone& zone, int element, int number) const
 {
     const auto& layout = zone.getLayout();
     if (element == 35 && number == 292)
@@ -240,7 +240,7 @@ int ObjMultiClass::readZoneValue (const subObjZone& zone, int element, int numbe
     return place.position < 0 ? 0 : multi::readPlace (zone.block, place);
 }
 
-void ObjMultiClass::setValue (int element, int number, int zone, int value)
+void MultiEditBuffer::setValue (int element, int number, int zone, int value)
 {
     if (multi::isCommonElement (element))
     {

@@ -13,10 +13,10 @@
     layout flag tells whether it has the full form of a record and of the
     instrument's 394-byte main part, or that of the shorter 319-byte main part
     some instruments send; the size of the main part received decides it. */
-class subObjMltCommon
+class MultiCommonPart
 {
 public:
-    subObjMltCommon()
+    MultiCommonPart()
         : block ((size_t) multi::COMMON_SIZE, 0)
     {}
 
@@ -28,7 +28,7 @@ public:
 };
 
 /** One zone of the multi being edited, with the positions its walk found. */
-class subObjZone
+class MultiZone
 {
 public:
     void setBlock (const Bytes& zoneBlock, bool full);
@@ -44,7 +44,7 @@ private:
 
 /** The multi being played or edited: a common part and up to sixteen zones.
     Values are addressed by (element code, parameter number, zone). */
-class ObjMultiClass : public juce::ChangeBroadcaster
+class MultiEditBuffer : public juce::ChangeBroadcaster
 {
 public:
     enum Status
@@ -53,7 +53,7 @@ public:
         MAIN_PART_RECEIVED = 17
     };
 
-    ObjMultiClass();
+    MultiEditBuffer();
 
     void loadRecord (const Bytes& record);
     const Bytes& getMultiBlock() const { return multiBlock; }
@@ -63,7 +63,7 @@ public:
     /** Bytes of the record after the last zone. */
     int getTailSize() const;
 
-    subObjMltCommon& getCommon() { return common; }
+    MultiCommonPart& getCommon() { return common; }
     std::string getName() const { return bytes::printable (common.block, 0, 20); }
 
     void setNamePart (const Bytes& nameBytes, const Bytes& partBytes);
@@ -102,12 +102,12 @@ public:
 private:
     void walkZones();
     void announce (int status);
-    int readZoneValue (const subObjZone& zone, int element, int number) const;
+    int readZoneValue (const MultiZone& zone, int element, int number) const;
     /** A zone field's place in its zone's block; nothing for a field no zone has or a zone past the sixteen. */
     std::optional<multi::FieldPlace> zoneFieldPlace (int element, int number, int zone) const;
 
-    subObjMltCommon common;
-    std::array<std::unique_ptr<subObjZone>, multi::MAX_ZONES> zones;
+    MultiCommonPart common;
+    std::array<std::unique_ptr<MultiZone>, multi::MAX_ZONES> zones;
     std::array<bool, multi::MAX_ZONES> resendPending {};
     Bytes multiBlock;
     std::array<int, multi::MAX_ZONES> zoneOffsets {};
@@ -115,11 +115,11 @@ private:
 };
 
 /** The multi bank. */
-class ObjSetupBankClass : public juce::ChangeBroadcaster
+class MultiBank : public juce::ChangeBroadcaster
 {
 public:
     BankIndex bank;
 
-    void loadMulti (int id, ObjMultiClass& multiObject) const { multiObject.loadRecord (bank.getRecord (id)); }
+    void loadMulti (int id, MultiEditBuffer& multiObject) const { multiObject.loadRecord (bank.getRecord (id)); }
     std::string getName (int id) const { return bank.getName (id); }
 };

@@ -1,12 +1,12 @@
 #include "model/OtherObjects.h"
 
-ObjMasterClass::ObjMasterClass()
+GlobalBlocks::GlobalBlocks()
 {
     for (auto& part : parts)
         part.assign (PART_SIZE, 0);
 }
 
-void ObjMasterClass::setPart (int part, const Bytes& data)
+void GlobalBlocks::setPart (int part, const Bytes& data)
 {
     if (part < 1 || part > 4)
         return;
@@ -15,12 +15,12 @@ void ObjMasterClass::setPart (int part, const Bytes& data)
     sendChangeMessage();
 }
 
-int ObjFXChainClass::findChainStart (int id) const
+int FxChainBank::findChainStart (int id) const
 {
     return fxchain::findChainStart (bank.getRecord (id));
 }
 
-void ObjFXChainClass::decodeChain (int id)
+void FxChainBank::decodeChain (int id)
 {
     const auto decoded = fxchain::decode (bank.getRecord (id));
     unitTypes.clear();
@@ -29,19 +29,19 @@ void ObjFXChainClass::decodeChain (int id)
     controlListPosition = decoded.controlListPosition;
 }
 
-int ObjFXChainClass::getControlListSize (int id)
+int FxChainBank::getControlListSize (int id)
 {
     decodeChain (id);
     return fxchain::controlListSize (bank.getRecord (id), controlListPosition);
 }
 
-Bytes ObjFXChainClass::getControlBlock (int id)
+Bytes FxChainBank::getControlBlock (int id)
 {
     decodeChain (id);
     return fxchain::controlList (bank.getRecord (id));
 }
 
-void ObjFXChainClass::buildCategories()
+void FxChainBank::buildCategories()
 {
     for (auto& list : categories)
         list.clear();
@@ -60,7 +60,7 @@ void ObjFXChainClass::buildCategories()
     categoriesBuilt = true;
 }
 
-std::vector<int> ObjFXChainClass::getChainsInCategory (const std::string& name)
+std::vector<int> FxChainBank::getChainsInCategory (const std::string& name)
 {
     if (! categoriesBuilt)
         buildCategories();

@@ -10,36 +10,36 @@
 
 /** A bank whose records the program carries without reading them: keymaps,
     arps, patterns, algorithms, samples and songs. */
-class OpaqueObjectClass : public juce::ChangeBroadcaster
+class OpaqueBank : public juce::ChangeBroadcaster
 {
 public:
     BankIndex bank;
 };
 
-class ObjKeyMapClass : public OpaqueObjectClass
+class KeymapBank : public OpaqueBank
 {};
-class ObjArpClass : public OpaqueObjectClass
+class ArpPresetBank : public OpaqueBank
 {};
-class ObjPatIntClass : public OpaqueObjectClass
+class IntonationBank : public OpaqueBank
 {};
-class ObjPatShiftClass : public OpaqueObjectClass
+class ShiftPatternBank : public OpaqueBank
 {};
-class ObjPatVelClass : public OpaqueObjectClass
+class VelocityPatternBank : public OpaqueBank
 {};
-class ObjAlgClass : public OpaqueObjectClass
+class AlgorithmBank : public OpaqueBank
 {};
-class ObjSampleClass : public OpaqueObjectClass
+class SampleBank : public OpaqueBank
 {};
-class ObjSongClass : public OpaqueObjectClass
+class SongBank : public OpaqueBank
 {};
 
 /** The instrument's global settings, in the four parts it sends. */
-class ObjMasterClass : public juce::ChangeBroadcaster
+class GlobalBlocks : public juce::ChangeBroadcaster
 {
 public:
     static constexpr int PART_SIZE = 200;
 
-    ObjMasterClass();
+    GlobalBlocks();
 
     /** Replaces part 1..4 and broadcasts; other part numbers are ignored. */
     void setPart (int part, const Bytes& data);
@@ -58,7 +58,7 @@ private:
 
 /** FX chains: the bank, the decoding of one chain's units and controls, and
     the chains sorted into effect categories. */
-class ObjFXChainClass : public juce::ChangeBroadcaster
+class FxChainBank : public juce::ChangeBroadcaster
 {
 public:
     BankIndex bank;

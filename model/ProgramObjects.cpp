@@ -1,19 +1,19 @@
 #include "model/ProgramObjects.h"
 
-ObjProgramEditClass::ObjProgramEditClass()
+ProgramEditBuffer::ProgramEditBuffer()
 {
     for (auto& layer : layers)
-        layer = std::make_unique<SubObjLayerClass>();
+        layer = std::make_unique<ProgramLayer>();
 }
 
-void ObjProgramEditClass::loadRecord (const Bytes& record)
+void ProgramEditBuffer::loadRecord (const Bytes& record)
 {
     programBlock = record;
     for (int l = 0; l < program::layerCount (record); ++l)
         layers[(size_t) l]->setBlock (bytes::slice (record, program::layerOffset (l), program::LAYER_SIZE));
 }
 
-Bytes ObjProgramEditClass::getRecord() const
+Bytes ProgramEditBuffer::getRecord() const
 {
     auto record = programBlock;
     for (int l = 0; l < std::min (program::layerCount (record), program::MAX_LAYERS); ++l)
@@ -26,7 +26,7 @@ Bytes ObjProgramEditClass::getRecord() const
     return record;
 }
 
-Bytes ObjProgramEditClass::getCommonBlock() const
+Bytes ProgramEditBuffer::getCommonBlock() const
 {
     Bytes block (program::COMMON_SIZE, 0);
     for (int i = 0; i < program::COMMON_SIZE; ++i)
@@ -34,25 +34,25 @@ Bytes ObjProgramEditClass::getCommonBlock() const
     return block;
 }
 
-std::array<int, 3> ObjProgramEditClass::getFxChains() const
+std::array<int, 3> ProgramEditBuffer::getFxChains() const
 {
     return { getField (program::Field::insertChain), getField (program::Field::aux1Chain), getField (program::Field::aux2Chain) };
 }
 
-void ObjProgramEditClass::setFxChains (const std::array<int, 3>& chains)
+void ProgramEditBuffer::setFxChains (const std::array<int, 3>& chains)
 {
     setField (program::Field::insertChain, chains[0]);
     setField (program::Field::aux1Chain, chains[1]);
     setField (program::Field::aux2Chain, chains[2]);
 }
 
-void ObjProgramEditClass::announce (int status)
+void ProgramEditBuffer::announce (int status)
 {
     changeStatus = status;
     sendChangeMessage();
 }
 
-void ObjProgramEditClass::setLayer (int layer, const Bytes& block)
+void ProgramEditBuffer::setLayer (int layer, const Bytes& block)
 {
     if (layer < 0 || layer >= program::MAX_LAYERS)
         return;
@@ -60,14 +60,14 @@ void ObjProgramEditClass::setLayer (int layer, const Bytes& block)
     announce (layer);
 }
 
-int ObjProgramEditClass::readPlace (const program::param::Place& place) const
+int ProgramEditBuffer::readPlace (const program::param::Place& place) const
 {
     if (place.layer < 0)
         return program::param::read (programBlock, place.offset, place);
     return program::param::read (layers[(size_t) juce::jlimit (0, 31, place.layer)]->getBlock(), place.offset, place);
 }
 
-std::optional<int> ObjProgramEditClass::readAddress (const protocol::ParamAddress& address, int role) const
+std::optional<int> ProgramEditBuffer::readAddress (const protocol::ParamAddress& address, int role) const
 {
     const auto place = program::param::placeOf (address);
     if (! place)
@@ -75,7 +75,7 @@ std::optional<int> ObjProgramEditClass::readAddress (const protocol::ParamAddres
     return program::param::shownValue (*place, readPlace (*place), address, role);
 }
 
-void ObjProgramEditClass::writePlace (const program::param::Place& place, int value)
+void ProgramEditBuffer::writePlace (const program::param::Place& place, int value)
 {
     if (place.layer < 0)
         program::param::write (programBlock, place.offset, place, value);
@@ -83,7 +83,7 @@ void ObjProgramEditClass::writePlace (const program::param::Place& place, int va
         program::param::write (layers[(size_t) place.layer]->getBlockForEdit(), place.offset, place, value);
 }
 
-void ObjProgramEditClass::putBytes (int start, const Bytes& part, int limit)
+void ProgramEditBuffer::putBytes (int start, const Bytes& part, int limit)
 {
     const int n = std::min ((int) part.size(), limit);
     if ((int) programBlock.size() < start + n)
@@ -91,14 +91,14 @@ void ObjProgramEditClass::putBytes (int start, const Bytes& part, int limit)
     std::copy (part.begin(), part.begin() + n, programBlock.begin() + start);
 }
 
-void ObjProgramEditClass::setCommonPart (const Bytes& name, const Bytes& part)
+void ProgramEditBuffer::setCommonPart (const Bytes& name, const Bytes& part)
 {
     putBytes (0, name, program::NAME_SIZE);
     putBytes (program::COMMON_START, part, program::COMMON_SIZE);
     announce (COMMON_RECEIVED);
 }
 
-void ObjProgramEditClass::setTailPart (const Bytes& part)
+void ProgramEditBuffer::setTailPart (const Bytes& part)
 {
     const long start = program::nameListOffset (programBlock);
     if (start <= 0 || (size_t) start > programBlock.size())
@@ -108,48 +108,48 @@ void ObjProgramEditClass::setTailPart (const Bytes& part)
     announce (BLOCK4_RECEIVED);
 }
 
-void ObjProgramEditClass::block2Received()
+void ProgramEditBuffer::block2Received()
 {
     announce (BLOCK2_RECEIVED);
 }
 
-void ObjProgramEditClass::setExtraBlock (const Bytes& block)
+void ProgramEditBuffer::setExtraBlock (const Bytes& block)
 {
     extraBlock = block;
     announce (EXTRA_BLOCK_RECEIVED);
 }
 
 //==============================================================================
-Bytes ObjProgramBankClass::getNameBytes (int id) const
+Bytes ProgramBank::getNameBytes (int id) const
 {
     auto name = exists (id) ? bank.getBytes (id, 0, program::NAME_SIZE) : Bytes();
     name.resize (program::NAME_SIZE, 0);
     return name;
 }
 
-int ObjProgramBankClass::getLayerKeymap (int id, int layer) const
+int ProgramBank::getLayerKeymap (int id, int layer) const
 {
     return bank.getWord (id, program::layerOffset (layer) + program::layer::KEYMAP1);
 }
 
-Bytes ObjProgramBankClass::getControllerNames (int id) const
+Bytes ProgramBank::getControllerNames (int id) const
 {
     const auto record = bank.getRecord (id);
     return bytes::slice (record, program::nameListOffset (record), program::nameListSize (record));
 }
 
-Bytes ObjProgramBankClass::getControllerAssignments (int id) const
+Bytes ProgramBank::getControllerAssignments (int id) const
 {
     const auto record = bank.getRecord (id);
     return bytes::slice (record, program::assignmentListOffset (record), program::assignmentListSize (record));
 }
 
-std::array<int, 3> ObjProgramBankClass::getFxChains (int id) const
+std::array<int, 3> ProgramBank::getFxChains (int id) const
 {
     return { bank.getWord (id, program::INSERT_CHAIN), bank.getWord (id, program::AUX1_CHAIN), bank.getWord (id, program::AUX2_CHAIN) };
 }
 
-void ObjProgramEditClass::loadControllerModel (const std::array<Bytes, 3>& chainControlLists)
+void ProgramEditBuffer::loadControllerModel (const std::array<Bytes, 3>& chainControlLists)
 {
     // Built afresh: a list too short to read leaves nothing of the program shown before.
     controllerModel = {};
@@ -159,7 +159,7 @@ void ObjProgramEditClass::loadControllerModel (const std::array<Bytes, 3>& chain
         controllerModel.loadChainNames (k + 1, chainControlLists[(size_t) k]);
 }
 
-Bytes ObjProgramEditClass::getTail() const
+Bytes ProgramEditBuffer::getTail() const
 {
     const long start = program::nameListOffset (programBlock);
     return bytes::slice (programBlock, start, (long) programBlock.size() - start);

@@ -11,7 +11,7 @@
 #include <memory>
 
 /** One layer of a program being edited: its 318-byte block. */
-class SubObjLayerClass : public juce::ChangeBroadcaster
+class ProgramLayer : public juce::ChangeBroadcaster
 {
 public:
     void setBlock (const Bytes& block) { layerBlock = block; }
@@ -38,7 +38,7 @@ class SubObjProgramCommClass : public juce::ChangeBroadcaster
 /** The program one MIDI channel plays or edits: a copy of its record, split
     into a common part and up to 32 layers. Every change is broadcast with
     changeStatus saying what changed. */
-class ObjProgramEditClass : public juce::ChangeBroadcaster
+class ProgramEditBuffer : public juce::ChangeBroadcaster
 {
 public:
     /** changeStatus 0..31 names the layer that was replaced. */
@@ -50,7 +50,7 @@ public:
         EXTRA_BLOCK_RECEIVED = 36
     };
 
-    ObjProgramEditClass();
+    ProgramEditBuffer();
 
     void loadRecord (const Bytes& record);
     const Bytes& getProgramBlock() const { return programBlock; }
@@ -72,7 +72,7 @@ public:
     std::array<int, 3> getFxChains() const;
     void setFxChains (const std::array<int, 3>& chains);
 
-    SubObjLayerClass& getLayer (int layer) { return *layers[(size_t) juce::jlimit (0, 31, layer)]; }
+    ProgramLayer& getLayer (int layer) { return *layers[(size_t) juce::jlimit (0, 31, layer)]; }
     const Bytes& getExtraBlock() const { return extraBlock; }
 
     /** A parameter's value where the place says: in the common part or in a layer. */
@@ -96,7 +96,7 @@ public:
     const VirtualParamModel& getControllerModel() const { return controllerModel; }
     VirtualParamModel& getControllerModel() { return controllerModel; }
     /** Keeps the assignment list current after a virtual parameter was sent; false for another address. */
-    bool writeAssignment (const protocol::ParamAddress& address, int value) { return vpt::applyToRecord (programBlock, address, value); }
+    bool writeAssignment (const protocol::ParamAddress& address, int value) { return virtualparams::applyToRecord (programBlock, address, value); }
     /** The bytes after the layer list: the controller name and assignment lists and what follows. */
     Bytes getTail() const;
 
@@ -107,14 +107,14 @@ private:
     void putBytes (int start, const Bytes& part, int limit);
 
     SubObjProgramCommClass common;
-    std::array<std::unique_ptr<SubObjLayerClass>, program::MAX_LAYERS> layers;
+    std::array<std::unique_ptr<ProgramLayer>, program::MAX_LAYERS> layers;
     Bytes extraBlock;
     Bytes programBlock;
     VirtualParamModel controllerModel;
 };
 
 /** The program bank and the questions browsers ask of it. */
-class ObjProgramBankClass : public juce::ChangeBroadcaster
+class ProgramBank : public juce::ChangeBroadcaster
 {
 public:
     BankIndex bank;

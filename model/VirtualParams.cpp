@@ -168,7 +168,7 @@ std::string VirtualParamModel::subSystemName (int s)
     }
 }
 
-namespace vpt
+namespace virtualparams
 {
 long placeOf (const Bytes& record, const protocol::ParamAddress& a)
 {

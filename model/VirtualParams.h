@@ -69,7 +69,7 @@ private:
 
 /** Where a virtual parameter change lands in a program record: level 1, block 9,
     sub = the row of the assignment list, param 1 the entry value, 2 the controller. */
-namespace vpt
+namespace virtualparams
 {
 constexpr int BLOCK = 9, ENTRY_PARAM = 1, ASSIGNED_PARAM = 2;
 

@@ -3,7 +3,7 @@
 # Fix with: scripts/check-format.sh --fix
 set -euo pipefail
 cd "$(dirname "$0")/.."
-mapfile -t files < <(find app arrange bench browse comms editors model perform resources tests tools widgets \
+mapfile -t files < <(find app arrange bench browse comms editors library model perform resources tests tools widgets \
                           \( -name '*.cpp' -o -name '*.h' \) | sort)
 if [ "${1:-}" = "--fix" ]; then
     clang-format -i --style=file "${files[@]}"

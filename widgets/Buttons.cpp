@@ -2,7 +2,7 @@
 #include "widgets/Palette.h"
 #include "widgets/Pictures.h"
 
-StsBut::StsBut (const juce::String& t, int buttonId, bool isMomentary, float height, int body)
+KitButton::KitButton (const juce::String& t, int buttonId, bool isMomentary, float height, int body)
     : id (buttonId),
       bodyHeight (body),
       text (t),
@@ -10,7 +10,7 @@ StsBut::StsBut (const juce::String& t, int buttonId, bool isMomentary, float hei
       momentary (isMomentary)
 {}
 
-void StsBut::setLit (bool shouldBeLit)
+void KitButton::setLit (bool shouldBeLit)
 {
     if (lit != shouldBeLit)
     {
@@ -19,7 +19,7 @@ void StsBut::setLit (bool shouldBeLit)
     }
 }
 
-void StsBut::setText (const juce::String& newText)
+void KitButton::setText (const juce::String& newText)
 {
     text = newText;
     if (editor != nullptr)
@@ -27,7 +27,7 @@ void StsBut::setText (const juce::String& newText)
     repaint();
 }
 
-void StsBut::setStyle (int newStyle)
+void KitButton::setStyle (int newStyle)
 {
     style = newStyle;
     if (style == STYLE_EDIT && editor == nullptr)
@@ -44,19 +44,19 @@ void StsBut::setStyle (int newStyle)
     repaint();
 }
 
-void StsBut::resized()
+void KitButton::resized()
 {
     if (editor != nullptr)
         editor->setBounds (0, -5, getWidth(), getHeight() + 3);
 }
 
-void StsBut::notify()
+void KitButton::notify()
 {
     // A listener may close the popup the button sits in: the round ends with the button.
-    listeners.callChecked (juce::Component::BailOutChecker (this), [this] (stsbutListener& l) { l.buttonClicked (this, id); });
+    listeners.callChecked (juce::Component::BailOutChecker (this), [this] (KitButtonListener& l) { l.buttonClicked (this, id); });
 }
 
-void StsBut::mouseDown (const juce::MouseEvent&)
+void KitButton::mouseDown (const juce::MouseEvent&)
 {
     if (! momentary)
         pressed = true;
@@ -67,7 +67,7 @@ void StsBut::mouseDown (const juce::MouseEvent&)
     }
 }
 
-void StsBut::mouseUp (const juce::MouseEvent& e)
+void KitButton::mouseUp (const juce::MouseEvent& e)
 {
     const auto p = e.getEventRelativeTo (this).getPosition();
     // The pressed look ends with every release, also for buttons that report on release.
@@ -77,7 +77,7 @@ void StsBut::mouseUp (const juce::MouseEvent& e)
         notify();
 }
 
-void StsBut::paint (juce::Graphics& g)
+void KitButton::paint (juce::Graphics& g)
 {
     if (style == STYLE_PICTURE || style == STYLE_PICTURE_ALT)
         paintPicture (g);
@@ -85,7 +85,7 @@ void StsBut::paint (juce::Graphics& g)
         paintDefault (g);
 }
 
-void StsBut::paintDefault (juce::Graphics& g)
+void KitButton::paintDefault (juce::Graphics& g)
 {
     const auto body = juce::Rectangle<float> (2.0f, (float) (getHeight() - bodyHeight) / 2.0f, (float) getWidth() - 4.0f, (float) bodyHeight);
     const bool defaultColours = style == STYLE_DEFAULT || style == STYLE_TEXT_SAME;
@@ -117,7 +117,7 @@ void StsBut::paintDefault (juce::Graphics& g)
     }
 }
 
-void StsBut::paintPicture (juce::Graphics& g)
+void KitButton::paintPicture (juce::Graphics& g)
 {
     using pictures::Id;
     pictures::draw (g, pressed ? Id::buttonBodyPressed : Id::buttonBody, { 0, 0, getWidth() - 5, 20 }, { 0, 0, 200, 40 });
@@ -139,7 +139,7 @@ void StsBut::paintPicture (juce::Graphics& g)
     }
 }
 
-void StsBut::drawButtonShadow (juce::Graphics& g, const StsBut& button, int dx, int dy, float corner)
+void KitButton::drawButtonShadow (juce::Graphics& g, const KitButton& button, int dx, int dy, float corner)
 {
     if (! button.isVisible())
         return;
@@ -153,7 +153,7 @@ void StsBut::drawButtonShadow (juce::Graphics& g, const StsBut& button, int dx, 
 }
 
 //==============================================================================
-void StsLabel::setup (const juce::String& newText, const juce::String& font, float height, juce::Colour colour, int newStyleFlags, juce::Justification just)
+void KitLabel::setup (const juce::String& newText, const juce::String& font, float height, juce::Colour colour, int newStyleFlags, juce::Justification just)
 {
     text = newText;
     fontName = font;
@@ -164,7 +164,7 @@ void StsLabel::setup (const juce::String& newText, const juce::String& font, flo
     repaint();
 }
 
-void StsLabel::setFilled()
+void KitLabel::setFilled()
 {
     mode = FILLED_WITH_LINE;
     fillColour = juce::Colours::black;
@@ -172,7 +172,7 @@ void StsLabel::setFilled()
     repaint();
 }
 
-void StsLabel::paint (juce::Graphics& g)
+void KitLabel::paint (juce::Graphics& g)
 {
     if (mode == FILLED || mode == FILLED_WITH_LINE)
         g.fillAll (fillColour);
@@ -187,7 +187,7 @@ void StsLabel::paint (juce::Graphics& g)
 }
 
 //==============================================================================
-StsBut* buttonWithId (const juce::OwnedArray<StsBut>& buttons, int id)
+KitButton* buttonWithId (const juce::OwnedArray<KitButton>& buttons, int id)
 {
     for (auto* b : buttons)
         if (b->getId() == id)
@@ -196,7 +196,7 @@ StsBut* buttonWithId (const juce::OwnedArray<StsBut>& buttons, int id)
 }
 
 //==============================================================================
-Message_Box::Message_Box (const juce::String& t, int c, int x, int y, int width, int height)
+MessageBox::MessageBox (const juce::String& t, int c, int x, int y, int width, int height)
     : text (t),
       ok ("OK", 1, false, 12.0f, 26),
       cancel ("CANCEL", 2, false, 12.0f, 26),
@@ -211,20 +211,20 @@ Message_Box::Message_Box (const juce::String& t, int c, int x, int y, int width,
     setBounds (x, y, width, height);
 }
 
-void Message_Box::setText (const juce::String& newText)
+void MessageBox::setText (const juce::String& newText)
 {
     text = newText;
     repaint();
 }
 
-void Message_Box::resized()
+void MessageBox::resized()
 {
     const int buttonsY = (getHeight() - 30) / 2 + 46;
     ok.setBounds ((getWidth() - 180) / 2, buttonsY, 80, 30);
     cancel.setBounds ((getWidth() - 180) / 2 + 100, buttonsY, 80, 30);
 }
 
-void Message_Box::paint (juce::Graphics& g)
+void MessageBox::paint (juce::Graphics& g)
 {
     g.fillAll (juce::Colour (palette::popupShade));
     g.setColour (juce::Colours::white);
@@ -232,18 +232,18 @@ void Message_Box::paint (juce::Graphics& g)
     g.drawFittedText (text, 40, (getHeight() - 30) / 2 - 15, getWidth() - 80, 60, juce::Justification::centred, 2);
 }
 
-void Message_Box::buttonClicked (StsBut* button, int)
+void MessageBox::buttonClicked (KitButton* button, int)
 {
     if (button == &ok)
-        listeners.callChecked (juce::Component::BailOutChecker (this), [this] (MSGBListener& l) { l.messageConfirmed (this, code); });
+        listeners.callChecked (juce::Component::BailOutChecker (this), [this] (MessageBoxListener& l) { l.messageConfirmed (this, code); });
     else
-        listeners.callChecked (juce::Component::BailOutChecker (this), [this] (MSGBListener& l) { l.messageCancelled (this, code); });
+        listeners.callChecked (juce::Component::BailOutChecker (this), [this] (MessageBoxListener& l) { l.messageCancelled (this, code); });
 }
 
-void Message_Box::timerCallback()
+void MessageBox::timerCallback()
 {
     stopTimer();
-    listeners.callChecked (juce::Component::BailOutChecker (this), [this] (MSGBListener& l) { l.messageTimedOut (this, code); });
+    listeners.callChecked (juce::Component::BailOutChecker (this), [this] (MessageBoxListener& l) { l.messageTimedOut (this, code); });
 }
 
 //==============================================================================
@@ -253,7 +253,7 @@ Question::Question (const juce::String& t, const juce::StringArray& answers, std
 {
     for (int i = 0; i < answers.size(); ++i)
     {
-        auto* b = buttons.add (new StsBut (answers[i], i, false, 12.0f, 26));
+        auto* b = buttons.add (new KitButton (answers[i], i, false, 12.0f, 26));
         b->textColour = juce::Colour (palette::softWhite);
         b->addListener (this);
         addAndMakeVisible (b);
@@ -276,14 +276,14 @@ void Question::paint (juce::Graphics& g)
     g.drawFittedText (text, getLocalBounds().withSizeKeepingCentre (getWidth() - 80, 60).translated (0, -10), juce::Justification::centred, 2);
 }
 
-void Question::buttonClicked (StsBut*, int id)
+void Question::buttonClicked (KitButton*, int id)
 {
     if (onAnswer)
         onAnswer (id);
 }
 
 //==============================================================================
-RenameCnt::RenameCnt()
+NameEditor::NameEditor()
     : cancelButton ("Cancel", CANCEL_ID, false, 12.0f, 18),
       keyboardButton ("Keyboard", KEYBOARD_ID, false, 12.0f, 18),
       okButton ("OK", OK_ID, false, 12.0f, 18)
@@ -294,13 +294,13 @@ RenameCnt::RenameCnt()
         addAndMakeVisible (*b);
 }
 
-void RenameCnt::addButtonListener (stsbutListener* listener)
+void NameEditor::addButtonListener (KitButtonListener* listener)
 {
     for (auto* b : { &cancelButton, &keyboardButton, &okButton })
         b->addListener (listener);
 }
 
-void RenameCnt::resized()
+void NameEditor::resized()
 {
     editor.setBounds (0, 0, getWidth(), 22);
     cancelButton.setBounds (0, 26, 50, 18);
@@ -309,13 +309,13 @@ void RenameCnt::resized()
 }
 
 //==============================================================================
-progBarSM::progBarSM (int segmentCount, int width, int height)
+SegmentedProgressBar::SegmentedProgressBar (int segmentCount, int width, int height)
     : segments (segmentCount)
 {
     setSize (width, height);
 }
 
-void progBarSM::setProgress (int p)
+void SegmentedProgressBar::setProgress (int p)
 {
     progress = p;
     if (p == segments)
@@ -324,7 +324,7 @@ void progBarSM::setProgress (int p)
         repaint();
 }
 
-void progBarSM::paint (juce::Graphics& g)
+void SegmentedProgressBar::paint (juce::Graphics& g)
 {
     g.fillAll (juce::Colour (0xBC000000));
     const int x0 = (getWidth() - 30 * segments) / 2, y0 = (getHeight() - 12) / 2;

@@ -5,7 +5,7 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
-class StsBut;
+class KitButton;
 
 /** Button ids that owners look for from many pages and dialogs. */
 namespace buttonid
@@ -26,16 +26,16 @@ inline bool isReachableWhileModal (const juce::Component* c)
     return c != nullptr && (bool) c->getProperties()["reachableWhileModal"];
 }
 
-class stsbutListener
+class KitButtonListener
 {
 public:
-    virtual ~stsbutListener() = default;
-    virtual void buttonClicked (StsBut* button, int id) = 0;
+    virtual ~KitButtonListener() = default;
+    virtual void buttonClicked (KitButton* button, int id) = 0;
 };
 
 /** The text and picture button every page uses. It reports its id to its
     listeners on press (or on release inside it, when notifyOnRelease). */
-class StsBut : public juce::Component
+class KitButton : public juce::Component
 {
 public:
     enum Style
@@ -47,9 +47,9 @@ public:
         STYLE_EDIT = 140
     };
 
-    StsBut (const juce::String& text, int id, bool momentary, float fontHeight, int bodyHeight);
+    KitButton (const juce::String& text, int id, bool momentary, float fontHeight, int bodyHeight);
 
-    void addListener (stsbutListener* listener) { listeners.add (listener); }
+    void addListener (KitButtonListener* listener) { listeners.add (listener); }
 
     int getId() const { return id; }
     void setLit (bool shouldBeLit);
@@ -63,7 +63,7 @@ public:
 
 
     /** Pages draw their buttons' shadows from their own paint. */
-    static void drawButtonShadow (juce::Graphics& g, const StsBut& button, int dx, int dy, float corner);
+    static void drawButtonShadow (juce::Graphics& g, const KitButton& button, int dx, int dy, float corner);
 
     juce::Colour textColour { juce::Colours::white }, secondColour { juce::Colours::white };
     bool notifyOnRelease = false;
@@ -80,7 +80,7 @@ private:
     void paintPicture (juce::Graphics& g);
 
     int id;
-    juce::ListenerList<stsbutListener> listeners;
+    juce::ListenerList<KitButtonListener> listeners;
     bool lit = false;
     int bodyHeight;
     juce::String text;
@@ -90,11 +90,11 @@ private:
     bool momentary;
     bool pressed = false;
 
-    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (StsBut)
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (KitButton)
 };
 
 /** A text label; pressing it broadcasts a change. */
-class StsLabel : public juce::Component, public juce::ChangeBroadcaster
+class KitLabel : public juce::Component, public juce::ChangeBroadcaster
 {
 public:
     enum Mode
@@ -121,30 +121,30 @@ private:
     juce::Justification justification { juce::Justification::centred };
     int styleFlags = 0;
 
-    JUCE_LEAK_DETECTOR (StsLabel)
+    JUCE_LEAK_DETECTOR (KitLabel)
 };
 
 /** The button of a group with this id; nullptr when the group has none. */
-StsBut* buttonWithId (const juce::OwnedArray<StsBut>& buttons, int id);
+KitButton* buttonWithId (const juce::OwnedArray<KitButton>& buttons, int id);
 
-class Message_Box;
+class MessageBox;
 
-class MSGBListener
+class MessageBoxListener
 {
 public:
-    virtual ~MSGBListener() = default;
-    virtual void messageConfirmed (Message_Box* box, int code) = 0;
-    virtual void messageCancelled (Message_Box* box, int code) = 0;
-    virtual void messageTimedOut (Message_Box* box, int code) = 0;
+    virtual ~MessageBoxListener() = default;
+    virtual void messageConfirmed (MessageBox* box, int code) = 0;
+    virtual void messageCancelled (MessageBox* box, int code) = 0;
+    virtual void messageTimedOut (MessageBox* box, int code) = 0;
 };
 
 /** A question with OK and CANCEL over a darkened area; its owner may time it out. */
-class Message_Box : public juce::Component, private stsbutListener, public juce::Timer
+class MessageBox : public juce::Component, private KitButtonListener, public juce::Timer
 {
 public:
-    Message_Box (const juce::String& text, int code, int x, int y, int width, int height);
+    MessageBox (const juce::String& text, int code, int x, int y, int width, int height);
 
-    void addListener (MSGBListener* listener) { listeners.add (listener); }
+    void addListener (MessageBoxListener* listener) { listeners.add (listener); }
     void setText (const juce::String& newText);
     int getCode() const { return code; }
     /** The box goes on as another question or wait (its listeners then hear the new code). */
@@ -156,49 +156,49 @@ public:
         ok.setVisible (false);
         cancel.setVisible (false);
     }
-    StsBut& getOkButton() { return ok; }
-    StsBut& getCancelButton() { return cancel; }
+    KitButton& getOkButton() { return ok; }
+    KitButton& getCancelButton() { return cancel; }
 
     void paint (juce::Graphics& g) override;
     void resized() override;
     void timerCallback() override;
 
 private:
-    void buttonClicked (StsBut* button, int id) override;
+    void buttonClicked (KitButton* button, int id) override;
 
-    juce::ListenerList<MSGBListener> listeners;
+    juce::ListenerList<MessageBoxListener> listeners;
     juce::String text;
-    StsBut ok, cancel;
+    KitButton ok, cancel;
     int code;
 
-    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Message_Box)
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MessageBox)
 };
 
 /** A question over a darkened area with a row of answers ("WRITE…", "DISCARD", "CANCEL"):
     a click on one calls back with its index and leaves the owner to close the box. */
-class Question : public juce::Component, private stsbutListener
+class Question : public juce::Component, private KitButtonListener
 {
 public:
     Question (const juce::String& text, const juce::StringArray& answers, std::function<void (int)> onAnswer);
 
     const juce::String& getText() const { return text; }
-    StsBut& getAnswer (int index) { return *buttons[index]; }
+    KitButton& getAnswer (int index) { return *buttons[index]; }
 
     void paint (juce::Graphics& g) override;
     void resized() override;
 
 private:
-    void buttonClicked (StsBut* button, int id) override;
+    void buttonClicked (KitButton* button, int id) override;
 
     juce::String text;
-    juce::OwnedArray<StsBut> buttons;
+    juce::OwnedArray<KitButton> buttons;
     std::function<void (int)> onAnswer;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Question)
 };
 
 /** A name field with Cancel, Keyboard and OK buttons. */
-class RenameCnt : public juce::Component
+class NameEditor : public juce::Component
 {
 public:
     enum ButtonId
@@ -208,24 +208,24 @@ public:
         KEYBOARD_ID = 1114
     };
 
-    RenameCnt();
-    void addButtonListener (stsbutListener* listener);
+    NameEditor();
+    void addButtonListener (KitButtonListener* listener);
     juce::TextEditor& getEditor() { return editor; }
 
     void resized() override;
 
 private:
     juce::TextEditor editor;
-    StsBut cancelButton, keyboardButton, okButton;
+    KitButton cancelButton, keyboardButton, okButton;
 
-    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (RenameCnt)
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (NameEditor)
 };
 
 /** A row of segments that fill with progress; full, it broadcasts a change. */
-class progBarSM : public juce::Component, public juce::ChangeBroadcaster
+class SegmentedProgressBar : public juce::Component, public juce::ChangeBroadcaster
 {
 public:
-    progBarSM (int segments, int width, int height);
+    SegmentedProgressBar (int segments, int width, int height);
 
     void setProgress (int p);
     int getProgress() const { return progress; }
@@ -235,14 +235,14 @@ private:
     int progress = 0;
     int segments;
 
-    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (progBarSM)
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (SegmentedProgressBar)
 };
 
 /** A plain grey area that may hold a button. */
-class ContainerClass : public juce::Component
+class PlainPanel : public juce::Component
 {
 public:
     void paint (juce::Graphics& g) override { g.fillAll (juce::Colour (palette::popup)); }
 
-    JUCE_LEAK_DETECTOR (ContainerClass)
+    JUCE_LEAK_DETECTOR (PlainPanel)
 };

@@ -1,7 +1,7 @@
 #include "widgets/Displays.h"
 #include "widgets/Pictures.h"
 #include "model/ObjectType.h"
-#include "model/ParDes.h"
+#include "model/ValueFormat.h"
 #include "widgets/Palette.h"
 
 using pictures::Id;
@@ -27,7 +27,7 @@ constexpr int LABEL_HEIGHT = 12;
 }
 
 //==============================================================================
-void StsCont::configure (int id, const juce::String& newLabel, int x, int y, int width, int height, int newMin, int newMax, int newStyle)
+void SlotControl::configure (int id, const juce::String& newLabel, int x, int y, int width, int height, int newMin, int newMax, int newStyle)
 {
     controlId = id;
     label = newLabel;
@@ -38,14 +38,14 @@ void StsCont::configure (int id, const juce::String& newLabel, int x, int y, int
     setBounds (x, y, width, height);
 }
 
-void StsCont::setIds (int id, int newGroup, int newSub)
+void SlotControl::setIds (int id, int newGroup, int newSub)
 {
     controlId = id;
     group = newGroup;
     sub = newSub;
 }
 
-void StsCont::setValue (int v, const juce::String& newText)
+void SlotControl::setValue (int v, const juce::String& newText)
 {
     value = juce::jlimit (min, max, v);
     text = newText;
@@ -59,13 +59,13 @@ void StsCont::setValue (int v, const juce::String& newText)
         dirty = true;
 }
 
-void StsCont::report (int event)
+void SlotControl::report (int event)
 {
     const auto message = command::make (event, controlId, command::channelTarget (group, sub), value);
-    listeners.callChecked (juce::Component::BailOutChecker (this), [this, message] (StsContListener& l) { l.valueReported (this, message); });
+    listeners.callChecked (juce::Component::BailOutChecker (this), [this, message] (SlotControlListener& l) { l.valueReported (this, message); });
 }
 
-bool StsCont::changeTo (int v)
+bool SlotControl::changeTo (int v)
 {
     v = juce::jlimit (min, max, v);
     if (v == value)
@@ -74,24 +74,24 @@ bool StsCont::changeTo (int v)
     return true;
 }
 
-int StsCont::capY() const
+int SlotControl::capY() const
 {
     const int range = juce::jmax (1, max - min);
     return travelTop() + travelLength() * (max - juce::jlimit (min, max, value)) / range;
 }
 
-int StsCont::drawbarValueAtY (int y) const
+int SlotControl::drawbarValueAtY (int y) const
 {
     // Pulled out downwards: the knob follows the pointer, so lower means more.
     return min + (y - DRAWBAR_TOP) * (max - min) / juce::jmax (1, getHeight() - DRAWBAR_TOP);
 }
 
-int StsCont::valueAtY (int y) const
+int SlotControl::valueAtY (int y) const
 {
     return max - (y - travelTop()) * (max - min) / travelLength();
 }
 
-juce::Point<float> StsCont::travelOf (const juce::MouseEvent& e) const
+juce::Point<float> SlotControl::travelOf (const juce::MouseEvent& e) const
 {
     // A knob grows to the right and up, a fader up, a drawbar as it is pulled out downwards.
     switch (style)
@@ -103,7 +103,7 @@ juce::Point<float> StsCont::travelOf (const juce::MouseEvent& e) const
     }
 }
 
-float StsCont::pixelsPerStep() const
+float SlotControl::pixelsPerStep() const
 {
     const int range = juce::jmax (1, max - min);
     switch (style)
@@ -115,7 +115,7 @@ float StsCont::pixelsPerStep() const
     }
 }
 
-void StsCont::mouseDown (const juce::MouseEvent& e)
+void SlotControl::mouseDown (const juce::MouseEvent& e)
 {
     dragStart = e.getPosition();
     switch (style)
@@ -145,7 +145,7 @@ void StsCont::mouseDown (const juce::MouseEvent& e)
     drag.begin (travel.x, travel.y, value, e.mods.isShiftDown());
 }
 
-void StsCont::mouseDrag (const juce::MouseEvent& e)
+void SlotControl::mouseDrag (const juce::MouseEvent& e)
 {
     if (! dragging)
         return;
@@ -162,7 +162,7 @@ void StsCont::mouseDrag (const juce::MouseEvent& e)
         report (DRAGGED);
 }
 
-void StsCont::mouseUp (const juce::MouseEvent& e)
+void SlotControl::mouseUp (const juce::MouseEvent& e)
 {
     dragging = false;
     if (style == DRAWBAR)
@@ -177,7 +177,7 @@ void StsCont::mouseUp (const juce::MouseEvent& e)
     }
 }
 
-void StsCont::mouseWheelMove (const juce::MouseEvent&, const juce::MouseWheelDetails& wheel)
+void SlotControl::mouseWheelMove (const juce::MouseEvent&, const juce::MouseWheelDetails& wheel)
 {
     if (wheel.deltaY == 0.0f)
         return;
@@ -185,7 +185,7 @@ void StsCont::mouseWheelMove (const juce::MouseEvent&, const juce::MouseWheelDet
     report (STEPPED);
 }
 
-void StsCont::paint (juce::Graphics& g)
+void SlotControl::paint (juce::Graphics& g)
 {
     dirty = false;
     const int w = getWidth(), h = getHeight();
@@ -238,7 +238,7 @@ void StsCont::paint (juce::Graphics& g)
     }
 }
 
-void StsCont::paintKnob (juce::Graphics& g)
+void SlotControl::paintKnob (juce::Graphics& g)
 {
     const int w = getWidth(), h = getHeight();
     // A labelled knob tall enough for it carries its label above the socket.
@@ -251,7 +251,7 @@ void StsCont::paintKnob (juce::Graphics& g)
     drawValueText (g, text, { 0, juce::jmin (top + 50, h - 13), w, 13 }, juce::Colours::white, 12.0f);
 }
 
-void StsCont::paintField (juce::Graphics& g)
+void SlotControl::paintField (juce::Graphics& g)
 {
     const int w = getWidth(), h = getHeight();
     pictures::draw (g, Id::fieldLeft, { 0, 0, 10, h }, { 0, 0, 10, 24 });
@@ -276,13 +276,13 @@ void StsCont::paintField (juce::Graphics& g)
 }
 
 //==============================================================================
-LCD_Comp::LCD_Comp (int m, int width, int height)
+NameDisplay::NameDisplay (int m, int width, int height)
     : mode (m)
 {
     setSize (width, height);
 }
 
-void LCD_Comp::setTexts (int n, int c, int s, const juce::String& newName, const juce::String& l1, const juce::String& l2, const juce::String& l3)
+void NameDisplay::setTexts (int n, int c, int s, const juce::String& newName, const juce::String& l1, const juce::String& l2, const juce::String& l3)
 {
     number = n;
     category = c;
@@ -295,25 +295,25 @@ void LCD_Comp::setTexts (int n, int c, int s, const juce::String& newName, const
     repaint();
 }
 
-void LCD_Comp::showEditedNumber (int n)
+void NameDisplay::showEditedNumber (int n)
 {
     editedNumber = n;
     repaint();
 }
-void LCD_Comp::setName (const juce::String& newName)
+void NameDisplay::setName (const juce::String& newName)
 {
     name = newName;
     repaint();
 }
 
-void LCD_Comp::setPositionAndScale (int x, int y, float scale)
+void NameDisplay::setPositionAndScale (int x, int y, float scale)
 {
     displayScale = scale;
     setTopLeftPosition (x, y);
     repaint();
 }
 
-juce::String LCD_Comp::categoryLine (int c, int s)
+juce::String NameDisplay::categoryLine (int c, int s)
 {
     // The same names as the browser's filters, the mixer and the library use.
     const juce::String word (categoryName (c));
@@ -321,7 +321,7 @@ juce::String LCD_Comp::categoryLine (int c, int s)
     return sub.empty() ? word : word + ": " + juce::String (sub);
 }
 
-juce::Point<int> LCD_Comp::tileFor (int c, int s)
+juce::Point<int> NameDisplay::tileFor (int c, int s)
 {
     auto rowOf = [s] (std::initializer_list<std::pair<int, int>> rows)
     {
@@ -349,7 +349,7 @@ juce::Point<int> LCD_Comp::tileFor (int c, int s)
     }
 }
 
-void LCD_Comp::setEdited (bool shouldShowEdited)
+void NameDisplay::setEdited (bool shouldShowEdited)
 {
     if (edited == shouldShowEdited)
         return;
@@ -357,7 +357,7 @@ void LCD_Comp::setEdited (bool shouldShowEdited)
     repaint();
 }
 
-void LCD_Comp::paint (juce::Graphics& g)
+void NameDisplay::paint (juce::Graphics& g)
 {
     const auto display = mode == -1 ? getLocalBounds().withSizeKeepingCentre (216, 48).toFloat() : getLocalBounds().withSizeKeepingCentre (212, 103).toFloat();
     const auto tile = tileFor (category, subCategory);
@@ -394,7 +394,7 @@ void LCD_Comp::paint (juce::Graphics& g)
         g.drawText (*line, area.removeFromTop (14), juce::Justification::centredLeft, true);
 }
 
-void LCD_Comp::mouseDown (const juce::MouseEvent& e)
+void NameDisplay::mouseDown (const juce::MouseEvent& e)
 {
     pressed = true;
     if (inputMode)
@@ -409,7 +409,7 @@ void LCD_Comp::mouseDown (const juce::MouseEvent& e)
     sendChangeMessage();
 }
 
-void LCD_Comp::mouseUp (const juce::MouseEvent&)
+void NameDisplay::mouseUp (const juce::MouseEvent&)
 {
     mouseCode = RELEASE;
     if (! inputMode)
@@ -419,26 +419,26 @@ void LCD_Comp::mouseUp (const juce::MouseEvent&)
 }
 
 //==============================================================================
-ZoneKeyClass::ZoneKeyClass (int width)
+KeyRangeBar::KeyRangeBar (int width)
 {
     setSize (width, width == 505 ? 34 : 14);
 }
 
-void ZoneKeyClass::setRange (int lowNote, int highNote)
+void KeyRangeBar::setRange (int lowNote, int highNote)
 {
     low = juce::jlimit (0, 127, lowNote);
     high = juce::jlimit (0, 127, highNote);
     repaint();
 }
 
-void ZoneKeyClass::mouseDown (const juce::MouseEvent& e)
+void KeyRangeBar::mouseDown (const juce::MouseEvent& e)
 {
     dragNote = noteAt (e.x);
     dragLow = low;
     dragHigh = high;
 }
 
-void ZoneKeyClass::mouseDrag (const juce::MouseEvent& e)
+void KeyRangeBar::mouseDrag (const juce::MouseEvent& e)
 {
     if (! draggable)
         return;
@@ -449,7 +449,7 @@ void ZoneKeyClass::mouseDrag (const juce::MouseEvent& e)
     sendChangeMessage();
 }
 
-float ZoneKeyClass::noteX (int note) const
+float KeyRangeBar::noteX (int note) const
 {
     // 75 white keys for notes 0..127; a black key sits on the line between its neighbours.
     static const int whiteIndex[12] = { 0, 0, 1, 1, 2, 3, 3, 4, 4, 5, 5, 6 };
@@ -458,7 +458,7 @@ float ZoneKeyClass::noteX (int note) const
     return pictures::isBlackKey (note) ? x + whiteWidth * 0.65f : x;
 }
 
-void ZoneKeyClass::paint (juce::Graphics& g)
+void KeyRangeBar::paint (juce::Graphics& g)
 {
     g.fillAll (juce::Colour (0xFF232528));
     pictures::drawAt (g, getWidth() == 505 ? pictures::Id::keyboardLarge : pictures::Id::keyboardSmall, 0, 0);
@@ -478,7 +478,7 @@ void ZoneKeyClass::paint (juce::Graphics& g)
 }
 
 //==============================================================================
-void BigKnob::setPosition (int p)
+void DataWheel::setPosition (int p)
 {
     p = ((p % 36) + 36) % 36;
     if (p == position)
@@ -489,14 +489,14 @@ void BigKnob::setPosition (int p)
     repaint();
 }
 
-void BigKnob::mouseDrag (const juce::MouseEvent& e)
+void DataWheel::mouseDrag (const juce::MouseEvent& e)
 {
     const float angle = juce::radiansToDegrees (std::atan2 ((float) e.x - 50.0f, 50.0f - (float) e.y));
     const float degrees = angle < 0.0f ? angle + 360.0f : angle;
     setPosition (juce::jlimit (0, 35, (int) (degrees * 35.0f / 360.0f)));
 }
 
-void BigKnob::mouseWheelMove (const juce::MouseEvent&, const juce::MouseWheelDetails& wheel)
+void DataWheel::mouseWheelMove (const juce::MouseEvent&, const juce::MouseWheelDetails& wheel)
 {
     if (wheel.deltaY == 0.0f)
         return;
@@ -508,20 +508,20 @@ void BigKnob::mouseWheelMove (const juce::MouseEvent&, const juce::MouseWheelDet
     repaint();
 }
 
-void BigKnob::paint (juce::Graphics& g)
+void DataWheel::paint (juce::Graphics& g)
 {
     pictures::draw (g, pictures::Id::dataWheelStrip, { 0, 0, 120, 120 }, { position * 120, 0, 120, 120 });
 }
 
 //==============================================================================
-WheelCnt::WheelCnt (float initialValue, bool shouldSpring)
+PitchModWheel::PitchModWheel (float initialValue, bool shouldSpring)
     : value (initialValue),
       springs (shouldSpring)
 {
     setSize (33, 130);
 }
 
-void WheelCnt::setValue (float v, bool byUser)
+void PitchModWheel::setValue (float v, bool byUser)
 {
     v = juce::jlimit (0.0f, 127.0f, v);
     if (v == value)
@@ -532,35 +532,35 @@ void WheelCnt::setValue (float v, bool byUser)
     repaint();
 }
 
-void WheelCnt::mouseDown (const juce::MouseEvent&)
+void PitchModWheel::mouseDown (const juce::MouseEvent&)
 {
     dragStartValue = value;
 }
-void WheelCnt::mouseDrag (const juce::MouseEvent& e)
+void PitchModWheel::mouseDrag (const juce::MouseEvent& e)
 {
     setValue (dragStartValue - (float) e.getDistanceFromDragStartY(), true);
 }
 
-void WheelCnt::mouseUp (const juce::MouseEvent&)
+void PitchModWheel::mouseUp (const juce::MouseEvent&)
 {
     if (springs)
         setValue (CENTRE, true);
 }
 
-void WheelCnt::mouseWheelMove (const juce::MouseEvent&, const juce::MouseWheelDetails& wheel)
+void PitchModWheel::mouseWheelMove (const juce::MouseEvent&, const juce::MouseWheelDetails& wheel)
 {
     if (wheel.deltaY != 0.0f)
         setValue (value + (wheel.deltaY > 0 ? 1.0f : -1.0f), true);
 }
 
-void WheelCnt::paint (juce::Graphics& g)
+void PitchModWheel::paint (juce::Graphics& g)
 {
     g.fillAll (juce::Colour (0xFF0E0D0D));
     pictures::draw (g, pictures::Id::wheelStrip, { 0, 0, getWidth(), getHeight() }, { 68 * getFrame() + 1, 0, 65, 260 });
 }
 
 //==============================================================================
-void Vu_Meter::raise (int newLevel)
+void LevelMeter::raise (int newLevel)
 {
     if (newLevel < level)
         return;
@@ -569,7 +569,7 @@ void Vu_Meter::raise (int newLevel)
     repaint();
 }
 
-void Vu_Meter::timerCallback()
+void LevelMeter::timerCallback()
 {
     level = juce::jmax (0, level - FALL_PER_TICK);
     if (level == 0)
@@ -577,7 +577,7 @@ void Vu_Meter::timerCallback()
     repaint();
 }
 
-void Vu_Meter::paint (juce::Graphics& g)
+void LevelMeter::paint (juce::Graphics& g)
 {
     // The dark meter, and the lit one over it up to the level.
     const auto area = getLocalBounds().toFloat();
@@ -588,7 +588,7 @@ void Vu_Meter::paint (juce::Graphics& g)
 }
 
 //==============================================================================
-void ChannelCntrClass::setChannel (int channel1, bool byUser)
+void ChannelSelector::setChannel (int channel1, bool byUser)
 {
     channel1 = channel1 > 16 ? 1 : channel1 < 1 ? 16 : channel1;
     if (channel1 == channel)
@@ -599,12 +599,12 @@ void ChannelCntrClass::setChannel (int channel1, bool byUser)
     repaint();
 }
 
-void ChannelCntrClass::mouseDown (const juce::MouseEvent& e)
+void ChannelSelector::mouseDown (const juce::MouseEvent& e)
 {
     setChannel (channel + (e.x < getWidth() / 2 ? -1 : 1), true);
 }
 
-void ChannelCntrClass::paint (juce::Graphics& g)
+void ChannelSelector::paint (juce::Graphics& g)
 {
     g.setColour (juce::Colour (palette::listGround));
     g.fillRoundedRectangle (getLocalBounds().toFloat(), 4.0f);

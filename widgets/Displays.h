@@ -1,24 +1,24 @@
 #pragma once
 
-#include "comms/MidiCntrState.h"
+#include "comms/InstrumentState.h"
 #include "widgets/Buttons.h"
 #include "widgets/DragRate.h"
 #include "widgets/Pictures.h"
 
-class StsCont;
+class SlotControl;
 
-class StsContListener
+class SlotControlListener
 {
 public:
-    virtual ~StsContListener() = default;
+    virtual ~SlotControlListener() = default;
     /** message: event << 48 | controlId << 32 | (group << 4 | sub) << 16 | value. */
-    virtual void valueReported (StsCont* control, juce::int64 message) = 0;
+    virtual void valueReported (SlotControl* control, juce::int64 message) = 0;
 };
 
 /** The listener-based value control of the mixer strips, the drawbars and
     the controls page. Events: 1 dragged, 4 value field clicked, 6 toggled,
     7 stepped or wheeled. */
-class StsCont : public juce::Component, public juce::SettableTooltipClient
+class SlotControl : public juce::Component, public juce::SettableTooltipClient
 {
 public:
     enum Event
@@ -49,7 +49,7 @@ public:
 
     void configure (int controlId, const juce::String& label, int x, int y, int width, int height, int min, int max, int style);
     void setIds (int controlId, int group, int sub);
-    void addListener (StsContListener* listener) { listeners.add (listener); }
+    void addListener (SlotControlListener* listener) { listeners.add (listener); }
     void setValue (int v, const juce::String& text);
     int getValue() const { return value; }
 
@@ -85,7 +85,7 @@ private:
     void paintKnob (juce::Graphics& g);
     void paintField (juce::Graphics& g);
 
-    juce::ListenerList<StsContListener> listeners;
+    juce::ListenerList<SlotControlListener> listeners;
     int controlId = 0, group = 0, sub = 0;
     int value = -9;
     int min = 0, max = 127;
@@ -96,11 +96,11 @@ private:
     juce::Point<int> dragStart;
     dragrate::Drag drag;
 
-    JUCE_LEAK_DETECTOR (StsCont)
+    JUCE_LEAK_DETECTOR (SlotControl)
 };
 
 /** The instrument-style display at the top of the editors and browsers. */
-class LCD_Comp : public juce::Component, public juce::ChangeBroadcaster
+class NameDisplay : public juce::Component, public juce::ChangeBroadcaster
 {
 public:
     enum MouseCode
@@ -112,7 +112,7 @@ public:
         PRESS_WHILE_INPUT = 507
     };
 
-    LCD_Comp (int mode, int width, int height);
+    NameDisplay (int mode, int width, int height);
 
     void setTexts (int number, int category, int subCategory, const juce::String& name, const juce::String& line1, const juce::String& line2,
                    const juce::String& line3);
@@ -146,11 +146,11 @@ private:
     int category = 0, subCategory = 0;
     juce::String name, line1, line2, line3;
 
-    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (LCD_Comp)
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (NameDisplay)
 };
 
 /** A key range bar over a keyboard picture, 505 or 341 pixels wide. */
-class ZoneKeyClass : public juce::Component, public juce::ChangeBroadcaster
+class KeyRangeBar : public juce::Component, public juce::ChangeBroadcaster
 {
 public:
     enum Mode
@@ -161,7 +161,7 @@ public:
         MARKED = 3
     };
 
-    explicit ZoneKeyClass (int width);
+    explicit KeyRangeBar (int width);
     void setRange (int lowNote, int highNote);
     void setMode (int newMode)
     {
@@ -189,14 +189,14 @@ private:
     int low = 0, high = 127;
     int dragNote = 0, dragLow = 0, dragHigh = 0;
 
-    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ZoneKeyClass)
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (KeyRangeBar)
 };
 
 /** The data wheel of the object selectors: positions 0..35 turned by mouse or wheel. */
-class BigKnob : public juce::Component, public juce::ChangeBroadcaster
+class DataWheel : public juce::Component, public juce::ChangeBroadcaster
 {
 public:
-    BigKnob() { setSize (120, 120); }
+    DataWheel() { setSize (120, 120); }
     void setPosition (int p);
     int getPosition() const { return position; }
     int getDirection() const { return direction; }
@@ -210,16 +210,16 @@ private:
     int position = 0;
     int direction = 1;
 
-    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (BigKnob)
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (DataWheel)
 };
 
 /** A pitch or modulation wheel, 0..127; a springing wheel returns to the centre, 64. */
-class WheelCnt : public juce::Component, public juce::ChangeBroadcaster
+class PitchModWheel : public juce::Component, public juce::ChangeBroadcaster
 {
 public:
     static constexpr float CENTRE = 64.0f;
 
-    WheelCnt (float initialValue, bool springs);
+    PitchModWheel (float initialValue, bool springs);
     void setValue (float v, bool byUser);
     float getValue() const { return value; }
     /** The pitch-bend position the wheel sends: its place times 128, so the centre is exactly 8192. */
@@ -237,11 +237,11 @@ private:
     bool springs;
     float dragStartValue = 0.0f;
 
-    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (WheelCnt)
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PitchModWheel)
 };
 
 /** A level meter: it jumps up to a new level and falls back on a 60 ms tick. */
-class Vu_Meter : public juce::Component, private juce::Timer
+class LevelMeter : public juce::Component, private juce::Timer
 {
 public:
     static constexpr int TICK_MS = 60;
@@ -256,11 +256,11 @@ private:
     void timerCallback() override;
     int level = 0;
 
-    JUCE_LEAK_DETECTOR (Vu_Meter)
+    JUCE_LEAK_DETECTOR (LevelMeter)
 };
 
 /** The channel selector: arrows either side of "Channels: n"; a click broadcasts at once. */
-class ChannelCntrClass : public juce::Component, public juce::ChangeBroadcaster
+class ChannelSelector : public juce::Component, public juce::ChangeBroadcaster
 {
 public:
     void setChannel (int channel1, bool byUser);
@@ -271,5 +271,5 @@ public:
 private:
     int channel = 1;
 
-    JUCE_LEAK_DETECTOR (ChannelCntrClass)
+    JUCE_LEAK_DETECTOR (ChannelSelector)
 };

@@ -2,7 +2,7 @@
 #include "widgets/Palette.h"
 #include "widgets/Pictures.h"
 
-namespace feel
+namespace panelframes
 {
 using pictures::Id;
 

@@ -3,7 +3,7 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 /** Paints the framed panels every page stands on. */
-namespace feel
+namespace panelframes
 {
 /** A framed, textured panel of the given size, tinted. */
 void paintPanel (juce::Graphics& g, int width, int height, juce::Colour tint);

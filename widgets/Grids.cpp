@@ -16,17 +16,17 @@ int wheelRows (const juce::MouseWheelDetails& wheel)
     return wheel.deltaY > 0.0f ? -1 : wheel.deltaY < 0.0f ? 1 : 0;
 }
 
-StsGrid::StsGrid (const BankIndex* b)
+BankGrid::BankGrid (const BankIndex* b)
     : bank (b)
 {}
 
-void StsGrid::setIds (int newSub, int newGridId)
+void BankGrid::setIds (int newSub, int newGridId)
 {
     sub = newSub;
     gridId = newGridId;
 }
 
-void StsGrid::loadIds (int mode, int arg)
+void BankGrid::loadIds (int mode, int arg)
 {
     juce::Array<int> list;
     if (bank != nullptr)
@@ -35,7 +35,7 @@ void StsGrid::loadIds (int mode, int arg)
     setIdList (list);
 }
 
-void StsGrid::setIdList (const juce::Array<int>& newIds)
+void BankGrid::setIdList (const juce::Array<int>& newIds)
 {
     ids = newIds;
     selectedRow = -1;
@@ -44,18 +44,18 @@ void StsGrid::setIdList (const juce::Array<int>& newIds)
     repaint();
 }
 
-juce::String StsGrid::idText (int id)
+juce::String BankGrid::idText (int id)
 {
     return juce::String (id).paddedLeft ('0', 4);
 }
 
-void StsGrid::post (int code)
+void BankGrid::post (int code)
 {
     pending.push (command::make (code, gridId, command::channelTarget (gridId, sub), selectedId));
     sendChangeMessage();
 }
 
-void StsGrid::choose (int row)
+void BankGrid::choose (int row)
 {
     selectedRow = row;
     selectedId = ids[row];
@@ -66,7 +66,7 @@ void StsGrid::choose (int row)
     repaint();
 }
 
-void StsGrid::selectRow (int row)
+void BankGrid::selectRow (int row)
 {
     if (! juce::isPositiveAndBelow (row, ids.size()))
         return;
@@ -74,14 +74,14 @@ void StsGrid::selectRow (int row)
     post (command::SELECTED_BY_PROGRAM);
 }
 
-void StsGrid::clearSelection()
+void BankGrid::clearSelection()
 {
     selectedRow = -1;
     selectedId = 0;
     repaint();
 }
 
-void StsGrid::selectId (int id, bool notify)
+void BankGrid::selectId (int id, bool notify)
 {
     for (int row = 0; row < ids.size(); ++row)
         if (ids[row] == id)
@@ -92,7 +92,7 @@ void StsGrid::selectId (int id, bool notify)
         }
 }
 
-void StsGrid::stepSelection (int delta)
+void BankGrid::stepSelection (int delta)
 {
     const int row = selectedRow + delta;
     if (! juce::isPositiveAndBelow (row, ids.size()))
@@ -101,7 +101,7 @@ void StsGrid::stepSelection (int delta)
     post (command::SELECTED);
 }
 
-void StsGrid::scrollTo (int row)
+void BankGrid::scrollTo (int row)
 {
     const int newTop = juce::jlimit (0, juce::jmax (0, ids.size() - getVisibleRows()), row);
     if (newTop != topRow)
@@ -111,7 +111,7 @@ void StsGrid::scrollTo (int row)
     }
 }
 
-int StsGrid::categoryIndex (const juce::String& name) const
+int BankGrid::categoryIndex (const juce::String& name) const
 {
     for (int n = 1; n <= 20; ++n)
         if (name == juce::String (categoryName (n)))
@@ -119,7 +119,7 @@ int StsGrid::categoryIndex (const juce::String& name) const
     return -999;
 }
 
-int StsGrid::columnAt (int x) const
+int BankGrid::columnAt (int x) const
 {
     int right = 0;
     for (int c = 0; c < columnWidths.size(); ++c)
@@ -128,7 +128,7 @@ int StsGrid::columnAt (int x) const
     return columnWidths.size();
 }
 
-juce::Rectangle<int> StsGrid::thumbBounds() const
+juce::Rectangle<int> BankGrid::thumbBounds() const
 {
     const int travel = getHeight() - 2 * STRIP_WIDTH;
     const int thumbHeight = juce::jmax (20, travel * getVisibleRows() / juce::jmax (1, ids.size()));
@@ -138,7 +138,7 @@ juce::Rectangle<int> StsGrid::thumbBounds() const
 }
 
 //==============================================================================
-void StsGrid::mouseDown (const juce::MouseEvent& e)
+void BankGrid::mouseDown (const juce::MouseEvent& e)
 {
     const int x = e.x, y = e.y, width = getWidth();
 
@@ -168,7 +168,7 @@ void StsGrid::mouseDown (const juce::MouseEvent& e)
     }
 }
 
-void StsGrid::mouseDrag (const juce::MouseEvent& e)
+void BankGrid::mouseDrag (const juce::MouseEvent& e)
 {
     if (draggingThumb)
     {
@@ -182,30 +182,30 @@ void StsGrid::mouseDrag (const juce::MouseEvent& e)
         scrollTo (topRow + 1);
 }
 
-void StsGrid::mouseUp (const juce::MouseEvent&)
+void BankGrid::mouseUp (const juce::MouseEvent&)
 {
     draggingThumb = false;
     stopTimer();
 }
 
-void StsGrid::timerCallback()
+void BankGrid::timerCallback()
 {
     scrollTo (topRow + scrollDirection * getVisibleRows());
 }
 
-void StsGrid::mouseDoubleClick (const juce::MouseEvent& e)
+void BankGrid::mouseDoubleClick (const juce::MouseEvent& e)
 {
     if (e.x < getWidth() - STRIP_WIDTH && selectedRow >= 0)
         post (command::CLOSE);
 }
 
-void StsGrid::mouseWheelMove (const juce::MouseEvent&, const juce::MouseWheelDetails& wheel)
+void BankGrid::mouseWheelMove (const juce::MouseEvent&, const juce::MouseWheelDetails& wheel)
 {
     scrollTo (topRow + wheelRows (wheel));
 }
 
 //==============================================================================
-void StsGrid::paint (juce::Graphics& g)
+void BankGrid::paint (juce::Graphics& g)
 {
     // The row picture stretched over the list at 0.9 on black, kept between repaints,
     // so each repaint starts with one copy.
@@ -237,7 +237,7 @@ void StsGrid::paint (juce::Graphics& g)
         pictures::drawInto (g, pictures::Id::gridThumb, thumbBounds().toFloat());
 }
 
-void StsGrid::paintRow (juce::Graphics& g, int row, juce::Rectangle<int> area, bool selected)
+void BankGrid::paintRow (juce::Graphics& g, int row, juce::Rectangle<int> area, bool selected)
 {
     const int id = ids[row];
     const int nameX = (columnWidths.isEmpty() ? 36 : columnWidths[0]) + 6;
@@ -250,7 +250,7 @@ void StsGrid::paintRow (juce::Graphics& g, int row, juce::Rectangle<int> area, b
 }
 
 //==============================================================================
-void i_Grid::setItems (const juce::StringArray& newTexts, const juce::Array<int>& newValues)
+void ValueList::setItems (const juce::StringArray& newTexts, const juce::Array<int>& newValues)
 {
     texts = newTexts;
     values = newValues;
@@ -259,13 +259,13 @@ void i_Grid::setItems (const juce::StringArray& newTexts, const juce::Array<int>
     repaint();
 }
 
-void i_Grid::post (int code)
+void ValueList::post (int code)
 {
     pending.push (command::make (code, 0, 0, getSelectedValue()));
     sendChangeMessage();
 }
 
-void i_Grid::select (int index, bool notify)
+void ValueList::select (int index, bool notify)
 {
     if (! juce::isPositiveAndBelow (index, values.size()))
         return;
@@ -278,7 +278,7 @@ void i_Grid::select (int index, bool notify)
         post (ROW_SELECTED);
 }
 
-bool i_Grid::selectValue (int value)
+bool ValueList::selectValue (int value)
 {
     const int index = values.indexOf (value);
     if (index < 0)
@@ -287,36 +287,36 @@ bool i_Grid::selectValue (int value)
     return true;
 }
 
-void i_Grid::moveSelection (int delta)
+void ValueList::moveSelection (int delta)
 {
     if (juce::isPositiveAndBelow (selected + delta, values.size()))
         select (selected + delta, true);
 }
 
-void i_Grid::scrollTo (int row)
+void ValueList::scrollTo (int row)
 {
     const int visible = juce::jmax (1, getHeight() / rowHeight);
     topRow = juce::jlimit (0, juce::jmax (0, values.size() - visible), row);
     repaint();
 }
 
-void i_Grid::mouseDown (const juce::MouseEvent& e)
+void ValueList::mouseDown (const juce::MouseEvent& e)
 {
     select (juce::jmin (values.size() - 1, e.y / rowHeight + topRow), true);
 }
 
-void i_Grid::mouseDoubleClick (const juce::MouseEvent&)
+void ValueList::mouseDoubleClick (const juce::MouseEvent&)
 {
     if (selected >= 0)
         post (DOUBLE_CLICK);
 }
 
-void i_Grid::mouseWheelMove (const juce::MouseEvent&, const juce::MouseWheelDetails& wheel)
+void ValueList::mouseWheelMove (const juce::MouseEvent&, const juce::MouseWheelDetails& wheel)
 {
     scrollTo (topRow + wheelRows (wheel));
 }
 
-void i_Grid::paint (juce::Graphics& g)
+void ValueList::paint (juce::Graphics& g)
 {
     g.fillAll (juce::Colour (palette::listGround));
     const int visible = getHeight() / rowHeight + 1;
@@ -335,7 +335,7 @@ void i_Grid::paint (juce::Graphics& g)
 }
 
 //==============================================================================
-void LscrollClass::configure (bool isHorizontal, int x, int y, int width, int height, int newMode)
+void KitScrollBar::configure (bool isHorizontal, int x, int y, int width, int height, int newMode)
 {
     horizontal = isHorizontal;
     mode = newMode;
@@ -344,7 +344,7 @@ void LscrollClass::configure (bool isHorizontal, int x, int y, int width, int he
     setBounds (x, y, width, height);
 }
 
-void LscrollClass::setValue (int v)
+void KitScrollBar::setValue (int v)
 {
     v = juce::jlimit (0, maximum, v);
     if (v == value)
@@ -355,7 +355,7 @@ void LscrollClass::setValue (int v)
     sendChangeMessage();
 }
 
-void LscrollClass::setRange (int newLow, int newHigh)
+void KitScrollBar::setRange (int newLow, int newHigh)
 {
     low = newLow;
     high = newHigh;
@@ -363,7 +363,7 @@ void LscrollClass::setRange (int newLow, int newHigh)
         repaint();
 }
 
-void LscrollClass::moveRange (int newHigh)
+void KitScrollBar::moveRange (int newHigh)
 {
     const int width = high - low;
     high = juce::jlimit (width, maximum, newHigh);
@@ -371,26 +371,26 @@ void LscrollClass::moveRange (int newHigh)
     repaint();
 }
 
-void LscrollClass::setSwitch (int v)
+void KitScrollBar::setSwitch (int v)
 {
     value = juce::jlimit (minimum, maximum, v);
     repaint();
 }
 
-int LscrollClass::thumbStart() const
+int KitScrollBar::thumbStart() const
 {
     const int padding = thickness();
     return padding + (length() - thumbLength() - 2 * padding) * value / juce::jmax (1, maximum);
 }
 
-int LscrollClass::valueAt (int position) const
+int KitScrollBar::valueAt (int position) const
 {
     const int padding = thickness();
     const int travel = juce::jmax (1, length() - thumbLength() - 2 * padding);
     return (position - padding - thumbLength() / 2) * maximum / travel;
 }
 
-void LscrollClass::mouseDown (const juce::MouseEvent& e)
+void KitScrollBar::mouseDown (const juce::MouseEvent& e)
 {
     const int p = horizontal ? e.x : e.y;
     draggingThumb = false;
@@ -419,13 +419,13 @@ void LscrollClass::mouseDown (const juce::MouseEvent& e)
         draggingThumb = true;
 }
 
-void LscrollClass::mouseDrag (const juce::MouseEvent& e)
+void KitScrollBar::mouseDrag (const juce::MouseEvent& e)
 {
     if (draggingThumb)
         setValue (valueAt (horizontal ? e.x : e.y));
 }
 
-void LscrollClass::paint (juce::Graphics& g)
+void KitScrollBar::paint (juce::Graphics& g)
 {
     if (mode == RANGE_BAR)
     {

@@ -15,12 +15,12 @@ int wheelRows (const juce::MouseWheelDetails& wheel);
     queued as command words (7 chosen, 13 double-click, 14 chosen by the
     program, 88/91 right-click) and announced with a change message. Only the
     visible rows are painted, so a list of 8192 IDs costs what one page costs. */
-class StsGrid : public juce::Component, private juce::Timer, public juce::ChangeBroadcaster
+class BankGrid : public juce::Component, private juce::Timer, public juce::ChangeBroadcaster
 {
 public:
     static constexpr int STRIP_WIDTH = 30;
 
-    explicit StsGrid (const BankIndex* bank);
+    explicit BankGrid (const BankIndex* bank);
 
     void setIds (int sub, int gridId);
     void loadIds (int mode, int arg);
@@ -79,11 +79,11 @@ private:
     int thumbDragOffset = 0;
     pictures::PaintCache background;
 
-    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (StsGrid)
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (BankGrid)
 };
 
 /** The value list of the value selector: texts with a value beside each. */
-class i_Grid : public juce::Component, public juce::ChangeBroadcaster
+class ValueList : public juce::Component, public juce::ChangeBroadcaster
 {
 public:
     enum Code
@@ -119,11 +119,11 @@ private:
     int selected = -1;
     int topRow = 0;
 
-    JUCE_LEAK_DETECTOR (i_Grid)
+    JUCE_LEAK_DETECTOR (ValueList)
 };
 
 /** Scroll bar (mode 0), range bar (mode 1) or switch (mode 2) of the editor pages. */
-class LscrollClass : public juce::Component, public juce::ChangeBroadcaster
+class KitScrollBar : public juce::Component, public juce::ChangeBroadcaster
 {
 public:
     enum Mode
@@ -160,5 +160,5 @@ private:
     int value = 0, low = 0, high = 0;
     bool draggingThumb = false;
 
-    JUCE_LEAK_DETECTOR (LscrollClass)
+    JUCE_LEAK_DETECTOR (KitScrollBar)
 };

@@ -1,6 +1,6 @@
 #include "support/Mouse.h"
 #include "support/VirtualRig.h"
-#include "app/MainComp.h"
+#include "app/MainComponent.h"
 #include "widgets/PageCodes.h"
 #include "model/ProgramRecord.h"
 
@@ -10,7 +10,7 @@ protected:
     void makeMain (bool startUp)
     {
         midi().setAboutShown (! startUp);
-        main = std::make_unique<MainComp> (processor.get());
+        main = std::make_unique<MainComponent> (processor.get());
     }
 
     void TearDown() override
@@ -25,15 +25,15 @@ protected:
         main.reset();
         processor.reset();   // the editor closes: its settings are written
         const auto file = library::file (library::SETTINGS_FILE);
-        MidiSettings settings;
+        SettingsFile settings;
         settings.load (file);
-        settings.set (MidiSettings::CHANNEL_PROGRAMS, program);
-        settings.set (MidiSettings::PLAYING_MODE, mode);
+        settings.set (SettingsFile::CHANNEL_PROGRAMS, program);
+        settings.set (SettingsFile::PLAYING_MODE, mode);
         ASSERT_TRUE (settings.save (file));
         start();
     }
 
-    std::unique_ptr<MainComp> main;
+    std::unique_ptr<MainComponent> main;
 };
 
 TEST_F (ShellTest, TheInstrumentAnsweringWithinASecondSkipsTheScan)
@@ -132,7 +132,7 @@ TEST_F (ShellTest, WithoutAnInstrumentTheScanEndsNotConnectedAndOffersTheVirtual
 
     main->getAboutPanel()->getScan()->useVirtualInstrument();
     ASSERT_TRUE (pumpUntil ([this] { return main->getAboutPanel() == nullptr && midi().isSupportedDevice(); }, 5000));
-    EXPECT_EQ (midi().getSettings()[MidiSettings::INPUT_PORT], "ZK7 Virtual Instrument");
+    EXPECT_EQ (midi().getSettings()[SettingsFile::INPUT_PORT], "ZK7 Virtual Instrument");
     EXPECT_EQ (main->getModeShown(), 1);
 }
 
@@ -172,16 +172,16 @@ TEST_F (ShellTest, ChoosingPortsInTheSetupPanelSavesThemAndAsksWhoIsThere)
     makeMain (false);
     midi().getPorts()->selectInput (0);
     main->appBarCommand (AppBar::MIDI);
-    main->getMidiSetup()->report (MIDI_Setup::INPUT_CHOSEN, 1);
+    main->getMidiSetup()->report (MidiSetupPanel::INPUT_CHOSEN, 1);
     EXPECT_EQ (main->getMidiSetup()->getSelectedInput(), 1);
     ASSERT_TRUE (pumpUntil ([this] { return midi().isSupportedDevice(); }));
     EXPECT_EQ (main->getMidiSetup()->getStatus(), "VELMORAN ZK7: ON-LINE");
 
-    MidiSettings saved;
+    SettingsFile saved;
     saved.load (library::file (library::SETTINGS_FILE));
-    EXPECT_EQ (saved[MidiSettings::INPUT_PORT], "ZK7 Virtual Instrument");
+    EXPECT_EQ (saved[SettingsFile::INPUT_PORT], "ZK7 Virtual Instrument");
 
-    main->getMidiSetup()->report (MIDI_Setup::OK, 0);
+    main->getMidiSetup()->report (MidiSetupPanel::OK, 0);
     EXPECT_EQ (main->getMidiSetup(), nullptr);
 }
 
@@ -197,16 +197,16 @@ TEST_F (ShellTest, FooterDragOpensTheDrawerBeyondTheThreshold)
     for (const auto& c : { Case { -170, false }, Case { -171, true } })
     {
         main->showPage (page::KEYBOARD, false);
-        main->footerCommand (AppFoot::PRESS, {});
-        main->footerCommand (AppFoot::DRAG, { 100, c.dragY });
+        main->footerCommand (AppFooter::PRESS, {});
+        main->footerCommand (AppFooter::DRAG, { 100, c.dragY });
         EXPECT_EQ (main->getKeyboard().getY(), main->getFooter().getY() + c.dragY - 20);
-        main->footerCommand (AppFoot::RELEASE, { 100, c.dragY });
+        main->footerCommand (AppFooter::RELEASE, { 100, c.dragY });
         EXPECT_EQ (midi().isKeyboardOpen(), c.open) << c.dragY;
         EXPECT_EQ (main->getKeyboard().isVisible(), c.open);
     }
 
     // While open, the footer is not the handle.
-    main->footerCommand (AppFoot::RELEASE, { 100, 0 });
+    main->footerCommand (AppFooter::RELEASE, { 100, 0 });
     EXPECT_TRUE (midi().isKeyboardOpen());
 
     // The keyboard's own handle: released low it closes, higher it snaps back.
@@ -261,7 +261,7 @@ class KeyPlayerTest : public ConnectedTest
 
 TEST_F (KeyPlayerTest, LetterKeysPlayAndTellWhatTheyDid)
 {
-    KeyPlayClass player (midi());
+    KeyPlayer player (midi());
     midi().setCurrentChannel (1);
     EXPECT_TRUE (player.pressCharacter ('z'));
     EXPECT_TRUE (player.pressCharacter ('z'));                        // held: no second note on
@@ -292,7 +292,7 @@ TEST_F (KeyPlayerTest, LetterKeysPlayAndTellWhatTheyDid)
 
 TEST_F (KeyPlayerTest, AHeldKeyUnderAutoRepeatSoundsOneNoteUntilReleased)
 {
-    KeyPlayClass player (midi());
+    KeyPlayer player (midi());
     bool zDown = true;
     player.setKeyTest ([&] (juce::juce_wchar c) { return c == 'z' && zDown; });
     player.pressCharacter ('z');
@@ -317,7 +317,7 @@ TEST_F (KeyPlayerTest, AHeldKeyUnderAutoRepeatSoundsOneNoteUntilReleased)
 
 TEST_F (KeyPlayerTest, TheDrawerNamesItsKeysAsEveryPageNamesNotes)
 {
-    KeyBrd keys (midi());
+    KeyboardDrawer keys (midi());
     keys.setOctave (5);
     EXPECT_EQ (keys.getKey (0).getNote(), 60);
     EXPECT_EQ (keys.getKey (0).getLabel(), "C4");
@@ -331,7 +331,7 @@ TEST_F (KeyPlayerTest, TheDrawerNamesItsKeysAsEveryPageNamesNotes)
 
 TEST_F (KeyPlayerTest, TheReleasedPitchWheelSendsTheExactCentre)
 {
-    KeyBrd keys (midi());
+    KeyboardDrawer keys (midi());
     auto& wheel = keys.getPitchWheel();
     wheel.mouseDown (press (wheel, 10, 60));
     wheel.mouseDrag (mouseAt (wheel, { 10, 20 }, { 10, 60 }));
@@ -344,14 +344,14 @@ TEST_F (KeyPlayerTest, TheReleasedPitchWheelSendsTheExactCentre)
 
 TEST_F (KeyPlayerTest, OctaveAndVelocityLimits)
 {
-    KeyPlayClass player (midi());
+    KeyPlayer player (midi());
     for (int i = 0; i < 5; ++i)
         player.pressCharacter ('o');
     EXPECT_EQ (player.getBaseNote(), 0);
     for (int i = 0; i < 15; ++i)
         player.pressCharacter ('p');
     EXPECT_EQ (player.getBaseNote(), 96);   // the drawer's highest octave
-    EXPECT_EQ (midi().getOctave(), MidiCntrState::HIGHEST_OCTAVE);
+    EXPECT_EQ (midi().getOctave(), InstrumentState::HIGHEST_OCTAVE);
     player.pressCharacter ('p');
     EXPECT_EQ (player.getBaseNote(), 96);
     for (int i = 0; i < 30; ++i)
@@ -364,7 +364,7 @@ TEST_F (KeyPlayerTest, OctaveAndVelocityLimits)
 
 TEST_F (KeyPlayerTest, TouchModeSweepsPlayEachKeyInTurn)
 {
-    KeyBrd keys (midi());
+    KeyboardDrawer keys (midi());
     keys.setTouchMode (true);
     EXPECT_EQ (keys.getTouchButton().getText(), "Touch Mode ON");
     wire->take();
@@ -411,7 +411,7 @@ TEST_F (ShellTest, TheAppBarLightsThePageThatIsShown)
                               Step { AppBar::ABOUT, "ABOUT" }, Step { AppBar::ABOUT, "PROGRAM" }, Step { AppBar::MULTI, "MULTI" } })
     {
         if (step.button == 0)
-            main->getMidiSetup()->report (MIDI_Setup::OK, 0);
+            main->getMidiSetup()->report (MidiSetupPanel::OK, 0);
         else
             main->appBarCommand (step.button);
         EXPECT_EQ (lit(), step.lit) << "after " << step.button;
@@ -471,7 +471,7 @@ TEST_F (ShellTest, AWebLinkWithoutABrowserSaysSoInTheStatusLine)
 
 TEST_F (ShellTest, ALongStatusLineStopsShortOfTheKeyPlayer)
 {
-    AppFoot footer (midi());
+    AppFooter footer (midi());
     footer.setBounds (0, 0, 1024, 30);
     footer.getPlayer().setVisible (false);   // only the status line is drawn
     footer.setStatus ("Connected - Device Unknown: ON-LINE THIS VERSION WILL NOT WORK CORRECTLY WITH Connected - Device Unknown");

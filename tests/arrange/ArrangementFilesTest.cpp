@@ -1,8 +1,8 @@
 #include "support/Fixtures.h"
 #include "support/Mouse.h"
 #include "arrange/ArrangementFiles.h"
-#include "arrange/FileMan.h"
-#include "comms/LibraryFiles.h"
+#include "browse/FileDialog.h"
+#include "library/LibraryFiles.h"
 
 #include <random>
 
@@ -185,7 +185,7 @@ TEST (ArrangementLibrary, SeededMutationsNeverReadPastTheEnd)
                 }
             if (const auto block = arrfiles::decodeBank (data))
             {
-                EXPECT_GE (block->getSize(), (size_t) DaduRAAudioProcessor::BANK_BLOCK_SIZE);
+                EXPECT_GE (block->getSize(), (size_t) ArrangementProcessor::BANK_BLOCK_SIZE);
             }
             arrfiles::decodeProgram (data);
         }
@@ -219,11 +219,11 @@ TEST (VstFiles, ProgramFileLayoutAndRoundTrip)
 }
 
 //==============================================================================
-TEST (FileManTest, KindsTitlesPatternsAndTheExtensionRule)
+TEST (FileDialogTest, KindsTitlesPatternsAndTheExtensionRule)
 {
-    FileMan files;
+    FileDialog files;
     juce::File answer;
-    FileMan::answer = [&answer] (int, int, const juce::String&) { return answer; };
+    FileDialog::answer = [&answer] (int, int, const juce::String&) { return answer; };
 
     struct Case
     {
@@ -235,26 +235,26 @@ TEST (FileManTest, KindsTitlesPatternsAndTheExtensionRule)
                            Case { "mine.fxb", "mine.fxb" } })
     {
         answer = folder.getChildFile (c.typed);
-        ASSERT_TRUE (files.run (FileMan::SAVE, FileMan::SAVE_LIBRARY, "Untitled"));
+        ASSERT_TRUE (files.run (FileDialog::SAVE, FileDialog::SAVE_LIBRARY, "Untitled"));
         EXPECT_EQ (files.getChosenFile(), folder.getChildFile (c.chosen)) << c.typed;
     }
     EXPECT_EQ (files.getTitle(), "Save Arrangements");
 
     answer = folder.getChildFile ("open.x");
-    ASSERT_TRUE (files.run (FileMan::OPEN, FileMan::LOAD_LIBRARY, {}));
+    ASSERT_TRUE (files.run (FileDialog::OPEN, FileDialog::LOAD_LIBRARY, {}));
     EXPECT_EQ (files.getChosenFile(), folder.getChildFile ("open.x"));   // opening never renames
     EXPECT_EQ (files.getTitle(), "Load Arrangements");
     EXPECT_EQ (files.getPatterns(), juce::StringArray ("*.zk7arrlib"));
 
     answer = juce::File();   // cancelled: the previous choice stays
-    EXPECT_FALSE (files.run (FileMan::OPEN, FileMan::LOAD_PROGRAM, {}));
+    EXPECT_FALSE (files.run (FileDialog::OPEN, FileDialog::LOAD_PROGRAM, {}));
     EXPECT_EQ (files.getChosenFile(), folder.getChildFile ("open.x"));
     EXPECT_EQ (files.getTitle(), "Load VST Program");
-    FileMan::answer = nullptr;
+    FileDialog::answer = nullptr;
 
     // The dialogs start in the library folder, whatever folder the program was started from.
-    EXPECT_EQ (FileMan::startLocation ("Untitled"), library::folder().getChildFile ("Untitled"));
-    EXPECT_EQ (FileMan::startLocation ({}), library::folder());
+    EXPECT_EQ (FileDialog::startLocation ("Untitled"), library::folder().getChildFile ("Untitled"));
+    EXPECT_EQ (FileDialog::startLocation ({}), library::folder());
 }
 
 //==============================================================================

@@ -161,7 +161,7 @@ TEST_F (ArrangementStateTest, SingleArrangementBlocks)
     juce::MemoryBlock block;
     processor->setCurrentProgram (2);
     processor->getCurrentProgramStateInformation (block);
-    ASSERT_EQ ((int) block.getSize(), DaduRAAudioProcessor::SINGLE_BLOCK_SIZE);
+    ASSERT_EQ ((int) block.getSize(), ArrangementProcessor::SINGLE_BLOCK_SIZE);
     EXPECT_EQ (block.toString().substring (0, 27), "ZK7PluginSettingsVersion100");
 
     // Change the block's programs and load it back: live state changes, the bank does not.
@@ -191,7 +191,7 @@ TEST_F (ArrangementStateTest, BankBlockRoundTrip)
     processor->changeProgramName (9, "Saved");
     juce::MemoryBlock block;
     processor->getStateInformation (block);
-    ASSERT_EQ ((int) block.getSize(), DaduRAAudioProcessor::BANK_BLOCK_SIZE);
+    ASSERT_EQ ((int) block.getSize(), ArrangementProcessor::BANK_BLOCK_SIZE);
 
     processor->changeProgramName (9, "Overwritten");
     processor->setStateInformation (block.getData(), (int) block.getSize());
@@ -233,7 +233,7 @@ protected:
     juce::String nameAfterStartWith (const juce::MemoryBlock& file, int index)
     {
         library::writeAtomically (library::file (library::PRESET_BANK_FILE), file);
-        DaduRAAudioProcessor processor (nullptr, std::make_unique<ZK5Class> (library::folder()));
+        ArrangementProcessor processor (nullptr, std::make_unique<ObjectStore> (library::folder()));
         return processor.getProgramName (index);
     }
 };
@@ -283,18 +283,18 @@ TEST_F (PresetBankFileTest, AFileWithADamagedHeadGoesAsideWholeBeforeTheDefaults
 TEST_F (PresetBankFileTest, RenamedArrangementSurvivesARestart)
 {
     {
-        DaduRAAudioProcessor processor (nullptr, std::make_unique<ZK5Class> (library::folder()));
+        ArrangementProcessor processor (nullptr, std::make_unique<ObjectStore> (library::folder()));
         processor.changeProgramName (20, "Encore");
     }
-    DaduRAAudioProcessor processor (nullptr, std::make_unique<ZK5Class> (library::folder()));
+    ArrangementProcessor processor (nullptr, std::make_unique<ObjectStore> (library::folder()));
     EXPECT_EQ (processor.getProgramName (20), padded ("Encore"));
     EXPECT_EQ (processor.getProgramName (0), padded ("EDM"));
 }
 
 TEST_F (PresetBankFileTest, ASecondEditorOnTheLibraryWritesNothingBack)
 {
-    auto first = std::make_unique<DaduRAAudioProcessor> (nullptr, std::make_unique<ZK5Class> (library::folder()));
-    auto second = std::make_unique<DaduRAAudioProcessor> (nullptr, std::make_unique<ZK5Class> (library::folder()));
+    auto first = std::make_unique<ArrangementProcessor> (nullptr, std::make_unique<ObjectStore> (library::folder()));
+    auto second = std::make_unique<ArrangementProcessor> (nullptr, std::make_unique<ObjectStore> (library::folder()));
     EXPECT_TRUE (first->ownsLibrary());
     EXPECT_FALSE (second->ownsLibrary());
 
@@ -304,7 +304,7 @@ TEST_F (PresetBankFileTest, ASecondEditorOnTheLibraryWritesNothingBack)
     EXPECT_FALSE (library::file (library::PRESET_BANK_FILE).existsAsFile()) << "the second wrote the preset bank";
 
     first.reset();   // the owner writes it, and lets go of the library
-    DaduRAAudioProcessor next (nullptr, std::make_unique<ZK5Class> (library::folder()));
+    ArrangementProcessor next (nullptr, std::make_unique<ObjectStore> (library::folder()));
     EXPECT_TRUE (next.ownsLibrary());
     EXPECT_EQ (next.getProgramName (1), padded ("Kept"));
 }
@@ -312,9 +312,9 @@ TEST_F (PresetBankFileTest, ASecondEditorOnTheLibraryWritesNothingBack)
 TEST_F (PresetBankFileTest, TheEditorOpenedNextTakesOverWhenTheOwnerCloses)
 {
     // As a host replacing an instance does: the new one opens before the old one closes.
-    auto old = std::make_unique<DaduRAAudioProcessor> (nullptr, std::make_unique<ZK5Class> (library::folder()));
-    auto replacement = std::make_unique<DaduRAAudioProcessor> (nullptr, std::make_unique<ZK5Class> (library::folder()));
-    auto later = std::make_unique<DaduRAAudioProcessor> (nullptr, std::make_unique<ZK5Class> (library::folder()));
+    auto old = std::make_unique<ArrangementProcessor> (nullptr, std::make_unique<ObjectStore> (library::folder()));
+    auto replacement = std::make_unique<ArrangementProcessor> (nullptr, std::make_unique<ObjectStore> (library::folder()));
+    auto later = std::make_unique<ArrangementProcessor> (nullptr, std::make_unique<ObjectStore> (library::folder()));
     old.reset();
     EXPECT_TRUE (replacement->ownsLibrary());
     EXPECT_FALSE (later->ownsLibrary());
@@ -323,13 +323,13 @@ TEST_F (PresetBankFileTest, TheEditorOpenedNextTakesOverWhenTheOwnerCloses)
     later->changeProgramName (2, "Later");
     later.reset();
     replacement.reset();
-    DaduRAAudioProcessor reopened (nullptr, std::make_unique<ZK5Class> (library::folder()));
+    ArrangementProcessor reopened (nullptr, std::make_unique<ObjectStore> (library::folder()));
     EXPECT_EQ (reopened.getProgramName (2), padded ("Replacement"));
 }
 
-TEST (PlugBankState, OnlyBlocksWithTheirTagAreTakenAndOnlyWholeRecords)
+TEST (ArrangementBankState, OnlyBlocksWithTheirTagAreTakenAndOnlyWholeRecords)
 {
-    PlugBank bank;
+    ArrangementBank bank;
     bank.fillDefaults();
     const auto defaults = bank.getRecords();
 
@@ -344,9 +344,9 @@ TEST (PlugBankState, OnlyBlocksWithTheirTagAreTakenAndOnlyWholeRecords)
     EXPECT_EQ (bank.getRecords(), defaults);
 
     // The header alone, then the header and a record and a half: only the whole record is taken.
-    EXPECT_TRUE (bank.loadStateBlock (bankTag, arrstate::BANK_HEADER_SIZE));
+    EXPECT_TRUE (bank.loadStateBlock (bankTag, arrangementstate::BANK_HEADER_SIZE));
     EXPECT_EQ (bank.getRecords(), defaults);
-    juce::MemoryBlock block (bankTag, arrstate::BANK_HEADER_SIZE);
+    juce::MemoryBlock block (bankTag, arrangementstate::BANK_HEADER_SIZE);
     ArrangementRecord record;
     record.setName ("Taken");
     block.append (record.getBytes().getData(), ARRANGEMENT_RECORD_SIZE);
@@ -357,20 +357,20 @@ TEST (PlugBankState, OnlyBlocksWithTheirTagAreTakenAndOnlyWholeRecords)
     EXPECT_EQ (bank.getRecords().getSize(), defaults.getSize());
 }
 
-TEST (PlugBankState, ASingleBlockGivesItsRecordOnlyWhenWhole)
+TEST (ArrangementBankState, ASingleBlockGivesItsRecordOnlyWhenWhole)
 {
     ArrangementRecord record;
     record.setName ("One");
     record.setProgram (3, 4100);
     const auto block = arrfiles::singleBlock (record);
-    const auto read = PlugBank::recordOfStateBlock (block.getData(), (int) block.getSize());
+    const auto read = ArrangementBank::recordOfStateBlock (block.getData(), (int) block.getSize());
     ASSERT_TRUE (read.has_value());
     EXPECT_EQ (read->getBytes(), record.getBytes());
 
-    EXPECT_FALSE (PlugBank::recordOfStateBlock (block.getData(), (int) block.getSize() - 1));
-    EXPECT_FALSE (PlugBank::recordOfStateBlock (nullptr, (int) block.getSize()));
-    EXPECT_FALSE (PlugBank::recordOfStateBlock (block.getData(), -1));
+    EXPECT_FALSE (ArrangementBank::recordOfStateBlock (block.getData(), (int) block.getSize() - 1));
+    EXPECT_FALSE (ArrangementBank::recordOfStateBlock (nullptr, (int) block.getSize()));
+    EXPECT_FALSE (ArrangementBank::recordOfStateBlock (block.getData(), -1));
     auto foreign = block;
     foreign[0] = 'X';
-    EXPECT_FALSE (PlugBank::recordOfStateBlock (foreign.getData(), (int) foreign.getSize()));
+    EXPECT_FALSE (ArrangementBank::recordOfStateBlock (foreign.getData(), (int) foreign.getSize()));
 }

@@ -37,8 +37,8 @@ protected:
         settle();
     }
 
-    iPrgSelClass* browser = nullptr;
-    FavoriteCont* favourites = nullptr;
+    ProgramBrowser* browser = nullptr;
+    FavouritesPanel* favourites = nullptr;
 };
 
 TEST_F (FavouritesTest, AssigningWritesTheFileAtOnce)
@@ -55,7 +55,7 @@ TEST_F (FavouritesTest, AssigningWritesTheFileAtOnce)
 
 TEST_F (FavouritesTest, TwoEditorsOnOneLibraryKeepEachOthersFavourites)
 {
-    DaduRAAudioProcessor other (nullptr, std::make_unique<ZK5Class> (library::folder()));
+    ArrangementProcessor other (nullptr, std::make_unique<ObjectStore> (library::folder()));
     other.getMidi().assignFavourite (7, Favourites::MULTI, 20);
     favourites->assignFavourite (5, Favourites::PROGRAM, 1234);
     favourites->refreshButtons();
@@ -158,7 +158,7 @@ TEST_F (FavouritesTest, FavouritesSurviveARestart)
     favourites->assignFavourite (0, Favourites::PROGRAM, 300);
     main.reset();
     processor.reset();
-    processor = std::make_unique<DaduRAAudioProcessor> (nullptr, std::make_unique<ZK5Class> (library::folder()));
+    processor = std::make_unique<ArrangementProcessor> (nullptr, std::make_unique<ObjectStore> (library::folder()));
     EXPECT_EQ (processor->getMidi().favourites.idOf (0), 300);
 }
 
@@ -176,7 +176,7 @@ TEST_F (FavouritesTest, AMultiFavouriteSwitchesToMultiModeAndPlaysIt)
 
 TEST_F (FavouritesTest, AMultiFavouriteAsksBeforeTheMultisEditsGo)
 {
-    midi().markEdited (MidiCntrState::MULTI_EDITS);
+    midi().markEdited (InstrumentState::MULTI_EDITS);
     favourites->assignFavourite (4, Favourites::MULTI, 12);
     auto& button = favourites->getButton (4);
     button.mouseDown (press (button, 10, 10));
@@ -184,9 +184,9 @@ TEST_F (FavouritesTest, AMultiFavouriteAsksBeforeTheMultisEditsGo)
     juce::MessageManager::getInstance()->runDispatchLoopUntil (30);
 
     ASSERT_NE (main->getQuestion(), nullptr);
-    main->getQuestion()->getAnswer (MainComp::CANCEL_QUESTION).click();
+    main->getQuestion()->getAnswer (MainComponent::CANCEL_QUESTION).click();
     settle();
     EXPECT_NE (midi().getMulti(), 12);
     EXPECT_NE (instrument->getMulti(), 12);
-    EXPECT_TRUE (midi().hasUnsavedEdits (MidiCntrState::MULTI_EDITS));
+    EXPECT_TRUE (midi().hasUnsavedEdits (InstrumentState::MULTI_EDITS));
 }

@@ -1,5 +1,5 @@
 #include "support/EditorRig.h"
-#include "comms/SysExLibrary.h"
+#include "library/SysExLibrary.h"
 #include "editors/VersionDiff.h"
 #include "model/MultiParams.h"
 #include "model/ObjectType.h"
@@ -52,8 +52,8 @@ TEST_F (HistoryDiffTest, ChangedProgramFieldsAreNamedAndShownAsTheEditorShowsThe
     {
         const auto* change = find (diff, e.field);
         ASSERT_NE (change, nullptr) << e.field;
-        EXPECT_EQ (change->before, pardes::formatValue (e.before, e.code)) << e.field;
-        EXPECT_EQ (change->after, pardes::formatValue (e.after, e.code)) << e.field;
+        EXPECT_EQ (change->before, valueformat::formatValue (e.before, e.code)) << e.field;
+        EXPECT_EQ (change->after, valueformat::formatValue (e.after, e.code)) << e.field;
     }
     EXPECT_EQ (find (diff, "Out Gain")->after, "-7 dB");
     ASSERT_NE (find (diff, "Name"), nullptr);
@@ -76,8 +76,8 @@ TEST_F (HistoryDiffTest, AChangedMultiFieldIsNamedByItsZone)
     const auto diff = versiondiff::compare (typeMulti, before, after);
     ASSERT_EQ (diff.fields.size(), 1u) << diff.bytes;
     EXPECT_EQ (diff.fields[0].field, "Zone 2 Transpose");
-    EXPECT_EQ (diff.fields[0].before, pardes::formatValue (*multi::param::readFromRecord (before, transpose), 331));
-    EXPECT_EQ (diff.fields[0].after, pardes::formatValue (5, 331));
+    EXPECT_EQ (diff.fields[0].before, valueformat::formatValue (*multi::param::readFromRecord (before, transpose), 331));
+    EXPECT_EQ (diff.fields[0].after, valueformat::formatValue (5, 331));
 }
 
 TEST_F (HistoryDiffTest, AZoneArpeggiatorsChangedFieldIsNamed)
@@ -90,7 +90,7 @@ TEST_F (HistoryDiffTest, AZoneArpeggiatorsChangedFieldIsNamed)
     const auto diff = versiondiff::compare (typeMulti, before, after);
     ASSERT_EQ (diff.fields.size(), 1u) << diff.bytes;
     EXPECT_EQ (diff.fields[0].field, "Zone 3 Arp Latch");
-    EXPECT_EQ (diff.fields[0].after, pardes::formatValue (after[(size_t) (text + 7)], 501));
+    EXPECT_EQ (diff.fields[0].after, valueformat::formatValue (after[(size_t) (text + 7)], 501));
 }
 
 TEST (HistoryDiff, OtherTypesAndRecordsOfAnyShapeGetAByteSummary)
@@ -146,7 +146,7 @@ protected:
         return r;
     }
 
-    Lib_Manager_Comp* manager = nullptr;
+    LibraryManager* manager = nullptr;
 };
 
 TEST_F (HistoryPageTest, ListsTheVersionsOfTheCurrentProgramAndTheDiffOfTheSelectedOne)
@@ -189,7 +189,7 @@ TEST_F (HistoryPageTest, RestorePutsTheSelectedVersionIntoTheLibraryAndKeepsWhat
     EXPECT_EQ (kept[0].reason, Reason::restored);
     EXPECT_EQ (p.getVersions().getNames().size(), 2) << "the page shows the history as it is now";
     // The bank on disk holds it too: the next start finds it.
-    ZK5Class reread (library::folder());
+    ObjectStore reread (library::folder());
     reread.loadBanks();
     EXPECT_EQ (reread.programs.bank.getRecord (40), original);
 
@@ -250,13 +250,13 @@ TEST_F (HistoryPageTest, ARenameThroughTheWriteDialogKeepsTheOldProgram)
     const auto mine = changed (40, 90);
     store().programs.bank.replaceRecord (4300, mine);
     midi().setChannelProgram (0, 4300, false);
-    main->showWriteDialog (WriteSnd::RENAME, WriteSnd::PROGRAM, 0);
+    main->showWriteDialog (WriteDialog::RENAME, WriteDialog::PROGRAM, 0);
     auto* dialog = main->getWriteDialog();
     ASSERT_NE (dialog, nullptr);
     ASSERT_EQ (dialog->getDestination(), 4300);
     dialog->setName ("New Name");
-    juce::Component::SafePointer<WriteSnd> first (dialog);
-    dialog->getButton (WriteSnd::WRITE_ID)->click();
+    juce::Component::SafePointer<WriteDialog> first (dialog);
+    dialog->getButton (WriteDialog::WRITE_ID)->click();
     ASSERT_TRUE (pumpUntil ([this, first] { return first == nullptr && main->getWriteDialog() != nullptr; }, 10000));
 
     EXPECT_EQ (store().programs.getName (4300), "New Name            ");

@@ -1,7 +1,7 @@
 #include "support/EditorRig.h"
 #include "support/Mouse.h"
-#include "arrange/FileMan.h"
-#include "comms/SysExLibrary.h"
+#include "browse/FileDialog.h"
+#include "library/SysExLibrary.h"
 
 class LibraryManagerTest : public EditorRigTest
 {
@@ -9,9 +9,9 @@ protected:
     void SetUp() override
     {
         EditorRigTest::SetUp();
-        FileMan::answer = [this] (int operation, int kind, const juce::String& initialName)
+        FileDialog::answer = [this] (int operation, int kind, const juce::String& initialName)
         {
-            dialogs.add (juce::String (operation == FileMan::SAVE ? "save " : "open ") + juce::String (kind) + " " + initialName);
+            dialogs.add (juce::String (operation == FileDialog::SAVE ? "save " : "open ") + juce::String (kind) + " " + initialName);
             return answers.isEmpty() ? juce::File() : answers.removeAndReturn (0);
         };
         main->appBarCommand (AppBar::LIBRARY);
@@ -20,12 +20,12 @@ protected:
 
     void TearDown() override
     {
-        FileMan::answer = nullptr;
+        FileDialog::answer = nullptr;
         EditorRigTest::TearDown();
     }
 
     /** Answers the page's open dialog. */
-    static void answer (LibPage& page, int button, const juce::String& text = {})
+    static void answer (LibraryManagerPage& page, int button, const juce::String& text = {})
     {
         ASSERT_NE (page.getDialog(), nullptr);
         if (text.isNotEmpty())
@@ -34,16 +34,16 @@ protected:
     }
 
     /** ADD CURRENT under each name, in order. */
-    static void addEntries (LibPage& page, std::initializer_list<const char*> names)
+    static void addEntries (LibraryManagerPage& page, std::initializer_list<const char*> names)
     {
         for (const auto* name : names)
         {
-            page.press (LibPage::ADD_CURRENT);
-            answer (page, TextInputCont::OK, name);
+            page.press (LibraryManagerPage::ADD_CURRENT);
+            answer (page, TextDialog::OK, name);
         }
     }
 
-    LibClass& libraryPage()
+    ArrangementLibraryPage& libraryPage()
     {
         manager->showLibrary();
         return *manager->getLibraryPage();
@@ -54,7 +54,7 @@ protected:
 
     juce::Array<juce::File> answers;
     juce::StringArray dialogs;
-    Lib_Manager_Comp* manager = nullptr;
+    LibraryManager* manager = nullptr;
 };
 
 TEST_F (LibraryManagerTest, OpensOnThePresetBankAndDoneClosesTheWindow)
@@ -64,7 +64,7 @@ TEST_F (LibraryManagerTest, OpensOnThePresetBankAndDoneClosesTheWindow)
     EXPECT_EQ (manager->getBankPage()->getList().getRows().getNames().size(), 64);
     EXPECT_EQ (manager->getBankPage()->getList().getRows().getNames()[0].trimEnd(), "EDM");
 
-    manager->winToolCommand (WinMovCan::QUIT);
+    manager->winToolCommand (WindowTools::QUIT);
     EXPECT_TRUE (pumpUntil ([this] { return main->getLibraryManager() == nullptr; }, 2000));
 }
 
@@ -78,10 +78,10 @@ TEST_F (LibraryManagerTest, LibraryPageLoadsAndSavesTheDefaultLibrary)
     EXPECT_FALSE (libraryFile().exists());
 
     auto& again = libraryPage();
-    again.press (LibPage::ADD_CURRENT);
-    answer (again, TextInputCont::OK, " ");   // nothing typed: "Untitled"
-    again.press (LibPage::ADD_CURRENT);
-    answer (again, TextInputCont::OK, "Live Set");
+    again.press (LibraryManagerPage::ADD_CURRENT);
+    answer (again, TextDialog::OK, " ");   // nothing typed: "Untitled"
+    again.press (LibraryManagerPage::ADD_CURRENT);
+    answer (again, TextDialog::OK, "Live Set");
     EXPECT_EQ (again.getList().nameOf (0), "Untitled");
     EXPECT_EQ (again.getList().nameOf (1), "Live Set");
     EXPECT_EQ (again.getPreview().getName(), "Live Set");
@@ -95,13 +95,13 @@ TEST_F (LibraryManagerTest, ApplyFromTheLibraryChangesTheProgramsButNoSlot)
 {
     auto& page = libraryPage();
     midi().setChannelProgram (0, 300, false);
-    page.press (LibPage::ADD_CURRENT);
-    answer (page, TextInputCont::OK, "Three Hundred");
+    page.press (LibraryManagerPage::ADD_CURRENT);
+    answer (page, TextDialog::OK, "Three Hundred");
     midi().setChannelProgram (0, 5, false);
     const auto slotBefore = processor->getBank().getRecord (0).getBytes();
 
     page.getList().getRows().selectRow (0, true);
-    page.press (LibPage::APPLY);
+    page.press (LibraryManagerPage::APPLY);
     settle();
     EXPECT_EQ (midi().getChannelProgram (0), 300);
     EXPECT_EQ (instrument->getChannelProgram (0), 300);
@@ -113,21 +113,21 @@ TEST_F (LibraryManagerTest, RenameDeleteAndTheSaveChangesQuestion)
     auto& page = libraryPage();
     addEntries (page, { "One", "Two" });
     page.getList().getRows().selectRow (0, true);
-    page.press (LibPage::RENAME);
+    page.press (LibraryManagerPage::RENAME);
     EXPECT_EQ (page.getDialog()->getText(), "One");
-    answer (page, TextInputCont::OK, "First");
+    answer (page, TextDialog::OK, "First");
     EXPECT_EQ (page.getList().nameOf (0), "First");
 
     // Modified: LOAD asks first. CANCEL stops; NO goes on to the open dialog without saving.
     const auto other = scratch ("other.zk7arrlib");
     ASSERT_TRUE (
         library::writeAtomically (other, arrfiles::encodeLibrary ({ arrfiles::buildEntry ("Elsewhere", arrfiles::singleBlock (ArrangementRecord())) })));
-    page.press (LibPage::LOAD);
-    answer (page, TextInputCont::CANCEL);
+    page.press (LibraryManagerPage::LOAD);
+    answer (page, TextDialog::CANCEL);
     EXPECT_TRUE (dialogs.isEmpty());
-    page.press (LibPage::LOAD);
+    page.press (LibraryManagerPage::LOAD);
     answers.add (other);
-    answer (page, TextInputCont::NO);
+    answer (page, TextDialog::NO);
     EXPECT_EQ (dialogs, juce::StringArray ("open 9 "));
     ASSERT_EQ (page.getList().getEntries().size(), 1);
     EXPECT_EQ (page.getList().nameOf (0), "Elsewhere");
@@ -135,27 +135,27 @@ TEST_F (LibraryManagerTest, RenameDeleteAndTheSaveChangesQuestion)
 
     // CLEAR ALL asks even right after loading; YES saves first through the save dialog.
     dialogs.clear();
-    page.press (LibPage::CLEAR_ALL);
+    page.press (LibraryManagerPage::CLEAR_ALL);
     answers.add (scratch ("kept"));
-    answer (page, TextInputCont::OK);
+    answer (page, TextDialog::OK);
     EXPECT_EQ (dialogs, juce::StringArray ("save 109 Untitled"));
     EXPECT_TRUE (page.getList().getEntries().isEmpty());
     EXPECT_TRUE (scratch ("kept.zk7arrlib").existsAsFile());   // the kind's extension was added
 
     answers.add (scratch ("kept.zk7arrlib"));
-    page.press (LibPage::LOAD);   // an empty list goes straight to the open dialog
+    page.press (LibraryManagerPage::LOAD);   // an empty list goes straight to the open dialog
     EXPECT_EQ (page.getList().nameOf (0), "Elsewhere");
     page.getList().getRows().selectRow (0, true);
-    page.press (LibPage::DELETE);
-    answer (page, TextInputCont::OK);
+    page.press (LibraryManagerPage::DELETE);
+    answer (page, TextDialog::OK);
     EXPECT_TRUE (page.getList().getEntries().isEmpty());
 }
 
 TEST_F (LibraryManagerTest, AFileThatIsNoLibraryIsReportedAndChangesNothing)
 {
     auto& page = libraryPage();
-    page.press (LibPage::ADD_CURRENT);
-    answer (page, TextInputCont::OK, "Mine");
+    page.press (LibraryManagerPage::ADD_CURRENT);
+    answer (page, TextDialog::OK, "Mine");
     page.getList().save (libraryFile());   // not modified any more: LOAD asks nothing
     // Too short to be one, and long enough to be read as a library of no whole entry.
     for (const auto* text : { "short", "Some notes the player kept about the gig on Friday." })
@@ -163,7 +163,7 @@ TEST_F (LibraryManagerTest, AFileThatIsNoLibraryIsReportedAndChangesNothing)
         const auto foreign = scratch ("foreign.zk7arrlib");
         ASSERT_TRUE (foreign.replaceWithText (text));
         answers.add (foreign);
-        page.press (LibPage::LOAD);
+        page.press (LibraryManagerPage::LOAD);
         ASSERT_EQ (page.getList().getEntries().size(), 1) << text;
         EXPECT_EQ (page.getList().nameOf (0), "Mine");
         EXPECT_TRUE (page.getStatus().contains ("foreign.zk7arrlib"));
@@ -175,9 +175,9 @@ TEST_F (LibraryManagerTest, AnAnswerActsOnTheRowItWasAskedAbout)
     auto& page = libraryPage();
     addEntries (page, { "One", "Two" });
     page.getList().getRows().selectRow (0, true);
-    page.press (LibPage::DELETE);
+    page.press (LibraryManagerPage::DELETE);
     page.getList().getRows().selectRow (1, true);   // a click on the list while the question is up
-    answer (page, TextInputCont::OK);
+    answer (page, TextDialog::OK);
     ASSERT_EQ (page.getList().getEntries().size(), 1);
     EXPECT_EQ (page.getList().nameOf (0), "Two");
 
@@ -185,9 +185,9 @@ TEST_F (LibraryManagerTest, AnAnswerActsOnTheRowItWasAskedAbout)
     auto& bankPage = *manager->getBankPage();
     auto& rows = bankPage.getList().getRows();
     rows.selectRow (5, true);
-    bankPage.press (LibPage::SET_CURRENT);
+    bankPage.press (LibraryManagerPage::SET_CURRENT);
     rows.selectRow (6, true);
-    answer (bankPage, TextInputCont::OK, "Stored");
+    answer (bankPage, TextDialog::OK, "Stored");
     EXPECT_EQ (processor->getBank().getRecordName (5).trimEnd(), "Stored");
     EXPECT_EQ (processor->getBank().getRecordName (6), ArrangementRecord::defaultRecord (6).getName());
 }
@@ -196,9 +196,9 @@ TEST_F (LibraryManagerTest, ASecondEditorOnTheLibrarySaysItsChangesAreNotWritten
 {
     EXPECT_TRUE (libraryPage().getStatus().isEmpty());   // the owner says nothing
 
-    DaduRAAudioProcessor otherProcessor (nullptr, std::make_unique<ZK5Class> (library::folder()));
+    ArrangementProcessor otherProcessor (nullptr, std::make_unique<ObjectStore> (library::folder()));
     ASSERT_FALSE (otherProcessor.ownsLibrary());
-    MainComp other (&otherProcessor);
+    MainComponent other (&otherProcessor);
     other.appBarCommand (AppBar::LIBRARY);
     auto& content = other.getLibraryManager()->getContent();
     const juce::String notWritten = "Another editor has this library open: what you change here is not written to its files.";
@@ -212,38 +212,38 @@ TEST_F (LibraryManagerTest, ASecondEditorOnTheLibrarySaysItsChangesAreNotWritten
     const auto foreign = scratch ("foreign.zk7arrlib");
     ASSERT_TRUE (foreign.replaceWithText ("short"));
     answers.add (foreign);
-    page.press (LibPage::LOAD);
+    page.press (LibraryManagerPage::LOAD);
     EXPECT_TRUE (page.getStatus().contains ("foreign.zk7arrlib"));
 }
 
 TEST_F (LibraryManagerTest, ASaveThatFailsStopsTheLoadAndSaysSo)
 {
     auto& page = libraryPage();
-    page.press (LibPage::ADD_CURRENT);
-    answer (page, TextInputCont::OK, "Mine");
+    page.press (LibraryManagerPage::ADD_CURRENT);
+    answer (page, TextDialog::OK, "Mine");
     ASSERT_TRUE (page.getList().isModified());
     const auto notAFolder = scratch ("notes.txt");
     ASSERT_TRUE (notAFolder.replaceWithText ("a file where a folder would be"));
 
-    page.press (LibPage::LOAD);
+    page.press (LibraryManagerPage::LOAD);
     answers.add (notAFolder.getChildFile ("kept.zk7arrlib"));       // cannot be written
-    answer (page, TextInputCont::OK);                               // YES: save first
+    answer (page, TextDialog::OK);                                  // YES: save first
     EXPECT_EQ (dialogs, juce::StringArray ("save 109 Untitled"));   // no open dialog followed
     ASSERT_EQ (page.getList().getEntries().size(), 1);
     EXPECT_EQ (page.getList().nameOf (0), "Mine");
     EXPECT_TRUE (page.getStatus().contains ("could not be written")) << page.getStatus();
 
-    page.press (LibPage::CLEAR_ALL);
+    page.press (LibraryManagerPage::CLEAR_ALL);
     answers.add (notAFolder.getChildFile ("kept.zk7arrlib"));
-    answer (page, TextInputCont::OK);
+    answer (page, TextDialog::OK);
     EXPECT_EQ (page.getList().getEntries().size(), 1);
 }
 
 TEST_F (LibraryManagerTest, PresetBankSlotActions)
 {
     auto& library = libraryPage();
-    library.press (LibPage::RENAME);   // an empty list has no selected row: nothing happens
-    library.press (LibPage::APPLY);
+    library.press (LibraryManagerPage::RENAME);   // an empty list has no selected row: nothing happens
+    library.press (LibraryManagerPage::APPLY);
     EXPECT_EQ (library.getDialog(), nullptr);
 
     manager->showPresetBank();
@@ -253,20 +253,20 @@ TEST_F (LibraryManagerTest, PresetBankSlotActions)
     EXPECT_EQ (page.getPreview().getName(), "EDM");
 
     rows.selectRow (5, true);
-    page.press (LibPage::SET_CURRENT);
+    page.press (LibraryManagerPage::SET_CURRENT);
     EXPECT_EQ (page.getDialog()->getText(), "Untitled");   // an empty slot proposes "Untitled"
     midi().setChannelProgram (2, 444, false);
-    answer (page, TextInputCont::OK, "Stored");
+    answer (page, TextDialog::OK, "Stored");
     EXPECT_EQ (processor->getBank().getRecordName (5).trimEnd(), "Stored");
     EXPECT_EQ (processor->getBank().getRecord (5).getProgram (2), 444);
     EXPECT_EQ (processor->getCurrentProgram(), 0);   // storing does not make the slot current
 
-    page.press (LibPage::RENAME);
+    page.press (LibraryManagerPage::RENAME);
     EXPECT_EQ (page.getDialog()->getText(), "Stored");
-    answer (page, TextInputCont::OK, "Renamed");
+    answer (page, TextDialog::OK, "Renamed");
     EXPECT_EQ (rows.getNames()[5].trimEnd(), "Renamed");
 
-    page.press (LibPage::APPLY);
+    page.press (LibraryManagerPage::APPLY);
     settle();
     EXPECT_EQ (processor->getCurrentProgram(), 5);
     EXPECT_EQ (instrument->getChannelProgram (2), 444);
@@ -274,15 +274,15 @@ TEST_F (LibraryManagerTest, PresetBankSlotActions)
     // The change is remembered past the page: shown again, LOAD BANK still asks first.
     manager->showLibrary();
     manager->showPresetBank();
-    manager->getBankPage()->press (LibPage::LOAD);
+    manager->getBankPage()->press (LibraryManagerPage::LOAD);
     ASSERT_NE (manager->getBankPage()->getDialog(), nullptr);
-    answer (*manager->getBankPage(), TextInputCont::CANCEL);
+    answer (*manager->getBankPage(), TextDialog::CANCEL);
     EXPECT_TRUE (dialogs.isEmpty());
 }
 
 TEST_F (LibraryManagerTest, TheProposedNameStandsOutLightOnTheDarkField)
 {
-    const auto proposedNameIsReadable = [] (LibPage& page)
+    const auto proposedNameIsReadable = [] (LibraryManagerPage& page)
     {
         ASSERT_NE (page.getDialog(), nullptr);
         auto& field = page.getDialog()->getField();
@@ -298,17 +298,17 @@ TEST_F (LibraryManagerTest, TheProposedNameStandsOutLightOnTheDarkField)
             }
         EXPECT_LT (darkest, 0.15f) << "the field is dark";
         EXPECT_GT (lightest - darkest, 0.7f) << "its text is light on it";
-        answer (page, TextInputCont::CANCEL);
+        answer (page, TextDialog::CANCEL);
     };
 
     manager->showPresetBank();
     auto& bank = *manager->getBankPage();
     bank.getList().getRows().selectRow (5, true);   // an empty slot
-    bank.press (LibPage::SET_CURRENT);
+    bank.press (LibraryManagerPage::SET_CURRENT);
     proposedNameIsReadable (bank);
 
     auto& library = libraryPage();
-    library.press (LibPage::ADD_CURRENT);
+    library.press (LibraryManagerPage::ADD_CURRENT);
     proposedNameIsReadable (library);
 }
 
@@ -317,34 +317,34 @@ TEST_F (LibraryManagerTest, VstFilesRoundTripThroughThePresetBankPage)
     auto& page = *manager->getBankPage();
     auto& bank = processor->getBank();
     answers.add (scratch ("bank"));
-    page.press (LibPage::SAVE);
+    page.press (LibraryManagerPage::SAVE);
     ASSERT_EQ (scratch ("bank.fxb").getSize(), 19383);
 
     // The bank changed since it was saved: LOAD BANK asks first. CANCEL keeps it; NO loads without saving.
     bank.setRecordName (1, "Changed");
-    page.press (LibPage::LOAD);
+    page.press (LibraryManagerPage::LOAD);
     ASSERT_NE (page.getDialog(), nullptr);
-    answer (page, TextInputCont::CANCEL);
+    answer (page, TextDialog::CANCEL);
     EXPECT_EQ (bank.getRecordName (1).trimEnd(), "Changed");
     answers.add (scratch ("bank.fxb"));
-    page.press (LibPage::LOAD);
-    answer (page, TextInputCont::NO);
+    page.press (LibraryManagerPage::LOAD);
+    answer (page, TextDialog::NO);
     EXPECT_EQ (bank.getRecordName (1).trimEnd(), "Hip Hop");
     EXPECT_EQ (page.getDialog(), nullptr);
     answers.add (scratch ("bank.fxb"));
-    page.press (LibPage::LOAD);   // just loaded, nothing changed: no question
+    page.press (LibraryManagerPage::LOAD);   // just loaded, nothing changed: no question
     EXPECT_EQ (page.getDialog(), nullptr);
 
     page.getList().getRows().selectRow (0, true);
     answers.add (scratch ("edm"));
-    page.press (LibPage::SAVE_PRESET);
+    page.press (LibraryManagerPage::SAVE_PRESET);
     EXPECT_TRUE (dialogs.contains ("save 111 EDM"));
     ASSERT_EQ (scratch ("edm.fxp").getSize(), 387);
 
     page.getList().getRows().selectRow (9, true);
     const auto otherSlots = bank.getRecord (10).getBytes();
     answers.add (scratch ("edm.fxp"));
-    page.press (LibPage::LOAD_PRESET);
+    page.press (LibraryManagerPage::LOAD_PRESET);
     EXPECT_EQ (bank.getRecordName (9).trimEnd(), "EDM");
     EXPECT_EQ (bank.getRecord (10).getBytes(), otherSlots);
 
@@ -357,13 +357,13 @@ TEST_F (LibraryManagerTest, VstFilesRoundTripThroughThePresetBankPage)
     bank.setRecordName (1, "Kept");
     answers.add (scratch ("before-cut"));
     answers.add (scratch ("cut.fxb"));
-    page.press (LibPage::LOAD);
-    answer (page, TextInputCont::OK);
+    page.press (LibraryManagerPage::LOAD);
+    answer (page, TextDialog::OK);
     EXPECT_TRUE (scratch ("before-cut.fxb").existsAsFile());
     EXPECT_EQ (bank.getRecordName (1).trimEnd(), "Kept");
     EXPECT_TRUE (page.getStatus().contains ("cut.fxb"));
     answers.add (scratch ("cut.fxb"));
-    page.press (LibPage::LOAD_PRESET);
+    page.press (LibraryManagerPage::LOAD_PRESET);
     EXPECT_EQ (bank.getRecordName (9).trimEnd(), "EDM");
 }
 
@@ -371,22 +371,22 @@ TEST_F (LibraryManagerTest, RenameSetCurrentAndLibraryEntrySurviveARestart)
 {
     auto& bankPage = *manager->getBankPage();
     bankPage.getList().getRows().selectRow (2, true);
-    bankPage.press (LibPage::RENAME);
-    answer (bankPage, TextInputCont::OK, "Rock Night");
+    bankPage.press (LibraryManagerPage::RENAME);
+    answer (bankPage, TextDialog::OK, "Rock Night");
     bankPage.getList().getRows().selectRow (7, true);
     midi().setChannelProgram (0, 77, false);
-    bankPage.press (LibPage::SET_CURRENT);
-    answer (bankPage, TextInputCont::OK, "Seventy Seven");
+    bankPage.press (LibraryManagerPage::SET_CURRENT);
+    answer (bankPage, TextDialog::OK, "Seventy Seven");
 
     auto& page = libraryPage();
-    page.press (LibPage::ADD_CURRENT);
-    answer (page, TextInputCont::OK, "Kept Entry");
-    manager->winToolCommand (WinMovCan::QUIT);
+    page.press (LibraryManagerPage::ADD_CURRENT);
+    answer (page, TextDialog::OK, "Kept Entry");
+    manager->winToolCommand (WindowTools::QUIT);
     ASSERT_TRUE (pumpUntil ([this] { return main->getLibraryManager() == nullptr; }, 2000));
 
     main.reset();
     processor.reset();
-    processor = std::make_unique<DaduRAAudioProcessor> (nullptr, std::make_unique<ZK5Class> (library::folder()));
+    processor = std::make_unique<ArrangementProcessor> (nullptr, std::make_unique<ObjectStore> (library::folder()));
     EXPECT_EQ (processor->getBank().getRecordName (2).trimEnd(), "Rock Night");
     EXPECT_EQ (processor->getBank().getRecordName (7).trimEnd(), "Seventy Seven");
     EXPECT_EQ (processor->getBank().getRecord (7).getProgram (0), 77);
@@ -400,24 +400,24 @@ TEST_F (LibraryManagerTest, RecallingAnArrangementAsksWhenAProgramHasUnsavedEdit
     auto& page = *manager->getBankPage();
     midi().sendParameterEdit (0, { 1, 0, 1, 0, 20 }, 0, -7);   // Out Gain on channel 1, not written
     page.getList().getRows().selectRow (5, true);
-    page.press (LibPage::APPLY);
+    page.press (LibraryManagerPage::APPLY);
     ASSERT_NE (page.getDialog(), nullptr);
     EXPECT_EQ (page.getDialog()->getMessage(), midi().unsavedEditsText (0));
     EXPECT_TRUE (page.getDialog()->getMessage().startsWith ("Channel 1: "));
-    answer (page, TextInputCont::CANCEL);
+    answer (page, TextDialog::CANCEL);
     EXPECT_EQ (processor->getCurrentProgram(), 0);
     EXPECT_TRUE (midi().hasUnsavedEdits (0));
 
     // WRITE…: the main window's write dialog for the channel comes up, and nothing is recalled.
-    page.press (LibPage::APPLY);
-    answer (page, TextInputCont::OK);
+    page.press (LibraryManagerPage::APPLY);
+    answer (page, TextDialog::OK);
     ASSERT_TRUE (pumpUntil ([this] { return main->getWriteDialog() != nullptr; }, 3000));
     EXPECT_EQ (main->getWriteDialog()->getChannel(), 0);
     EXPECT_EQ (processor->getCurrentProgram(), 0);
-    main->getWriteDialog()->getButton (WriteSnd::CANCEL_ID)->click();
+    main->getWriteDialog()->getButton (WriteDialog::CANCEL_ID)->click();
 
-    page.press (LibPage::APPLY);
-    answer (page, TextInputCont::NO);   // DISCARD
+    page.press (LibraryManagerPage::APPLY);
+    answer (page, TextDialog::NO);   // DISCARD
     EXPECT_EQ (processor->getCurrentProgram(), 5);
 }
 
@@ -425,15 +425,15 @@ TEST_F (LibraryManagerTest, EveryChangeReachesItsFileAtOnce)
 {
     auto& bankPage = *manager->getBankPage();
     bankPage.getList().getRows().selectRow (2, true);
-    bankPage.press (LibPage::RENAME);
-    answer (bankPage, TextInputCont::OK, "Rock Night");
+    bankPage.press (LibraryManagerPage::RENAME);
+    answer (bankPage, TextDialog::OK, "Rock Night");
     const auto presetBank = arrfiles::readArrangements (library::readWhole (library::file (library::PRESET_BANK_FILE)), ".arrbank");
     ASSERT_TRUE (presetBank.has_value());
     EXPECT_EQ ((*presetBank)[2].name.trimEnd(), "Rock Night");
 
     auto& page = libraryPage();
-    page.press (LibPage::ADD_CURRENT);
-    answer (page, TextInputCont::OK, "Kept Entry");
+    page.press (LibraryManagerPage::ADD_CURRENT);
+    answer (page, TextDialog::OK, "Kept Entry");
     const auto entries = arrfiles::decodeLibrary (library::readWhole (libraryFile()));
     ASSERT_TRUE (entries.has_value());
     EXPECT_EQ (arrfiles::entryName (entries->getLast(), {}), "Kept Entry");
@@ -454,11 +454,11 @@ TEST_P (DamagedLibraryTest, IsKeptAsideBeforeTheListIsWritten)
     const auto size = libraryFile().getSize();
     auto& page = libraryPage();
     EXPECT_TRUE (page.getList().getEntries().isEmpty());
-    page.press (LibPage::APPLY);   // nothing changes: nothing is written
+    page.press (LibraryManagerPage::APPLY);   // nothing changes: nothing is written
     EXPECT_EQ (libraryFile().getSize(), size);
 
-    page.press (LibPage::ADD_CURRENT);
-    answer (page, TextInputCont::OK, "New Entry");
+    page.press (LibraryManagerPage::ADD_CURRENT);
+    answer (page, TextDialog::OK, "New Entry");
     ASSERT_TRUE (arrfiles::decodeLibrary (library::readWhole (libraryFile())).has_value());
     const auto aside = library::folder().findChildFiles (juce::File::findFiles, false, "Lib (unreadable *");
     ASSERT_EQ (aside.size(), 1);
@@ -503,7 +503,7 @@ TEST_F (LibraryManagerTest, SysExFilesGoOutAndComeInThroughTheSysExPage)
     const auto file = scratch ("Mine.syx");
     answers.add (file);
     page.press (SysExPage::EXPORT_MULTIS);
-    EXPECT_EQ (dialogs[0], "save " + juce::String (FileMan::SAVE_SYX) + " Multis.syx");
+    EXPECT_EQ (dialogs[0], "save " + juce::String (FileDialog::SAVE_SYX) + " Multis.syx");
     ASSERT_TRUE (file.existsAsFile());
     EXPECT_TRUE (page.getLog().getText().contains ("Exported 54 multis to Mine.syx."));
 
@@ -518,17 +518,17 @@ TEST_F (LibraryManagerTest, SysExFilesGoOutAndComeInThroughTheSysExPage)
     ASSERT_NE (page.getDialog(), nullptr);
     EXPECT_EQ (page.getDialog()->getMessage(), "Replace 1 object the library holds?\nmultis 2 " + juce::String (multis.getName (2)).trim());
     EXPECT_TRUE (page.getDialog()->getMessage().contains ("multis 2 X"));   // named as the library holds it now
-    answer (page, TextInputCont::CANCEL);
+    answer (page, TextDialog::CANCEL);
     EXPECT_EQ (multis.getRecord (2), changed);
     EXPECT_TRUE (page.getLog().getText().contains ("Nothing was imported from Mine.syx."));
 
     // OK: multi 2 as it was, and on disk at once.
     answers.add (file);
     page.press (SysExPage::IMPORT_SYX);
-    answer (page, TextInputCont::OK);
+    answer (page, TextDialog::OK);
     EXPECT_EQ (multis.getRecord (2), original);
     EXPECT_TRUE (page.getLog().getText().contains ("Imported Mine.syx: 54 multis taken."));
-    EXPECT_EQ (ZK5Class::startupBank (typeMulti, library::folder()), multis.getStream());
+    EXPECT_EQ (ObjectStore::startupBank (typeMulti, library::folder()), multis.getStream());
 
     // A broken file: one line on the page, the library as it was.
     const auto broken = scratch ("broken.syx");
@@ -595,7 +595,7 @@ TEST_F (LibraryManagerTest, SysExExportTakesTheChosenIdsAndCountsThemInWords)
         dialogs.clear();
         answers.add (file);
         page.press (SysExPage::EXPORT_PROGRAMS);
-        EXPECT_EQ (dialogs, juce::StringArray ("save " + juce::String (FileMan::SAVE_SYX) + " " + c.fileName)) << c.from;
+        EXPECT_EQ (dialogs, juce::StringArray ("save " + juce::String (FileDialog::SAVE_SYX) + " " + c.fileName)) << c.from;
         EXPECT_EQ (idsIn (file), c.ids) << c.from;
         const auto line = c.line != nullptr ? juce::String (c.line) : "Exported " + juce::String (c.ids.size()) + " programs to one.syx.";
         EXPECT_TRUE (page.getLog().getText().endsWith (line + "\n")) << page.getLog().getText();
@@ -661,7 +661,7 @@ TEST_F (LibraryManagerTest, AnImportAsksWithTheFirstObjectsItWouldReplaceAndTheW
         lines += fewestLines (line, font, area.getWidth());
     EXPECT_GE (area.getHeight(), (int) (lines * font.getHeight()));
     EXPECT_TRUE (page.getLocalBounds().contains (dialog->getBounds()));
-    answer (page, TextInputCont::OK);
+    answer (page, TextDialog::OK);
     for (int id = 1; id <= 5; ++id)
         EXPECT_EQ (juce::String (programs.getName (id)), originals[id - 1]);
 }

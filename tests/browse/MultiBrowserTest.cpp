@@ -18,8 +18,8 @@ protected:
     int visibleZoneRows()
     {
         int shown = 0;
-        for (int zone = 0; zone < ZonesArray::ZONES; ++zone)
-            shown += browser->getZones().getControl (zone, ZonesArray::PROGRAM).isVisible() ? 1 : 0;
+        for (int zone = 0; zone < ZoneOverview::ZONES; ++zone)
+            shown += browser->getZones().getControl (zone, ZoneOverview::PROGRAM).isVisible() ? 1 : 0;
         return shown;
     }
 
@@ -29,7 +29,7 @@ protected:
         return pumpUntil ([&] { return instrument->getParameter (0, 5, zone, 0, 0, param) == value; }, 3000);
     }
 
-    StpSelClass* browser = nullptr;
+    MultiBrowser* browser = nullptr;
 };
 
 TEST_F (MultiBrowserTest, MultiModeShowsTheMultiBeingPlayedWithItsZones)
@@ -43,7 +43,8 @@ TEST_F (MultiBrowserTest, MultiModeShowsTheMultiBeingPlayedWithItsZones)
     EXPECT_EQ (browser->getGrid().getSelectedId(), multi);
     EXPECT_EQ (browser->getLcd().getName(), juce::String (store().multis.getName (multi)));
     EXPECT_EQ (visibleZoneRows(), store().multiEdit.getZoneCount());
-    EXPECT_EQ (browser->getZones().getControl (0, ZonesArray::PROGRAM).getValue(), store().multiEdit.getValue (ZonesArray::GROUP, ZonesArray::PROGRAM, 0));
+    EXPECT_EQ (browser->getZones().getControl (0, ZoneOverview::PROGRAM).getValue(),
+               store().multiEdit.getValue (ZoneOverview::GROUP, ZoneOverview::PROGRAM, 0));
 }
 
 TEST_F (MultiBrowserTest, ChoosingARowPlaysTheMultiAndShowsItsZones)
@@ -62,7 +63,7 @@ TEST_F (MultiBrowserTest, ChoosingARowPlaysTheMultiAndShowsItsZones)
     EXPECT_EQ (visibleZoneRows(), store().multiEdit.getZoneCount());
 
     // Stepping forward plays the next multi of the list.
-    browser->pressKey (ObjBrowser::STEP_FORWARD);
+    browser->pressKey (ObjectBrowser::STEP_FORWARD);
     juce::MessageManager::getInstance()->runDispatchLoopUntil (30);
     EXPECT_EQ (midi().getMulti(), grid.getIds()[grid.getSelectedRow()]);
     EXPECT_NE (midi().getMulti(), chosen);
@@ -70,16 +71,16 @@ TEST_F (MultiBrowserTest, ChoosingARowPlaysTheMultiAndShowsItsZones)
 
 TEST_F (MultiBrowserTest, BanksNumberEntryAndSearch)
 {
-    browser->setListMode (ObjBrowser::FACTORY, false);
+    browser->setListMode (ObjectBrowser::FACTORY, false);
     EXPECT_EQ (listed().size(), 54u);
-    browser->setListMode (ObjBrowser::USER, false);
+    browser->setListMode (ObjectBrowser::USER, false);
     EXPECT_TRUE (listed().empty());
 
     store().multis.bank.replaceRecord (4100, store().multis.bank.getRecord (1));
-    browser->setListMode (ObjBrowser::USER, false);
+    browser->setListMode (ObjectBrowser::USER, false);
     EXPECT_EQ (listed(), std::vector<int> { 4100 });
 
-    browser->setListMode (ObjBrowser::ALL, false);
+    browser->setListMode (ObjectBrowser::ALL, false);
     const juce::String word = juce::String (store().multis.getName (3)).upToFirstOccurrenceOf (" ", false, false).toLowerCase();
     browser->setSearchText (word);
     ASSERT_FALSE (listed().empty());
@@ -89,7 +90,7 @@ TEST_F (MultiBrowserTest, BanksNumberEntryAndSearch)
     browser->setSearchText ({});
     for (const int key : { 1, 2 })
         browser->pressKey (key);
-    browser->pressKey (ObjBrowser::ENTER);
+    browser->pressKey (ObjectBrowser::ENTER);
     juce::MessageManager::getInstance()->runDispatchLoopUntil (30);
     EXPECT_EQ (midi().getMulti(), 12);
 }
@@ -133,7 +134,7 @@ TEST_F (MultiBrowserTest, AProgramFavouriteAsksBeforeTheChannelsEditsGo)
 
     press6();
     ASSERT_NE (main->getQuestion(), nullptr);
-    main->getQuestion()->getAnswer (MainComp::CANCEL_QUESTION).click();
+    main->getQuestion()->getAnswer (MainComponent::CANCEL_QUESTION).click();
     settle();
     EXPECT_EQ (midi().getChannelProgram (3), 40);
     EXPECT_TRUE (midi().hasUnsavedEdits (3));
@@ -141,7 +142,7 @@ TEST_F (MultiBrowserTest, AProgramFavouriteAsksBeforeTheChannelsEditsGo)
 
     press6();
     ASSERT_NE (main->getQuestion(), nullptr);
-    main->getQuestion()->getAnswer (MainComp::DISCARD).click();
+    main->getQuestion()->getAnswer (MainComponent::DISCARD).click();
     EXPECT_TRUE (pumpUntil ([this] { return instrument->getChannelProgram (3) == 119; }, 3000));
 }
 
@@ -159,7 +160,7 @@ TEST_F (MultiBrowserTest, AMultiFavouritePlaysTheMultiHere)
 
 TEST_F (MultiBrowserTest, ClickingAZoneProgramOpensTheProgramSelectorForIt)
 {
-    auto& program = browser->getZones().getControl (1, ZonesArray::PROGRAM);
+    auto& program = browser->getZones().getControl (1, ZoneOverview::PROGRAM);
     program.mouseDown (press (program, 20, 10));
     program.mouseUp (press (program, 20, 10));
     ASSERT_TRUE (pumpUntil ([this] { return main->getObjectSelector (typeProgram) != nullptr && main->getObjectSelector (typeProgram)->isOpen(); }, 3000));
@@ -171,8 +172,8 @@ TEST_F (MultiBrowserTest, ClickingAZoneProgramOpensTheProgramSelectorForIt)
 TEST_F (MultiBrowserTest, ZoneKeyRangeIsCoupledSentAndMirrored)
 {
     auto& zones = browser->getZones();
-    auto& low = zones.getControl (0, ZonesArray::KEY_LOW);
-    auto& high = zones.getControl (0, ZonesArray::KEY_HIGH);
+    auto& low = zones.getControl (0, ZoneOverview::KEY_LOW);
+    auto& high = zones.getControl (0, ZoneOverview::KEY_HIGH);
     high.setValue (60, true, true);
     juce::MessageManager::getInstance()->runDispatchLoopUntil (30);
     low.setValue (72, true, true);   // low passes high: high follows, on the instrument too
@@ -181,8 +182,8 @@ TEST_F (MultiBrowserTest, ZoneKeyRangeIsCoupledSentAndMirrored)
     EXPECT_EQ (high.getValue(), 72);
     EXPECT_EQ (zones.getBar (0).getLow(), 72);
     EXPECT_EQ (zones.getBar (0).getHigh(), 72);
-    EXPECT_EQ (store().multiEdit.getValue (ZonesArray::GROUP, ZonesArray::KEY_LOW, 0), 72);
-    EXPECT_EQ (store().multiEdit.getValue (ZonesArray::GROUP, ZonesArray::KEY_HIGH, 0), 72);
+    EXPECT_EQ (store().multiEdit.getValue (ZoneOverview::GROUP, ZoneOverview::KEY_LOW, 0), 72);
+    EXPECT_EQ (store().multiEdit.getValue (ZoneOverview::GROUP, ZoneOverview::KEY_HIGH, 0), 72);
     EXPECT_TRUE (instrumentHolds (0, 15, 72));
     EXPECT_TRUE (instrumentHolds (0, 16, 72));
 
@@ -210,18 +211,18 @@ TEST_F (MultiBrowserTest, AZoneThatIsOffIsCovered)
     auto& zones = browser->getZones();
     for (const int status : { 1, 2 })
     {
-        store().multiEdit.setValue (ZonesArray::GROUP, ZonesArray::STATUS, 0, status);
+        store().multiEdit.setValue (ZoneOverview::GROUP, ZoneOverview::STATUS, 0, status);
         zones.load();
         const bool covered = zones.getCover (0).getBounds() == juce::Rectangle<int> (25, 8, 564, 26);
-        EXPECT_EQ (covered, status != ZonesArray::STATUS_ON) << status;
+        EXPECT_EQ (covered, status != ZoneOverview::STATUS_ON) << status;
     }
 }
 
 TEST_F (MultiBrowserTest, InSelectionModeAClickOnlyPicksTheRow)
 {
-    ZonesArray picker (midi(), true);
+    ZoneOverview picker (midi(), true);
     picker.load();
-    auto& high = picker.getControl (2, ZonesArray::KEY_HIGH);
+    auto& high = picker.getControl (2, ZoneOverview::KEY_HIGH);
     const int before = high.getValue();
     high.mouseDown (press (high, 5, 5));
     high.mouseDrag (mouseAt (high, { 5.0f, -60.0f }, { 5.0f, 5.0f }));
@@ -243,19 +244,19 @@ TEST_F (MultiBrowserTest, ChoosingTheEditedMultiAgainAsksFirst)
     };
     midi().sendParameterEdit (0, { 5, 0, 0, 0, 18 }, 0, -3);   // zone 1 transpose
     ASSERT_TRUE (instrumentHolds (0, 18, -3));
-    ASSERT_TRUE (midi().hasUnsavedEdits (MidiCntrState::MULTI_EDITS));
+    ASSERT_TRUE (midi().hasUnsavedEdits (InstrumentState::MULTI_EDITS));
 
     choose();
     ASSERT_NE (main->getQuestion(), nullptr);
     EXPECT_TRUE (main->getQuestion()->getText().endsWith ("has unsaved edits")) << main->getQuestion()->getText();
-    main->getQuestion()->getAnswer (MainComp::CANCEL_QUESTION).click();
+    main->getQuestion()->getAnswer (MainComponent::CANCEL_QUESTION).click();
     settle();
-    EXPECT_TRUE (midi().hasUnsavedEdits (MidiCntrState::MULTI_EDITS));
+    EXPECT_TRUE (midi().hasUnsavedEdits (InstrumentState::MULTI_EDITS));
 
     choose();
     ASSERT_NE (main->getQuestion(), nullptr);
-    main->getQuestion()->getAnswer (MainComp::DISCARD).click();
+    main->getQuestion()->getAnswer (MainComponent::DISCARD).click();
     settle();
-    EXPECT_FALSE (midi().hasUnsavedEdits (MidiCntrState::MULTI_EDITS));
+    EXPECT_FALSE (midi().hasUnsavedEdits (InstrumentState::MULTI_EDITS));
     EXPECT_EQ (instrument->getMultiBuffer(), store().multis.bank.getRecord (multi)) << "the instrument plays the stored multi again";
 }

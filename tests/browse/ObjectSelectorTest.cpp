@@ -1,5 +1,5 @@
 #include "support/EditorRig.h"
-#include "browse/ObjSelClass.h"
+#include "browse/ObjectSelector.h"
 
 TEST (ObjectSelectorKinds, TheDisplayCodeNamesTheBank)
 {
@@ -9,7 +9,7 @@ TEST (ObjectSelectorKinds, TheDisplayCodeNamesTheBank)
                                           { 2700, typeKeymap }, { 2800, typeMulti }, { 2900, 0 }, { 777, 0 }, { 99, 0 } };
     // clang-format on
     for (const auto& [code, type] : cases)
-        EXPECT_EQ (ObjSelClass::typeOfDisplayCode (code), type) << code;
+        EXPECT_EQ (ObjectSelector::typeOfDisplayCode (code), type) << code;
 }
 
 class ObjectSelectorTest : public EditorRigTest
@@ -52,7 +52,7 @@ TEST_F (ObjectSelectorTest, ALayersKeyMapFieldOpensTheKeyMapSelector)
     openProgramEditorFor (0, 40);
     auto* editor = main->getProgramEditor();
     ASSERT_NE (editor, nullptr);
-    auto& keymap = *editor->getLayers().getStrip (0).getControl (ButtonLayerClass::KEYMAP1);
+    auto& keymap = *editor->getLayers().getStrip (0).getControl (LayerStrip::KEYMAP1);
     keymap.pending.push (command::make (command::OPEN_SELECTOR, keymap.getFieldId(), 0, 0));
     keymap.sendChangeMessage();
     settle();

@@ -29,7 +29,7 @@ protected:
         juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
     }
 
-    iPrgSelClass* browser = nullptr;
+    ProgramBrowser* browser = nullptr;
 };
 
 TEST_F (ProgramBrowserTest, ProgramModeShowsTheBrowserOnTheCurrentChannel)
@@ -43,17 +43,17 @@ TEST_F (ProgramBrowserTest, ProgramModeShowsTheBrowserOnTheCurrentChannel)
 
 TEST_F (ProgramBrowserTest, BanksAndCategories)
 {
-    browser->setListMode (iPrgSelClass::FACTORY, false);
+    browser->setListMode (ProgramBrowser::FACTORY, false);
     const auto factory = listed();
     EXPECT_EQ (factory.size(), 1141u);
     EXPECT_LT (factory.back(), 4096);
 
-    browser->setListMode (iPrgSelClass::USER, false);
+    browser->setListMode (ProgramBrowser::USER, false);
     EXPECT_TRUE (listed().empty());   // the factory content has no user programs
     EXPECT_EQ (browser->emptyListText(), "No user programs yet");
 
     store().programs.bank.replaceRecord (5000, store().programs.bank.getRecord (1));
-    browser->setListMode (iPrgSelClass::USER, false);
+    browser->setListMode (ProgramBrowser::USER, false);
     EXPECT_EQ (listed(), std::vector<int> { 5000 });
     EXPECT_EQ (browser->emptyListText(), "");
 
@@ -61,7 +61,7 @@ TEST_F (ProgramBrowserTest, BanksAndCategories)
     browser->setListMode (4, true);
     EXPECT_TRUE (listed().empty());
     EXPECT_EQ (browser->emptyListText(), "No user programs in ORGAN");
-    browser->setListMode (iPrgSelClass::FACTORY, false);
+    browser->setListMode (ProgramBrowser::FACTORY, false);
     ASSERT_FALSE (listed().empty());
     for (const int id : listed())
     {
@@ -71,13 +71,13 @@ TEST_F (ProgramBrowserTest, BanksAndCategories)
     EXPECT_EQ (listed().front(), 119);
 
     // ALL shows every program again; a category pressed twice is off again.
-    browser->setListMode (iPrgSelClass::ALL, false);
+    browser->setListMode (ProgramBrowser::ALL, false);
     EXPECT_EQ (listed().size(), 1142u);
-    browser->getButton (ObjBrowser::CATEGORY_BASE + 4)->click();
+    browser->getButton (ObjectBrowser::CATEGORY_BASE + 4)->click();
     browser->setSearchText ("zzz");
     EXPECT_EQ (browser->emptyListText(), "No programs match 'zzz' in ORGAN");
     browser->setSearchText ({});
-    browser->getButton (ObjBrowser::CATEGORY_BASE + 4)->click();
+    browser->getButton (ObjectBrowser::CATEGORY_BASE + 4)->click();
     EXPECT_EQ (listed().size(), 1142u);
 }
 
@@ -116,18 +116,18 @@ TEST_F (ProgramBrowserTest, TypingANumberAndEnter)
     EXPECT_EQ (browser->getTypedNumber(), "1234");
     browser->setListMode (1, true);   // pianos
     const auto pianos = listed();
-    browser->pressKey (iPrgSelClass::ENTER);   // no program 1234: refused with a word, the list stays
+    browser->pressKey (ProgramBrowser::ENTER);   // no program 1234: refused with a word, the list stays
     EXPECT_EQ (main->getFooter().getStatus(), "No program 1234");
     EXPECT_EQ (browser->getTypedNumber(), "");
     EXPECT_EQ (listed(), pianos);
     settle();
     EXPECT_EQ (instrument->getChannelProgram (0), 1);
 
-    browser->pressKey (iPrgSelClass::CLEAR);
+    browser->pressKey (ProgramBrowser::CLEAR);
     browser->pressKey (0);
     browser->pressKey (7);
     EXPECT_EQ (browser->getTypedNumber(), "7");
-    browser->pressKey (iPrgSelClass::ENTER);
+    browser->pressKey (ProgramBrowser::ENTER);
     settle();
     EXPECT_EQ (midi().getChannelProgram (0), 7);
     EXPECT_EQ (instrument->getChannelProgram (0), 7);   // sent to the instrument
@@ -137,10 +137,10 @@ TEST_F (ProgramBrowserTest, TypingANumberAndEnter)
     settle();
     for (const int key : { 4, 0 })
         browser->pressKey (key);
-    browser->pressKey (iPrgSelClass::ENTER);
+    browser->pressKey (ProgramBrowser::ENTER);
     settle();
     ASSERT_NE (main->getQuestion(), nullptr);
-    main->getQuestion()->getAnswer (MainComp::CANCEL_QUESTION).click();
+    main->getQuestion()->getAnswer (MainComponent::CANCEL_QUESTION).click();
     settle();
     browser->pressKey (4);
     browser->pressKey (1);
@@ -161,7 +161,7 @@ TEST_F (ProgramBrowserTest, ClickingARowPlaysItOnTheCurrentChannel)
     EXPECT_EQ (instrument->getChannelProgram (2), chosen);
     EXPECT_EQ (browser->getLcd().getName(), juce::String (store().programs.getName (chosen)));
 
-    browser->pressKey (iPrgSelClass::STEP_FORWARD);
+    browser->pressKey (ProgramBrowser::STEP_FORWARD);
     juce::MessageManager::getInstance()->runDispatchLoopUntil (30);
     settle();
     EXPECT_EQ (instrument->getChannelProgram (2), grid.getIds()[grid.getSelectedRow()]);
@@ -201,21 +201,21 @@ TEST_F (ProgramBrowserTest, AnEditedProgramIsMarkedAndAsksBeforeAnotherIsChosen)
     choose (40);
     ASSERT_NE (main->getQuestion(), nullptr);
     EXPECT_EQ (main->getQuestion()->getText(), "Channel 1: Dyn 9ft Grand has unsaved edits");
-    answer (MainComp::CANCEL_QUESTION);
+    answer (MainComponent::CANCEL_QUESTION);
     EXPECT_EQ (instrument->getChannelProgram (0), 1);
     EXPECT_EQ (browser->getGrid().getSelectedId(), 1);   // the list shows what plays
     EXPECT_TRUE (midi().hasUnsavedEdits (0));
 
     choose (40);
-    answer (MainComp::WRITE_FIRST);
+    answer (MainComponent::WRITE_FIRST);
     ASSERT_NE (main->getWriteDialog(), nullptr);
     EXPECT_EQ (main->getWriteDialog()->getChannel(), 0);
     EXPECT_EQ (instrument->getChannelProgram (0), 1);
-    main->getWriteDialog()->getButton (WriteSnd::CANCEL_ID)->click();
+    main->getWriteDialog()->getButton (WriteDialog::CANCEL_ID)->click();
     juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
 
     choose (40);
-    answer (MainComp::DISCARD);
+    answer (MainComponent::DISCARD);
     EXPECT_EQ (instrument->getChannelProgram (0), 40);
     EXPECT_FALSE (midi().hasUnsavedEdits (0));
     EXPECT_FALSE (headerSlot.isMarkedEdited());
@@ -227,7 +227,7 @@ TEST_F (ProgramBrowserTest, AnEditedProgramIsMarkedAndAsksBeforeAnotherIsChosen)
     bool quit = false;
     main->askBeforeQuit ([&quit] { quit = true; });
     EXPECT_FALSE (quit);
-    answer (MainComp::DISCARD);
+    answer (MainComponent::DISCARD);
     EXPECT_TRUE (quit);
 }
 
@@ -244,12 +244,12 @@ TEST_F (ProgramBrowserTest, ChoosingTheEditedProgramAgainAsksAndDiscardBringsBac
     choose (1);
     ASSERT_NE (main->getQuestion(), nullptr);
     EXPECT_EQ (main->getQuestion()->getText(), "Channel 1: Dyn 9ft Grand has unsaved edits");
-    answer (MainComp::CANCEL_QUESTION);
+    answer (MainComponent::CANCEL_QUESTION);
     EXPECT_EQ (bytes::s8 (instrument->getEditBuffer (0), OUT_GAIN), edited) << "nothing went out";
     EXPECT_TRUE (midi().hasUnsavedEdits (0));
 
     choose (1);
-    answer (MainComp::DISCARD);
+    answer (MainComponent::DISCARD);
     EXPECT_EQ (bytes::s8 (instrument->getEditBuffer (0), OUT_GAIN), stored);
     EXPECT_EQ (store().programEdits[0]->getField (program::Field::outGain), stored) << "the editor's copy is the stored program too";
     EXPECT_FALSE (midi().hasUnsavedEdits (0));

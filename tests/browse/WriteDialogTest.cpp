@@ -17,13 +17,13 @@ protected:
         settle();
     }
 
-    WriteSnd& open (int mode, int kind = WriteSnd::PROGRAM)
+    WriteDialog& open (int mode, int kind = WriteDialog::PROGRAM)
     {
         main->showWriteDialog (mode, kind, 0);
         return *main->getWriteDialog();
     }
 
-    void type (WriteSnd& dialog, const juce::String& keys)
+    void type (WriteDialog& dialog, const juce::String& keys)
     {
         for (const auto c : keys)
         {
@@ -46,27 +46,27 @@ protected:
     }
 
     /** WRITE, then the read-back, until the dialog is shown again. */
-    void writeAndWait (WriteSnd& dialog)
+    void writeAndWait (WriteDialog& dialog)
     {
-        juce::Component::SafePointer<WriteSnd> first (&dialog);   // the new dialog may take the old one's address
-        dialog.getButton (WriteSnd::WRITE_ID)->click();
+        juce::Component::SafePointer<WriteDialog> first (&dialog);   // the new dialog may take the old one's address
+        dialog.getButton (WriteDialog::WRITE_ID)->click();
         ASSERT_TRUE (pumpUntil ([this, first] { return first == nullptr && main->getWriteDialog() != nullptr; }, 10000));
     }
 };
 
 TEST_F (WriteDialogTest, TheFirstFreeUserIdIsProposed)
 {
-    EXPECT_EQ (open (WriteSnd::WRITE).getDestination(), 4096);
+    EXPECT_EQ (open (WriteDialog::WRITE).getDestination(), 4096);
     for (int id = 4096; id <= 4100; ++id)
         store().programs.bank.replaceRecord (id, store().programs.bank.getRecord (40));
-    EXPECT_EQ (open (WriteSnd::WRITE).getDestination(), 4101);
-    EXPECT_EQ (WriteSnd::firstFreeUserId (BankIndex()), 4096);
+    EXPECT_EQ (open (WriteDialog::WRITE).getDestination(), 4101);
+    EXPECT_EQ (WriteDialog::firstFreeUserId (BankIndex()), 4096);
 }
 
 TEST_F (WriteDialogTest, TheKeyPadTypesANameOfAtMostSixteenCharacters)
 {
-    auto& dialog = open (WriteSnd::WRITE);
-    dialog.getButton (WriteSnd::RENAME_ID)->click();
+    auto& dialog = open (WriteDialog::WRITE);
+    dialog.getButton (WriteDialog::RENAME_ID)->click();
     ASSERT_TRUE (dialog.isEditingName());
     dialog.getNameEditor().setText ("");
     dialog.getKeyPad().getKey ("Back")->click();   // at the start: nothing happens
@@ -83,7 +83,7 @@ TEST_F (WriteDialogTest, TheKeyPadTypesANameOfAtMostSixteenCharacters)
     EXPECT_FALSE (dialog.isEditingName());
     EXPECT_EQ (dialog.getName(), "abCDe 123456789 ");
 
-    dialog.getButton (WriteSnd::RENAME_ID)->click();
+    dialog.getButton (WriteDialog::RENAME_ID)->click();
     type (dialog, "zz");
     dialog.getKeyPad().getKey ("Cancel")->click();
     EXPECT_EQ (dialog.getName(), "abCDe 123456789 ");
@@ -92,7 +92,7 @@ TEST_F (WriteDialogTest, TheKeyPadTypesANameOfAtMostSixteenCharacters)
 TEST_F (WriteDialogTest, AnEditedProgramIsStoredUnderItsNameAndReadBackIntoTheLibrary)
 {
     midi().sendParameterEdit (0, { 1, 0, 1, 0, 20 }, 0, -7);   // Out Gain
-    auto& dialog = open (WriteSnd::WRITE);
+    auto& dialog = open (WriteDialog::WRITE);
     dialog.setName ("Piano");
     writeAndWait (dialog);
 
@@ -109,7 +109,7 @@ TEST_F (WriteDialogTest, AnEditedProgramIsStoredUnderItsNameAndReadBackIntoTheLi
     EXPECT_EQ (main->getWriteDialog()->getGrid().getSelectedId(), 4096);
     EXPECT_EQ (main->getWriteDialog()->getName(), "Piano           ");
     // A new write proposes the next free place.
-    EXPECT_EQ (open (WriteSnd::WRITE).getDestination(), 4097);
+    EXPECT_EQ (open (WriteDialog::WRITE).getDestination(), 4097);
 }
 
 TEST_F (WriteDialogTest, WritingOverAStoredProgramAsksFirstAndCancelSendsNothing)
@@ -119,10 +119,10 @@ TEST_F (WriteDialogTest, WritingOverAStoredProgramAsksFirstAndCancelSendsNothing
     store().programs.bank.replaceRecord (4300, instrument->getRecord (typeProgram, 4300));
     const protocol::Bytes storeAt4300 { 0xF0, 0x07, 0x46, 0x01, 0x00, protocol::CMD_PROGRAM, 4300 >> 7, 4300 & 127, 0, 0, 0, 0x11 };
 
-    auto& dialog = open (WriteSnd::WRITE);
+    auto& dialog = open (WriteDialog::WRITE);
     dialog.setDestination (4300);
     dialog.setName ("Night Bass");
-    dialog.getButton (WriteSnd::WRITE_ID)->click();
+    dialog.getButton (WriteDialog::WRITE_ID)->click();
     ASSERT_NE (dialog.getReplaceQuestion(), nullptr);
     EXPECT_EQ (dialog.getReplaceQuestion()->getText(), "Replace 4300 Evening Bass?");
     dialog.getReplaceQuestion()->getCancelButton().click();
@@ -132,8 +132,8 @@ TEST_F (WriteDialogTest, WritingOverAStoredProgramAsksFirstAndCancelSendsNothing
     EXPECT_EQ (receivedStarting (storeAt4300).size(), 1u);             // only the set-up's own store
     EXPECT_EQ (dialog.getReadBack(), nullptr);
 
-    juce::Component::SafePointer<WriteSnd> first (&dialog);
-    dialog.getButton (WriteSnd::WRITE_ID)->click();
+    juce::Component::SafePointer<WriteDialog> first (&dialog);
+    dialog.getButton (WriteDialog::WRITE_ID)->click();
     ASSERT_NE (dialog.getReplaceQuestion(), nullptr);
     dialog.getReplaceQuestion()->getOkButton().click();
     ASSERT_TRUE (pumpUntil ([this, first] { return first == nullptr && main->getWriteDialog() != nullptr; }, 10000));
@@ -146,26 +146,26 @@ TEST_F (WriteDialogTest, WritingOverAStoredProgramAsksFirstAndCancelSendsNothing
 
 TEST_F (WriteDialogTest, AFactoryDestinationIsNamedInTheQuestionAndKeptAfterTheReadBack)
 {
-    auto& dialog = open (WriteSnd::WRITE);
-    dialog.getButton (WriteSnd::FACTORY_ID)->click();
+    auto& dialog = open (WriteDialog::WRITE);
+    dialog.getButton (WriteDialog::FACTORY_ID)->click();
     dialog.setDestination (40);
-    dialog.getButton (WriteSnd::WRITE_ID)->click();
+    dialog.getButton (WriteDialog::WRITE_ID)->click();
     ASSERT_NE (dialog.getReplaceQuestion(), nullptr);
     EXPECT_EQ (dialog.getReplaceQuestion()->getText(), "Replace 40 " + juce::String (store().programs.getName (40)).trimEnd()
                                                            + "? It is a factory program: only a reset of the instrument brings it back.");
-    juce::Component::SafePointer<WriteSnd> first (&dialog);
+    juce::Component::SafePointer<WriteDialog> first (&dialog);
     dialog.getReplaceQuestion()->getOkButton().click();
     ASSERT_TRUE (pumpUntil ([this, first] { return first == nullptr && main->getWriteDialog() != nullptr; }, 10000));
     auto& again = *main->getWriteDialog();
     EXPECT_EQ (again.getDestination(), 40);
     EXPECT_EQ (again.getGrid().getSelectedId(), 40);
-    EXPECT_TRUE (again.getButton (WriteSnd::FACTORY_ID)->isLit());
+    EXPECT_TRUE (again.getButton (WriteDialog::FACTORY_ID)->isLit());
     EXPECT_TRUE (again.getStatus().startsWith ("Stored as ID# 40 "));
 }
 
 TEST_F (WriteDialogTest, AReadBackThatNeverArrivesIsSaidAndNotCalledStored)
 {
-    auto& dialog = open (WriteSnd::WRITE);
+    auto& dialog = open (WriteDialog::WRITE);
     dialog.setName ("Lost");
     instrument->injectFault (VirtualInstrument::Fault::silent);
     writeAndWait (dialog);
@@ -176,13 +176,13 @@ TEST_F (WriteDialogTest, AReadBackThatNeverArrivesIsSaidAndNotCalledStored)
 
 TEST_F (WriteDialogTest, AMultiIsStoredWithCommandElevenAndAskedFor200MsLater)
 {
-    auto& dialog = open (WriteSnd::WRITE, WriteSnd::MULTI);
-    EXPECT_FALSE (dialog.getButton (WriteSnd::MAIN_CATEGORY_ID)->isVisible());
+    auto& dialog = open (WriteDialog::WRITE, WriteDialog::MULTI);
+    EXPECT_FALSE (dialog.getButton (WriteDialog::MAIN_CATEGORY_ID)->isVisible());
     dialog.getGrid().selectId (5000, true);
     juce::MessageManager::getInstance()->runDispatchLoopUntil (10);
     EXPECT_EQ (dialog.getDestination(), 5000);
     const auto clicked = juce::Time::getMillisecondCounterHiRes();
-    dialog.getButton (WriteSnd::WRITE_ID)->click();
+    dialog.getButton (WriteDialog::WRITE_ID)->click();
 
     const protocol::Bytes infoRequest { 0xF0,           0x07,       0x46,     0x01, 0x00, protocol::CMD_OBJECT, protocol::SUB_INFO_REQUEST, 0, typeMulti & 127,
                                         typeMulti >> 7, 5000 & 127, 5000 >> 7 };
@@ -196,7 +196,7 @@ TEST_F (WriteDialogTest, AMultiIsStoredWithCommandElevenAndAskedFor200MsLater)
 
 TEST_F (WriteDialogTest, CategoriesChangeTheInstrumentsEditBuffer)
 {
-    auto& dialog = open (WriteSnd::WRITE);
+    auto& dialog = open (WriteDialog::WRITE);
     dialog.chooseCategory (4);
     dialog.chooseSubCategory (2);
     settle();
@@ -215,7 +215,7 @@ TEST_F (WriteDialogTest, RenameChangesOnlyTheStoredName)
     settle();
     const protocol::Bytes channelValue { 0xF0, 0x07, 0x46, 0x01, 0x00, 0x20, 0x00 };
     const auto choicesBefore = receivedStarting (channelValue).size();
-    auto& dialog = open (WriteSnd::RENAME);
+    auto& dialog = open (WriteDialog::RENAME);
     EXPECT_EQ (dialog.getDestination(), 4300);
     dialog.setName ("New Name");
     writeAndWait (dialog);
@@ -232,8 +232,8 @@ TEST_F (WriteDialogTest, RenameChangesOnlyTheStoredName)
 
 TEST_F (WriteDialogTest, WriteWhileTheNameIsBeingTypedStoresTheTypedName)
 {
-    auto& dialog = open (WriteSnd::WRITE);
-    dialog.getButton (WriteSnd::RENAME_ID)->click();
+    auto& dialog = open (WriteDialog::WRITE);
+    dialog.getButton (WriteDialog::RENAME_ID)->click();
     ASSERT_TRUE (dialog.isEditingName());
     dialog.getNameEditor().setText ("Night");
     writeAndWait (dialog);
@@ -246,10 +246,10 @@ TEST_F (WriteDialogTest, AStoreThatDidNotTakeIsSaidAndTheEditsStay)
 {
     midi().sendParameterEdit (0, { 1, 0, 1, 0, 20 }, 0, -7);   // Out Gain
     settle();
-    auto& dialog = open (WriteSnd::WRITE);
+    auto& dialog = open (WriteDialog::WRITE);
     dialog.setName ("Night Bass");
-    juce::Component::SafePointer<WriteSnd> first (&dialog);
-    dialog.getButton (WriteSnd::WRITE_ID)->click();
+    juce::Component::SafePointer<WriteDialog> first (&dialog);
+    dialog.getButton (WriteDialog::WRITE_ID)->click();
     // Before the read-back, the place gets another object: what comes back is not what was written.
     midi().sendSysEx (protocol::storeWithName (protocol::CMD_PROGRAM, 4096, 1, "Elsewhere"));
     ASSERT_TRUE (pumpUntil ([this, first] { return first == nullptr && main->getWriteDialog() != nullptr; }, 10000));
@@ -266,17 +266,17 @@ TEST_F (WriteDialogTest, TheEditorsWriteOpensItAndCancelClosesIt)
     main->iPrgSelCommand (command::make (command::OPEN_EDITOR, page::KIND_PROGRAM, page::KIND_PROGRAM << 4, 40));
     settle();
     ASSERT_TRUE (main->getProgramEditor()->isOpen());
-    main->getProgramEditor()->getButton (ProgramEdit::WRITE_ID)->click();
+    main->getProgramEditor()->getButton (ProgramEditor::WRITE_ID)->click();
     juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
     ASSERT_NE (main->getWriteDialog(), nullptr);
-    EXPECT_EQ (main->getWriteDialog()->getMode(), WriteSnd::WRITE);
-    main->getWriteDialog()->getButton (WriteSnd::CANCEL_ID)->click();
+    EXPECT_EQ (main->getWriteDialog()->getMode(), WriteDialog::WRITE);
+    main->getWriteDialog()->getButton (WriteDialog::CANCEL_ID)->click();
     juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
     EXPECT_EQ (main->getWriteDialog(), nullptr);
     EXPECT_TRUE (main->getProgramEditor()->isOpen());
 
     // Escape closes the name editor first, then the dialog, and leaves the editor open under it.
-    main->getProgramEditor()->getButton (ProgramEdit::WRITE_ID)->click();
+    main->getProgramEditor()->getButton (ProgramEditor::WRITE_ID)->click();
     juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
     ASSERT_NE (main->getWriteDialog(), nullptr);
     main->getWriteDialog()->openNameEditor();
@@ -291,7 +291,7 @@ TEST_F (WriteDialogTest, TheEditorsWriteOpensItAndCancelClosesIt)
 
 TEST_F (WriteDialogTest, ANameWithAccentsIsShownAndStoredInPlainLetters)
 {
-    auto& dialog = open (WriteSnd::WRITE);
+    auto& dialog = open (WriteDialog::WRITE);
     dialog.openNameEditor();
     dialog.getNameEditor().setText (juce::String::fromUTF8 ("Caf\xc3\xa9 \xc3\x89t\xc3\xa9"), false);   // typed on a desktop keyboard
     dialog.getKeyPad().getKey ("Enter")->click();

@@ -86,7 +86,7 @@ TEST (InputHandOver, NothingLostOrDoubledAcrossThreads)
 {
     auto wire = std::make_shared<FakeWire>();
     juce::File::getSpecialLocation (juce::File::userDocumentsDirectory).deleteRecursively();
-    MidiCntrState midi (std::make_unique<FakeMidiDriver> (wire), std::make_unique<ZK5Class> (library::folder()), library::folder());
+    InstrumentState midi (std::make_unique<FakeMidiDriver> (wire), std::make_unique<ObjectStore> (library::folder()), library::folder());
     midi.setSavesBanksOnClose (false);
     midi.createPorts();
     midi.getPorts()->selectInput (1);

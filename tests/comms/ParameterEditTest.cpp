@@ -104,7 +104,7 @@ class ParameterEditTest : public VirtualRigTest
 protected:
     /** The value of the last parameter-change run the instrument received for an address. */
     int lastValueOnWire (int channel, const ParamAddress& a) { return instrument->getParameter (channel, a.level, a.unit, a.block, a.sub, a.param); }
-    ObjProgramEditClass& mirror (int channel) { return *store().programEdits[(size_t) channel]; }
+    ProgramEditBuffer& mirror (int channel) { return *store().programEdits[(size_t) channel]; }
 };
 
 TEST_F (ParameterEditTest, APackedFlagSendsTheWholeByteAndKeepsTheOtherFlags)
@@ -156,13 +156,13 @@ TEST_F (ParameterEditTest, AChangeOnTheInstrumentsPanelReachesTheMirror)
         explicit Watch (int& s)
             : seen (s)
         {}
-        void changeListenerCallback (juce::ChangeBroadcaster* b) override { seen = static_cast<ObjProgramEditClass*> (b)->changeStatus; }
+        void changeListenerCallback (juce::ChangeBroadcaster* b) override { seen = static_cast<ProgramEditBuffer*> (b)->changeStatus; }
     } watch { statusSeen };
     mirror (4).addChangeListener (&watch);
 
     instrument->changeOnBoard (4, { 1, 0, 1, 0, 22 }, -33);
     ASSERT_TRUE (pumpUntil ([&] { return mirror (4).getField (program::Field::outPan) == -33; }));
-    EXPECT_EQ (statusSeen, ObjProgramEditClass::COMMON_RECEIVED);
+    EXPECT_EQ (statusSeen, ProgramEditBuffer::COMMON_RECEIVED);
 
     instrument->changeOnBoard (4, { 2, 0, 1, 0, 3 }, 40);
     ASSERT_TRUE (pumpUntil ([&] { return mirror (4).getLayer (0).getZoneLow() == 40; }));
@@ -179,7 +179,7 @@ TEST_F (ParameterEditTest, HostileEditBufferBlocksAreDroppedOrCut)
     store().receiveEditBuffer (shortBlock);
     EXPECT_EQ (edit.getProgramBlock(), before);
     // Oversized parts are cut to their size; an empty mirror grows to hold them.
-    ObjProgramEditClass empty;
+    ProgramEditBuffer empty;
     empty.setCommonPart (Bytes (500, 'A'), Bytes (1000, 7));
     EXPECT_EQ (empty.getProgramBlock().size(), (size_t) (program::COMMON_START + program::COMMON_SIZE));
     EXPECT_EQ (empty.getName(), std::string (20, 'A'));

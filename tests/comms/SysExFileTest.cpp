@@ -1,7 +1,7 @@
 #include "support/FactoryFiles.h"
-#include "comms/EditBufferImage.h"
+#include "comms/EditBufferMessages.h"
 #include "comms/SysExFile.h"
-#include "comms/SysExLibrary.h"
+#include "library/SysExLibrary.h"
 #include "model/ProgramRecord.h"
 #include "support/Fixtures.h"
 
@@ -162,9 +162,9 @@ TEST (SysExFile, HostileFilesGiveOneLineAndNoObject)
 namespace
 {
 /** A library folder's store with its banks loaded (the factory banks where the folder has none). */
-std::unique_ptr<ZK5Class> storeIn (const juce::File& folder)
+std::unique_ptr<ObjectStore> storeIn (const juce::File& folder)
 {
-    auto store = std::make_unique<ZK5Class> (folder);
+    auto store = std::make_unique<ObjectStore> (folder);
     store->loadBanks();
     return store;
 }

@@ -1,6 +1,6 @@
-#include "comms/FIFO_Class.h"
+#include "comms/TransferEngine.h"
 #include "comms/WireFaults.h"
-#include "model/BankStream.h"
+#include "model/BankWriter.h"
 #include "model/ObjectType.h"
 
 #include <gtest/gtest.h>
@@ -115,12 +115,12 @@ protected:
     std::vector<protocol::Bytes> requests;
     std::map<int, Bytes> objects, stored;
     BankIndex bank;
-    FIFO_Class engine { [this] (const protocol::Bytes& r) { requests.push_back (r); }, [this] (int) { return &bank; },
-                        [this] (int, int id, const Bytes& record, history::Reason)
-                        {
-                            stored[id] = record;
-                            return true;
-                        } };
+    TransferEngine engine { [this] (const protocol::Bytes& r) { requests.push_back (r); }, [this] (int) { return &bank; },
+                            [this] (int, int id, const Bytes& record, history::Reason)
+                            {
+                                stored[id] = record;
+                                return true;
+                            } };
 };
 }
 

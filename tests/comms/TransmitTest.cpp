@@ -1,5 +1,5 @@
 #include "support/VirtualRig.h"
-#include "comms/EditBufferImage.h"
+#include "comms/EditBufferMessages.h"
 #include "comms/ObjectSender.h"
 #include "model/MultiRecord.h"
 #include "model/ObjectType.h"

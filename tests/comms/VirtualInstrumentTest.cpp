@@ -12,7 +12,7 @@ TEST_F (VirtualInstrumentTest, OffersItsPortPairAfterTheSystemPorts)
     EXPECT_EQ (ports.getInputNames(), juce::StringArray { "ZK7 Virtual Instrument" });
     EXPECT_EQ (ports.getOutputNames(), juce::StringArray { "ZK7 Virtual Instrument" });
     EXPECT_TRUE (ports.isInputOpen() && ports.isOutputOpen());
-    EXPECT_EQ (midi().getSettings()[MidiSettings::INPUT_PORT], "ZK7 Virtual Instrument");
+    EXPECT_EQ (midi().getSettings()[SettingsFile::INPUT_PORT], "ZK7 Virtual Instrument");
 }
 
 TEST_F (VirtualInstrumentTest, IdentityGoesOnLineAndAsksForGlobalBlockThree)
@@ -102,7 +102,7 @@ TEST_F (TransferTest, RangeReceiveStoresTheInstrumentsObjectsByteForByte)
 
     // Received objects reach the library at shut-down.
     processor.reset();
-    ZK5Class reread (library::folder());
+    ObjectStore reread (library::folder());
     reread.loadBanks();
     EXPECT_EQ (reread.programs.getName (150), "Changed On Board    ");
 }
@@ -112,7 +112,7 @@ TEST_F (TransferTest, NegativeRepliesSkipMissingObjects)
     receive (typeProgram, 1130, 1140);
     EXPECT_EQ (store().transfer.getStoredCount(), 7);
     EXPECT_FALSE (store().programs.bank.exists (1137));
-    EXPECT_EQ (store().transfer.getInboxState(), FIFO_Class::FINISHED);
+    EXPECT_EQ (store().transfer.getInboxState(), TransferEngine::FINISHED);
 }
 
 TEST_F (TransferTest, AllObjectsWalksTheTypeChain)
@@ -142,7 +142,7 @@ TEST (TransferRanges, AreKeptInsideTheIdsThatCanHoldAnObject)
     // clang-format on
     for (const auto& c : cases)
     {
-        const auto [first, last] = FIFO_Class::clampRange (c.type, c.from, c.to);
+        const auto [first, last] = TransferEngine::clampRange (c.type, c.from, c.to);
         EXPECT_EQ (first, c.first) << c.type << " " << c.from << ".." << c.to;
         EXPECT_EQ (last, c.last) << c.type << " " << c.from << ".." << c.to;
     }
@@ -163,7 +163,7 @@ TEST (TransferChain, AFullRangeOfAllObjectsGoesOnWithTheClampedNumbers)
 {
     // No instrument: every request is answered here with a refusal, so the chain moves one step per answer.
     std::vector<protocol::Bytes> requests;
-    FIFO_Class transfer ([&requests] (const protocol::Bytes& r) { requests.push_back (r); }, [] (int) { return nullptr; }, {});
+    TransferEngine transfer ([&requests] (const protocol::Bytes& r) { requests.push_back (r); }, [] (int) { return nullptr; }, {});
     transfer.startRange (typeProgram, 8190, 9500, true);
     EXPECT_EQ (transfer.getFirstId(), 8190);
     EXPECT_EQ (transfer.getLastId(), 8191);
@@ -332,11 +332,11 @@ struct ScanResult
 ScanResult scan (int inputs, int outputs, int wiredIn, int wiredOut)
 {
     auto wired = std::make_unique<WiredPorts> (inputs, outputs, wiredIn, wiredOut);
-    DaduRAAudioProcessor processor (std::make_unique<MidiDriverWithVirtualInstrument> (std::move (wired)), std::make_unique<ZK5Class> (library::folder()));
+    ArrangementProcessor processor (std::make_unique<MidiDriverWithVirtualInstrument> (std::move (wired)), std::make_unique<ObjectStore> (library::folder()));
     auto& midi = processor.getMidi();
     // The player's earlier choice, on a machine where it is gone now.
-    midi.getSettings().set (MidiSettings::INPUT_PORT, "Studio In");
-    midi.getSettings().set (MidiSettings::OUTPUT_PORT, "Studio Out");
+    midi.getSettings().set (SettingsFile::INPUT_PORT, "Studio In");
+    midi.getSettings().set (SettingsFile::OUTPUT_PORT, "Studio Out");
 
     ScanResult result;
     bool done = false;
@@ -349,8 +349,8 @@ ScanResult scan (int inputs, int outputs, int wiredIn, int wiredOut)
     scanner.start();
     pumpUntil ([&] { return done; }, 20000);
     result.steps = scanner.getStepCount();
-    result.input = midi.getSettings()[MidiSettings::INPUT_PORT];
-    result.output = midi.getSettings()[MidiSettings::OUTPUT_PORT];
+    result.input = midi.getSettings()[SettingsFile::INPUT_PORT];
+    result.output = midi.getSettings()[SettingsFile::OUTPUT_PORT];
     result.openInput = midi.getPorts()->getInputIndex() + 1;
     EXPECT_FALSE (midi.isScanning());
     return result;
@@ -457,8 +457,8 @@ TEST (VirtualInstrumentReplies, EditBufferRepliesHaveTheLengthsTheProgramExpects
 TEST_F (VirtualInstrumentTest, ChosenAsPortsItIsReopenedAtTheNextStart)
 {
     processor.reset();   // saves "ZK7 Virtual Instrument" as both remembered ports
-    processor = std::make_unique<DaduRAAudioProcessor> (std::make_unique<MidiDriverWithVirtualInstrument> (nullptr),
-                                                        std::make_unique<ZK5Class> (library::folder()));
+    processor = std::make_unique<ArrangementProcessor> (std::make_unique<MidiDriverWithVirtualInstrument> (nullptr),
+                                                        std::make_unique<ObjectStore> (library::folder()));
     EXPECT_TRUE (midi().getPorts()->isInputOpen());
     EXPECT_TRUE (midi().getPorts()->isOutputOpen());
     midi().sendIdentityRequest();

@@ -1,4 +1,4 @@
-#include "comms/VirtualKeys.h"
+#include "comms/VirtualKeysFile.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Writes, receives and transmits against the virtual instrument: program 40 on
 # channel 1 is edited (Out Gain) and written twice under new names typed on the
-# on-screen KeyPad and the computer keyboard; a third WRITE over 4097 asks
+# on-screen name keyboard and the computer keyboard; a third WRITE over 4097 asks
 # first and CANCEL sends nothing; the editor is killed (kill -9) and the
 # library still holds both; started again, the browser's USER bank lists
 # them; RECEIVE DATA brings programs 1 to 60 with a moving progress bar, and a
@@ -23,7 +23,7 @@ source "$(dirname "$0")/common.sh" "$@"
 shot() { import -window root "$shots/transfer-$1.png"; }
 # The hex of a text, as the log writes it.
 hex() { printf '%s' "$1" | od -An -tx1 | tr -s ' \n' ' ' | sed 's/^ //; s/ $//'; }
-# The on-screen KeyPad: the centre of key (row, column) of its letter block.
+# The on-screen name keyboard: the centre of key (row, column) of its letter block.
 pad_key() { local row=$1 col=$2; click $(( 54 + row * 12 + col * 48 )) $(( 266 + row * 48 )) 0.2; }
 
 KEY_4=(725 211); KEY_0=(787 303); KEY_ENTER=(849 303); EDIT=(487 685); OUT_GAIN=(370 176)
@@ -38,7 +38,7 @@ RETRY_FAILED=(512 538); QUIT_TOOL=(1003 15); QUESTION_DISCARD=(516 443)
 REPLACE_CANCEL=(566 434)
 
 # Areas (width, height, x, y) that change when a page or panel opens or closes: the write dialog's
-# title, the on-screen KeyPad, the program shown in the write dialog, the question over the dialog,
+# title, the on-screen name keyboard, the program shown in the write dialog, the question over the dialog,
 # the confirmation over the transfer panel.
 WRITE_TITLE=(300 40 40 20); PAD_AREA=(300 60 60 250); WRITE_DESTINATION=(100 20 50 70)
 REPLACE_QUESTION=(250 30 400 378); CONFIRMATION=(300 20 350 405)
@@ -88,7 +88,7 @@ drag_out_gain
 # WRITE: the dialog proposes the first free user ID; the name is typed half on the pad, half on the keyboard.
 click_changing "${EDITOR_WRITE[@]}" "${WRITE_TITLE[@]}" || fail "WRITE opened no dialog"
 shot 01-write-dialog
-click_changing "${DIALOG_RENAME[@]}" "${PAD_AREA[@]}" || fail "RENAME showed no KeyPad"
+click_changing "${DIALOG_RENAME[@]}" "${PAD_AREA[@]}" || fail "RENAME showed no name keyboard"
 xdotool key ctrl+a BackSpace
 pad_key 3 0; pad_key 1 1; pad_key 3 0      # Caps, S, Caps
 xdotool type --delay 60 "tage Piano 2"
@@ -101,7 +101,7 @@ wait_until got "f0 07 46 01 00 5a 20 00 0a 01 00 20 f7" || fail "the program at 
 shot 03-written-and-read-back
 
 click_changing "${ROW_4097[@]}" "${WRITE_DESTINATION[@]}" || fail "4097 was not chosen"   # the dialog keeps 4096 chosen, for storing there again
-click_changing "${DIALOG_RENAME[@]}" "${PAD_AREA[@]}" || fail "RENAME showed no KeyPad the second time"
+click_changing "${DIALOG_RENAME[@]}" "${PAD_AREA[@]}" || fail "RENAME showed no name keyboard the second time"
 xdotool key ctrl+a BackSpace
 xdotool type --delay 60 "Stage Piano 3"
 xdotool key Return

@@ -1,12 +1,12 @@
 #include "support/ProgramEditorRig.h"
 #include "support/Mouse.h"
 
-using F = Arp_Cont::Field;
+using F = ArpPanel::Field;
 
 namespace
 {
 /** The fields the panel shows now. */
-std::set<int> shownFields (Arp_Cont& panel)
+std::set<int> shownFields (ArpPanel& panel)
 {
     std::set<int> shown;
     for (int field = F::BEATS; field <= F::SYNC_TYPE; ++field)
@@ -29,13 +29,13 @@ TEST (ArpLanes, NotesMoveASemitoneEveryFewPixelsAndShiftMovesEveryLaneFinely)
 {
     // Each lane as high as puts one value on each pixel of its bars (the note lane goes by semitones instead):
     // the lane, its height, a 40-pixel drag up without Shift (-1: the step follows the pointer) and with it.
-    ArpSeq_Note notes;
-    ArpSeq_Vel velocities;
-    ArpSeq_Dur durations;
-    ArpSeq_Beat beats;
+    NoteLane notes;
+    VelocityLane velocities;
+    DurationLane durations;
+    BeatLane beats;
     struct Case
     {
-        ArpSeqLane& lane;
+        StepLane& lane;
         int height, coarse, fine;
     };
     // clang-format off
@@ -49,7 +49,7 @@ TEST (ArpLanes, NotesMoveASemitoneEveryFewPixelsAndShiftMovesEveryLaneFinely)
     const auto shift = juce::ModifierKeys::leftButtonModifier | juce::ModifierKeys::shiftModifier;
     for (const auto& c : cases)
     {
-        c.lane.setBounds (0, 0, 4 * ArpSeqLane::STEP_WIDTH, c.height);
+        c.lane.setBounds (0, 0, 4 * StepLane::STEP_WIDTH, c.height);
         const juce::Point<float> from (80.0f, (float) c.height / 2.0f), to (80.0f, (float) c.height / 2.0f - 40.0f);
         for (const bool fine : { false, true })
         {
@@ -91,13 +91,13 @@ protected:
 
     void openArp()
     {
-        editor->getButton (ProgramPage::ARP_ID)->click();
+        editor->getButton (ProgramEditorBase::ARP_ID)->click();
         settle();
         ASSERT_NE (editor->getArpeggiator(), nullptr);
     }
 
-    Arp_Cont& panel() { return editor->getArpeggiator()->getPanel(); }
-    VlmCont& control (int field) { return *panel().control (field); }
+    ArpPanel& panel() { return editor->getArpeggiator()->getPanel(); }
+    ParameterControl& control (int field) { return *panel().control (field); }
     Bytes instrumentArp()
     {
         instrument->waitUntilIdle();
@@ -150,7 +150,7 @@ TEST_F (ArpEditorTest, OpensWithTheArpeggiatorTheInstrumentHolds)
     EXPECT_GE (blockRequests(), 1);
     const auto data = instrumentArp();
     ASSERT_GT (data.size(), 52u);
-    EXPECT_EQ (editor->getButton (ProgramPage::CLOSE_ID)->isVisible(), false);
+    EXPECT_EQ (editor->getButton (ProgramEditorBase::CLOSE_ID)->isVisible(), false);
     for (const int field : { (int) F::MODE, (int) F::TEMPO, (int) F::LATCH, (int) F::KEY_LOW, (int) F::NUMBER_STEPS })
         EXPECT_EQ (control (field).getValue(), arp::readParameter (data, control (field).getAddress().param)) << field;
     EXPECT_EQ (panel().getSequencer().getSteps(), arp::shownSteps (data));
@@ -193,7 +193,7 @@ TEST_F (ArpEditorTest, AStepDraggedGoesOutWithItsIndexAndComesBackFromTheInstrum
     notes.mouseDown (press (notes, from.x, from.y));
     notes.mouseDrag (mouseAt (notes, from.translated (0.0f, -25.0f), from));
     const int dragged = notes.getValue (2);
-    ASSERT_EQ (dragged, before + 25 / (int) ArpSeqLane::PIXELS_PER_SEMITONE);
+    ASSERT_EQ (dragged, before + 25 / (int) StepLane::PIXELS_PER_SEMITONE);
     settle();
     EXPECT_EQ (instrument->getParameter (CHANNEL, 1, 0, 6, 2, arp::NOTE_LANE), dragged);
     EXPECT_EQ (arp::stepValue (instrumentArp(), arp::NOTES, 2), dragged);
@@ -216,7 +216,7 @@ TEST_F (ArpEditorTest, ANewStepCountResizesTheSequencerAndAsksAgain)
     control (F::NUMBER_STEPS).setValue (5, true, true);
     juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
     EXPECT_EQ (panel().getSequencer().getSteps(), 5);
-    EXPECT_EQ (panel().getSequencer().getWidth(), 5 * ArpSeqLane::STEP_WIDTH);
+    EXPECT_EQ (panel().getSequencer().getWidth(), 5 * StepLane::STEP_WIDTH);
     settle();
     EXPECT_GT (blockRequests(), requests);
     EXPECT_EQ (arp::storedSteps (instrumentArp()), 5);
@@ -302,7 +302,7 @@ TEST_F (ArpEditorTest, EscapeClosesThePresetListThenThePopup)
     EXPECT_EQ (control (F::PRESET).valueText(), "Edited Arp");   // closed without a choice
     EXPECT_TRUE (editor->closeTopPopup());
     EXPECT_EQ (editor->getArpeggiator(), nullptr);
-    EXPECT_TRUE (editor->getButton (ProgramPage::CLOSE_ID)->isVisible());
+    EXPECT_TRUE (editor->getButton (ProgramEditorBase::CLOSE_ID)->isVisible());
     EXPECT_FALSE (editor->closeTopPopup());   // nothing left: Escape is the key player's again
     settle();
 }
@@ -311,7 +311,7 @@ TEST_F (ArpEditorTest, ClosingThePageTakesThePopupAlong)
 {
     editor->closeEditor();
     EXPECT_EQ (editor->getArpeggiator(), nullptr);
-    EXPECT_TRUE (editor->getButton (ProgramPage::CLOSE_ID)->isVisible());
+    EXPECT_TRUE (editor->getButton (ProgramEditorBase::CLOSE_ID)->isVisible());
     settle();   // the popup is deleted after the event; nothing may reach it then
 }
 
@@ -320,9 +320,9 @@ TEST_F (ArpEditorTest, ClosingThePageTakesThePopupAlong)
 class ArpPanelTest : public VirtualRigTest
 {
 protected:
-    std::unique_ptr<Arp_Cont> make (int kind, int number)
+    std::unique_ptr<ArpPanel> make (int kind, int number)
     {
-        auto panel = std::make_unique<Arp_Cont> (midi(), MidiCntrState::ArpContext { kind, number });
+        auto panel = std::make_unique<ArpPanel> (midi(), InstrumentState::ArpContext { kind, number });
         panel->setSize (964, 622);
         return panel;
     }
@@ -330,7 +330,7 @@ protected:
 
 TEST_F (ArpPanelTest, TheModeAndItsSubRulesDecideWhatIsShown)
 {
-    auto panel = make (MidiCntrState::ARP_PROGRAM, 0);
+    auto panel = make (InstrumentState::ARP_PROGRAM, 0);
     const std::set<int> always = { F::MODE, F::PRESET, F::KEY_LOW, F::KEY_HIGH, F::STATE, F::LATCH, F::TEMPO, F::FRACTION, F::LIMIT_OPTION, F::SYNC_TYPE };
     const auto with = [&always] (std::initializer_list<int> more)
     {
@@ -384,7 +384,7 @@ TEST_F (ArpPanelTest, TheModeAndItsSubRulesDecideWhatIsShown)
 
 TEST_F (ArpPanelTest, StoredValuesAndHostileBlocksLoadClamped)
 {
-    auto panel = make (MidiCntrState::ARP_PROGRAM, 0);
+    auto panel = make (InstrumentState::ARP_PROGRAM, 0);
     Bytes tempo (80, 0);
     tempo[16] = 0x2F;
     tempo[17] = 0x12;
@@ -409,7 +409,7 @@ TEST_F (ArpPanelTest, StoredValuesAndHostileBlocksLoadClamped)
 
 TEST_F (ArpPanelTest, AZoneEditsItsOwnAddressesButNeverItsMode)
 {
-    auto panel = make (MidiCntrState::ARP_ZONE, 2);
+    auto panel = make (InstrumentState::ARP_ZONE, 2);
     panel->load (arpBlock (8, { { arp::MODE, 0 }, { arp::TEMPO, 120 } }));
     EXPECT_FALSE (panel->control (F::TEMPO)->isVisible());   // the zone follows the multi's tempo
     EXPECT_FALSE (panel->control (F::FRACTION)->isVisible());
@@ -423,11 +423,11 @@ TEST_F (ArpPanelTest, AZoneEditsItsOwnAddressesButNeverItsMode)
     juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
     settle();
     EXPECT_EQ (panel->control (F::MODE)->getValue(), 0);
-    EXPECT_EQ (panel->getMessage(), juce::String (Arp_Cont::REFUSAL));
+    EXPECT_EQ (panel->getMessage(), juce::String (ArpPanel::REFUSAL));
     EXPECT_EQ (instrument->getReceived().size(), runsBefore);   // nothing went out for the mode
     EXPECT_FALSE (panel->getSequencer().getParentComponent()->isVisible());
 
-    ASSERT_TRUE (pumpUntil ([&panel] { return panel->getMessage().isEmpty(); }, Arp_Cont::REFUSAL_MS + 1000));
+    ASSERT_TRUE (pumpUntil ([&panel] { return panel->getMessage().isEmpty(); }, ArpPanel::REFUSAL_MS + 1000));
 
     auto& beats = panel->getSequencer().getLane (arp::BEATS_LANE);
     panel->load (arpBlock (8, { { arp::MODE, 1 } }));
@@ -441,13 +441,13 @@ TEST_F (ArpPanelTest, AZoneWhoseTextsFollowItsFieldsShowsAndChangesNoSteps)
     // Multi 1 (the instrument plays it from the start): zone 1's text block says texts follow its
     // fixed fields (its byte 42 is 1), zone 4's is laid out for a step sequence.
     const auto multi = instrument->getMultiBuffer();
-    ObjMultiClass mirror;
+    MultiEditBuffer mirror;
     mirror.loadRecord (multi);
     const auto texts = mirror.getZoneArpData (0);
     ASSERT_EQ ((long) texts.size(), arp::FIXED_SIZE);
     ASSERT_GT ((long) mirror.getZoneArpData (3).size(), arp::FIXED_SIZE);
 
-    auto panel = make (MidiCntrState::ARP_ZONE, 0);
+    auto panel = make (InstrumentState::ARP_ZONE, 0);
     auto withTexts = texts;
     arp::applyParameter (withTexts, arp::MODE, 0, 1);   // a step sequencer, as far as its mode says
     panel->load (withTexts);
@@ -465,7 +465,7 @@ TEST_F (ArpPanelTest, AZoneWhoseTextsFollowItsFieldsShowsAndChangesNoSteps)
     // Its fields still take a change.
     midi().sendParameterEdit (0, { 5, 0, 5, 0, arp::LATCH }, 0, 3);
     settle();
-    ObjMultiClass after;
+    MultiEditBuffer after;
     after.loadRecord (instrument->getMultiBuffer());
     EXPECT_EQ (arp::readParameter (after.getZoneArpData (0), arp::LATCH), 3);
 }

@@ -38,7 +38,7 @@ protected:
         midi().setChannelProgram (CHANNEL, 40, true);
         settle();
         store().programs.bank.replaceRecord (SOURCE, programWithLayers (store().programs.bank.getRecord (1), 4));
-        dialog = std::make_unique<Prg_Copy> (midi(), CHANNEL, 0);
+        dialog = std::make_unique<ProgramCopyDialog> (midi(), CHANNEL, 0);
         dialog->setBounds (0, 0, 992, 684);
         dialog->open (992, 0);
     }
@@ -49,7 +49,7 @@ protected:
         VirtualRigTest::TearDown();
     }
 
-    std::unique_ptr<Prg_Copy> dialog;
+    std::unique_ptr<ProgramCopyDialog> dialog;
 };
 
 TEST_F (ProgramCopyTest, ALayerOfAStoredProgramGoesIntoTheChannelsLayer)
@@ -143,7 +143,7 @@ protected:
 
 TEST_F (MultiCopyTest, ZoneTwoOfAnotherMultiGoesIntoTheChosenZoneKeepingItsChannel)
 {
-    Stp_Copy dialog (midi(), 0);
+    MultiCopyDialog dialog (midi(), 0);
     dialog.setBounds (0, 0, 992, 684);
     dialog.open (992, 0);
     EXPECT_TRUE (dialog.getZoneButton (0).isLit());
@@ -164,15 +164,15 @@ TEST_F (MultiCopyTest, ZoneTwoOfAnotherMultiGoesIntoTheChosenZoneKeepingItsChann
     EXPECT_TRUE (dialog.getStatus().getText().endsWith (" - Copied.")) << dialog.getStatus().getText();
     EXPECT_TRUE (dialog.getStatus().getText().contains (": zone 2: "));
 
-    ObjMultiClass source;
+    MultiEditBuffer source;
     source.loadRecord (store().multis.bank.getRecord (5));
     auto expected = source.getZoneBlock (1);
     expected[3] = (uint8_t) keptChannelByte;
     EXPECT_EQ (store().multiEdit.getZoneBlock (2), expected);
-    ObjMultiClass held;
+    MultiEditBuffer held;
     held.loadRecord (instrument->getMultiBuffer());
     EXPECT_EQ (held.getZoneBlock (2), expected);   // the instrument holds it, with the zone's own byte 3
-    EXPECT_TRUE (midi().hasUnsavedEdits (MidiCntrState::MULTI_EDITS)) << "only WRITE keeps the copied zone";
+    EXPECT_TRUE (midi().hasUnsavedEdits (InstrumentState::MULTI_EDITS)) << "only WRITE keeps the copied zone";
 
     // The zone changed size: the editor asks the instrument for its block after sending it.
     const auto sent = instrument->getReceived();
@@ -188,7 +188,7 @@ TEST_F (MultiCopyTest, ZoneTwoOfAnotherMultiGoesIntoTheChosenZoneKeepingItsChann
 
 TEST_F (MultiCopyTest, ATargetPastTheZoneCountGetsNothing)
 {
-    Stp_Copy dialog (midi(), 7);
+    MultiCopyDialog dialog (midi(), 7);
     dialog.open (992, 0);
     EXPECT_FALSE (dialog.getZoneButton (7).isVisible());   // a four-zone multi offers zones 1 to 4
     const auto before = instrument->getMultiBuffer();
@@ -197,15 +197,15 @@ TEST_F (MultiCopyTest, ATargetPastTheZoneCountGetsNothing)
     settle();
     EXPECT_EQ (instrument->getMultiBuffer(), before);
     EXPECT_TRUE (store().multiEdit.getZoneBlock (7).empty());
-    EXPECT_FALSE (midi().hasUnsavedEdits (MidiCntrState::MULTI_EDITS));
+    EXPECT_FALSE (midi().hasUnsavedEdits (InstrumentState::MULTI_EDITS));
 }
 
 /** In selection mode the overview only picks rows: the wheel and a double-click change or open nothing. */
 TEST_F (MultiCopyTest, TheSelectionOverviewEditsNothing)
 {
-    ZonesArray overview (midi(), true);
+    ZoneOverview overview (midi(), true);
     overview.load();
-    auto& low = overview.getControl (0, ZonesArray::KEY_LOW);
+    auto& low = overview.getControl (0, ZoneOverview::KEY_LOW);
     const int value = low.getValue();
     const auto received = instrument->getReceived().size();
     low.mouseWheelMove (press (low, 2, 2), wheel (1.0f));
@@ -227,7 +227,7 @@ TEST_F (CopyDialogRoutingTest, ImportLayerAndImportZoneOpenTheDialogAndCloseRetu
     ASSERT_NE (editor, nullptr);
     editor->importLayerChosen (2);   // "Copy to Layer 2"
     settle();
-    auto* dialog = dynamic_cast<Prg_Copy*> (main->getCopyDialog());
+    auto* dialog = dynamic_cast<ProgramCopyDialog*> (main->getCopyDialog());
     ASSERT_NE (dialog, nullptr);
     EXPECT_TRUE (dialog->getTitle().endsWith (" Layer 2 From:"));
     EXPECT_FALSE (editor->isOpen());
@@ -241,9 +241,9 @@ TEST_F (CopyDialogRoutingTest, ImportLayerAndImportZoneOpenTheDialogAndCloseRetu
     main->openMultiEditor();
     settle();
     main->getMultiEditor()->selectZone (2);
-    main->getMultiEditor()->getButton (SetupEdit::IMPORT_ZONE_ID)->click();
+    main->getMultiEditor()->getButton (MultiEditor::IMPORT_ZONE_ID)->click();
     settle();
-    auto* zoneDialog = dynamic_cast<Stp_Copy*> (main->getCopyDialog());
+    auto* zoneDialog = dynamic_cast<MultiCopyDialog*> (main->getCopyDialog());
     ASSERT_NE (zoneDialog, nullptr);
     EXPECT_EQ (zoneDialog->getTargetZone(), 2);
     EXPECT_FALSE (main->getMultiEditor()->isOpen());

@@ -7,10 +7,10 @@
 // program does so: a file it accepted must stay readable.
 
 #include "arrange/ArrangementFiles.h"
-#include "arrange/PlugBank.h"
-#include "comms/MidiSettings.h"
+#include "arrange/ArrangementBank.h"
+#include "comms/SettingsFile.h"
 #include "comms/ValueSlots.h"
-#include "comms/VirtualKeys.h"
+#include "comms/VirtualKeysFile.h"
 #include "comms/WireFaults.h"
 #include "model/ArpData.h"
 #include "model/MultiParams.h"
@@ -90,14 +90,14 @@ void arrangementLibrary (const juce::MemoryBlock& content)
 void pluginState (const juce::MemoryBlock& content)
 {
     const int size = (int) content.getSize();
-    PlugBank bank;
+    ArrangementBank bank;
     sink += bank.loadStateBlock (content.getData(), size) ? 1 : 0;
     bank.fillDefaults();
     require (bank.getRecords().getSize() == (size_t) ARRANGEMENT_BANK_SIZE, "a bank holds 64 arrangements after any state");
     ValueSlots table;
     for (int index = 0; index < ARRANGEMENT_COUNT; ++index)
         use (bank.getRecordName (index));
-    if (const auto record = PlugBank::recordOfStateBlock (content.getData(), size))
+    if (const auto record = ArrangementBank::recordOfStateBlock (content.getData(), size))
     {
         // A host recalls one arrangement: its values go into the table, and come back as the live arrangement.
         bank.applyRecord (*record, table);
@@ -114,11 +114,11 @@ void pluginState (const juce::MemoryBlock& content)
 /** The settings file as the controller state loads it, and saved again. */
 void settingsFile (const juce::MemoryBlock& content)
 {
-    const auto text = MidiSettings::textOf (content);
+    const auto text = SettingsFile::textOf (content);
     use (text);
-    MidiSettings settings;
+    SettingsFile settings;
     settings.loadFromText (text);
-    for (int entry = 0; entry < MidiSettings::ENTRY_COUNT; ++entry)
+    for (int entry = 0; entry < SettingsFile::ENTRY_COUNT; ++entry)
     {
         use (settings[entry]);
         sink += (size_t) settings.numberIn (entry, 0, 16383, 7);
@@ -126,9 +126,9 @@ void settingsFile (const juce::MemoryBlock& content)
     const int channel = settings.validatedChannel();
     require (channel >= 1 && channel <= 16, "the current channel is one of the sixteen");
 
-    MidiSettings again;
+    SettingsFile again;
     again.loadFromText (settings.format());
-    for (int entry = 0; entry < MidiSettings::ENTRY_COUNT; ++entry)
+    for (int entry = 0; entry < SettingsFile::ENTRY_COUNT; ++entry)
         require (again[entry] == settings[entry], "saved settings read back as they were");
 }
 

@@ -1,7 +1,7 @@
 // libFuzzer entry: every reader of untrusted bytes, fed whatever the fuzzer makes.
 // The first byte picks the reader; the rest is the data.
 
-#include "comms/EditBufferImage.h"
+#include "comms/EditBufferMessages.h"
 #include "comms/SysExAssembler.h"
 #include "comms/SysExFile.h"
 #include "model/ArpData.h"
@@ -95,7 +95,7 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
             for (int row = 0; row < model.getShownCount(); ++row)
                 sink += model.parameterName (row).size() + model.assignedText (row).size() + model.entryValueText (row).size();
             Bytes record = input;
-            vpt::applyToRecord (record, { 1, 0, vpt::BLOCK, input.empty() ? 0 : input[0] % 40, 2 }, 5);
+            virtualparams::applyToRecord (record, { 1, 0, virtualparams::BLOCK, input.empty() ? 0 : input[0] % 40, 2 }, 5);
             sink += record.size();
             break;
         }

@@ -187,7 +187,7 @@ TEST (ArpData, AZonesArpeggiatorReadsAsTheMultisOwnFieldsSay)
     };
     // clang-format on
     const auto multis = factoryIndex (typeMulti);
-    ObjMultiClass multi;
+    MultiEditBuffer multi;
     multi.loadRecord (multis.getRecord (multis.listIds (BankIndex::LIST_EXISTING, 0).front()));
     ASSERT_GT (multi.getZoneCount(), 1);
     for (int zone = 0; zone < multi.getZoneCount(); ++zone)

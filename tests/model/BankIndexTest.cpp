@@ -1,4 +1,4 @@
-#include "model/BankStream.h"
+#include "model/BankWriter.h"
 #include "model/BankIndex.h"
 #include "model/ObjectType.h"
 #include "support/FactoryFiles.h"

@@ -1,7 +1,7 @@
 #include "support/FactoryFiles.h"
 #include "model/ArpData.h"
 #include "model/FxChainRecord.h"
-#include "model/ParDes.h"
+#include "model/ValueFormat.h"
 #include "model/MultiRecord.h"
 #include "model/ProgramRecord.h"
 
@@ -255,8 +255,8 @@ TEST_F (FactoryContent, NamesSayWhatTheObjectIs)
             beat = beat.substr (0, number);   // a second preset of the same name is numbered
         ASSERT_EQ (orders.count (name.substr (0, space)), 1u) << name;
         ASSERT_EQ (beats.count (beat), 1u) << name;
-        EXPECT_EQ (pardes::formatValue (arp::readParameter (data, arp::PLAY_ORDER), 502), orders.at (name.substr (0, space))) << name;
-        EXPECT_EQ (pardes::formatValue (arp::readParameter (data, arp::BEATS), 504), beats.at (beat)) << name;
+        EXPECT_EQ (valueformat::formatValue (arp::readParameter (data, arp::PLAY_ORDER), 502), orders.at (name.substr (0, space))) << name;
+        EXPECT_EQ (valueformat::formatValue (arp::readParameter (data, arp::BEATS), 504), beats.at (beat)) << name;
         ++classic;
     }
     EXPECT_GT (classic, 20);

@@ -4,7 +4,7 @@
 
 #include "support/FactoryFiles.h"
 #include "comms/MidiProtocol.h"
-#include "model/BankStream.h"
+#include "model/BankWriter.h"
 #include "model/FxChainRecord.h"
 #include "model/MultiRecord.h"
 #include "model/ProgramRecord.h"

@@ -506,7 +506,7 @@ std::vector<Bytes> zonesToCheck()
     const auto ids = factoryMultiIds();
     for (size_t k = 0; k < std::min<size_t> (4, ids.size()); ++k)
     {
-        ObjMultiClass m;
+        MultiEditBuffer m;
         m.loadRecord (factoryMulti (ids[k]));
         for (int zone = 0; zone < m.getZoneCount(); ++zone)
             zones.push_back (m.getZoneBlock (zone));
@@ -515,9 +515,9 @@ std::vector<Bytes> zonesToCheck()
 }
 
 /** A multi loaded from a record, in the full layout or in the clear one (the 319-byte main part, zones received after it). */
-std::unique_ptr<ObjMultiClass> loadedMulti (const Bytes& record, bool full)
+std::unique_ptr<MultiEditBuffer> loadedMulti (const Bytes& record, bool full)
 {
-    auto m = std::make_unique<ObjMultiClass>();
+    auto m = std::make_unique<MultiEditBuffer>();
     m->loadRecord (record);
     if (full)
         return m;
@@ -526,7 +526,7 @@ std::unique_ptr<ObjMultiClass> loadedMulti (const Bytes& record, bool full)
     namePart[(size_t) (reference::kMultiZoneCountFlagClear - reference::kNamePartFirst)] = (uint8_t) zones;
     m->setNamePart (bytes::slice (record, 0, 20), namePart);
     m->setMainPart (bytes::slice (record, reference::kMainPartFirstClear, reference::kMainPartSizeClear));
-    ObjMultiClass whole;
+    MultiEditBuffer whole;
     whole.loadRecord (record);
     for (int zone = 0; zone < zones; ++zone)
         m->setZone (zone, whole.getZoneBlock (zone));
@@ -573,7 +573,7 @@ TEST (MultiLayoutConformance, RecordLandmarksAreTheTables)
         EXPECT_EQ (record[(size_t) kNamePartFirst], kMultiNameSideStart[0]) << id;
         EXPECT_EQ (record[(size_t) kNamePartFirst + 1], kMultiNameSideStart[1]) << id;
         EXPECT_EQ (index.getCategory (id), record[(size_t) kMultiCategoryOffset]) << id;
-        ObjMultiClass m;
+        MultiEditBuffer m;
         m.loadRecord (record);
         ASSERT_EQ (m.getZoneCount(), kMultiFactoryZones) << id;
         long start = kMultiFirstZone;
@@ -606,7 +606,7 @@ TEST (MultiLayoutConformance, ReceivedPartsLandWhereTheTablesSay)
     const Case cases[] = { { kMainPartSize, kMainPartFirst, true, 5 }, { kMainPartSizeClear, kMainPartFirstClear, false, 3 } };
     for (const auto& c : cases)
     {
-        ObjMultiClass m;
+        MultiEditBuffer m;
         m.setNamePart ({}, namePart);
         Bytes part ((size_t) c.partSize, 0);
         for (size_t i = 0; i < part.size(); ++i)
@@ -721,7 +721,7 @@ TEST (MultiLayoutConformance, NumbersFrom3000ReadTwoBytes)
                 Bytes part ((size_t) (full ? kMainPartSize : kMainPartSizeClear), 0x55);
                 part[(size_t) (i + kCommon3000FirstByte)] = (uint8_t) c.first;
                 part[(size_t) (i + kCommon3000SecondByte)] = (uint8_t) c.second;
-                ObjMultiClass m;
+                MultiEditBuffer m;
                 m.setMainPart (part);
                 ASSERT_EQ (m.getCommon().fullLayout, full);
                 EXPECT_EQ (m.getValue (13, i, 0), c.expected) << b << " + " << i;   // element 13 raises by 3000
@@ -1175,7 +1175,7 @@ TEST (MultiLayoutConformance, TheCommonPagesTempoIsZoneZerosArpeggiatorTempo)
         }
     for (const int id : factoryMultiIds())
     {
-        ObjMultiClass m;
+        MultiEditBuffer m;
         m.loadRecord (factoryMulti (id));
         const auto data = m.getZoneArpData (0);
         const int tempo = arp::readParameter (data, tempoParam);

@@ -14,7 +14,7 @@ Bytes factoryMulti (int id)
 /** A record as the instrument holds it, read through the editor's multi object. */
 int readBack (const Bytes& record, int element, int number, int zone)
 {
-    ObjMultiClass m;
+    MultiEditBuffer m;
     m.loadRecord (record);
     return m.getValue (element, number, zone);
 }
@@ -133,7 +133,7 @@ TEST (MultiParams, HostileRecordsAreLeftAloneOrChangedWithinTheirBytes)
 
 TEST (MultiObject, DuplicateAndDeleteStayWithinSixteenZones)
 {
-    ObjMultiClass m;
+    MultiEditBuffer m;
     m.loadRecord (factoryMulti (2));
     const auto zone1 = m.getZoneBlock (1), zone2 = m.getZoneBlock (2);
     m.duplicateZone (1);
@@ -171,7 +171,7 @@ TEST (MultiParams, AControllerSwitchedOnOrOffChangesItsEntryNotTheEntriesAfterIt
     // The pitch wheel's Mode (first controller list, entry 0) is the byte that marks the entry empty.
     const protocol::ParamAddress wheelMode { 5, 0, 2, 0, 14 };
     const auto original = factoryMulti (3);
-    ObjMultiClass before;
+    MultiEditBuffer before;
     before.loadRecord (original);
     ASSERT_EQ (before.getValue (37, 7, 0), -1) << "the wheel's entry is empty";
     const int laterEntry = before.getValue (37, 27, 0);
@@ -180,7 +180,7 @@ TEST (MultiParams, AControllerSwitchedOnOrOffChangesItsEntryNotTheEntriesAfterIt
     auto record = original;
     ASSERT_TRUE (multi::param::applyToRecord (record, wheelMode, 0));
     EXPECT_EQ (record.size(), original.size() + 50) << "a full entry takes 53 bytes instead of 3";
-    ObjMultiClass on;
+    MultiEditBuffer on;
     on.loadRecord (record);
     EXPECT_EQ (on.getValue (37, 7, 0), 0);
     EXPECT_EQ (on.getValue (37, 27, 0), laterEntry);
@@ -241,7 +241,7 @@ TEST (MultiParams, AnFxAllocationReadsBackAsSentWhateverTheByteAfterIt)
         {
             auto record = factoryMulti (1);
             record[90] = (uint8_t) extra;
-            ObjMultiClass mirror;
+            MultiEditBuffer mirror;
             mirror.loadRecord (record);
 
             ASSERT_TRUE (multi::param::applyToRecord (record, channel5, sent));

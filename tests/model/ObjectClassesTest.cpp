@@ -30,7 +30,7 @@ struct ChangeCounter : juce::ChangeListener
 TEST (ProgramEditObject, LoadsLayersAndAnnouncesReceivedBlocks)
 {
     const auto bank = factoryIndex (typeProgram);
-    ObjProgramEditClass edit;
+    ProgramEditBuffer edit;
     edit.loadRecord (bank.getRecord (1));
     EXPECT_EQ (edit.getName(), "Dyn 9ft Grand       ");
     EXPECT_EQ (edit.getCategory(), 1);
@@ -59,7 +59,7 @@ TEST (ProgramEditObject, LoadsLayersAndAnnouncesReceivedBlocks)
 
 TEST (ProgramBankObject, KindsAndLayers)
 {
-    ObjProgramBankClass programs;
+    ProgramBank programs;
     programs.bank = factoryIndex (typeProgram);
     EXPECT_EQ (programs.getKindText (1), "ZEPH");
     EXPECT_EQ (programs.getKindText (119), "TW3");
@@ -73,9 +73,9 @@ TEST (ProgramBankObject, KindsAndLayers)
 namespace
 {
 /** Loads a factory multi into the multi object, as choosing it from the multi bank does. */
-void loadFactoryMulti (int id, ObjMultiClass& m)
+void loadFactoryMulti (int id, MultiEditBuffer& m)
 {
-    ObjSetupBankClass multis;
+    MultiBank multis;
     multis.bank = factoryIndex (typeMulti);
     multis.loadMulti (id, m);
 }
@@ -83,7 +83,7 @@ void loadFactoryMulti (int id, ObjMultiClass& m)
 
 TEST (MultiObject, LoadsAFactoryMultiAndRoutesAddresses)
 {
-    ObjMultiClass m;
+    MultiEditBuffer m;
     loadFactoryMulti (1, m);
 
     EXPECT_EQ (m.getZoneCount(), 4);
@@ -113,7 +113,7 @@ TEST (MultiObject, LoadsAFactoryMultiAndRoutesAddresses)
 
 TEST (MultiObject, ReceivedParts)
 {
-    ObjMultiClass m;
+    MultiEditBuffer m;
     loadFactoryMulti (2, m);
     ChangeCounter changes (m);
 
@@ -133,7 +133,7 @@ TEST (MultiObject, ReceivedParts)
     EXPECT_EQ (m.getCommon().getZoneCount(), 4);   // byte 67 came with the part
 
     // The shorter main part brings the shorter layout: the zone count is read 18 bytes lower.
-    ObjMultiClass fresh;
+    MultiEditBuffer fresh;
     fresh.setNamePart ({}, Bytes (45, 4));
     EXPECT_EQ (fresh.getEditedZoneCount(), 4);
     fresh.setMainPart (Bytes (319, 6));
@@ -151,7 +151,7 @@ TEST (MultiObject, ReceivedParts)
 
 TEST (FxChainObject, CategoriesAndControls)
 {
-    ObjFXChainClass chains;
+    FxChainBank chains;
     chains.bank = factoryIndex (typeFxChain);
     EXPECT_EQ (chains.findChainStart (1), 30);
     chains.decodeChain (1);
@@ -186,24 +186,24 @@ TEST (FxChainCodes, CodesAndTheirCategories)
 
 TEST (MasterObject, PartsTempoAndEntries)
 {
-    ObjMasterClass master;
-    EXPECT_EQ (master.getPart (3), Bytes (200, 0));
+    GlobalBlocks globals;
+    EXPECT_EQ (globals.getPart (3), Bytes (200, 0));
     Bytes part3 (200, 0);
     bytes::put16 (part3, 23, 12050);
-    master.setPart (3, part3);
-    EXPECT_EQ (master.getTempo(), 120);
+    globals.setPart (3, part3);
+    EXPECT_EQ (globals.getTempo(), 120);
     Bytes part4 (200, 0);
     bytes::put16 (part4, 8 * 5 + 2, 777);
-    master.setPart (4, part4);
-    EXPECT_EQ (master.getEntryValue (5), 777);
-    EXPECT_EQ (master.changeStatus, 4);
-    master.setPart (5, part4);
-    EXPECT_EQ (master.changeStatus, 4);
+    globals.setPart (4, part4);
+    EXPECT_EQ (globals.getEntryValue (5), 777);
+    EXPECT_EQ (globals.changeStatus, 4);
+    globals.setPart (5, part4);
+    EXPECT_EQ (globals.changeStatus, 4);
 }
 
 TEST (MultiObject, AnotherMultiLeavesNoZonesOfTheOneBefore)
 {
-    ObjMultiClass m;
+    MultiEditBuffer m;
     loadFactoryMulti (1, m);
     ASSERT_EQ (m.getZoneCount(), 4);
     ASSERT_FALSE (m.getZoneBlock (3).empty());
@@ -223,7 +223,7 @@ TEST (MultiObject, AnotherMultiLeavesNoZonesOfTheOneBefore)
 
 TEST (MultiObject, SingleFieldElementsIgnoreTheirNumber)
 {
-    ObjMultiClass m;
+    MultiEditBuffer m;
     loadFactoryMulti (1, m);
     const auto& common = m.getCommon().block;
     struct Case

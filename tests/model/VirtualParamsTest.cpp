@@ -187,7 +187,7 @@ TEST (VirtualParams, AChangeLandsInTheAssignmentListOfTheRecord)
     for (const auto& c : cases)
     {
         auto changed = record;
-        EXPECT_EQ (vpt::applyToRecord (changed, c.address, c.value), c.changed >= 0) << c.address.sub << "/" << c.address.param;
+        EXPECT_EQ (virtualparams::applyToRecord (changed, c.address, c.value), c.changed >= 0) << c.address.sub << "/" << c.address.param;
         for (long i = 0; i < (long) record.size(); ++i)
             EXPECT_EQ (bytes::s8 (changed, i), i == c.changed ? c.value : bytes::s8 (record, i)) << i;
     }

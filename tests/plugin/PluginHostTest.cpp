@@ -1,7 +1,7 @@
 // The built plug-ins loaded by JUCE's own hosting classes, as a DAW loads them:
 // an instance is created, run, its editor opened in a window, its programs
 // switched and its state carried into a fresh instance.
-#include "arrange/PlugBank.h"
+#include "arrange/ArrangementBank.h"
 
 #include <gtest/gtest.h>
 #include <optional>

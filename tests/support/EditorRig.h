@@ -1,19 +1,19 @@
 #pragma once
 
 #include "support/VirtualRig.h"
-#include "app/MainComp.h"
+#include "app/MainComponent.h"
 
 /** The IDs a grid lists, in order. */
-inline std::vector<int> idsOf (const StsGrid& grid)
+inline std::vector<int> idsOf (const BankGrid& grid)
 {
     return { grid.getIds().begin(), grid.getIds().end() };
 }
 
 /** The button with this text among the component's children. */
-inline StsBut* buttonNamed (juce::Component& parent, const juce::String& text)
+inline KitButton* buttonNamed (juce::Component& parent, const juce::String& text)
 {
     for (auto* child : parent.getChildren())
-        if (auto* button = dynamic_cast<StsBut*> (child); button != nullptr && button->getText() == text)
+        if (auto* button = dynamic_cast<KitButton*> (child); button != nullptr && button->getText() == text)
             return button;
     return nullptr;
 }
@@ -26,7 +26,7 @@ protected:
     {
         VirtualRigTest::SetUp();
         midi().setAboutShown (true);
-        main = std::make_unique<MainComp> (processor.get());
+        main = std::make_unique<MainComponent> (processor.get());
         main->setSize (1024, 768);
     }
 
@@ -44,5 +44,5 @@ protected:
         main->openProgramEditor (channel);
     }
 
-    std::unique_ptr<MainComp> main;
+    std::unique_ptr<MainComponent> main;
 };

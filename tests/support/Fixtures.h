@@ -1,9 +1,9 @@
 #pragma once
 
 #include "support/FakeMidi.h"
-#include "arrange/DaduRAAudioProcessor.h"
-#include "comms/LibraryFiles.h"
-#include "comms/ZK5Class.h"
+#include "arrange/ArrangementProcessor.h"
+#include "library/LibraryFiles.h"
+#include "comms/ObjectStore.h"
 
 #include <gtest/gtest.h>
 
@@ -35,7 +35,7 @@ protected:
     void SetUp() override
     {
         LibraryTest::SetUp();
-        processor = std::make_unique<DaduRAAudioProcessor> (std::make_unique<FakeMidiDriver> (wire), std::make_unique<ZK5Class> (library::folder()));
+        processor = std::make_unique<ArrangementProcessor> (std::make_unique<FakeMidiDriver> (wire), std::make_unique<ObjectStore> (library::folder()));
         midi().setSavesBanksOnClose (false);
         midi().getPorts()->selectInput (1);
         midi().getPorts()->selectOutput (1);
@@ -50,14 +50,14 @@ protected:
         LibraryTest::TearDown();
     }
 
-    MidiCntrState& midi() { return processor->getMidi(); }
-    ZK5Class& store() { return midi().getStore(); }
+    InstrumentState& midi() { return processor->getMidi(); }
+    ObjectStore& store() { return midi().getStore(); }
 
     /** Gives a program of the bank the FX chains asked for (a program's chains are what
         choosing it brings along). */
     void setProgramChains (int id, const std::array<int, 3>& chains)
     {
-        ObjProgramEditClass program;
+        ProgramEditBuffer program;
         program.loadRecord (store().programs.bank.getRecord (id));
         program.setFxChains (chains);
         store().programs.bank.replaceRecord (id, program.getRecord());
@@ -73,7 +73,7 @@ protected:
     void receiveSysEx (const protocol::Bytes& bytes) { receive (juce::MidiMessage (bytes.data(), (int) bytes.size())); }
 
     std::shared_ptr<FakeWire> wire = std::make_shared<FakeWire>();
-    std::unique_ptr<DaduRAAudioProcessor> processor;
+    std::unique_ptr<ArrangementProcessor> processor;
 };
 
 /** A data reply as the instrument sends it: the header, the selectors, D = 1, the packed data from byte 12. */

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "support/VirtualRig.h"
-#include "editors/ProgramEdit.h"
+#include "editors/ProgramEditor.h"
 
 /** The program editor over the virtual instrument, opened on channel 3 playing a ten-layer program. */
 class ProgramEditorRigTest : public VirtualRigTest
@@ -14,7 +14,7 @@ protected:
         VirtualRigTest::SetUp();
         midi().setChannelProgram (CHANNEL, PROGRAM, true);
         settle();
-        editor = std::make_unique<ProgramEdit> (processor.get());
+        editor = std::make_unique<ProgramEditor> (processor.get());
         ASSERT_TRUE (editor->openForChannel (CHANNEL, { 0, 0, 1000, 700 }));
         settle();
     }
@@ -25,5 +25,5 @@ protected:
         VirtualRigTest::TearDown();
     }
 
-    std::unique_ptr<ProgramEdit> editor;
+    std::unique_ptr<ProgramEditor> editor;
 };

@@ -1,5 +1,5 @@
 #include <gtest/gtest.h>
-#include "widgets/Look.h"
+#include "widgets/ZK7LookAndFeel.h"
 
 #include <X11/Xlib.h>
 #include <cstdlib>

@@ -2,7 +2,7 @@
 
 #include "support/Fixtures.h"
 #include "comms/VirtualInstrument.h"
-#include "comms/ZK5Class.h"
+#include "comms/ObjectStore.h"
 
 /** Runs the message loop until the condition holds or the time is up. */
 inline bool pumpUntil (const std::function<bool()>& condition, int timeoutMs = 10000)
@@ -33,7 +33,7 @@ protected:
     {
         auto driver = std::make_unique<MidiDriverWithVirtualInstrument> (nullptr);
         instrument = &driver->getVirtualInstrument();
-        processor = std::make_unique<DaduRAAudioProcessor> (std::move (driver), std::make_unique<ZK5Class> (library::folder()));
+        processor = std::make_unique<ArrangementProcessor> (std::move (driver), std::make_unique<ObjectStore> (library::folder()));
         midi().getPorts()->selectInput (1);
         midi().getPorts()->selectOutput (1);
     }
@@ -44,8 +44,8 @@ protected:
         LibraryTest::TearDown();
     }
 
-    MidiCntrState& midi() { return processor->getMidi(); }
-    ZK5Class& store() { return midi().getStore(); }
+    InstrumentState& midi() { return processor->getMidi(); }
+    ObjectStore& store() { return midi().getStore(); }
 
     /** Lets the instrument answer everything and the program handle the answers. */
     void settle()
@@ -58,5 +58,5 @@ protected:
     }
 
     VirtualInstrument* instrument = nullptr;
-    std::unique_ptr<DaduRAAudioProcessor> processor;
+    std::unique_ptr<ArrangementProcessor> processor;
 };

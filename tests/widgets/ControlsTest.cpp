@@ -1,21 +1,21 @@
 #include "support/Fixtures.h"
 #include "support/Mouse.h"
-#include "widgets/VlmCont.h"
-#include "widgets/i_Control.h"
+#include "widgets/ParameterControl.h"
+#include "widgets/ValueSelector.h"
 
-class VlmContTest : public ConnectedTest
+class ParameterControlTest : public ConnectedTest
 {
 protected:
-    std::unique_ptr<VlmCont> control (int kind, int min, int max, float width = 80, float height = 40)
+    std::unique_ptr<ParameterControl> control (int kind, int min, int max, float width = 80, float height = 40)
     {
-        auto c = std::make_unique<VlmCont> (&midi());
+        auto c = std::make_unique<ParameterControl> (&midi());
         c->setup (7, "Test", min, max, 0);
         c->setAddress (1, 43, 2, 0, 5, 0, 2);
         c->setKindAndBounds (kind, 0, 0, width, height);
         return c;
     }
 
-    std::vector<int> changesOf (VlmCont& c)
+    std::vector<int> changesOf (ParameterControl& c)
     {
         std::vector<int> values;
         for (const auto w : c.pending.takeAll())
@@ -25,9 +25,9 @@ protected:
     }
 };
 
-TEST_F (VlmContTest, ValuesAreClampedAndRepeatsChangeNothing)
+TEST_F (ParameterControlTest, ValuesAreClampedAndRepeatsChangeNothing)
 {
-    auto c = control (VlmCont::FIELD, -10, 10);
+    auto c = control (ParameterControl::FIELD, -10, 10);
     c->setValue (50, true, true);
     EXPECT_EQ (c->getValue(), 10);
     EXPECT_EQ (c->pending.size(), 1);
@@ -39,7 +39,7 @@ TEST_F (VlmContTest, ValuesAreClampedAndRepeatsChangeNothing)
 
     // At the maximum, a user set beyond it queues and sends nothing.
     c->setValue (10, false, false);
-    auto knob = control (VlmCont::KNOB, 0, 127, 70, 82);
+    auto knob = control (ParameterControl::KNOB, 0, 127, 70, 82);
     knob->setValueSilently (127);
     knob->mouseWheelMove (press (*knob, 10, 10), wheel (1.0f));
     EXPECT_EQ (knob->getValue(), 127);
@@ -47,9 +47,9 @@ TEST_F (VlmContTest, ValuesAreClampedAndRepeatsChangeNothing)
     EXPECT_TRUE (wire->take().empty());
 }
 
-TEST_F (VlmContTest, AUserChangeSendsOneParameterRunAndReportsIt)
+TEST_F (ParameterControlTest, AUserChangeSendsOneParameterRunAndReportsIt)
 {
-    auto c = control (VlmCont::KNOB, 0, 127, 70, 82);
+    auto c = control (ParameterControl::KNOB, 0, 127, 70, 82);
     c->mouseWheelMove (press (*c, 10, 10), wheel (1.0f));
     EXPECT_EQ (wire->take(), parameterRun (3, { 1, 0, 5, 0, 2 }, 1));
 
@@ -67,16 +67,16 @@ TEST_F (VlmContTest, AUserChangeSendsOneParameterRunAndReportsIt)
     EXPECT_EQ (c->getValue(), 2);
 }
 
-TEST_F (VlmContTest, TheCurrentValueAgainChangesNothing)
+TEST_F (ParameterControlTest, TheCurrentValueAgainChangesNothing)
 {
-    auto c = control (VlmCont::LONG_FIELD, 0, 100, 200, 40);
+    auto c = control (ParameterControl::LONG_FIELD, 0, 100, 200, 40);
     c->setAddress (1, 0, 2, 0, 5, 0, 2);
     c->setValue (40, true, true);
     c->pending.takeAll();
     wire->take();
 
     // Picked again in the value selector: no command, nothing on the wire.
-    i_Control chooser;
+    ValueSelector chooser;
     chooser.setBounds (0, 0, 1024, 768);
     chooser.open (*c);
     auto& list = chooser.getList();
@@ -96,9 +96,9 @@ TEST_F (VlmContTest, TheCurrentValueAgainChangesNothing)
     EXPECT_FALSE (wire->take().empty());
 }
 
-TEST_F (VlmContTest, ClicksWalkUpAndDownTheStates)
+TEST_F (ParameterControlTest, ClicksWalkUpAndDownTheStates)
 {
-    auto three = control (VlmCont::LONG_FIELD, 0, 2, 200, 40);
+    auto three = control (ParameterControl::LONG_FIELD, 0, 2, 200, 40);
     std::vector<int> seen;
     for (int click = 0; click < 5; ++click)
     {
@@ -107,19 +107,19 @@ TEST_F (VlmContTest, ClicksWalkUpAndDownTheStates)
     }
     EXPECT_EQ (seen, (std::vector<int> { 1, 2, 1, 0, 1 }));
 
-    auto toggle = control (VlmCont::SWITCH, 0, 1);
+    auto toggle = control (ParameterControl::SWITCH, 0, 1);
     toggle->mouseDown (press (*toggle, 5, 5));
     toggle->mouseDown (press (*toggle, 5, 5));
     EXPECT_EQ (changesOf (*toggle), (std::vector<int> { 1, 0 }));
 }
 
-TEST_F (VlmContTest, FieldsStepOrAskForTheSelector)
+TEST_F (ParameterControlTest, FieldsStepOrAskForTheSelector)
 {
-    auto small = control (VlmCont::FIELD, 0, 3);
+    auto small = control (ParameterControl::FIELD, 0, 3);
     small->mouseDown (press (*small, 5, 5));
     EXPECT_EQ (small->getValue(), 1);
 
-    auto large = control (VlmCont::FIELD, 0, 4);
+    auto large = control (ParameterControl::FIELD, 0, 4);
     large->mouseDown (press (*large, 5, 5));
     large->mouseUp (press (*large, 5, 5));
     EXPECT_EQ (large->getValue(), 0);
@@ -130,9 +130,10 @@ TEST_F (VlmContTest, FieldsStepOrAskForTheSelector)
     EXPECT_EQ (command::target (words[0]), 2);
 }
 
-TEST_F (VlmContTest, EveryKindOfValueBoxAnswersAClickADragAndTheWheelAlike)
+TEST_F (ParameterControlTest, EveryKindOfValueBoxAnswersAClickADragAndTheWheelAlike)
 {
-    const int kinds[] = { VlmCont::FIELD, VlmCont::SMALL_BOX, VlmCont::NAME_FIELD, VlmCont::SELECTOR_FIELD, VlmCont::FIELD_2 };
+    const int kinds[] = { ParameterControl::FIELD, ParameterControl::SMALL_BOX, ParameterControl::NAME_FIELD, ParameterControl::SELECTOR_FIELD,
+                          ParameterControl::FIELD_2 };
     for (const int kind : kinds)
     {
         auto box = control (kind, 0, 100, 80, 40);
@@ -167,11 +168,11 @@ TEST_F (VlmContTest, EveryKindOfValueBoxAnswersAClickADragAndTheWheelAlike)
         tiny->mouseUp (press (*tiny, 20, 20));
         EXPECT_EQ (changesOf (*tiny), (std::vector<int> { 1 })) << kind;
     }
-    for (const int kind : { VlmCont::KNOB, VlmCont::SWITCH, VlmCont::LONG_FIELD, VlmCont::FADER })
+    for (const int kind : { ParameterControl::KNOB, ParameterControl::SWITCH, ParameterControl::LONG_FIELD, ParameterControl::FADER })
         EXPECT_FALSE (control (kind, 0, 100)->isValueBox()) << kind;
 }
 
-TEST_F (VlmContTest, ShiftDragsEveryDraggedKindAQuarterAsFast)
+TEST_F (ParameterControlTest, ShiftDragsEveryDraggedKindAQuarterAsFast)
 {
     // kind, range, where the drag starts and ends, the value before, the change without and with Shift.
     struct Case
@@ -182,11 +183,11 @@ TEST_F (VlmContTest, ShiftDragsEveryDraggedKindAQuarterAsFast)
     };
     // clang-format off
     const Case cases[] = {
-        { VlmCont::KNOB, 127, { 30, 60 }, { 30, 20 }, 10, 20, 5 },        // two pixels a step
-        { VlmCont::SMALL_BOX, 127, { 20, 30 }, { 60, 30 }, 10, 20, 5 },
-        { VlmCont::FIELD, 127, { 20, 30 }, { 20, -10 }, 10, 20, 5 },
-        { VlmCont::FADER, 133, { 30, 100 }, { 30, 60 }, 40, 59, 10 },     // a pixel a step; the cap goes to the pointer (99)
-        { VlmCont::SLIDER, 109, { 90, 20 }, { 130, 20 }, 40, 20, 10 },    // the cap goes to the pointer (60)
+        { ParameterControl::KNOB, 127, { 30, 60 }, { 30, 20 }, 10, 20, 5 },        // two pixels a step
+        { ParameterControl::SMALL_BOX, 127, { 20, 30 }, { 60, 30 }, 10, 20, 5 },
+        { ParameterControl::FIELD, 127, { 20, 30 }, { 20, -10 }, 10, 20, 5 },
+        { ParameterControl::FADER, 133, { 30, 100 }, { 30, 60 }, 40, 59, 10 },     // a pixel a step; the cap goes to the pointer (99)
+        { ParameterControl::SLIDER, 109, { 90, 20 }, { 130, 20 }, 40, 20, 10 },    // the cap goes to the pointer (60)
     };
     // clang-format on
     for (const auto& c : cases)
@@ -201,9 +202,9 @@ TEST_F (VlmContTest, ShiftDragsEveryDraggedKindAQuarterAsFast)
     }
 }
 
-TEST_F (VlmContTest, ShiftPressedInTheMiddleOfADragGoesOnFromWhereTheValueIs)
+TEST_F (ParameterControlTest, ShiftPressedInTheMiddleOfADragGoesOnFromWhereTheValueIs)
 {
-    auto fader = control (VlmCont::FADER, 0, 133, 60, 200);
+    auto fader = control (ParameterControl::FADER, 0, 133, 60, 200);
     fader->mouseDown (press (*fader, 30, 100));
     fader->mouseDrag (mouseAt (*fader, { 30, 80 }, { 30, 100 }));
     const int coarse = fader->getValue();
@@ -214,14 +215,14 @@ TEST_F (VlmContTest, ShiftPressedInTheMiddleOfADragGoesOnFromWhereTheValueIs)
     EXPECT_EQ (fader->getValue(), coarse + 5);
 }
 
-TEST_F (VlmContTest, KnobDragStepsAndFrames)
+TEST_F (ParameterControlTest, KnobDragStepsAndFrames)
 {
-    auto coarse = control (VlmCont::KNOB, 0, 10, 70, 82);
+    auto coarse = control (ParameterControl::KNOB, 0, 10, 70, 82);
     coarse->mouseDown (press (*coarse, 30, 30));
     coarse->mouseDrag (mouseAt (*coarse, { 30, 0 }, { 30, 30 }));   // 30 pixels up
     EXPECT_EQ (coarse->getValue(), 2);                              // one step per 15 pixels
 
-    auto fine = control (VlmCont::KNOB, 0, 127, 70, 82);
+    auto fine = control (ParameterControl::KNOB, 0, 127, 70, 82);
     fine->mouseDown (press (*fine, 30, 30));
     fine->mouseDrag (mouseAt (*fine, { 40, 20 }, { 30, 30 }));   // 10 right, 10 up
     EXPECT_EQ (fine->getValue(), 10);                            // one step per 2 pixels
@@ -242,9 +243,9 @@ TEST_F (VlmContTest, KnobDragStepsAndFrames)
     EXPECT_EQ (fine->getFrame(), juce::roundToInt (300.0f * 64.0f / 127.0f / 5.3f));
 }
 
-TEST_F (VlmContTest, LinkedSendRepeatsWithTheSecondParameter)
+TEST_F (ParameterControlTest, LinkedSendRepeatsWithTheSecondParameter)
 {
-    auto c = control (VlmCont::FIELD, 0, 3);
+    auto c = control (ParameterControl::FIELD, 0, 3);
     c->setAddress (1, 0, 0, 0, 3, 4, 0);
     c->linkedSend = true;
     c->mouseDown (press (*c, 5, 5));
@@ -254,12 +255,12 @@ TEST_F (VlmContTest, LinkedSendRepeatsWithTheSecondParameter)
     EXPECT_EQ (wire->take(), expected);
 }
 
-TEST_F (VlmContTest, TheValueSelectorSetsTheChosenValue)
+TEST_F (ParameterControlTest, TheValueSelectorSetsTheChosenValue)
 {
-    auto c = control (VlmCont::LONG_FIELD, -1, 5, 200, 40);
+    auto c = control (ParameterControl::LONG_FIELD, -1, 5, 200, 40);
     c->setup (7, "Chooser", -1, 5, 783);
     c->setValueSilently (3);
-    i_Control chooser;
+    ValueSelector chooser;
     chooser.setBounds (0, 0, 1024, 768);
     chooser.open (*c);
     ASSERT_TRUE (chooser.isOpen());

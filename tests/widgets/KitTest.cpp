@@ -1,4 +1,4 @@
-#include "browse/LibWidgets.h"
+#include "browse/LibraryWidgets.h"
 #include "model/ObjectType.h"
 #include "support/FactoryFiles.h"
 #include "support/Mouse.h"
@@ -9,7 +9,7 @@
 #include "widgets/ValueMenu.h"
 #include "widgets/NameSlot.h"
 #include "resources/Fonts.h"
-#include "model/ParDes.h"
+#include "model/ValueFormat.h"
 
 #include <gtest/gtest.h>
 
@@ -17,20 +17,20 @@
 
 namespace
 {
-struct ClickLog : stsbutListener
+struct ClickLog : KitButtonListener
 {
     explicit ClickLog (std::vector<int>& o, int t)
         : order (o),
           tag (t)
     {}
-    void buttonClicked (StsBut*, int) override { order.push_back (tag); }
+    void buttonClicked (KitButton*, int) override { order.push_back (tag); }
     std::vector<int>& order;
     int tag;
 };
 
-struct Reports : StsContListener
+struct Reports : SlotControlListener
 {
-    void valueReported (StsCont*, juce::int64 message) override { words.push_back (message); }
+    void valueReported (SlotControl*, juce::int64 message) override { words.push_back (message); }
     std::vector<juce::int64> words;
 };
 
@@ -45,7 +45,7 @@ TEST (Buttons, PressReleaseAndListenerOrder)
 {
     std::vector<int> order;
     ClickLog first (order, 1), second (order, 2);
-    StsBut button ("OK", 5, true, 12.0f, 20);
+    KitButton button ("OK", 5, true, 12.0f, 20);
     button.setBounds (0, 0, 80, 30);
     button.addListener (&first);
     button.addListener (&second);
@@ -55,7 +55,7 @@ TEST (Buttons, PressReleaseAndListenerOrder)
     EXPECT_FALSE (button.isPressed());                // momentary: no pressed look
     EXPECT_EQ (order, (std::vector<int> { 2, 1 }));   // last registered first
 
-    StsBut onRelease ("GO", 6, false, 12.0f, 20);
+    KitButton onRelease ("GO", 6, false, 12.0f, 20);
     onRelease.setBounds (0, 0, 80, 30);
     onRelease.notifyOnRelease = true;
     onRelease.addListener (&first);
@@ -75,20 +75,20 @@ TEST (Buttons, AListenerMayDeleteTheButtonItIsToldAbout)
 {
     // The owner closes the popup from the click (the last registered hears first);
     // the listener registered before it hears nothing from a button that is gone.
-    struct Closer : stsbutListener
+    struct Closer : KitButtonListener
     {
-        void buttonClicked (StsBut*, int) override
+        void buttonClicked (KitButton*, int) override
         {
             ++heard;
             button.reset();
         }
-        std::unique_ptr<StsBut> button;
+        std::unique_ptr<KitButton> button;
         int heard = 0;
     } closer;
     std::vector<int> order;
     ClickLog earlier (order, 1);
 
-    closer.button = std::make_unique<StsBut> ("CLOSE", 1, true, 12.0f, 20);
+    closer.button = std::make_unique<KitButton> ("CLOSE", 1, true, 12.0f, 20);
     closer.button->setBounds (0, 0, 80, 30);
     closer.button->addListener (&earlier);
     closer.button->addListener (&closer);
@@ -101,26 +101,26 @@ TEST (Buttons, AListenerMayDeleteTheButtonItIsToldAbout)
 TEST (MessageBox, ItsListenerMayDeleteItFromItsOwnButton)
 {
     // A question closed by its own OK: the box and the button it was pressed on go at once.
-    struct Owner : MSGBListener
+    struct Owner : MessageBoxListener
     {
-        void messageConfirmed (Message_Box*, int) override
+        void messageConfirmed (MessageBox*, int) override
         {
             ++confirmed;
             box.reset();
         }
-        void messageCancelled (Message_Box*, int) override
+        void messageCancelled (MessageBox*, int) override
         {
             ++cancelled;
             box.reset();
         }
-        void messageTimedOut (Message_Box*, int) override {}
-        std::unique_ptr<Message_Box> box;
+        void messageTimedOut (MessageBox*, int) override {}
+        std::unique_ptr<MessageBox> box;
         int confirmed = 0, cancelled = 0;
     } owner;
 
     for (const bool ok : { true, false })
     {
-        owner.box = std::make_unique<Message_Box> ("Sure?", 3, 0, 0, 400, 200);
+        owner.box = std::make_unique<MessageBox> ("Sure?", 3, 0, 0, 400, 200);
         owner.box->addListener (&owner);
         auto& button = ok ? owner.box->getOkButton() : owner.box->getCancelButton();
         button.mouseDown (press (button, 5, 5));
@@ -132,7 +132,7 @@ TEST (MessageBox, ItsListenerMayDeleteItFromItsOwnButton)
 
 TEST (ProgressBar, FullBarBroadcastsInsteadOfRepainting)
 {
-    progBarSM bar (5, 200, 30);
+    SegmentedProgressBar bar (5, 200, 30);
     Changes changes;
     bar.addChangeListener (&changes);
     bar.setProgress (4);
@@ -145,15 +145,15 @@ TEST (ProgressBar, FullBarBroadcastsInsteadOfRepainting)
 
 TEST (MessageBox, ButtonsAndTimeOutReachTheListener)
 {
-    struct Answers : MSGBListener
+    struct Answers : MessageBoxListener
     {
-        void messageConfirmed (Message_Box*, int code) override { log += "ok" + juce::String (code); }
-        void messageCancelled (Message_Box*, int code) override { log += "cancel" + juce::String (code); }
-        void messageTimedOut (Message_Box*, int code) override { log += "timeout" + juce::String (code); }
+        void messageConfirmed (MessageBox*, int code) override { log += "ok" + juce::String (code); }
+        void messageCancelled (MessageBox*, int code) override { log += "cancel" + juce::String (code); }
+        void messageTimedOut (MessageBox*, int code) override { log += "timeout" + juce::String (code); }
         juce::String log;
     } answers;
 
-    Message_Box box ("Sure?", 9, 0, 0, 400, 200);
+    MessageBox box ("Sure?", 9, 0, 0, 400, 200);
     box.addListener (&answers);
     box.getOkButton().mouseDown (press (box.getOkButton(), 5, 5));
     box.getCancelButton().mouseDown (press (box.getCancelButton(), 5, 5));
@@ -182,7 +182,7 @@ protected:
     }
 
     BankIndex bank = factoryIndex (typeProgram);
-    StsGrid grid { &bank };
+    BankGrid grid { &bank };
 };
 
 TEST (CommandWordTarget, TheKindAndTheChannelComeBackOutAsTheyWentIn)
@@ -263,9 +263,9 @@ TEST (ListWheel, EveryListMovesOneRowForEachNotch)
         texts.add ("Row " + juce::String (k));
         values.add (k);
     }
-    StsGrid grid (nullptr);
+    BankGrid grid (nullptr);
     grid.setIdList (values);
-    i_Grid items;
+    ValueList items;
     items.setItems (texts, values);
     ArrangementRows rows;
     rows.setNames (texts);
@@ -289,24 +289,24 @@ TEST (ListWheel, EveryListMovesOneRowForEachNotch)
 
 TEST (GridTexts, IdsHaveFourDigits)
 {
-    EXPECT_EQ (StsGrid::idText (7), "0007");
-    EXPECT_EQ (StsGrid::idText (123), "0123");
-    EXPECT_EQ (StsGrid::idText (8191), "8191");
-    StsGrid grid (nullptr);
+    EXPECT_EQ (BankGrid::idText (7), "0007");
+    EXPECT_EQ (BankGrid::idText (123), "0123");
+    EXPECT_EQ (BankGrid::idText (8191), "8191");
+    BankGrid grid (nullptr);
     EXPECT_EQ (grid.categoryIndex ("ORGAN"), 3);
     EXPECT_EQ (grid.categoryIndex ("NOPE"), -999);
 }
 
 TEST (ProgramGridTest, DoubleClickTellsTheListeners)
 {
-    struct Events : PrGridListener
+    struct Events : ProgramGridListener
     {
-        void gridEvent (StsGrid_Prg*, int event, int id) override { seen.emplace_back (event, id); }
+        void gridEvent (ProgramGrid*, int event, int id) override { seen.emplace_back (event, id); }
         std::vector<std::pair<int, int>> seen;
     } events;
 
     auto bank = factoryIndex (typeProgram);
-    StsGrid_Prg grid (&bank);
+    ProgramGrid grid (&bank);
     grid.setSize (400, 200);
     grid.addListener (&events);
     grid.loadIds (BankIndex::LIST_EXISTING, 0);
@@ -321,8 +321,8 @@ TEST (ProgramGridTest, DoubleClickTellsTheListeners)
 TEST (ListenerControl, DragsTogglesAndWheel)
 {
     Reports reports;
-    StsCont knob;
-    knob.configure (4, "", 0, 0, 50, 70, 0, 127, StsCont::KNOB);
+    SlotControl knob;
+    knob.configure (4, "", 0, 0, 50, 70, 0, 127, SlotControl::KNOB);
     knob.setIds (4, 2, 5);
     knob.addListener (&reports);
     knob.setValue (100, "100");
@@ -332,7 +332,7 @@ TEST (ListenerControl, DragsTogglesAndWheel)
     EXPECT_TRUE (reports.words.empty());
     knob.mouseDrag (mouseAt (knob, { 30, 20 }, { 20, 20 }));
     ASSERT_EQ (reports.words.size(), 1u);
-    EXPECT_EQ (command::code (reports.words[0]), StsCont::DRAGGED);
+    EXPECT_EQ (command::code (reports.words[0]), SlotControl::DRAGGED);
     EXPECT_EQ (command::target (reports.words[0]), 2 * 16 + 5);
     EXPECT_EQ (knob.getValue(), 105);
     knob.mouseUp (mouseAt (knob, { 30, 20 }, { 20, 20 }));
@@ -347,18 +347,18 @@ TEST (ListenerControl, DragsTogglesAndWheel)
     knob.mouseWheelMove (press (knob, 1, 1), wheel (1.0f));
     EXPECT_EQ (knob.getValue(), 127);
 
-    StsCont toggle;
-    toggle.configure (1, "", 0, 0, 48, 20, 3, 9, StsCont::MIN_MAX_TOGGLE);
+    SlotControl toggle;
+    toggle.configure (1, "", 0, 0, 48, 20, 3, 9, SlotControl::MIN_MAX_TOGGLE);
     toggle.addListener (&reports);
     toggle.setValue (3, "");
     toggle.mouseDown (press (toggle, 5, 5));
     EXPECT_EQ (toggle.getValue(), 9);
     toggle.mouseDown (press (toggle, 5, 5));
     EXPECT_EQ (toggle.getValue(), 3);
-    EXPECT_EQ (command::code (reports.words.back()), StsCont::TOGGLED);
+    EXPECT_EQ (command::code (reports.words.back()), SlotControl::TOGGLED);
 
-    StsCont fresh;
-    fresh.configure (0, "", 0, 0, 40, 178, 0, 127, StsCont::FADER);
+    SlotControl fresh;
+    fresh.configure (0, "", 0, 0, 40, 178, 0, 127, SlotControl::FADER);
     EXPECT_EQ (fresh.getValue(), -1);   // min - 1: no value yet
 }
 
@@ -374,15 +374,15 @@ TEST (ListenerControl, ShiftDragsKnobsFadersAndDrawbarsAQuarterAsFast)
     };
     // clang-format off
     const Case cases[] = {
-        { StsCont::KNOB, 80, -40.0f, 20, 5 },
-        { StsCont::FADER, 100 + 30, -40.0f, 40, 10 },                        // to 90 at y = 20
-        { StsCont::DRAWBAR, 100 + StsCont::DRAWBAR_TOP, 40.0f, 26, 10 },     // to 76 at y = 100
+        { SlotControl::KNOB, 80, -40.0f, 20, 5 },
+        { SlotControl::FADER, 100 + 30, -40.0f, 40, 10 },                        // to 90 at y = 20
+        { SlotControl::DRAWBAR, 100 + SlotControl::DRAWBAR_TOP, 40.0f, 26, 10 },     // to 76 at y = 100
     };
     // clang-format on
     for (const auto& c : cases)
     {
-        StsCont control;
-        control.configure (1, "", 0, 0, 40, c.height, 0, c.style == StsCont::KNOB ? 127 : 100, c.style);
+        SlotControl control;
+        control.configure (1, "", 0, 0, 40, c.height, 0, c.style == SlotControl::KNOB ? 127 : 100, c.style);
         Reports reports;
         control.addListener (&reports);
         for (const bool fine : { false, true })
@@ -393,7 +393,7 @@ TEST (ListenerControl, ShiftDragsKnobsFadersAndDrawbarsAQuarterAsFast)
             EXPECT_EQ (control.getValue() - 50, fine ? c.fine : c.coarse) << "style " << c.style << (fine ? " with Shift" : "");
         }
         ASSERT_FALSE (reports.words.empty());
-        EXPECT_EQ (command::code (reports.words.back()), StsCont::DRAGGED);
+        EXPECT_EQ (command::code (reports.words.back()), SlotControl::DRAGGED);
     }
 }
 
@@ -405,11 +405,11 @@ TEST (ListenerControl, LabelledFieldsAndKnobsDrawTheirLabel)
         int style, width, height;
         const char* text;
     };
-    for (const auto& c : { Case { StsCont::NAME, 54, 26, "1874 Soft Hall Large" }, Case { StsCont::KNOB, 54, 76, "< 0 >" } })
+    for (const auto& c : { Case { SlotControl::NAME, 54, 26, "1874 Soft Hall Large" }, Case { SlotControl::KNOB, 54, 76, "< 0 >" } })
     {
         auto snapshot = [&c] (const char* label)
         {
-            StsCont control;
+            SlotControl control;
             control.configure (0, label, 0, 0, c.width, c.height, 0, 2048, c.style);
             control.setValue (1874, c.text);
             return control.createComponentSnapshot (control.getLocalBounds(), true, 1.0f);
@@ -425,7 +425,7 @@ TEST (ListenerControl, LabelledFieldsAndKnobsDrawTheirLabel)
 
 TEST (NameDisplay, MouseCodes)
 {
-    LCD_Comp lcd (0, 230, 110);
+    NameDisplay lcd (0, 230, 110);
     lcd.mouseDown (press (lcd, 10, 40));
     EXPECT_EQ (lcd.getMouseCode(), 502);
     lcd.mouseDown (press (lcd, 70, 10));
@@ -447,20 +447,20 @@ TEST (NameDisplay, MouseCodes)
     for (const auto& c :
          { Line { 5, 0, "STRINGS" }, Line { 5, 1, "STRINGS: Mellotron" }, Line { 8, 0, "BRASS / WIND" }, Line { 9, 0, "ENSEMBLE" },
            Line { 11, 2, "GUITAR / BASS: Guitar" }, Line { 14, 0, "FM" }, Line { 4, 2, "ORGAN: British Combo" }, Line { 6, 1, "PADS" }, Line { 25, 0, "25" } })
-        EXPECT_EQ (LCD_Comp::categoryLine (c.category, c.sub), c.text) << c.category << "/" << c.sub;
+        EXPECT_EQ (NameDisplay::categoryLine (c.category, c.sub), c.text) << c.category << "/" << c.sub;
     for (int category = 0; category <= 15; ++category)
     {
-        EXPECT_EQ (LCD_Comp::categoryLine (category, 0), juce::String (categoryName (category)));
+        EXPECT_EQ (NameDisplay::categoryLine (category, 0), juce::String (categoryName (category)));
         EXPECT_LE (categoryShortName (category).size(), 6u) << category;
     }
-    EXPECT_EQ (LCD_Comp::tileFor (7, 3), juce::Point<int> (8, 0));
-    EXPECT_EQ (LCD_Comp::tileFor (1, 4), juce::Point<int> (1, 3));
-    EXPECT_EQ (LCD_Comp::tileFor (5, 1), juce::Point<int> (9, 1));
+    EXPECT_EQ (NameDisplay::tileFor (7, 3), juce::Point<int> (8, 0));
+    EXPECT_EQ (NameDisplay::tileFor (1, 4), juce::Point<int> (1, 3));
+    EXPECT_EQ (NameDisplay::tileFor (5, 1), juce::Point<int> (9, 1));
 }
 
 TEST (DataWheel, WrapsAndKeepsItsDirection)
 {
-    BigKnob knob;
+    DataWheel knob;
     knob.setPosition (35);
     knob.mouseWheelMove (press (knob, 1, 1), wheel (1.0f));
     EXPECT_EQ (knob.getPosition(), 0);
@@ -472,7 +472,7 @@ TEST (DataWheel, WrapsAndKeepsItsDirection)
 
 TEST (Wheels, SpringBackToTheMiddle)
 {
-    WheelCnt pitch (64.0f, true);
+    PitchModWheel pitch (64.0f, true);
     pitch.mouseDown (press (pitch, 10, 60));
     pitch.mouseDrag (mouseAt (pitch, { 10, 20 }, { 10, 60 }));
     EXPECT_FLOAT_EQ (pitch.getValue(), 104.0f);
@@ -480,7 +480,7 @@ TEST (Wheels, SpringBackToTheMiddle)
     EXPECT_FLOAT_EQ (pitch.getValue(), 64.0f);   // the centre: 64 × 128 is pitch bend 8192 exactly
     EXPECT_EQ (pitch.getPitchBend(), 8192);
 
-    WheelCnt modulation (0.0f, false);
+    PitchModWheel modulation (0.0f, false);
     modulation.mouseWheelMove (press (modulation, 1, 1), wheel (-1.0f));
     EXPECT_FLOAT_EQ (modulation.getValue(), 0.0f);
     modulation.setValue (127.0f, false);
@@ -489,7 +489,7 @@ TEST (Wheels, SpringBackToTheMiddle)
 
 TEST (LevelMeter, KeepsTheHigherLevel)
 {
-    Vu_Meter meter;
+    LevelMeter meter;
     meter.raise (90);
     meter.raise (40);
     EXPECT_EQ (meter.getLevel(), 90);
@@ -500,14 +500,14 @@ TEST (LevelMeter, KeepsTheHigherLevel)
 TEST (ValueMenus, OfferEveryValueWithAText)
 {
     juce::PopupMenu menu;
-    valuemenu::addValues (menu, 0, 3, [] (int v) { return juce::String (pardes::formatValue (v, 318)); });
+    valuemenu::addValues (menu, 0, 3, [] (int v) { return juce::String (valueformat::formatValue (v, 318)); });
     std::vector<std::pair<int, juce::String>> items;
     for (juce::PopupMenu::MenuItemIterator it (menu); it.next();)
         items.emplace_back (it.getItem().itemID, it.getItem().text);
     EXPECT_EQ (items, (std::vector<std::pair<int, juce::String>> { { 1000, "NO" }, { 1001, "YES" }, { 1002, "2" }, { 1003, "3" } }));
 
     juce::PopupMenu empty;
-    valuemenu::addValues (empty, 0, 5, [] (int v) { return juce::String (pardes::formatValue (v, 650)); });
+    valuemenu::addValues (empty, 0, 5, [] (int v) { return juce::String (valueformat::formatValue (v, 650)); });
     EXPECT_EQ (empty.getNumItems(), 0);
 }
 
@@ -524,7 +524,7 @@ TEST (Look, ArialIsTheEmbeddedFaceEverywhere)
 
 TEST (Look, ALitButtonIsOutlinedInBlue)
 {
-    StsBut button ("PROGRAM", 301, false, 13.0f, 36);
+    KitButton button ("PROGRAM", 301, false, 13.0f, 36);
     button.setBounds (0, 0, 96, 44);
     auto image = button.createComponentSnapshot (button.getLocalBounds());
     EXPECT_EQ (image.getPixelAt (48, 4), juce::Colour (0xFF7E7E7E));
@@ -577,10 +577,10 @@ TEST (NameSlots, AClickAsksForTheChannel)
 
 TEST (ListenerControl, ADrawbarShowsItsNumberOnlyWhileItIsPulled)
 {
-    StsCont drawbar;
-    drawbar.configure (0, "16'", 0, 0, 40, 160, 0, 127, StsCont::DRAWBAR);
+    SlotControl drawbar;
+    drawbar.configure (0, "16'", 0, 0, 40, 160, 0, 127, SlotControl::DRAWBAR);
     drawbar.setValue (40, "40");
-    const auto top = [&drawbar] { return drawbar.createComponentSnapshot ({ 0, 0, 40, StsCont::DRAWBAR_TOP }); };
+    const auto top = [&drawbar] { return drawbar.createComponentSnapshot ({ 0, 0, 40, SlotControl::DRAWBAR_TOP }); };
     const auto differ = [] (const juce::Image& a, const juce::Image& b)
     {
         for (int y = 0; y < a.getHeight(); ++y)
@@ -598,10 +598,10 @@ TEST (ListenerControl, ADrawbarShowsItsNumberOnlyWhileItIsPulled)
     const auto released = top();
     EXPECT_TRUE (differ (pulled, released)) << "the same drawbar, held and let go, looks the same above it: no number while pulled";
 
-    StsCont resting;   // at the same place, never touched
-    resting.configure (0, "16'", 0, 0, 40, 160, 0, 127, StsCont::DRAWBAR);
+    SlotControl resting;   // at the same place, never touched
+    resting.configure (0, "16'", 0, 0, 40, 160, 0, 127, SlotControl::DRAWBAR);
     resting.setValue (pulledTo, juce::String (pulledTo));
-    EXPECT_FALSE (differ (resting.createComponentSnapshot ({ 0, 0, 40, StsCont::DRAWBAR_TOP }), released)) << "the number stays after the release";
+    EXPECT_FALSE (differ (resting.createComponentSnapshot ({ 0, 0, 40, SlotControl::DRAWBAR_TOP }), released)) << "the number stays after the release";
 }
 
 TEST (ListenerControl, ADrawbarsNumberStandsOutFromEveryKnobAndShaftWhileItIsPulled)
@@ -612,11 +612,11 @@ TEST (ListenerControl, ADrawbarsNumberStandsOutFromEveryKnobAndShaftWhileItIsPul
     for (const auto picture : { pictures::Id::drawbarBrown, pictures::Id::drawbarWhite, pictures::Id::drawbarBlack })
         for (const int value : { 0, 64, 127 })
         {
-            StsCont drawbar;
-            drawbar.configure (0, {}, 0, 0, 35, 178, 0, 127, StsCont::DRAWBAR);
+            SlotControl drawbar;
+            drawbar.configure (0, {}, 0, 0, 35, 178, 0, 127, SlotControl::DRAWBAR);
             drawbar.drawbarPicture = picture;
             drawbar.setValue (value, juce::String (value));
-            const juce::Rectangle<int> top (0, 0, 35, StsCont::DRAWBAR_TOP);
+            const juce::Rectangle<int> top (0, 0, 35, SlotControl::DRAWBAR_TOP);
             const auto released = drawbar.createComponentSnapshot (top);
             drawbar.mouseDown (press (drawbar, 17, 100));
             const auto held = drawbar.createComponentSnapshot (top);

@@ -7,7 +7,7 @@
 
 #include "Random.h"
 #include "model/ArpData.h"
-#include "model/BankStream.h"
+#include "model/BankWriter.h"
 #include "model/MultiRecord.h"
 #include "model/ObjectType.h"
 #include "model/ProgramRecord.h"

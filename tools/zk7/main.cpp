@@ -10,14 +10,14 @@
 //   zk7 arrangements export <file> <out.fxb|out.zk7arrlib|out.fxp>
 
 #include "arrange/ArrangementFiles.h"
-#include "comms/LibraryFiles.h"
-#include "comms/MidiSettings.h"
+#include "library/LibraryFiles.h"
+#include "comms/SettingsFile.h"
 #include "model/Favourites.h"
-#include "comms/MidiCntrState.h"
+#include "comms/InstrumentState.h"
 #include "comms/ObjectSender.h"
-#include "comms/SysExLibrary.h"
+#include "library/SysExLibrary.h"
 #include "comms/VirtualInstrument.h"
-#include "comms/ZK5Class.h"
+#include "comms/ObjectStore.h"
 #include "editors/VersionDiff.h"
 
 #include <cstdio>
@@ -50,7 +50,7 @@ int usage()
 
 /** Writes what this run put into the library, making its folder first; false (said on
     stderr) when not all of it could be written. */
-bool saveLibrary (ZK5Class& store, const juce::File& library)
+bool saveLibrary (ObjectStore& store, const juce::File& library)
 {
     if (! library.createDirectory())
     {
@@ -164,14 +164,14 @@ Options parse (int argc, char** argv)
 }
 
 /** The eight banks as the program would read them from the folder. */
-std::unique_ptr<ZK5Class> openStore (const juce::File& folder)
+std::unique_ptr<ObjectStore> openStore (const juce::File& folder)
 {
-    auto store = std::make_unique<ZK5Class> (folder);
+    auto store = std::make_unique<ObjectStore> (folder);
     store->loadBanks();
     return store;
 }
 
-std::string fxCategoriesOf (ObjFXChainClass& chains, int id)
+std::string fxCategoriesOf (FxChainBank& chains, int id)
 {
     chains.decodeChain (id);
     std::string text;
@@ -182,7 +182,7 @@ std::string fxCategoriesOf (ObjFXChainClass& chains, int id)
     return text;
 }
 
-std::string describe (ZK5Class& store, int type, int id)
+std::string describe (ObjectStore& store, int type, int id)
 {
     const auto& bank = *store.bankOf (type);
     switch (type)
@@ -195,7 +195,7 @@ std::string describe (ZK5Class& store, int type, int id)
 }
 
 /** A bank file the store could not read whole, said on stderr before its listing. */
-void warnAboutBankFile (const ZK5Class& store, int type)
+void warnAboutBankFile (const ObjectStore& store, int type)
 {
     const auto trouble = store.getFileTroubles().find (type);
     if (trouble == store.getFileTroubles().end())
@@ -207,7 +207,7 @@ void warnAboutBankFile (const ZK5Class& store, int type)
         std::cerr << "zk7: " << path << ": " << trouble->second.why << "; only the records it holds whole are listed\n";
 }
 
-int list (ZK5Class& store, int type, std::optional<int> category)
+int list (ObjectStore& store, int type, std::optional<int> category)
 {
     warnAboutBankFile (store, type);
     const auto& bank = *store.bankOf (type);
@@ -228,7 +228,7 @@ int list (ZK5Class& store, int type, std::optional<int> category)
 }
 
 //==============================================================================
-void showProgram (ZK5Class& store, int id)
+void showProgram (ObjectStore& store, int id)
 {
     auto& bank = store.programs;
     const auto record = bank.bank.getRecord (id);
@@ -242,7 +242,7 @@ void showProgram (ZK5Class& store, int id)
 
     for (int l = 0; l < program::layerCount (record); ++l)
     {
-        SubObjLayerClass layer;
+        ProgramLayer layer;
         layer.setBlock (bytes::slice (record, program::layerOffset (l), program::LAYER_SIZE));
         const int keymap = layer.getKeymap1();
         const auto name = layer.getName().empty() ? store.keymaps.bank.getName (keymap) : layer.getName();
@@ -266,9 +266,9 @@ void showProgram (ZK5Class& store, int id)
         std::cout << "  parameter " << a.uniqueId << " value " << a.value << " controller " << a.controller << "\n";
 }
 
-void showMulti (ZK5Class& store, int id)
+void showMulti (ObjectStore& store, int id)
 {
-    ObjMultiClass multiObject;
+    MultiEditBuffer multiObject;
     store.multis.loadMulti (id, multiObject);
     std::cout << "Multi " << id << ": " << store.multis.getName (id) << "\n"
               << "Zones: " << multiObject.getZoneCount() << "\n";
@@ -282,7 +282,7 @@ void showMulti (ZK5Class& store, int id)
     std::cout << "Tail: " << multiObject.getTailSize() << " bytes\n";
 }
 
-void showFxChain (ZK5Class& store, int id)
+void showFxChain (ObjectStore& store, int id)
 {
     auto& chains = store.fxChains;
     chains.decodeChain (id);
@@ -306,7 +306,7 @@ void showFxChain (ZK5Class& store, int id)
     }
 }
 
-int show (ZK5Class& store, int type, int id)
+int show (ObjectStore& store, int type, int id)
 {
     const auto& bank = *store.bankOf (type);
     if (! bank.exists (id))
@@ -341,7 +341,7 @@ struct ScratchFolder
 };
 
 /** The ports a receive asked for; only a named port opens the system's MIDI devices. */
-bool openPorts (const Options& o, MIDI_PORTS_Control& ports)
+bool openPorts (const Options& o, MidiPorts& ports)
 {
     if (o.useVirtual)
     {
@@ -357,7 +357,7 @@ bool openPorts (const Options& o, MIDI_PORTS_Control& ports)
 }
 
 /** Runs the engine until it is done, the progress on stderr when that is a terminal. */
-void waitForTransfer (FIFO_Class& transfer, int to)
+void waitForTransfer (TransferEngine& transfer, int to)
 {
     const bool showProgress = isatty (fileno (stderr)) != 0;
     while (transfer.isBusy())
@@ -371,7 +371,7 @@ void waitForTransfer (FIFO_Class& transfer, int to)
 }
 
 /** The engine's account of a run after the line that heads it. */
-void reportDetails (const FIFO_Class& transfer, const std::string& prefix)
+void reportDetails (const TransferEngine& transfer, const std::string& prefix)
 {
     const auto lines = transfer.describeOutcome();
     for (size_t i = 1; i < lines.size(); ++i)
@@ -383,7 +383,7 @@ void reportDetails (const FIFO_Class& transfer, const std::string& prefix)
 struct Session
 {
     ScratchFolder scratch;   // outlives the state that keeps its settings there
-    std::unique_ptr<MidiCntrState> midi;
+    std::unique_ptr<InstrumentState> midi;
     int from = 0, to = 0;
     int failed = 0;
 };
@@ -397,7 +397,7 @@ void open (Session& s, const Options& o, int type, int lowest)
         s.failed = usage();
         return;
     }
-    const int highest = FIFO_Class::highestId (type);
+    const int highest = TransferEngine::highestId (type);
     if (*from < lowest || *to > highest || *from > *to)
     {
         std::cerr << "zk7: no such range of " << objectTypeInfo (type)->cliName << ": " << *from << " to " << *to << " (give " << lowest
@@ -429,7 +429,7 @@ void open (Session& s, const Options& o, int type, int lowest)
         if (o.virtualFaults)
             instrument.setFaults (*o.virtualFaults);
     }
-    s.midi = std::make_unique<MidiCntrState> (std::move (driver), std::make_unique<ZK5Class> (o.library), s.scratch.folder);
+    s.midi = std::make_unique<InstrumentState> (std::move (driver), std::make_unique<ObjectStore> (o.library), s.scratch.folder);
     s.midi->setSavesBanksOnClose (false);
     s.midi->createPorts();
     if (! openPorts (o, *s.midi->getPorts()))
@@ -555,17 +555,17 @@ int checkFavourites (const juce::MemoryBlock& data)
 /** Settings: "^|entry|^" texts; fewer than three make the program start from its defaults. */
 int checkSettings (const juce::MemoryBlock& data)
 {
-    const auto entries = MidiSettings::parse (MidiSettings::textOf (data));
+    const auto entries = SettingsFile::parse (SettingsFile::textOf (data));
     std::cout << "settings, " << data.getSize() << " bytes\n"
-              << "Entries: " << entries.size() << " of " << MidiSettings::ENTRY_COUNT << "\n";
+              << "Entries: " << entries.size() << " of " << SettingsFile::ENTRY_COUNT << "\n";
     if (entries.size() <= 2)
     {
         std::cout << "Malformed: too few entries; the program starts from its default settings\n";
         return 1;
     }
-    if (entries.size() > MidiSettings::ENTRY_COUNT)
+    if (entries.size() > SettingsFile::ENTRY_COUNT)
     {
-        std::cout << "Malformed: the entries after the " << MidiSettings::ENTRY_COUNT << "th are ignored\n";
+        std::cout << "Malformed: the entries after the " << SettingsFile::ENTRY_COUNT << "th are ignored\n";
         return 1;
     }
     return 0;
@@ -848,7 +848,7 @@ int importSyx (const Options& o)
 }
 
 /** The object's versions, or what changed between two of them (or one and the object now). */
-int historyOf (ZK5Class& store, const Options& o, int type, int id)
+int historyOf (ObjectStore& store, const Options& o, int type, int id)
 {
     const auto versions = store.history.versionsOf (type, id);
     const std::string object = std::string (objectTypeInfo (type)->cliName) + " " + std::to_string (id);
@@ -876,7 +876,7 @@ int historyOf (ZK5Class& store, const Options& o, int type, int id)
 }
 
 /** A kept version back into the library bank; the object it replaces is kept in turn. */
-int restoreObject (ZK5Class& store, const Options& o, int type, int id)
+int restoreObject (ObjectStore& store, const Options& o, int type, int id)
 {
     const auto count = store.history.versionsOf (type, id).size();
     if (! o.version || *o.version < 1 || *o.version > (int) count)
