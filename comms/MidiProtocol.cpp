@@ -100,7 +100,7 @@ Bytes selectChannel (int channel)
 
 std::vector<ControllerValue> parameterChange (const ParamAddress& address, int value)
 {
-    const int offset = std::clamp (value, -8192, 8191) + 8192;
+    const int offset = std::clamp (value, SMALLEST_PARAMETER_VALUE, LARGEST_PARAMETER_VALUE) + 8192;
     // clang-format off
     return { { 110, address.level & 0x7F },
              { 111, address.unit & 0x7F },

@@ -80,8 +80,11 @@ Bytes globalValue (int value);
 /** Makes a channel (0..15) the instrument's selected channel. */
 Bytes selectChannel (int channel);
 
+/** The values a parameter change carries: value + 8192 in two 7-bit controllers. */
+constexpr int SMALLEST_PARAMETER_VALUE = -8192, LARGEST_PARAMETER_VALUE = 8191;
+
 /** The seven controllers 110..114, 118, 119 that change one parameter.
-    The value is clamped to the signed 14-bit range. */
+    The value is clamped to the signed 14-bit range: no control offers one outside it. */
 std::vector<ControllerValue> parameterChange (const ParamAddress& address, int value);
 
 /** The instrument's commands on a multi's zones. */

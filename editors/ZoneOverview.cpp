@@ -1,5 +1,6 @@
 #include "editors/ZoneOverview.h"
 #include "comms/ObjectStore.h"
+#include "model/MultiParams.h"
 #include "widgets/Palette.h"
 
 namespace
@@ -21,7 +22,8 @@ ZoneOverview::Row::Row (InstrumentState& s, int zone, bool selectionMode)
       status (&s)
 {
     const float y = (float) (TOP + ROW_PITCH * zone);
-    configure (program, zone, PROGRAM, "Program Assign", 0, 8191, 2100, 14, ParameterControl::SELECTOR_FIELD, { 25, y + 1, 140, 22 }, selectionMode);
+    configure (program, zone, PROGRAM, "Program Assign", 0, 8191, 2100, multi::param::ZONE_PROGRAM, ParameterControl::SELECTOR_FIELD, { 25, y + 1, 140, 22 },
+               selectionMode);
     configure (low, zone, KEY_LOW, "Key Zone Low", 0, 127, 777, 15, ParameterControl::SMALL_BOX, { 168, y + 1, 36, 18 }, selectionMode);
     configure (high, zone, KEY_HIGH, "Key Zone High", 0, 127, 777, 16, ParameterControl::SMALL_BOX, { 552, y + 1, 36, 18 }, selectionMode);
     configure (status, zone, STATUS, "Status", 1, 2, 327, 0, ParameterControl::FIELD, { -100, y + 1, 80, 18 }, selectionMode);

@@ -1,4 +1,5 @@
 #include "model/MultiObjects.h"
+#include "model/AnnounceNow.h"
 #include "model/ArpData.h"
 
 int MultiCommonPart::getZoneCount() const
@@ -69,13 +70,8 @@ int MultiEditBuffer::getTailSize() const
 
 void MultiEditBuffer::announce (int status)
 {
-    // The parts of a multi arrive back to back; an asynchronous message would fold
-    // them into one and its listeners would see only the last changeStatus.
     changeStatus = status;
-    if (juce::MessageManager::existsAndIsCurrentThread())
-        sendSynchronousChangeMessage();
-    else
-        sendChangeMessage();
+    announceNow (*this);
 }
 
 void MultiEditBuffer::setNamePart (const Bytes& nameBytes, const Bytes& partBytes)

@@ -61,6 +61,13 @@ bool writeZoneField (Bytes& zoneBlock, bool fullLayout, const Field& field, int 
 bool applyToRecord (Bytes& record, const protocol::ParamAddress& address, int value);
 /** The value a multi record holds for an address; nothing where applyToRecord would change nothing. */
 std::optional<int> readFromRecord (const Bytes& record, const protocol::ParamAddress& address);
+/** The parameter number of a zone's program (level 5, the zone block). */
+constexpr int ZONE_PROGRAM = 14;
+/** The program a zone of a whole record plays; nothing for a zone the record does not hold. */
+inline std::optional<int> zoneProgram (const Bytes& record, int zone)
+{
+    return readFromRecord (record, { ZONE, zone, ZONE_BLOCK, 0, ZONE_PROGRAM });
+}
 
 /** A zone's arpeggiator in a whole record: its text block, and where that starts. */
 struct ZoneArpeggiator

@@ -1,4 +1,5 @@
 #include "model/ProgramObjects.h"
+#include "model/AnnounceNow.h"
 
 ProgramEditBuffer::ProgramEditBuffer()
 {
@@ -49,7 +50,7 @@ void ProgramEditBuffer::setFxChains (const std::array<int, 3>& chains)
 void ProgramEditBuffer::announce (int status)
 {
     changeStatus = status;
-    sendChangeMessage();
+    announceNow (*this);
 }
 
 void ProgramEditBuffer::setLayer (int layer, const Bytes& block)

@@ -131,6 +131,16 @@ ChannelMixer::ChannelMixer (ArrangementProcessor& p)
     {
         header.slot (i).addChangeListener (this);
         strips[(size_t) i] = std::make_unique<MixerStrip> (i, *this);
+        // A box shows what its slot holds, which may lie outside the strip's own range
+        // (chains above 2048): a step goes on from there, never jumps into the strip's range.
+        for (int k = 0; k < MixerStrip::CONTROL_COUNT; ++k)
+            if (const int slot = slots::channelSlot (i, k); isFxChainField (k) && midi.getSlots().exists (slot))
+            {
+                const auto& info = midi.getSlots().info (slot);
+                const auto& c = stripControls[k];
+                strips[(size_t) i]->control (k).setSlotRange (std::min (info.minimum, c.min),
+                                                              std::min (std::max (info.maximum, c.max), protocol::LARGEST_PARAMETER_VALUE));
+            }
         addAndMakeVisible (*strips[(size_t) i]);
     }
     header.toFront (false);   // strips scrolled up pass under it

@@ -31,8 +31,8 @@ void SlotControl::configure (int id, const juce::String& newLabel, int x, int y,
 {
     controlId = id;
     label = newLabel;
-    min = newMin;
-    max = newMax;
+    min = lowest = newMin;
+    max = highest = newMax;
     style = newStyle;
     value = min - 1;
     setBounds (x, y, width, height);
@@ -45,9 +45,15 @@ void SlotControl::setIds (int id, int newGroup, int newSub)
     sub = newSub;
 }
 
+void SlotControl::setSlotRange (int newLowest, int newHighest)
+{
+    lowest = newLowest;
+    highest = newHighest;
+}
+
 void SlotControl::setValue (int v, const juce::String& newText)
 {
-    value = juce::jlimit (min, max, v);
+    value = juce::jlimit (lowest, highest, v);
     text = newText;
     if (style == NAME)
         setTooltip (text);   // a long FX chain name shows in full on hover
@@ -181,7 +187,10 @@ void SlotControl::mouseWheelMove (const juce::MouseEvent&, const juce::MouseWhee
 {
     if (wheel.deltaY == 0.0f)
         return;
-    changeTo (value + (wheel.deltaY > 0 ? 1 : -1));
+    // One step from the value shown, which may lie outside the control's own range.
+    const int next = juce::jlimit (lowest, highest, value + (wheel.deltaY > 0 ? 1 : -1));
+    if (next != value)
+        setValue (next, juce::String (next));
     report (STEPPED);
 }
 

@@ -50,6 +50,10 @@ public:
     void configure (int controlId, const juce::String& label, int x, int y, int width, int height, int min, int max, int style);
     void setIds (int controlId, int group, int sub);
     void addListener (SlotControlListener* listener) { listeners.add (listener); }
+    /** The values the bound slot takes, when wider than the control's own range (an FX chain
+        box shows chains above the strip's 2048): such a value is shown as it is, and a wheel
+        step moves from it by one. */
+    void setSlotRange (int lowest, int highest);
     void setValue (int v, const juce::String& text);
     int getValue() const { return value; }
 
@@ -89,6 +93,7 @@ private:
     int controlId = 0, group = 0, sub = 0;
     int value = -9;
     int min = 0, max = 127;
+    int lowest = 0, highest = 127;   // the slot's range, at least the control's
     int style = FIELD;
     juce::String label, text;
     int frame = 0;

@@ -14,7 +14,9 @@ void ParameterControl::setup (int newFieldId, const juce::String& newLabel, int 
     fieldId = newFieldId;
     label = newLabel;
     min = newMin;
-    max = newMax;
+    // A value no parameter change can carry is never offered (FX chain rows go to 8192,
+    // which no object ID reaches).
+    max = std::min (newMax, protocol::LARGEST_PARAMETER_VALUE);
     displayCode = newDisplayCode;
     value = min;
 }

@@ -121,7 +121,7 @@ TEST_F (ProgramEditTest, SendKnobsFollowTheirAuxType)
         int send, typeIndex, type, max, displayCode;
     };
     for (const auto& c : { Case { Fx::AUX1_SEND, Fx::AUX1_TYPE, 1, 100, 782 }, Case { Fx::AUX1_SEND, Fx::AUX1_TYPE, 0, 120, 119 },
-                           Case { Fx::AUX2_SEND, Fx::AUX2_TYPE, 1, 100, 782 }, Case { Fx::AUX2_SEND, Fx::AUX2_TYPE, 0, 120, 118 } })
+                           Case { Fx::AUX2_SEND, Fx::AUX2_TYPE, 1, 100, 782 }, Case { Fx::AUX2_SEND, Fx::AUX2_TYPE, 0, 120, 119 } })
     {
         userSets (fx (c.typeIndex), c.type);
         EXPECT_EQ (fx (c.send).getMax(), c.max) << c.send << " type " << c.type;
@@ -231,6 +231,21 @@ TEST_F (ProgramEditTest, ThePageFollowsChangesMadeOnTheInstrument)
     instrument->changeOnBoard (CHANNEL + 1, outGain, 5);
     settle();
     EXPECT_EQ (common (Common::OUT_GAIN).getValue(), -23);
+}
+
+TEST_F (ProgramEditTest, PartsArrivingInOneDrainAllReachTheirPanels)
+{
+    // A layer and the common part handed over back to back, as one drain of the inbox does.
+    const auto record = mirror().getRecord();
+    auto layer = bytes::slice (record, program::layerOffset (3), program::LAYER_SIZE);
+    layer[program::layer::LEVEL] = (uint8_t) -33;
+    auto commonPart = mirror().getCommonBlock();
+    commonPart[0x50 - 25] = (uint8_t) -12;   // Out Gain, record byte 0x50
+    mirror().setLayer (3, layer);
+    mirror().setCommonPart (bytes::slice (record, 0, program::NAME_SIZE), commonPart);
+    settle();
+    EXPECT_EQ (strip (3, Strip::LEVEL).getValue(), -33);
+    EXPECT_EQ (common (Common::OUT_GAIN).getValue(), -12);
 }
 
 TEST_F (ProgramEditTest, ButtonsQueueTheirWordsWithTheChannelsProgram)

@@ -149,6 +149,25 @@ TEST_F (MixerTest, WheelOverInsertStepsTheChainAndChoosesTheChannel)
     EXPECT_EQ (command::target (commands[0]), 16 * slots::INSERT_FX_CHAIN + 6);
 }
 
+TEST_F (MixerTest, AWheelStepOnAChainAboveTheStripsRangeMovesOnFromItNeverJumpsIntoTheRange)
+{
+    // The strip offers 1..2048; the library's chains go to 8191, the highest ID a parameter
+    // change carries (the slot's 8192 cannot be sent).
+    const int slot = slots::channelSlot (0, slots::AUX1_FX_CHAIN);
+    auto& aux1 = mixer->strip (0).control (slots::AUX1_FX_CHAIN);
+    for (const auto& [shown, notch, sent] : { std::tuple { 2697, 1.0f, 2698 }, std::tuple { 2697, -1.0f, 2696 }, std::tuple { 8191, 1.0f, 8191 } })
+    {
+        midi().setValue (slot, shown, false);
+        mixer->showValue (slot, shown);
+        ASSERT_EQ (aux1.getValue(), shown);
+        aux1.mouseWheelMove (press (aux1, 10, 10), wheel (notch));
+        settle();
+        EXPECT_EQ (midi().getValue (slot), sent) << shown << " " << notch;
+        EXPECT_EQ (instrument->getParameter (0, 1, 0, 5, 1, 1), sent) << shown << " " << notch;   // aux 1 FX chain: 1/0/5/1/1
+        EXPECT_EQ (aux1.getValue(), sent);
+    }
+}
+
 TEST_F (MixerTest, HeaderClickChoosesItsChannel)
 {
     auto& slot = mixer->getHeader().slot (9);

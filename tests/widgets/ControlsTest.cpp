@@ -47,6 +47,23 @@ TEST_F (ParameterControlTest, ValuesAreClampedAndRepeatsChangeNothing)
     EXPECT_TRUE (wire->take().empty());
 }
 
+TEST_F (ParameterControlTest, AnFxChainRowTo8192OffersOnlyWhatAParameterChangeCarries)
+{
+    // 8192 + 8192 does not fit two 7-bit controllers: the control stops at 8191, and what it shows is what is sent.
+    auto c = std::make_unique<ParameterControl> (&midi());
+    c->setup (84, "Insert FX", 0, 8192, 2200);
+    c->setAddress (1, 122, 2, 0, 5, 0, 1);   // the insert FX chain, 1/0/5/0/1
+    c->setKindAndBounds (ParameterControl::FIELD, 0, 0, 160, 38);
+    EXPECT_EQ (c->getMax(), 8191);
+    c->setValue (8192, true, true);
+    EXPECT_EQ (c->getValue(), 8191);
+    // Controllers 110..114 the address, 118 and 119 (8191 + 8192) >> 7 and & 127.
+    const std::vector<protocol::Bytes> sent {
+        cc (3, 110, 1), cc (3, 111, 0), cc (3, 112, 5), cc (3, 113, 0), cc (3, 114, 1), cc (3, 118, 127), cc (3, 119, 127)
+    };
+    EXPECT_EQ (wire->take(), sent);
+}
+
 TEST_F (ParameterControlTest, AUserChangeSendsOneParameterRunAndReportsIt)
 {
     auto c = control (ParameterControl::KNOB, 0, 127, 70, 82);
