@@ -61,6 +61,7 @@ MainComponent::MainComponent (ArrangementProcessor* p)
     }
     lightModeButtons();
     setSize (1024, 798);
+    tellAboutDamagedFiles();
     midi.addStateListener (this);
 
     // What was queued before we listened (the OFF-LINE of the identity request) is shown at once.
@@ -698,12 +699,10 @@ void MainComponent::showEditMarks()
         multiEditor->showEditMark();
 }
 
-void MainComponent::askBeforeEditsGo (int which, std::function<void()> proceed, std::function<void()> cancelled)
+void MainComponent::ask (const juce::String& text, const juce::StringArray& answers, std::function<void (int)> onAnswer)
 {
-    if (! midi.hasUnsavedEdits (which))
-        return proceed();
-    question = std::make_unique<Question> (midi.unsavedEditsText (which), juce::StringArray (juce::String::fromUTF8 ("WRITE\xe2\x80\xa6"), "DISCARD", "CANCEL"),
-                                           [this, which, proceed, cancelled] (int answer)
+    question = std::make_unique<Question> (text, answers,
+                                           [this, onAnswer] (int answer)
                                            {
                                                // Gone after this click is over, unless another question took its place.
                                                juce::MessageManager::callAsync (
@@ -713,16 +712,33 @@ void MainComponent::askBeforeEditsGo (int which, std::function<void()> proceed, 
                                                            safe->question.reset();
                                                    });
                                                question->setVisible (false);
-                                               if (answer == DISCARD)
-                                                   return proceed();
-                                               if (cancelled)
-                                                   cancelled();
-                                               if (answer == WRITE_FIRST)
-                                                   showWriteDialogFor (which);
+                                               onAnswer (answer);
                                            });
     addAndMakeVisible (*question);
     question->setBounds (getLocalBounds());
     question->toFront (false);
+}
+
+void MainComponent::askBeforeEditsGo (int which, std::function<void()> proceed, std::function<void()> cancelled)
+{
+    if (! midi.hasUnsavedEdits (which))
+        return proceed();
+    ask (midi.unsavedEditsText (which), juce::StringArray (juce::String::fromUTF8 ("WRITE\xe2\x80\xa6"), "DISCARD", "CANCEL"),
+         [this, which, proceed, cancelled] (int answer)
+         {
+             if (answer == DISCARD)
+                 return proceed();
+             if (cancelled)
+                 cancelled();
+             if (answer == WRITE_FIRST)
+                 showWriteDialogFor (which);
+         });
+}
+
+void MainComponent::tellAboutDamagedFiles()
+{
+    if (const auto text = midi.getStore().describeFileTroubles(); text.isNotEmpty())
+        ask (text, { "OK" }, [] (int) {});
 }
 
 void MainComponent::showWriteDialogFor (int which)
@@ -754,7 +770,7 @@ void MainComponent::playStored (int kind, int channel, int id)
 bool MainComponent::closeTopOverlay()
 {
     if (question != nullptr && question->isVisible())
-        question->getAnswer (CANCEL_QUESTION).click();
+        question->getAnswer (question->getAnswerCount() - 1).click();   // CANCEL, or a notice's OK
     else if (writeDialog != nullptr)
         writeDialog->escape();
     else if (midiSetup != nullptr)

@@ -166,6 +166,11 @@ public:
     void askBeforeQuit (std::function<void()> quit);
 
 private:
+    /** Shows the question over the whole window; it goes once answered. */
+    void ask (const juce::String& text, const juce::StringArray& answers, std::function<void (int)> onAnswer);
+    /** At start, says which library files could not be read whole and where they are kept. */
+    void tellAboutDamagedFiles();
+
     /** The pages and overlays, one row each in the page table. The question is not among them:
         it answers through its callback and no other page hides it. */
     // clang-format off

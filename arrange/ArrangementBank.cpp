@@ -131,6 +131,11 @@ bool arrangementstate::startsWith (const void* data, int size, const char* tag)
     return data != nullptr && size >= length && std::memcmp (data, tag, (size_t) length) == 0;
 }
 
+bool arrangementstate::isWholeBankBlock (const void* data, size_t size)
+{
+    return size == (size_t) BANK_BLOCK_SIZE && startsWith (data, (int) size, BANK_TAG);
+}
+
 //==============================================================================
 ArrangementRecord ArrangementBank::getRecord (int index) const
 {

@@ -27,6 +27,9 @@ constexpr int SINGLE_BLOCK_SIZE = SINGLE_HEADER_SIZE + ARRANGEMENT_RECORD_SIZE;
 
 /** The data holds at least the tag's bytes, and they are the tag. */
 bool startsWith (const void* data, int size, const char* tag);
+/** The data is one bank block, whole: its tag, and the 64 records with nothing after them.
+    A preset bank file that is anything else is kept aside before it is written over. */
+bool isWholeBankBlock (const void* data, size_t size);
 }
 
 /** One 300-byte arrangement: name, sixteen channel programs, the multi, the

@@ -175,7 +175,12 @@ bool libraryIsWhole (const juce::MemoryBlock& content)
         return false;
     size_t size = LENGTH_BYTES;
     for (const auto& entry : *entries)
+    {
+        // An entry the reader would leave out is as lost as one cut off.
+        if (! recordOfSingleBlock (entryState (entry)))
+            return false;
         size += LENGTH_BYTES + entry.getSize();
+    }
     return size == content.getSize();
 }
 

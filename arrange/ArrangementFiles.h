@@ -44,7 +44,8 @@ juce::MemoryBlock encodeLibrary (const Library& entries);
 /** The entries of a library file: nothing when it is too short or counts no entry;
     a count or a length that points past the end stops at the last whole entry. */
 std::optional<Library> decodeLibrary (const juce::MemoryBlock& content);
-/** Every entry the library's count announces is there whole, and nothing follows them. */
+/** Every entry the library's count announces is there whole and carries a whole
+    arrangement, and nothing follows them. */
 bool libraryIsWhole (const juce::MemoryBlock& content);
 
 //==============================================================================

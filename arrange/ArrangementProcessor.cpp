@@ -24,10 +24,11 @@ ArrangementProcessor::~ArrangementProcessor()
 void ArrangementProcessor::loadPresetBank()
 {
     const auto data = library::readWhole (presetBankFile, library::ARRANGEMENTS_CAP);
-    // A file that is there but does not open as a preset bank may be one with a damaged
-    // head: like one too large to read, it goes aside before the first write.
+    // A file that is there but is not one whole bank block (a damaged head, cut short, with
+    // something after it) may still hold the player's arrangements: like one too large to
+    // read, it goes aside before the first write.
     presetBankUnreadable = ! library::whyUnreadable (presetBankFile, library::ARRANGEMENTS_CAP).empty()
-                           || (data.getSize() > 0 && ! arrangementstate::startsWith (data.getData(), (int) data.getSize(), arrangementstate::BANK_TAG));
+                           || (data.getSize() > 0 && ! arrangementstate::isWholeBankBlock (data.getData(), data.getSize()));
     setStateInformation (data.getData(), (int) data.getSize());
 
     // A missing, foreign or short file still leaves all 64 arrangements.

@@ -38,16 +38,17 @@ BankIndex* ObjectStore::bankOf (int typeCode)
 bool ObjectStore::replaceObject (int typeCode, int id, const Bytes& record, history::Reason reason)
 {
     auto* bank = bankOf (typeCode);
-    if (bank == nullptr || ! bank->hasRecord (id))
+    if (bank == nullptr)
         return false;
-    if (keepsHistory && bank->exists (id))
-        if (auto previous = bank->getRecord (id); previous != record)
-        {
-            // Every editor keeps what it replaces itself; the lock keeps two from rewriting one history file at once.
-            const library::SaveLock lock (folder);
-            history.keep (typeCode, id, previous, reason);
-        }
-    bank->replaceRecord (id, record);
+    const auto previous = bank->getRecord (id);
+    if (! bank->replaceRecord (id, record))
+        return false;
+    if (keepsHistory && ! previous.empty() && previous != record)
+    {
+        // Every editor keeps what it replaces itself; the lock keeps two from rewriting one history file at once.
+        const library::SaveLock lock (folder);
+        history.keep (typeCode, id, previous, reason);
+    }
     unsaved[typeCode][id] = reason;
     return true;
 }
@@ -76,13 +77,31 @@ juce::File ObjectStore::bankFile (int typeCode) const
 
 namespace
 {
-/** Why a bank that does not end with its closer was not read whole. */
-std::string troubleOfUnclosed (const BankIndex& bank)
+/** Why a bank was not read whole, before it was rebuilt from its whole records. */
+std::string troubleOf (const BankIndex::Damage& damage)
 {
-    if (const auto after = bank.bytesAfterCloser(); after > 0)
-        return "it goes on for " + juce::File::descriptionOfSizeInBytes ((juce::int64) after).toStdString() + " after its end";
-    return bank.hasRecord (1) ? "it is cut short" : "it is not a bank of this kind";
+    if (damage.foreign)
+        return "it is not a bank of this kind";
+    if (damage.bytesAfterCloser > 0)
+        return "it goes on for " + juce::File::descriptionOfSizeInBytes ((juce::int64) damage.bytesAfterCloser).toStdString() + " after its end";
+    if (damage.unclosed)
+        return "it is cut short";
+    return (damage.ids.size() == 1 ? "record " : "records ") + objectid::rangesText (damage.ids) + (damage.ids.size() == 1 ? " is" : " are") + " damaged";
 }
+}
+
+juce::String ObjectStore::describeFileTroubles() const
+{
+    juce::StringArray lines;
+    for (const auto& [type, trouble] : fileTroubles)
+    {
+        const auto file = bankFile (type);
+        lines.add ("The bank file " + file.getFileName() + " (" + objectTypeInfo (type)->cliName + ") could not be read whole: " + juce::String (trouble.why)
+                   + ". " + (trouble.factoryInstead ? "The factory bank is loaded in its place." : "Every whole record in it is loaded.")
+                   + " The file as it was is kept in " + file.getParentDirectory().getFullPathName() + " as \"" + file.getFileNameWithoutExtension()
+                   + " (unreadable ...)" + file.getFileExtension() + "\" before anything is written there.");
+    }
+    return lines.joinIntoString ("\n");
 }
 
 void ObjectStore::loadBanks()
@@ -95,14 +114,15 @@ void ObjectStore::loadBanks()
         const auto file = bankFile (type);
         // Taken before the read: a write by another editor in between only costs a reload.
         stamps[type] = library::FileStamp::of (file);
-        bank.build (type, startupBank (type, folder), objectTypeInfo (type)->maxId);
         if (const auto why = library::whyUnreadable (file, library::BANK_CAP); ! why.empty())
-            fileTroubles[type] = { why, true };
-        else if (file.getSize() > 0 && ! bank.endsWithCloser())
         {
-            fileTroubles[type] = { troubleOfUnclosed (bank), false };
-            bank.build (type, bank.wholeRecordsStream(), objectTypeInfo (type)->maxId);   // what was whole, in a whole bank
+            bank.build (type, startupBank (type, folder), objectTypeInfo (type)->maxId);
+            fileTroubles[type] = { why, true };
+            continue;
         }
+        // What was whole, in a whole bank; the file itself goes aside at the next save.
+        if (const auto damage = bank.buildWhole (type, startupBank (type, folder), objectTypeInfo (type)->maxId); damage.any())
+            fileTroubles[type] = { troubleOf (damage), false };
     }
 }
 
@@ -153,7 +173,7 @@ bool ObjectStore::takeDiskBank (int type)
     BankIndex disk;
     disk.build (type, Bytes (static_cast<const uint8_t*> (data.getData()), static_cast<const uint8_t*> (data.getData()) + data.getSize()),
                 objectTypeInfo (type)->maxId);
-    if (! disk.endsWithCloser())
+    if (disk.findDamage().any())
         return false;
     for (const auto& [id, reason] : unsaved[type])
     {

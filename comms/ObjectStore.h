@@ -114,6 +114,9 @@ public:
     /** The banks whose file was there but could not be read whole. Their file is
         kept aside, never overwritten, before a new one is written in its place. */
     const std::map<int, FileTrouble>& getFileTroubles() const { return fileTroubles; }
+    /** The troubles as a player reads them, one sentence per file: which file, what is
+        wrong with it, what was loaded instead and where the file as it was is kept. */
+    juce::String describeFileTroubles() const;
     juce::File bankFile (int typeCode) const;
 
 private:

@@ -80,6 +80,9 @@ void TransferEngine::begin (std::vector<Job> list, int transferMode)
     storedCount = retryCount = droppedCount = damagedCount = 0;
     skipped.clear();
     empty.clear();
+    readOnce.clear();
+    damageSeen = false;
+    recheckFrom = SIZE_MAX;
     anyAnswer = false;
     silentIds = 0;
     jobIndex = idIndex = 0;
@@ -113,6 +116,10 @@ void TransferEngine::startId()
     name.clear();
     answered = troubled = refusedOnce = false;
     reads = 0;
+    // What was stored counts as one read: one more that agrees with it verifies it.
+    if (rechecking())
+        if (const auto* bank = destination != nullptr ? destination (type) : banks (type); bank != nullptr && bank->exists (currentId))
+            earlierReads.push_back (bank->getRecord (currentId));
     requestInfo();
 }
 
@@ -138,6 +145,7 @@ void TransferEngine::send (const protocol::Bytes& request, size_t replyBytes)
 {
     lastRequest = request;
     attempts = 0;
+    foreignRefusal = { -1, -1 };
     expectedBytes = request.size() + replyBytes;
     firstSentAt = now();
     deadline = firstSentAt + timing.waitMs (expectedBytes);
@@ -211,7 +219,19 @@ void TransferEngine::stopAnswerless()
 
 void TransferEngine::notReceived()
 {
-    skipped[type].push_back (currentId);
+    // A read again that fails leaves the object stored as it was, and not verified.
+    if (! rechecking())
+        skipped[type].push_back (currentId);
+}
+
+bool TransferEngine::startRecheck()
+{
+    if (! damageSeen || recheckFrom != SIZE_MAX || readOnce.empty())
+        return false;
+    recheckFrom = jobs.size();
+    for (const auto& [t, ids] : readOnce)
+        jobs.push_back ({ t, ids });
+    return true;
 }
 
 void TransferEngine::nextId()
@@ -225,7 +245,7 @@ void TransferEngine::nextId()
     if (++idIndex >= job().ids.size())
     {
         idIndex = 0;
-        if (++jobIndex >= jobs.size())
+        if (++jobIndex >= jobs.size() && ! startRecheck())
         {
             finishTransfer();
             return;
@@ -260,14 +280,16 @@ void TransferEngine::handleInboxMessage (const protocol::Bytes& message)
     }
     // A late answer to a request already repeated, a second answer to one, or a reply
     // for another object must never be taken for the answer the engine waits for.
-    if (! answersWaitingRequest (*m))
+    if (isForeignRefusalSeenFirst (*m) || ! answersWaitingRequest (*m))
     {
         ++droppedCount;
         return;
     }
     answered = true;
     silentIds = 0;
-    if (m->sub != protocol::SUB_NEGATIVE)
+    // Only a reply to a request sent once, in time, tells the wire's rate: after a repeat
+    // nobody knows which send it answers, and the wait before the repeat was no wire time.
+    if (m->sub != protocol::SUB_NEGATIVE && attempts == 0 && now() <= deadline)
         timing.measured (expectedBytes, now() - firstSentAt);
 
     switch (m->sub)
@@ -278,11 +300,28 @@ void TransferEngine::handleInboxMessage (const protocol::Bytes& message)
     }
 }
 
+bool TransferEngine::isForeignRefusalSeenFirst (const protocol::ObjectMessage& m)
+{
+    // The layout of a refusal is not known for sure: what stands where type and ID would be
+    // may be something else. One that names another ID of this run is a late refusal of it,
+    // always dropped. One that names anything else is dropped once; the same again, while
+    // the request waits, is the answer to it.
+    if (m.sub != protocol::SUB_NEGATIVE || waiting == Waiting::nothing || m.id < 0 || (m.type == type && m.id == currentId))
+        return false;
+    if (m.type == type && std::find (job().ids.begin(), job().ids.end(), m.id) != job().ids.end())
+        return true;
+    const auto named = std::make_pair (m.type, m.id);
+    if (named == foreignRefusal)
+        return false;
+    foreignRefusal = named;
+    refusedOnce = true;   // heard once: when it comes again it is the answer, not a doubt
+    return true;
+}
+
 bool TransferEngine::answersWaitingRequest (const protocol::ObjectMessage& m) const
 {
-    // A negative reply too short to name an ID can only answer the request that is waiting.
     if (m.sub == protocol::SUB_NEGATIVE)
-        return waiting != Waiting::nothing && (m.id < 0 || (m.type == type && m.id == currentId));
+        return waiting != Waiting::nothing;
     if (m.type != type || m.id != currentId)
         return false;
     if (m.sub == protocol::SUB_INFO)
@@ -305,6 +344,7 @@ void TransferEngine::onDamaged()
     // Cut short, or a byte of 0x80 or more inside: the wire spoiled the answer. Ask again now
     // rather than wait out the time the spoiled answer already took.
     ++damagedCount;
+    damageSeen = true;
     answered = true;
     if (waiting != Waiting::nothing)
         askAgain();
@@ -365,6 +405,7 @@ void TransferEngine::onWhole()
     // would keep bytes read in the wrong place.
     if (total <= 0 || std::abs ((int) accumulation.size() - total) > 1 || ! bodyFollowsName())
     {
+        damageSeen = true;
         if (! readAgain())
         {
             notReceived();
@@ -376,7 +417,7 @@ void TransferEngine::onWhole()
     if (type != typeAlg && accumulation.size() >= 20)
         std::copy (name.begin(), name.begin() + 20, accumulation.begin());
 
-    if (verify && std::find (earlierReads.begin(), earlierReads.end(), accumulation) == earlierReads.end())
+    if (readsTwice() && std::find (earlierReads.begin(), earlierReads.end(), accumulation) == earlierReads.end())
     {
         // The first read, or one that agrees with none before it: read once more. Two reads
         // that agree are what the instrument holds; damage never strikes twice alike.
@@ -391,26 +432,33 @@ void TransferEngine::onWhole()
         }
         return;
     }
-    storeObject();
+    storeObject (readsTwice());
     nextId();
 }
 
-void TransferEngine::storeObject()
+void TransferEngine::storeObject (bool agreed)
 {
     auto* bank = destination != nullptr ? destination (type) : banks (type);
-    if (bank == nullptr || ! bank->hasRecord (currentId))
+    // Into a scratch bank no library object is replaced; into the library, every replaced one
+    // is kept. Neither takes an ID whose record is missing or damaged.
+    const bool stored = bank != nullptr && bank->hasRecord (currentId)
+                        && (destination != nullptr ? bank->replaceRecord (currentId, accumulation) : replace (type, currentId, accumulation, reason));
+    if (! stored)
     {
         notReceived();
         return;
     }
-    if (destination != nullptr)
-        bank->replaceRecord (currentId, accumulation);   // a scratch bank: no library object is replaced
-    else if (! replace (type, currentId, accumulation, reason))
+    auto& once = readOnce[type];
+    if (rechecking())
+        once.erase (std::remove (once.begin(), once.end(), currentId), once.end());
+    else
     {
-        notReceived();
-        return;
+        ++storedCount;
+        if (! agreed)
+            once.push_back (currentId);
     }
-    ++storedCount;
+    if (once.empty())
+        readOnce.erase (type);
 }
 
 //==============================================================================
@@ -429,25 +477,11 @@ std::vector<int> TransferEngine::getEmptyIds (int typeCode) const
 std::vector<TransferEngine::Job> TransferEngine::failedJobs() const
 {
     std::vector<Job> list;
-    // In the order the run asked for them.
-    for (const auto& j : jobs)
-        if (const auto found = skipped.find (j.type); found != skipped.end() && ! found->second.empty())
-            list.push_back ({ j.type, found->second });
+    // In the order the run asked for them (the reads again come after, and are never skipped).
+    for (size_t j = 0; j < std::min (jobs.size(), recheckFrom); ++j)
+        if (const auto found = skipped.find (jobs[j].type); found != skipped.end() && ! found->second.empty())
+            list.push_back ({ jobs[j].type, found->second });
     return list;
-}
-
-std::string TransferEngine::idRanges (const std::vector<int>& ids)
-{
-    std::string text;
-    for (size_t i = 0; i < ids.size();)
-    {
-        size_t j = i;
-        while (j + 1 < ids.size() && ids[j + 1] == ids[j] + 1)
-            ++j;
-        text += (text.empty() ? "" : ", ") + std::to_string (ids[i]) + (j > i ? "\u2013" + std::to_string (ids[j]) : "");
-        i = j + 1;
-    }
-    return text;
 }
 
 std::vector<std::string> TransferEngine::describeOutcome() const
@@ -462,7 +496,7 @@ std::vector<std::string> TransferEngine::describeOutcome() const
         {
             if (ids.empty())
                 continue;
-            text += (text.empty() ? "" : "; ") + (severalTypes ? objectTypeName (t) + " " : std::string()) + idRanges (ids);
+            text += (text.empty() ? "" : "; ") + (severalTypes ? objectTypeName (t) + " " : std::string()) + objectid::rangesText (ids);
             n += ids.size();
         }
         return text.empty() ? text : text + " (" + count (n, "ID", "IDs") + ").";
@@ -473,6 +507,8 @@ std::vector<std::string> TransferEngine::describeOutcome() const
         lines.push_back ("Empty on the instrument: " + text);
     if (const auto text = listed (skipped); ! text.empty())
         lines.push_back ("Not received: " + text);
+    if (storedCount > 0)
+        lines.push_back (describeVerification());
     if (retryCount > 0 || damagedCount > 0)
         lines.push_back ("Asked again " + count ((size_t) retryCount, "time", "times")
                          + (damagedCount > 0 ? "; " + count ((size_t) damagedCount, "damaged reply", "damaged replies") + " refused." : "."));
@@ -486,6 +522,23 @@ std::vector<std::string> TransferEngine::describeOutcome() const
     if (! failure.empty())
         lines.push_back (failure);
     return lines;
+}
+
+std::string TransferEngine::describeVerification() const
+{
+    size_t once = 0;
+    for (const auto& [t, ids] : readOnce)
+        once += ids.size();
+    if (! readsTwice())
+        return "Read once each: no reply was damaged.";
+    const auto why = verify ? std::string() : std::string ("The cable damaged replies, so ");
+    if (once == 0)
+        return why + (why.empty() ? "Every" : "every") + " object was read until two reads agreed.";
+    std::string ids;
+    for (const auto& [t, list] : readOnce)
+        ids += (ids.empty() ? "" : "; ") + (readOnce.size() > 1 ? objectTypeName (t) + " " : std::string()) + objectid::rangesText (list);
+    return why + (why.empty() ? "Verified " : "verified ") + std::to_string ((size_t) storedCount - once) + " of " + std::to_string (storedCount)
+           + "; read once, not verified: " + ids + ".";
 }
 
 std::string TransferEngine::getStatusText() const

@@ -7,6 +7,7 @@
 
 #include <juce_events/juce_events.h>
 
+#include <cstdint>
 #include <functional>
 #include <map>
 
@@ -20,7 +21,12 @@
     answers the request that waits (type, ID, kind and offset), asks again at
     once for a reply that arrived damaged, and repeats a request that stays
     unanswered a few times before the ID counts as not received. Five IDs in a
-    row with no answer at all end the transfer: the cable is gone. */
+    row with no answer at all end the transfer: the cable is gone.
+
+    Damage that keeps the bytes inside the 7-bit range cannot be seen in one
+    read. So once a run has seen a damaged reply it reads every further object
+    until two reads agree, and at the end reads again what it stored from one
+    read before: a cable that spoils some replies spoils others unseen. */
 class TransferEngine : public juce::ChangeBroadcaster, private juce::Timer
 {
 public:
@@ -76,7 +82,8 @@ public:
     /** Stops a running transfer; what was stored stays stored. */
     void cancel();
 
-    /** Reads every object twice and stores it only when both reads agree. */
+    /** Reads every object twice and stores it only when both reads agree; a run does so
+        anyway from the first damaged reply it sees. */
     void setVerify (bool shouldVerify) { verify = shouldVerify; }
     void setClock (Clock clock) { now = std::move (clock); }
     /** Checks whether the waiting request is overdue; the engine's timer calls it too. */
@@ -97,6 +104,8 @@ public:
     double getProgress() const;
 
     int getStoredCount() const { return storedCount; }
+    /** Stored objects that came from one read only (no two reads compared), by type. */
+    const std::map<int, std::vector<int>>& getReadOnce() const { return readOnce; }
     /** IDs not received (no whole answer, or two reads that never agreed), by type. */
     const std::map<int, std::vector<int>>& getSkipped() const { return skipped; }
     /** The IDs of one type that were not received, or that were empty. */
@@ -115,8 +124,9 @@ public:
     /** What the run did, one line each: how many arrived, which IDs were empty, which
         were not received (as ranges), the repeats, the types not kept, how it failed. */
     std::vector<std::string> describeOutcome() const;
-    /** "1137–1141, 2000" for a sorted list of IDs. */
-    static std::string idRanges (const std::vector<int>& ids);
+    /** Whether what was stored was verified: read once on a clean cable, every object read until
+        two reads agreed, or which objects are stored from one read only. */
+    std::string describeVerification() const;
 
     const WireTiming& getTiming() const { return timing; }
     int maxRetries = 2;
@@ -138,17 +148,24 @@ private:
     void send (const protocol::Bytes& request, size_t replyBytes);
     bool askAgain();
     bool readAgain();
+    /** Reads twice: asked to, or the cable has shown damage. */
+    bool readsTwice() const { return verify || damageSeen; }
+    bool rechecking() const { return jobIndex >= recheckFrom; }
+    /** After a run that saw damage: the objects stored from one read are read again. */
+    bool startRecheck();
     void nextId();
     void finishTransfer();
     void stopAnswerless();
     void onDamaged();
     bool bodyFollowsName() const;
     bool answersWaitingRequest (const protocol::ObjectMessage& m) const;
+    /** A refusal naming another ID of the run, or naming another object the first time it comes for this request. */
+    bool isForeignRefusalSeenFirst (const protocol::ObjectMessage& m);
     void onInfo (const protocol::ObjectMessage& m);
     void onSlice (const protocol::ObjectMessage& m);
     void onNegative();
     void onWhole();
-    void storeObject();
+    void storeObject (bool agreed);
     void notReceived();
 
     Sender sender;
@@ -169,6 +186,8 @@ private:
     int type = 0;
     int currentId = 0;
     bool anyAnswer = false;
+    bool damageSeen = false;
+    size_t recheckFrom = SIZE_MAX;   // the first job that reads again what was stored from one read
     int silentIds = 0;
 
     // The ID being fetched.
@@ -188,11 +207,12 @@ private:
     size_t expectedBytes = 0;
     double firstSentAt = 0, deadline = 0;
     int attempts = 0;
+    std::pair<int, int> foreignRefusal { -1, -1 };   // type and ID of a refusal naming another object
 
     // The outcome.
     std::string failure;
     int storedCount = 0, retryCount = 0, droppedCount = 0, damagedCount = 0;
-    std::map<int, std::vector<int>> skipped, empty;
+    std::map<int, std::vector<int>> skipped, empty, readOnce;
     std::vector<int> typesSkipped;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (TransferEngine)

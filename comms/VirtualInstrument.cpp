@@ -109,7 +109,8 @@ void VirtualInstrument::loadBanks()
             kept = library::readWhole (memoryFolder.getChildFile (fileName));   // capped as a bank is
         if (kept.getSize() > 0)
             stream.assign (static_cast<const uint8_t*> (kept.getData()), static_cast<const uint8_t*> (kept.getData()) + kept.getSize());
-        banks[type].build (type, std::move (stream), objectTypeInfo (type)->maxId);
+        // Its memory may have been cut or damaged as any file: only whole records are taken.
+        banks[type].buildWhole (type, std::move (stream), objectTypeInfo (type)->maxId);
     }
 }
 
@@ -644,8 +645,8 @@ void VirtualInstrument::storeWithName (const protocol::EditBufferMessage& m)
     if (record.size() < 20 || ! bank->hasRecord (m.id))
         return;
     std::copy (name.begin(), name.end(), record.begin());
-    bank->replaceRecord (m.id, record);
-    markMemoryChanged();
+    if (bank->replaceRecord (m.id, record))
+        markMemoryChanged();
 }
 
 void VirtualInstrument::takeDataBlock (const protocol::EditBufferMessage& m)

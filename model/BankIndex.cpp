@@ -83,6 +83,36 @@ Bytes BankIndex::wholeRecordsStream() const
     return BankWriter::makeBank (typeCode, slotCount, whole);
 }
 
+BankIndex::Damage BankIndex::findDamage() const
+{
+    Damage damage;
+    if (stream.empty())
+        return damage;
+    damage.unclosed = ! endsWithCloser();
+    damage.bytesAfterCloser = bytesAfterCloser();
+    damage.foreign = ! hasRecord (1);
+    // A bank may end before the slots do (the tool's small banks; FX chains and keymaps index
+    // 8193, one past their last record), but not skip an ID on the way. The last slot only
+    // marks where the record before it ends; what a file holds after it (the factory
+    // intonation bank has more records than are offered) is not read.
+    int last = slotCount - 1;
+    while (last > 0 && ! hasRecord (last))
+        --last;
+    for (int id = 1; id <= last; ++id)
+        if (! hasRecord (id) || ! recordIsWhole (id))
+            damage.ids.push_back (id);
+    return damage;
+}
+
+BankIndex::Damage BankIndex::buildWhole (int code, Bytes&& bankStream, int maxId)
+{
+    build (code, std::move (bankStream), maxId);
+    const auto damage = findDamage();
+    if (damage.any())
+        build (code, wholeRecordsStream(), maxId);
+    return damage;
+}
+
 namespace
 {
 /** The number four decimal digits give; -1 when they are not all digits. */
@@ -165,13 +195,12 @@ Bytes BankIndex::getRecord (int id) const
     return bytes::slice (stream, offsetOf (id), length);
 }
 
-void BankIndex::replaceRecord (int id, const Bytes& payload)
+bool BankIndex::replaceRecord (int id, const Bytes& payload)
 {
     const int start = offsetOf (id);
-    if (start == 0)
-        return;
-
     const int old = recordLength (id);
+    if (start == 0 || ! recordIsWhole (id) || (size_t) start + (size_t) old > stream.size())
+        return false;
     const int grow = (int) payload.size() - old;
 
     stream.erase (stream.begin() + start, stream.begin() + start + old);
@@ -181,6 +210,7 @@ void BankIndex::replaceRecord (int id, const Bytes& payload)
     for (size_t later = (size_t) id + 1; later < offsets.size(); ++later)
         if (offsets[later] != 0)
             offsets[later] += grow;
+    return true;
 }
 
 int BankIndex::getByte (int id, int k) const

@@ -37,6 +37,23 @@ public:
         left of a stream cut short. */
     Bytes wholeRecordsStream() const;
 
+    /** What is not whole in a stream: up to its last record, the IDs whose record has no
+        opener of its own or not its own closer before the next, and a bank closer missing at the end. */
+    struct Damage
+    {
+        std::vector<int> ids;
+        bool unclosed = false;
+        size_t bytesAfterCloser = 0;   // what follows the bank closer, when it is not at the end
+        bool foreign = false;          // not even record 1 was found: not a bank of this type
+        bool any() const { return unclosed || ! ids.empty(); }
+    };
+    /** Nothing is damaged in a stream that was never built (an empty one). */
+    Damage findDamage() const;
+    /** Builds from the stream, and when anything in it is damaged rebuilds it from its
+        whole records, every ID in place: no later replace can land inside a damaged
+        record. Every bank read from a file goes through here. Returns what was damaged. */
+    Damage buildWhole (int typeCode, Bytes&& bankStream, int maxId);
+
     /** The record's opener was found (it may still be empty). */
     bool hasRecord (int id) const { return offsetOf (id) != 0; }
     /** Where the record's opener starts in the stream; -1 when it was not found. */
@@ -47,8 +64,9 @@ public:
     bool exists (int id) const { return recordLength (id) > 20; }
     /** The payload (name first); empty unless it exists and has at least 24 bytes. */
     Bytes getRecord (int id) const;
-    /** Replaces the payload of a record whose opener was found. */
-    void replaceRecord (int id, const Bytes& payload);
+    /** Replaces the payload of a whole record; false, changing nothing, when the record's
+        opener was not found or the record is not whole (a damaged stream is never written into). */
+    bool replaceRecord (int id, const Bytes& payload);
 
     int getByte (int id, int k) const;
     int getWord (int id, int k) const;

@@ -112,3 +112,17 @@ std::string fxCategoryName (int category)
         return {};
     return std::to_string (category);
 }
+
+std::string objectid::rangesText (const std::vector<int>& ids)
+{
+    std::string text;
+    for (size_t i = 0; i < ids.size();)
+    {
+        size_t j = i;
+        while (j + 1 < ids.size() && ids[j + 1] == ids[j] + 1)
+            ++j;
+        text += (text.empty() ? "" : ", ") + std::to_string (ids[i]) + (j > i ? "\u2013" + std::to_string (ids[j]) : "");
+        i = j + 1;
+    }
+    return text;
+}

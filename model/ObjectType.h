@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 /** The instrument's object type codes. */
 enum ObjectType
@@ -24,6 +25,8 @@ namespace objectid
 {
 constexpr int FIRST_USER = 4096;
 constexpr int LAST = 8191;
+/** Ascending IDs as the player reads them: runs as "99–101", the rest between commas. */
+std::string rangesText (const std::vector<int>& ids);
 }
 
 /** What the bank stream and the library need to know of a type. */

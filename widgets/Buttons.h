@@ -183,6 +183,7 @@ public:
 
     const juce::String& getText() const { return text; }
     KitButton& getAnswer (int index) { return *buttons[index]; }
+    int getAnswerCount() const { return buttons.size(); }
 
     void paint (juce::Graphics& g) override;
     void resized() override;

@@ -1,4 +1,6 @@
 #include "support/Fixtures.h"
+#include "support/EditorRig.h"
+#include "support/FactoryFiles.h"
 #include "app/MainComponent.h"
 #include "widgets/PageCodes.h"
 
@@ -7,7 +9,7 @@
 namespace
 {
 /** The main component with a record of every notification it handled. */
-class ObservedMainComp final : public MainComponent
+class ObservedMainComponent final : public MainComponent
 {
 public:
     using MainComponent::MainComponent;
@@ -35,14 +37,14 @@ void pump (int milliseconds)
 }
 }
 
-class MainCompTest : public ConnectedTest
+class MainComponentTest : public ConnectedTest
 {
 protected:
     void SetUp() override
     {
         ConnectedTest::SetUp();
         midi().setAboutShown (true);   // the start-up panel and its scan have tests of their own
-        main = std::make_unique<ObservedMainComp> (processor.get());
+        main = std::make_unique<ObservedMainComponent> (processor.get());
         pump (20);
         main->words.clear();
         main->order.clear();
@@ -55,13 +57,13 @@ protected:
         ConnectedTest::TearDown();
     }
 
-    std::unique_ptr<ObservedMainComp> main;
+    std::unique_ptr<ObservedMainComponent> main;
 };
 
-TEST_F (MainCompTest, StartsOffLineAndAsksForTheInstrument)
+TEST_F (MainComponentTest, StartsOffLineAndAsksForTheInstrument)
 {
     main.reset();   // the queues have one reader
-    ObservedMainComp another (processor.get());
+    ObservedMainComponent another (processor.get());
     EXPECT_EQ (wire->take(), std::vector<protocol::Bytes> { protocol::identityRequest() });
     pump (20);
     EXPECT_EQ (another.words, std::vector<int> { state::word (state::OFF_LINE, 0, 0, 0) });
@@ -70,7 +72,7 @@ TEST_F (MainCompTest, StartsOffLineAndAsksForTheInstrument)
     EXPECT_EQ (another.getHeight(), 798);
 }
 
-TEST_F (MainCompTest, SetModeTellsTheInstrumentAndShowsTheModesBrowser)
+TEST_F (MainComponentTest, SetModeTellsTheInstrumentAndShowsTheModesBrowser)
 {
     main->setMode (2);
     EXPECT_EQ (main->getModeShown(), 2);
@@ -83,7 +85,7 @@ TEST_F (MainCompTest, SetModeTellsTheInstrumentAndShowsTheModesBrowser)
     EXPECT_EQ (midi().getPreviousPage(), (int) page::MULTI_BROWSER);
 }
 
-TEST_F (MainCompTest, DrainHandlesStatesBeforeParametersInOrder)
+TEST_F (MainComponentTest, DrainHandlesStatesBeforeParametersInOrder)
 {
     midi().postParameter (300, 5);
     midi().postState (state::word (state::NOTE_ON, 1, 60, 100));
@@ -95,7 +97,7 @@ TEST_F (MainCompTest, DrainHandlesStatesBeforeParametersInOrder)
     EXPECT_EQ (main->words, (std::vector<int> { state::word (0x90, 1, 60, 100), state::word (0x80, 1, 60, 0) }));
 }
 
-TEST_F (MainCompTest, StatusLineFollowsTheIdentityExchange)
+TEST_F (MainComponentTest, StatusLineFollowsTheIdentityExchange)
 {
     const protocol::Bytes zk7 { 0xF0, 0x7E, 0, 0x06, 0x02, 0x07, 0x46, 0, 1, 0, 0xF7 };
     receiveSysEx (zk7);
@@ -112,7 +114,7 @@ TEST_F (MainCompTest, StatusLineFollowsTheIdentityExchange)
     EXPECT_EQ (main->getStatusLine(), "Connected - Device Unknown: ON-LINE THIS VERSION WILL NOT WORK CORRECTLY WITH Connected - Device Unknown");
 }
 
-TEST_F (MainCompTest, ModeChangeFromTheInstrumentIsDebounced)
+TEST_F (MainComponentTest, ModeChangeFromTheInstrumentIsDebounced)
 {
     main->setMode (1);
     // Undone within 25 ms: the page stays.
@@ -130,7 +132,7 @@ TEST_F (MainCompTest, ModeChangeFromTheInstrumentIsDebounced)
     EXPECT_EQ (midi().getPreviousPage(), (int) page::PROGRAM_BROWSER);
 }
 
-TEST_F (MainCompTest, LayoutStoresTheWindowSizeInTheSettings)
+TEST_F (MainComponentTest, LayoutStoresTheWindowSizeInTheSettings)
 {
     main->setSize (1200, 900);
     EXPECT_EQ (midi().getSettings()[SettingsFile::WINDOW_WIDTH], "1200");
@@ -138,7 +140,7 @@ TEST_F (MainCompTest, LayoutStoresTheWindowSizeInTheSettings)
     EXPECT_EQ (main->contentArea(), juce::Rectangle<int> (16, 64, 1168, 836));
 }
 
-TEST_F (MainCompTest, PaintsWithoutAWindow)
+TEST_F (MainComponentTest, PaintsWithoutAWindow)
 {
     const auto image = main->createComponentSnapshot (main->getLocalBounds());
     EXPECT_EQ (image.getPixelAt (500, 400), juce::Colour (0xFF191919));
@@ -147,7 +149,7 @@ TEST_F (MainCompTest, PaintsWithoutAWindow)
 
 // Notes from the MIDI thread reach the main component exactly once each, in
 // order, while the message thread drains; a lost or doubled entry fails.
-TEST_F (MainCompTest, EveryNoteFromTheMidiThreadArrivesOnce)
+TEST_F (MainComponentTest, EveryNoteFromTheMidiThreadArrivesOnce)
 {
     constexpr int count = 20000;
     std::atomic<bool> done { false };
@@ -209,4 +211,35 @@ TEST_F (LibraryConfinementTest, ProgramWritesOnlyInsideItsLibraryFolder)
     EXPECT_TRUE (folder.getChildFile ("velmipzk7.dat").existsAsFile());
     EXPECT_TRUE (folder.getChildFile ("ZK7 Preset bank.arrbank").existsAsFile());
     EXPECT_TRUE (folder.getChildFile ("ZK7_ProgramData.dat").existsAsFile());
+}
+
+//==============================================================================
+class DamagedLibraryStartTest : public EditorRigTest
+{};
+
+TEST_F (DamagedLibraryStartTest, ABankReadWithDamageIsNamedAtStartWithWhatWasLoadedAndWhereTheFileIsKept)
+{
+    EXPECT_EQ (main->getQuestion(), nullptr);   // a whole library starts without a word
+
+    main.reset();
+    processor.reset();
+    auto damaged = factoryBankFile (typeProgram);
+    const std::string opener = "Prog*Dat*>0100";
+    const auto at = std::search (damaged.begin(), damaged.end(), opener.begin(), opener.end());
+    ASSERT_NE (at, damaged.end());
+    *(at + 12) = '9';
+    ASSERT_TRUE (library::writeAtomically (library::file ("ZK7_ProgramData.dat"), damaged.data(), damaged.size()));
+    start();
+    main = std::make_unique<MainComponent> (processor.get());
+
+    auto* notice = main->getQuestion();
+    ASSERT_NE (notice, nullptr);
+    EXPECT_TRUE (notice->isVisible());
+    const auto& text = notice->getText();
+    for (const auto* part :
+         { "ZK7_ProgramData.dat", "records 99\u2013100 are damaged", "Every whole record in it is loaded", "\"ZK7_ProgramData (unreadable ...).dat\"" })
+        EXPECT_TRUE (text.contains (juce::String::fromUTF8 (part))) << part << " in: " << text;
+    ASSERT_EQ (notice->getAnswerCount(), 1);
+    EXPECT_TRUE (main->keyPressed (juce::KeyPress (juce::KeyPress::escapeKey)));   // Escape answers a notice's only button
+    EXPECT_FALSE (notice->isVisible());
 }

@@ -75,7 +75,7 @@ TEST_F (TransferDialogTest, ARangeIsReceivedWithProgressAndThePanelClosesAtTheEn
     EXPECT_FALSE (midi().isRoutingToTransfer());
     EXPECT_TRUE (dialog.getButton (TransferDialog::CLOSE_ID)->isVisible());
     EXPECT_EQ (store().programs.getName (30), "Received Back       ");
-    EXPECT_EQ (dialog.getResult(), "Received 10 objects.");
+    EXPECT_EQ (dialog.getResult(), "Received 10 objects.\nRead once each: no reply was damaged.");
     // On disk before the player was told: a crash now loses nothing.
     const auto file = library::readWhole (library::file ("ZK7_ProgramData.dat"));
     BankIndex onDisk;
@@ -232,7 +232,7 @@ TEST_F (TransferDialogTest, FailedIdsAreNamedAndRetryFailedAsksForExactlyThose)
         if (const auto m = protocol::parseObjectMessage (received[i]); m && m->sub == protocol::SUB_INFO_REQUEST)
             asked.push_back (m->id);
     EXPECT_EQ (asked, (std::vector<int> { 23, 25, 26 }));
-    EXPECT_EQ (dialog.getResult(), "Received 3 objects.");
+    EXPECT_EQ (dialog.getResult(), "Received 3 objects.\nRead once each: no reply was damaged.");
     EXPECT_FALSE (dialog.getRetryButton().isVisible());
     for (const int id : { 23, 25, 26 })
         EXPECT_EQ (store().programs.bank.getRecord (id), instrument->getRecord (typeProgram, id)) << id;

@@ -147,6 +147,15 @@ TEST (ArrangementLibrary, HostileFilesStopAtTheLastWholeEntry)
     EXPECT_EQ (arrfiles::decodeLibrary (hugeLength)->size(), 0);
     EXPECT_FALSE (arrfiles::libraryIsWhole (hugeLength));
 
+    // 16 bytes flipped at the start of the second entry's state block: count, length, entry, length, header.
+    auto damagedArrangement = good;
+    const size_t secondState = 10 + 10 + 627 + 10 + 300;
+    for (size_t k = secondState; k < secondState + 16; ++k)
+        damagedArrangement[k] = (char) ~damagedArrangement[k];
+    EXPECT_EQ (arrfiles::decodeLibrary (damagedArrangement)->size(), 3);
+    EXPECT_EQ (arrfiles::readArrangements (damagedArrangement, arrfiles::libraryExtension())->size(), 2u);
+    EXPECT_FALSE (arrfiles::libraryIsWhole (damagedArrangement));
+
     auto trailing = good;
     trailing.append ("tail", 4);
     EXPECT_EQ (arrfiles::decodeLibrary (trailing)->size(), 3);

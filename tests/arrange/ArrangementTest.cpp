@@ -260,24 +260,41 @@ TEST_F (PresetBankFileTest, ShortOrForeignFilesAreCompletedWithDefaults)
     EXPECT_EQ (library::file (library::PRESET_BANK_FILE).getSize(), 19223);
 }
 
-TEST_F (PresetBankFileTest, AFileWithADamagedHeadGoesAsideWholeBeforeTheDefaultsAreWritten)
+TEST_F (PresetBankFileTest, AFileThatIsNotOneWholeBankGoesAsideAsItWasBeforeTheBankIsWritten)
 {
-    juce::MemoryBlock damaged;
-    damaged.append ("ZK7PluginBenkVersion100", 23);   // one letter of the tag changed
+    juce::MemoryBlock players;
+    players.append ("ZK7PluginBankVersion100", 23);
     for (int slot = 0; slot < 64; ++slot)
     {
         auto record = ArrangementRecord::defaultRecord (slot);
         record.setName ("Player " + juce::String (slot));
-        damaged.append (record.getBytes().getData(), 300);
+        players.append (record.getBytes().getData(), 300);
     }
-    EXPECT_EQ (nameAfterStartWith (damaged, 0), padded ("EDM"));
+    auto damagedHead = players;
+    damagedHead[10] = 'e';   // one letter of the tag changed
+    const juce::MemoryBlock cut (players.getData(), 11533);
+    auto followed = players;
+    followed.append ("more", 4);
+    struct Case
+    {
+        const char* what;
+        juce::MemoryBlock file;
+        juce::String firstName;
+    };
+    for (const auto& c : { Case { "a damaged head", damagedHead, padded ("EDM") }, Case { "cut short", cut, padded ("Player 0") },
+                           Case { "something after it", followed, padded ("Player 0") } })
+    {
+        for (const auto& old : library::folder().findChildFiles (juce::File::findFiles, false, "ZK7 Preset bank*"))
+            old.deleteFile();
+        EXPECT_EQ (nameAfterStartWith (c.file, 0), c.firstName) << c.what;
 
-    const auto aside = library::folder().findChildFiles (juce::File::findFiles, false, "ZK7 Preset bank (unreadable *");
-    ASSERT_EQ (aside.size(), 1);
-    juce::MemoryBlock kept;
-    ASSERT_TRUE (aside[0].loadFileAsData (kept));
-    EXPECT_EQ (kept, damaged);
-    EXPECT_EQ (library::file (library::PRESET_BANK_FILE).getSize(), 19223);
+        const auto aside = library::folder().findChildFiles (juce::File::findFiles, false, "ZK7 Preset bank (unreadable *");
+        ASSERT_EQ (aside.size(), 1) << c.what;
+        juce::MemoryBlock kept;
+        ASSERT_TRUE (aside[0].loadFileAsData (kept));
+        EXPECT_EQ (kept, c.file) << c.what;
+        EXPECT_EQ (library::file (library::PRESET_BANK_FILE).getSize(), 19223) << c.what;
+    }
 }
 
 TEST_F (PresetBankFileTest, RenamedArrangementSurvivesARestart)

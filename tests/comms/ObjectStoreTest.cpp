@@ -126,6 +126,42 @@ TEST_F (ObjectStoreTest, ACutBankKeepsItsWholeRecordsAndItsFileGoesAsideAsItWas)
     EXPECT_TRUE (again.getFileTroubles().empty());
 }
 
+TEST_F (ObjectStoreTest, ADamagedRecordIsNamedEmptiedAndStoredIntoWhileItsFileGoesAsideAsItWas)
+{
+    auto damaged = factoryBankFile (typeProgram);
+    const std::string opener = "Prog*Dat*>0100";
+    const auto at = std::search (damaged.begin(), damaged.end(), opener.begin(), opener.end());
+    ASSERT_NE (at, damaged.end());
+    *(at + 12) = '9';   // one digit: the opener now names program 190
+    const auto file = library::file ("ZK7_ProgramData.dat");
+    ASSERT_TRUE (library::writeAtomically (file, damaged.data(), damaged.size()));
+
+    store->loadBanks();
+    ASSERT_EQ (store->getFileTroubles().count (typeProgram), 1u);
+    EXPECT_EQ (store->getFileTroubles().at (typeProgram).why, "records 99\u2013100 are damaged");
+    BankIndex factory;
+    factory.build (typeProgram, factoryBankFile (typeProgram), objectTypeInfo (typeProgram)->maxId);
+    EXPECT_FALSE (store->programs.bank.exists (99));
+    EXPECT_FALSE (store->programs.bank.exists (100));
+    for (const int id : { 1, 98, 101, 190, 1136 })
+        EXPECT_EQ (store->programs.bank.getRecord (id), factory.getRecord (id)) << id;
+
+    // A receive into them stores each in its own record, and touches no other.
+    for (const int id : { 99, 100 })
+        EXPECT_TRUE (store->replaceObject (typeProgram, id, factory.getRecord (id), history::Reason::received)) << id;
+    for (const int id : { 98, 99, 100, 101 })
+        EXPECT_EQ (store->programs.bank.getRecord (id), factory.getRecord (id)) << id;
+
+    store->saveBanks();
+    const auto aside = keptAside ("ZK7_ProgramData.dat");
+    ASSERT_EQ (aside.size(), 1);
+    EXPECT_EQ (aside[0].getSize(), (juce::int64) damaged.size());
+    ObjectStore again (library::folder());
+    again.loadBanks();
+    EXPECT_TRUE (again.getFileTroubles().empty());
+    EXPECT_EQ (again.programs.bank.getStream(), factory.getStream());
+}
+
 TEST_F (ObjectStoreTest, ABankFileLargerThanAnyBankOrPaddedIsNeverWrittenOver)
 {
     // Padding: a whole bank with zeros after it, as a damaged copy may have them.

@@ -119,7 +119,7 @@ protected:
                             [this] (int, int id, const Bytes& record, history::Reason)
                             {
                                 stored[id] = record;
-                                return true;
+                                return bank.replaceRecord (id, record);
                             } };
 };
 }
@@ -257,6 +257,28 @@ TEST_F (TransferEngineTest, ARefusalAfterALostReplyMustBeSaidTwiceBeforeTheIdIsE
     EXPECT_EQ (engine.getEmptyIds (typeProgram), std::vector<int> { 7 });
 }
 
+TEST_F (TransferEngineTest, ARefusalNamingSomethingElseIsBelievedWhenItComesAgainButALateOneOfTheRunNever)
+{
+    // An instrument whose refusals carry other bytes where type and ID would stand.
+    engine.startRange (typeProgram, 7, 8, false);   // 7 is empty
+    const auto strange = negativeReply (typeMulti, 1234);
+    engine.handleInboxMessage (strange);
+    EXPECT_EQ (engine.getDroppedCount(), 1) << "taken the first time";
+    const size_t asked = requests.size();
+    while (requests.size() == asked)
+        advanceTo (clock + 5.0);   // unanswered, the request is repeated
+    engine.handleInboxMessage (strange);
+    EXPECT_EQ (engine.getEmptyIds (typeProgram), std::vector<int> { 7 });
+    EXPECT_EQ (engine.getCurrentId(), 8);
+
+    // While 8 waits, a late refusal of 7 is always dropped, however often it comes.
+    for (int k = 0; k < 3; ++k)
+        engine.handleInboxMessage (negativeReply (typeProgram, 7));
+    EXPECT_EQ (engine.getDroppedCount(), 4);
+    answerEverything();
+    EXPECT_EQ (stored[8], objects[8]);
+}
+
 TEST_F (TransferEngineTest, FiveSilentIdsInARowEndTheTransferAndKeepWhatArrived)
 {
     engine.startRange (typeProgram, 1, 12, false);
@@ -326,6 +348,89 @@ TEST_F (TransferEngineTest, VerifyStoresAnObjectOnlyWhenTwoReadsAgree)
     answerEverything();
     EXPECT_EQ (stored[6], clean);
     EXPECT_EQ (engine.getRetryCount(), 1);   // the third read, to settle which of two was right
+}
+
+TEST_F (TransferEngineTest, ACleanRunReadsOnceAndSaysSo)
+{
+    engine.startRange (typeProgram, 1, 8, false);
+    answerEverything();
+    EXPECT_EQ (engine.getStoredCount(), 7);
+    EXPECT_EQ (engine.getReadOnce().at (typeProgram), (std::vector<int> { 1, 2, 3, 4, 5, 6, 8 }));
+    EXPECT_EQ (engine.describeVerification(), "Read once each: no reply was damaged.");
+}
+
+TEST_F (TransferEngineTest, OnceARunSeesDamageItReadsUntilTwoReadsAgreeAndReadsAgainWhatItStoredBefore)
+{
+    // ID 2 travels with a byte changed inside the 7-bit range, which no single read can see;
+    // later a slice of ID 5 arrives plainly damaged. Only then does the run know the cable is bad.
+    const auto clean = objects[2];
+    objects[2][100] ^= 0x21;
+    engine.startRange (typeProgram, 1, 10, false);
+    bool spoiled = false;
+    std::vector<int> infoRequests;
+    for (int guard = 0; engine.isBusy() && guard < 10000; ++guard)
+    {
+        const auto request = requests.back();
+        const auto r = protocol::parseObjectMessage (request);
+        if (r->sub == protocol::SUB_INFO_REQUEST)
+            infoRequests.push_back (r->id);
+        auto reply = answer (request);
+        if (r->id == 5 && r->sub == protocol::SUB_READ && ! std::exchange (spoiled, true))
+            reply[reply.size() / 2] = 0x9A;
+        if (stored.count (2) != 0)
+            objects[2] = clean;   // the unseen damage struck once
+        advanceTo (arrival (request, reply));
+        engine.handleInboxMessage (reply);
+    }
+    EXPECT_EQ (engine.getStoredCount(), 9);
+    EXPECT_EQ (stored[2], clean);
+    for (const auto& [id, record] : stored)
+        EXPECT_EQ (record, objects[id]) << id;
+    EXPECT_TRUE (engine.getReadOnce().empty());
+    EXPECT_EQ (engine.describeVerification(), "The cable damaged replies, so every object was read until two reads agreed.");
+    EXPECT_TRUE (engine.getSkippedIds (typeProgram).empty());
+    EXPECT_TRUE (engine.failedJobs().empty());
+    // After the damage every object is read twice, and then what was stored before it again.
+    const auto count = [&infoRequests] (int id) { return std::count (infoRequests.begin(), infoRequests.end(), id); };
+    EXPECT_EQ (count (6), 2);
+    EXPECT_GE (count (2), 3);
+    EXPECT_EQ (count (1), 2);
+}
+
+TEST_F (TransferEngineTest, ARunThatEndsBeforeItCouldReadAgainSaysWhatIsStoredFromOneRead)
+{
+    engine.startRange (typeProgram, 1, 12, false);
+    bool spoiled = false;
+    for (int guard = 0; engine.isBusy() && guard < 10000; ++guard)
+    {
+        const auto request = requests.back();
+        const auto r = protocol::parseObjectMessage (request);
+        auto reply = answer (request);
+        if (r->id == 4 && r->sub == protocol::SUB_INFO_REQUEST && ! std::exchange (spoiled, true))
+            reply[reply.size() / 2] = 0x9A;   // damage seen at 4
+        if (r->id >= 6)
+        {
+            advanceTo (clock + 100.0);   // then the cable is pulled
+            continue;
+        }
+        advanceTo (arrival (request, reply));
+        engine.handleInboxMessage (reply);
+    }
+    EXPECT_EQ (engine.getStoredCount(), 5);
+    EXPECT_EQ (engine.describeVerification(), "The cable damaged replies, so verified 2 of 5; read once, not verified: 1\u20133.");
+}
+
+TEST_F (TransferEngineTest, ALostReplyNeitherCountsItsWaitAsWireTimeNorSlowsTheRunAfterIt)
+{
+    engine.startRange (typeProgram, 1, 12, false);
+    answerInTime (answer (requests.back()));   // the info of 1
+    const double learned = engine.getTiming().bytesPerSecond();
+    while (requests.size() < 3)
+        advanceTo (clock + 5.0);   // its first slice is lost, and asked for again
+    answerInTime (answer (requests.back()));
+    EXPECT_GT (engine.getTiming().bytesPerSecond(), 0.8 * learned);
+    answerEverything();
+    EXPECT_EQ (engine.getStoredCount(), 11);
 }
 
 TEST_F (TransferEngineTest, TenThousandLateAndRepeatedRepliesNeverStoreAnObjectUnderAnotherId)

@@ -1,4 +1,5 @@
 #include "support/VirtualRig.h"
+#include "support/FactoryFiles.h"
 #include "comms/EditBufferMessages.h"
 #include "comms/ObjectSender.h"
 #include "model/MultiRecord.h"
@@ -244,6 +245,26 @@ TEST_F (TransmitTest, AMultiGoesThroughTheMultiBufferAndIsVerified)
     ASSERT_TRUE (pumpUntil ([&sender] { return ! sender.isBusy(); }, 20000));
     EXPECT_EQ (sender.getSummary(), "Sent 1 multi; 1 verified.");
     EXPECT_EQ (instrument->getRecord (typeMulti, 5000), record);
+}
+
+TEST_F (TransmitTest, ACutMemoryKeepsItsWholeRecordsAndTakesAStoreIntoTheRecordItWasCutIn)
+{
+    const auto memory = library::folder().getChildFile (VirtualInstrument::MEMORY_FOLDER);
+    ASSERT_TRUE (memory.createDirectory());
+    const auto factory = factoryBankFile (typeProgram);
+    const std::string opener = "Prog*Dat*>4096";
+    const auto at = std::search (factory.begin(), factory.end(), opener.begin(), opener.end());
+    ASSERT_NE (at, factory.end());
+    const Bytes cut (factory.begin(), at + 22);   // inside the record's inner opener
+    ASSERT_TRUE (memory.getChildFile ("Programs.zk7mem").replaceWithData (cut.data(), cut.size()));
+
+    VirtualInstrument cutShort (memory);
+    EXPECT_EQ (cutShort.getRecord (typeProgram, 1136), store().programs.bank.getRecord (1136));
+    const auto storeMessage = protocol::storeWithName (protocol::CMD_PROGRAM, 4096, 0, "Kept");
+    cutShort.receive (juce::MidiMessage (storeMessage.data(), (int) storeMessage.size()));
+    cutShort.waitUntilIdle();
+    EXPECT_EQ (bytes::printable (cutShort.getRecord (typeProgram, 4096), 0, 20), "Kept                ");
+    EXPECT_TRUE (cutShort.getRecord (typeProgram, 4097).empty());
 }
 
 TEST_F (TransmitTest, ItsMemorySurvivesARestartAndAResetForgetsIt)

@@ -40,16 +40,18 @@ void replaceRecords (BankIndex& bank, const Bytes& input)
         before.push_back (bank.getRecord (id));
     const size_t cut = input.size() < 3 ? 0 : (size_t) input[1] * 4 + input[2] % 4;
     const Bytes payload = bytes::slice (input, 3, (long) cut);
-    // The first record, one in the middle, the last slot, and IDs no bank has.
-    for (const int id : { ids.empty() ? 1 : ids.front(), ids.empty() ? 2 : ids[ids.size() / 2], bank.getSlotCount(), 0, -1 })
+    // The first record, one in the middle, the one after the last object, the last slot, and IDs no bank has.
+    for (const int id : { ids.empty() ? 1 : ids.front(), ids.empty() ? 2 : ids[ids.size() / 2], ids.empty() ? 3 : ids.back() + 1, bank.getSlotCount(), 0, -1 })
     {
         // Its length is known when the next record's opener follows far enough behind its own.
         const bool measured = bank.hasRecord (id) && bank.hasRecord (id + 1) && bank.recordLength (id) > 0;
-        const auto size = bank.getStream().size();
-        bank.replaceRecord (id, payload);
-        if (! bank.hasRecord (id))
-            require (bank.getStream().size() == size, "a record without an opener is never written");
-        if (measured && payload.size() >= 24)
+        const auto stream = bank.getStream();
+        const bool whole = bank.recordIsWhole (id);
+        const bool replaced = bank.replaceRecord (id, payload);
+        require (replaced == whole, "a record is written exactly when it is whole");
+        if (! replaced)
+            require (bank.getStream() == stream, "a refused replace changes nothing");
+        if (replaced && measured && payload.size() >= 24)
             require (bank.getRecord (id) == payload, "a replaced record reads back as given");
         for (size_t k = 0; k < ids.size(); ++k)
             if (ids[k] != id)
@@ -203,7 +205,10 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
             // it chooses a program or a multi and answers for its blocks, then a store into it.
             const int type = (input.empty() ? 0 : input[0]) % 2 == 0 ? typeProgram : typeMulti;
             BankIndex bank;
-            bank.build (type, input, objectTypeInfo (type)->maxId);
+            if (input.size() % 2 == 0)
+                bank.buildWhole (type, Bytes (input), objectTypeInfo (type)->maxId);
+            else
+                bank.build (type, input, objectTypeInfo (type)->maxId);   // as any reader might, unchecked
             for (const int id : bank.listIds (BankIndex::LIST_EXISTING, 0))
             {
                 const auto record = bank.getRecord (id);

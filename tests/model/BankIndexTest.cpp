@@ -300,3 +300,70 @@ TEST (BankIndex, FindsEveryOpenerAsAPlainForwardSearchWouldInHostileStreams)
         }
     }
 }
+
+TEST (BankIndex, ADamagedRecordIsNeverWrittenIntoAndIsEmptyOnceTheBankIsRebuiltWhole)
+{
+    std::map<int, Bytes> objects;
+    for (int id = 1; id <= 120; ++id)
+        objects[id] = payload ("Obj " + std::to_string (id), (size_t) (30 + id), (uint8_t) id);
+    const auto whole = BankWriter::makeBank (typeProgram, 8192, objects);
+    const auto at = [&whole] (const std::string& text)
+    { return (size_t) (std::search (whole.begin(), whole.end(), text.begin(), text.end()) - whole.begin()); };
+    const auto cutAt = [&whole] (size_t size) { return Bytes (whole.begin(), whole.begin() + (long) size); };
+    const auto changed = [&whole] (size_t position, uint8_t to)
+    {
+        auto stream = whole;
+        stream[position] = to;
+        return stream;
+    };
+    struct Case
+    {
+        std::string what;
+        Bytes stream;
+        std::vector<int> damaged;
+        bool unclosed;
+    };
+    // clang-format off
+    const Case cases[] = {
+        { "ends inside the first record's inner opener", cutAt (27), { 1 }, true },
+        { "cut 22 bytes after record 4's opener begins", cutAt (at ("Prog*Dat*>0004") + 22), { 4 }, true },
+        { "a digit of record 100's opener changed", changed (at ("Prog*Dat*>0100") + 12, '9'), { 99, 100 }, false },
+        { "record 7's closer damaged", changed (at ("<Prog*Dat*0007") + 3, 'x'), { 7 }, false },
+    };
+    // clang-format on
+    for (const auto& c : cases)
+    {
+        BankIndex bank;
+        bank.build (typeProgram, c.stream, 8191);
+        const auto damage = bank.findDamage();
+        EXPECT_EQ (damage.unclosed, c.unclosed) << c.what;
+        EXPECT_EQ (damage.ids, c.damaged) << c.what;
+        for (const int id : c.damaged)
+        {
+            EXPECT_FALSE (bank.replaceRecord (id, payload ("New", 300))) << c.what << " id " << id;
+            EXPECT_EQ (bank.getStream(), c.stream) << c.what << " id " << id;
+        }
+
+        BankIndex rebuilt;
+        EXPECT_TRUE (rebuilt.buildWhole (typeProgram, Bytes (c.stream), 8191).any()) << c.what;
+        EXPECT_FALSE (rebuilt.findDamage().any()) << c.what;
+        for (int id = 1; id <= 120; ++id)
+        {
+            // Lost: a damaged record, and in a stream cut short everything after it.
+            const bool lost = std::find (c.damaged.begin(), c.damaged.end(), id) != c.damaged.end() || (c.unclosed && id > c.damaged.back());
+            if (lost)
+                ASSERT_FALSE (rebuilt.exists (id)) << c.what << " id " << id;
+            else
+                ASSERT_EQ (rebuilt.getRecord (id), objects[id]) << c.what << " id " << id;
+        }
+        for (const int id : c.damaged)
+        {
+            EXPECT_TRUE (rebuilt.replaceRecord (id, payload ("New", 300))) << c.what;
+            EXPECT_EQ (rebuilt.getRecord (id), payload ("New", 300)) << c.what;
+        }
+    }
+
+    BankIndex intact;
+    EXPECT_FALSE (intact.buildWhole (typeProgram, Bytes (whole), 8191).any());
+    EXPECT_EQ (intact.getStream(), whole);
+}

@@ -24,6 +24,32 @@ organs=$("$zk7" list programs --category 4 | wc -l)
 grep -q "^Layers: " <<< "$("$zk7" show programs 1)" || fail "show programs 1"
 grep -q "^Chain start: 30$" <<< "$("$zk7" show fxchains 1)" || fail "show fxchains 1"
 grep -q "^Tail: 2676 bytes$" <<< "$("$zk7" show multis 1)" || fail "show multis 1"
+zones=$("$zk7" show multis 1)
+for zone in "1: .* program 1099," "2: .* program 322," "3: .* program 672," "4: .* program 476,"; do
+    grep -q "^  Zone $zone" <<< "$zones" || fail "show multis 1 did not show zone $zone: $zones"
+done
+
+# One digit of program 100's opener changed: the tool names the damage, lists the rest, and a
+# receive stores 99 and 100 in their own records.
+damaged=$HOME/damaged
+mkdir -p "$damaged"
+python3 - "$factory/programs.bank" "$damaged/ZK7_ProgramData.dat" <<'PY'
+import sys
+data = bytearray(open(sys.argv[1], 'rb').read())
+at = data.index(b"Prog*Dat*>0100")
+data[at + 12] = ord('9')
+open(sys.argv[2], 'wb').write(data)
+PY
+"$zk7" list programs --library "$damaged" > "$HOME/list.txt" 2> "$HOME/list.err" || fail "list of a damaged bank failed"
+grep -q "records 99.100 are damaged" "$HOME/list.err" || fail "list did not name the damage: $(cat "$HOME/list.err")"
+[ "$(wc -l < "$HOME/list.txt")" -eq 1139 ] || fail "list of a damaged bank printed $(wc -l < "$HOME/list.txt") lines"
+"$zk7" receive programs 99 101 --virtual --library "$damaged" > "$HOME/rx.txt" 2>&1 || fail "receive into a damaged bank failed: $(cat "$HOME/rx.txt")"
+grep -q "^Received 3 programs" "$HOME/rx.txt" || fail "receive into a damaged bank: $(cat "$HOME/rx.txt")"
+for id in 99 100 101; do
+    [ "$("$zk7" show programs $id --library "$damaged" | head -n 1)" = "$("$zk7" show programs $id | head -n 1)" ] || fail "program $id not stored in its own record"
+done
+"$zk7" check "$damaged/ZK7_ProgramData.dat" > /dev/null || fail "the bank written after the receive does not check whole"
+ls "$damaged" | grep -q "ZK7_ProgramData (unreadable " || fail "the damaged bank was not kept aside"
 
 # A library folder with an edited bank is read instead of the factory bank.
 library=$HOME/lib
@@ -55,6 +81,14 @@ grep -q "^Received 7 programs" "$HOME/rx.txt" || fail "tail receive reported: $(
 grep -q "^Empty on the instrument: 1137.1145 (9 IDs).$" "$HOME/rx.txt" || fail "empty IDs reported as: $(cat "$HOME/rx.txt")"
 grep -q "Nack" "$HOME/rx.txt" "$HOME/rx.err" && fail "raw negative replies printed"
 grep -q "ALSA" "$HOME/rx.err" && fail "the virtual receive opened the system's MIDI devices"
+
+# A cable pulled halfway: what arrived is written, and the exit code tells the run was partial.
+status=0
+"$zk7" receive programs 95 110 --virtual --virtual-faults "silence @101-110" --library "$HOME/partial" > "$HOME/rx.txt" 2>&1 || status=$?
+[ "$status" -eq 3 ] || fail "a partial receive exited with $status: $(cat "$HOME/rx.txt")"
+grep -q "^Received 6 programs" "$HOME/rx.txt" || fail "partial receive reported: $(cat "$HOME/rx.txt")"
+grep -q "^Not received: 101.110" "$HOME/rx.txt" || fail "partial receive did not name what is missing: $(cat "$HOME/rx.txt")"
+[ -f "$HOME/partial/ZK7_ProgramData.dat" ] || fail "a partial receive wrote nothing"
 
 # The last ID is fetched alone, not pulled into a range below it.
 "$zk7" receive programs 8191 8191 --virtual --library "$HOME/top" > "$HOME/rx.txt" 2> /dev/null

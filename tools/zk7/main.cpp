@@ -13,6 +13,7 @@
 #include "library/LibraryFiles.h"
 #include "comms/SettingsFile.h"
 #include "model/Favourites.h"
+#include "model/MultiParams.h"
 #include "comms/InstrumentState.h"
 #include "comms/ObjectSender.h"
 #include "library/SysExLibrary.h"
@@ -276,8 +277,10 @@ void showMulti (ObjectStore& store, int id)
     {
         const auto zone = multiObject.getZoneBlock (z);
         const auto layout = multi::walkZone (zone, 0);
+        const auto program = multi::param::zoneProgram (store.multis.bank.getRecord (id), z);
         std::cout << "  Zone " << z + 1 << ": offset " << multiObject.getZoneOffset (z) << ", " << multiObject.getZoneSize (z) << " bytes, program "
-                  << bytes::s16 (zone, 11) << ", " << layout.list1Count << " + " << layout.list2Count << " controllers, text at " << layout.text << "\n";
+                  << (program ? std::to_string (*program) : std::string ("?")) << ", " << layout.list1Count << " + " << layout.list2Count
+                  << " controllers, text at " << layout.text << "\n";
     }
     std::cout << "Tail: " << multiObject.getTailSize() << " bytes\n";
 }
@@ -442,6 +445,9 @@ void open (Session& s, const Options& o, int type, int lowest)
     s.to = *to;
 }
 
+/** The exit code of a receive that stored what arrived while some objects did not. */
+constexpr int EXIT_NOT_ALL_RECEIVED = 3;
+
 /** A bank backup through the editor's own transfer engine. The library
     folder is written only when at least one object arrived. */
 int receive (const Options& o, int type)
@@ -479,7 +485,10 @@ int receive (const Options& o, int type)
         std::cerr << "zk7: nothing was received, so nothing was written\n";
         return 1;
     }
-    return saveLibrary (store, o.library) ? 0 : 1;
+    if (! saveLibrary (store, o.library))
+        return 1;
+    // What arrived is kept either way; a script still tells a partial run from a whole one.
+    return transfer.failedJobs().empty() ? 0 : EXIT_NOT_ALL_RECEIVED;
 }
 
 /** Writes the library's user programs or multis of a range into the instrument, then reads
@@ -571,10 +580,17 @@ int checkSettings (const juce::MemoryBlock& data)
     return 0;
 }
 
-/** An arrangement library that ends inside an entry (or holds none whole): only its whole entries are read. */
+/** An arrangement library that ends inside an entry, or holds an entry without a whole
+    arrangement: only its whole entries are read. */
 bool isCutLibrary (const juce::File& file, const juce::MemoryBlock& data)
 {
     return file.hasFileExtension (arrfiles::libraryExtension()) && ! arrfiles::libraryIsWhole (data);
+}
+
+/** A preset bank file that is not one whole bank block: the editor keeps it aside. */
+bool isDamagedPresetBank (const juce::File& file, const juce::MemoryBlock& data)
+{
+    return file.getFileName() == library::PRESET_BANK_FILE && ! arrangementstate::isWholeBankBlock (data.getData(), data.getSize());
 }
 
 /** The preset bank and the other arrangement files: what the program reads from them. */
@@ -590,7 +606,13 @@ int checkArrangements (const juce::File& file, const juce::MemoryBlock& data)
               << "Arrangements: " << arrangements->size() << "\n";
     if (isCutLibrary (file, data))
     {
-        std::cout << "Malformed: it ends inside an entry; only the whole entries before it are read\n";
+        std::cout << "Malformed: it ends inside an entry or holds one without a whole arrangement; only the whole entries are read\n";
+        return 1;
+    }
+    if (isDamagedPresetBank (file, data))
+    {
+        std::cout << "Malformed: a preset bank is one block of " << arrangementstate::BANK_BLOCK_SIZE
+                  << " bytes; the editor keeps this file aside and fills what is missing with the default arrangements\n";
         return 1;
     }
     return 0;
