@@ -575,8 +575,13 @@ void MainComponent::writeDialogCommand (juce::int64 word)
             writeDialog->setName (typed);   // there to WRITE again
         writeDialog->showStored (stored, outcome);
     }
-    else if (isShowing())
-        grabKeyboardFocus();
+    else
+    {
+        if (isShowing())
+            grabKeyboardFocus();
+        if (auto next = std::exchange (afterWriteDialog, nullptr))
+            next();
+    }
 }
 
 juce::Rectangle<int> MainComponent::fxSelectorArea() const
@@ -731,8 +736,60 @@ void MainComponent::askBeforeEditsGo (int which, std::function<void()> proceed, 
              if (cancelled)
                  cancelled();
              if (answer == WRITE_FIRST)
-                 showWriteDialogFor (which);
+                 // Once the dialog closes the question is asked again: written, what the player was doing goes on.
+                 writeThen (which, [this, which, proceed, cancelled] { askBeforeEditsGo (which, proceed, cancelled); });
          });
+}
+
+void MainComponent::askBeforeAllEditsGo (std::function<void()> proceed)
+{
+    const auto edited = midi.allUnsavedEdits();
+    if (edited.size() <= 1)
+        return askBeforeEditsGo (edited.empty() ? 0 : edited.front(), proceed);
+    const auto ellipsis = juce::String::fromUTF8 ("\xe2\x80\xa6");
+    ask (midi.unsavedEditsText (edited), { "WRITE ALL" + ellipsis, "ONE BY ONE" + ellipsis, "DISCARD ALL", "CANCEL" },
+         [this, proceed] (int answer)
+         {
+             if (answer == WRITE_ALL)
+                 writeAllThen (proceed);
+             else if (answer == ONE_BY_ONE)
+                 askEachThen (proceed);
+             else if (answer == DISCARD_ALL)
+             {
+                 midi.discardAllEdits();
+                 proceed();
+             }
+         });
+}
+
+void MainComponent::writeAllThen (std::function<void()> proceed)
+{
+    const auto edited = midi.allUnsavedEdits();
+    if (edited.empty())
+        return proceed();
+    const int which = edited.front();
+    // A dialog closed without writing stops the round and asks about all again.
+    writeThen (which, [this, which, proceed] { midi.hasUnsavedEdits (which) ? askBeforeAllEditsGo (proceed) : writeAllThen (proceed); });
+}
+
+void MainComponent::askEachThen (std::function<void()> proceed)
+{
+    const auto edited = midi.allUnsavedEdits();
+    if (edited.empty())
+        return proceed();
+    const int which = edited.front();
+    askBeforeEditsGo (which,
+                      [this, which, proceed]
+                      {
+                          midi.discardEdits (which);
+                          askEachThen (proceed);
+                      });
+}
+
+void MainComponent::writeThen (int which, std::function<void()> next)
+{
+    afterWriteDialog = std::move (next);
+    showWriteDialogFor (which);
 }
 
 void MainComponent::tellAboutDamagedFiles()
@@ -751,9 +808,7 @@ void MainComponent::askBeforeQuit (std::function<void()> quit)
 {
     if (transferDialog != nullptr && transferDialog->askToStopAndQuit ([this, quit] { askBeforeQuit (quit); }))
         return;
-    if (const int which = midi.firstUnsavedEdits(); which >= 0)
-        return askBeforeEditsGo (which, std::move (quit));
-    quit();
+    askBeforeAllEditsGo (std::move (quit));
 }
 
 void MainComponent::playStored (int kind, int channel, int id)

@@ -155,10 +155,21 @@ public:
         DISCARD = 1,
         CANCEL_QUESTION = 2
     };
+    /** The answers of the question asked before several unsaved edits go. */
+    enum AllEditsAnswer
+    {
+        WRITE_ALL = 0,
+        ONE_BY_ONE = 1,
+        DISCARD_ALL = 2,
+        CANCEL_ALL = 3
+    };
     /** When the channel's program (or, for InstrumentState::MULTI_EDITS, the multi) has unsaved edits, asks
         "Channel 4: Night Bass has unsaved edits" (WRITE… / DISCARD / CANCEL) and goes on only on DISCARD;
         WRITE… opens the write dialog instead. Without unsaved edits it goes on at once. */
     void askBeforeEditsGo (int which, std::function<void()> proceed, std::function<void()> cancelled = {});
+    /** Asks once about every unsaved edit, listed by channel and name (WRITE ALL… / ONE BY ONE… /
+        DISCARD ALL / CANCEL); with one, asks as askBeforeEditsGo. Goes on only when none is left. */
+    void askBeforeAllEditsGo (std::function<void()> proceed);
     /** WRITE for the edits of a channel's program, or of the multi (InstrumentState::MULTI_EDITS). */
     void showWriteDialogFor (int which);
     Question* getQuestion() const { return question.get(); }
@@ -170,6 +181,10 @@ private:
     void ask (const juce::String& text, const juce::StringArray& answers, std::function<void (int)> onAnswer);
     /** At start, says which library files could not be read whole and where they are kept. */
     void tellAboutDamagedFiles();
+    /** The write dialog for a channel's program or the multi; when it closes, next goes on. */
+    void writeThen (int which, std::function<void()> next);
+    void writeAllThen (std::function<void()> proceed);
+    void askEachThen (std::function<void()> proceed);
 
     /** The pages and overlays, one row each in the page table. The question is not among them:
         it answers through its callback and no other page hides it. */
@@ -330,6 +345,8 @@ private:
     std::unique_ptr<TransferDialog> transferDialog;
     std::unique_ptr<WriteDialog> writeDialog;
     std::unique_ptr<Question> question;
+    /** What a question's WRITE… goes on with once the write dialog closes. */
+    std::function<void()> afterWriteDialog;
     std::unique_ptr<MidiMonitorPage> midiMonitor;
     /** Shows the full text of controls that cut it, such as long FX chain names. */
     juce::TooltipWindow tooltips { this, 500 };

@@ -84,28 +84,19 @@ void HistoryPage::restore()
     const int type = shown.type, id = shown.id;   // choose lists the versions anew
     choose (type, id);
     if (type == typeProgram)
-        playRestoredProgram (id, store.programs.bank.getRecord (id));
+        playRestoredProgram (id);
 }
 
-void HistoryPage::playRestoredProgram (int id, const Bytes& record)
+void HistoryPage::playRestoredProgram (int id)
 {
     // The channels playing the program hear the version put back (WRITE stores it in the
     // instrument); a channel with edits of its own keeps them.
-    auto& midi = processor.getMidi();
+    const auto replayed = processor.getMidi().playLibraryVersion (id);
     juce::StringArray playing, kept;
-    for (int channel = 0; channel < slots::CHANNEL_COUNT; ++channel)
-    {
-        if (midi.getChannelProgram (channel) != id)
-            continue;
-        if (midi.hasUnsavedEdits (channel))
-        {
-            kept.add (juce::String (channel + 1));
-            continue;
-        }
-        midi.putIntoEditBuffer (channel, record);
-        midi.markEdited (channel);
+    for (const int channel : replayed.playing)
         playing.add (juce::String (channel + 1));
-    }
+    for (const int channel : replayed.kept)
+        kept.add (juce::String (channel + 1));
     const auto channels = [] (const juce::StringArray& list, const char* one, const char* many)
     { return juce::String (list.size() == 1 ? "Channel " : "Channels ") + list.joinIntoString (", ") + (list.size() == 1 ? one : many); };
     juce::StringArray text;

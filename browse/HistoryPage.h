@@ -38,7 +38,7 @@ private:
     void showVersions();
     void showDiff();
     void restore();
-    void playRestoredProgram (int id, const Bytes& record);
+    void playRestoredProgram (int id);
 
     juce::ComboBox typeBox;
     juce::TextEditor idField, diff;

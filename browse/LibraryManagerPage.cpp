@@ -38,11 +38,12 @@ void LibraryManagerPage::askAbout (int row, int purpose, const juce::String& mes
 void LibraryManagerPage::recallAfterAsking (std::function<void()> recall)
 {
     const auto& midi = processor.getMidi();
-    const int edited = midi.firstUnsavedEdits();
-    if (edited < 0)
+    const auto edited = midi.allUnsavedEdits();
+    if (edited.empty())
         return recall();
     pendingRecall = std::move (recall);
-    pendingWrite = edited;
+    pendingWrite = edited.front();
+    // Every edit the recall would drop is named: DISCARD lets them all go.
     ask (RECALL_QUESTION, midi.unsavedEditsText (edited), false, {}, TextDialog::WRITE_DISCARD_CANCEL);
 }
 
@@ -52,7 +53,10 @@ bool LibraryManagerPage::answeredRecall (int buttonId, int purpose)
         return false;
     closeDialog();
     if (buttonId == TextDialog::NO && pendingRecall)
+    {
+        processor.getMidi().discardAllEdits();
         pendingRecall();   // DISCARD: the arrangement comes, the edits go
+    }
     else if (buttonId == TextDialog::OK)
         processor.getMidi().askToWrite (pendingWrite);   // WRITE…: the main window's write dialog; nothing is recalled
     pendingRecall = nullptr;

@@ -137,6 +137,10 @@ void SysExPage::textMessageAnswered (int buttonId, int purpose)
 
 void SysExPage::takeImport()
 {
+    std::map<int, Bytes> programsBefore;
+    for (const auto& object : pendingImport.objects)
+        if (object.type == typeProgram)
+            programsBefore[object.id] = store.programs.bank.getRecord (object.id);
     const auto result = syxlibrary::take (pendingImport, store);
     const bool taken = result.error.empty() && result.total() > 0;
     reportRead (pendingSource, taken, "a whole .syx file of the instrument (" + juce::String (result.error.empty() ? result.summary() : result.error) + ")");
@@ -144,6 +148,12 @@ void SysExPage::takeImport()
         return;
     processor.getMidi().saveLibraryNow();   // what came in is on disk at once
     addLine ("Imported " + pendingSource.getFileName() + ": " + juce::String (result.summary()) + ".");
+    // A channel playing an imported program hears the version now in the library, so that its next
+    // WRITE stores that version, never the old one over the import.
+    for (const auto& [id, before] : programsBefore)
+        if (store.programs.bank.getRecord (id) != before)
+            for (const int channel : processor.getMidi().playLibraryVersion (id).playing)
+                addLine ("Channel " + juce::String (channel + 1) + " plays the imported " + juce::String (id) + "; WRITE stores it in the instrument.");
 }
 
 void SysExPage::addLine (const juce::String& line)

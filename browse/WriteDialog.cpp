@@ -370,6 +370,10 @@ void WriteDialog::sendStore()
     const bool isProgram = kind == PROGRAM;
     const int command = isProgram ? protocol::CMD_PROGRAM : protocol::CMD_MULTI;
     const auto text = name.toStdString();
+    // The instrument stores its edit buffer, which keeps no drawbar: the registration the player
+    // hears goes into the program first.
+    if (isProgram && mode == WRITE)
+        midi.carryDrawbars (channel);
     midi.sendSysEx (mode == RENAME ? protocol::renameStored (command, destination, text)
                                    : protocol::storeWithName (command, destination, isProgram ? channel : 0, text));
     status = "Storing ID# " + juce::String (destination) + "...";

@@ -160,6 +160,9 @@ void InstrumentState::setValue (int slot, int value, bool send)
                                || (info.sendMethod >= slots::SEND_INSERT_CHAIN && info.sendMethod <= slots::SEND_AUX2_CHAIN);
         if (parameter && info.hasAddress)
             noteEdit (info.address, info.channel);
+        // An organ program keeps its registration: a drawbar the player pulls edits the program.
+        if (info.kind == slots::KIND_CONTROLLER && program::isDrawbarController (info.number) && playsOrganProgram (info.channel))
+            setUnsavedEdits (info.channel, true);
         sendParameter (slot, value);
     }
     postParameter (slot, value);
@@ -224,20 +227,85 @@ bool InstrumentState::hasUnsavedEdits (int which) const
     return juce::isPositiveAndBelow (which, (int) unsavedEdits.size()) && unsavedEdits[(size_t) which];
 }
 
-int InstrumentState::firstUnsavedEdits() const
+std::vector<int> InstrumentState::allUnsavedEdits() const
 {
+    std::vector<int> edited;
     for (int which = 0; which < (int) unsavedEdits.size(); ++which)
         if (unsavedEdits[(size_t) which])
-            return which;
-    return -1;
+            edited.push_back (which);
+    return edited;
 }
 
 juce::String InstrumentState::unsavedEditsText (int which) const
 {
-    const bool isMulti = which == MULTI_EDITS;
-    const int id = isMulti ? getMulti() : getChannelProgram (which);
-    const auto name = juce::String (objectStore->objectName (isMulti ? typeMulti : typeProgram, id)).trimEnd();
-    return (isMulti ? "Multi " + juce::String (id) : "Channel " + juce::String (which + 1)) + ": " + name + " has unsaved edits";
+    return unsavedEditsText (std::vector<int> { which });
+}
+
+juce::String InstrumentState::unsavedEditsText (const std::vector<int>& which) const
+{
+    const auto named = [this] (int w)
+    {
+        const bool isMulti = w == MULTI_EDITS;
+        const int id = isMulti ? getMulti() : getChannelProgram (w);
+        const auto name = juce::String (objectStore->objectName (isMulti ? typeMulti : typeProgram, id)).trimEnd();
+        return (isMulti ? "Multi " + juce::String (id) : "Channel " + juce::String (w + 1)) + ": " + name;
+    };
+    if (which.size() == 1)
+        return named (which.front()) + " has unsaved edits";
+    juce::StringArray lines { "Unsaved edits:" };
+    for (const int w : which)
+        lines.add (named (w));
+    return lines.joinIntoString ("\n");
+}
+
+InstrumentState::Replayed InstrumentState::playLibraryVersion (int program)
+{
+    Replayed channels;
+    const auto record = objectStore->programs.bank.getRecord (program);
+    for (int channel = 0; channel < slots::CHANNEL_COUNT && ! record.empty(); ++channel)
+    {
+        if (getChannelProgram (channel) != program)
+            continue;
+        if (hasUnsavedEdits (channel))
+        {
+            channels.kept.push_back (channel);
+            continue;
+        }
+        putIntoEditBuffer (channel, record);
+        markEdited (channel);
+        channels.playing.push_back (channel);
+    }
+    return channels;
+}
+
+void InstrumentState::discardAllEdits()
+{
+    for (const int which : allUnsavedEdits())
+        discardEdits (which);
+}
+
+bool InstrumentState::playsOrganProgram (int channel) const
+{
+    const auto* edit = objectStore->programEdit (channel);
+    return edit != nullptr && edit->isOrganProgram();
+}
+
+void InstrumentState::carryDrawbars (int channel)
+{
+    auto* edit = objectStore->programEdit (channel);
+    if (edit == nullptr || ! edit->isOrganProgram())
+        return;
+    std::array<int, program::DRAWBAR_COUNT> registration {};
+    for (size_t d = 0; d < registration.size(); ++d)
+        registration[d] = getValue (slots::controllerSlot (channel, program::DRAWBAR_CONTROLLERS[d]));
+    auto record = edit->getProgramBlock();
+    if (! program::setDrawbarRegistration (record, registration))
+        return;
+    // Block 4 carries the assignment list: the instrument's edit buffer and the copy here take it alike.
+    const long tailStart = program::nameListOffset (record);
+    const auto tail = bytes::slice (record, tailStart, (long) record.size() - tailStart);
+    sendSysEx (editbuffer::programTailMessage (channel, tail));
+    edit->setTailPart (tail);
 }
 
 void InstrumentState::putIntoEditBuffer (int channel, const Bytes& record)

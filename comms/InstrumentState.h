@@ -127,10 +127,27 @@ public:
     /** The player let a channel's (or the multi's) edits go: choosing the same object again loads it
         as stored, on the instrument and in the editor's copy. */
     void discardEdits (int which);
-    /** The first channel (then the multi) with unsaved edits; -1 when there are none. */
-    int firstUnsavedEdits() const;
+    /** Every channel with unsaved edits, in order, then MULTI_EDITS when the multi has them. */
+    std::vector<int> allUnsavedEdits() const;
     /** "Channel 4: Night Bass has unsaved edits" (or "Multi 5: ..."). */
     juce::String unsavedEditsText (int which) const;
+    /** The same for one; for several, "Unsaved edits:" and one line each ("Channel 4: Night Bass"). */
+    juce::String unsavedEditsText (const std::vector<int>& which) const;
+    /** The player let every edit go. */
+    void discardAllEdits();
+    /** The channels that play a program, after its library copy was replaced (an import, a
+        restore): those without edits of their own now play the library's version, as an
+        edit that WRITE stores in the instrument; the others keep their edits. */
+    struct Replayed
+    {
+        std::vector<int> playing, kept;
+    };
+    Replayed playLibraryVersion (int program);
+    /** An organ program's drawbars as the player set them, written into its assignment list
+        (the entries its registration is read from) on the instrument (block 4) and in the copy
+        here: what is stored next plays what the player heard. */
+    void carryDrawbars (int channel);
+    bool playsOrganProgram (int channel) const;
 
     /** A value as text in a display code, with object names from the banks. */
     juce::String formatValue (int value, int displayCode) const;

@@ -40,8 +40,12 @@ void EditHistory::record (int owner, int object, const Target& target, int oldVa
     auto& steps = history->steps;
     steps.resize (history->done);   // a new edit ends what could be redone
 
-    if (! steps.empty() && steps.back().target == target && steps.back().gesture == gesture)
-        steps.back().newValue = newValue;
+    // A drag goes on under the other end it pushed along: the step it continues may lie below that.
+    auto* last = steps.empty() ? nullptr : &steps.back();
+    if (last != nullptr && last->gesture == PUSHED_ALONG && gesture != PUSHED_ALONG && steps.size() >= 2)
+        last = &steps[steps.size() - 2];
+    if (last != nullptr && last->target == target && last->gesture == gesture)
+        last->newValue = newValue;
     else
         steps.push_back ({ target, oldValue, newValue, gesture });
 
@@ -50,20 +54,30 @@ void EditHistory::record (int owner, int object, const Target& target, int oldVa
     history->done = steps.size();
 }
 
-std::optional<EditHistory::Step> EditHistory::undo (int owner, int object)
+std::vector<EditHistory::Step> EditHistory::undo (int owner, int object)
 {
     auto* history = historyOf (owner, object);
-    if (history == nullptr || history->done == 0)
-        return std::nullopt;
-    return history->steps[--history->done];
+    std::vector<Step> changes;
+    // What was pushed along goes back first, then the edit that pushed it.
+    while (history != nullptr && history->done > 0)
+    {
+        changes.push_back (history->steps[--history->done]);
+        if (changes.back().gesture != PUSHED_ALONG)
+            break;
+    }
+    return changes;
 }
 
-std::optional<EditHistory::Step> EditHistory::redo (int owner, int object)
+std::vector<EditHistory::Step> EditHistory::redo (int owner, int object)
 {
     auto* history = historyOf (owner, object);
+    std::vector<Step> changes;
     if (history == nullptr || history->done >= history->steps.size())
-        return std::nullopt;
-    return history->steps[history->done++];
+        return changes;
+    changes.push_back (history->steps[history->done++]);
+    while (history->done < history->steps.size() && history->steps[history->done].gesture == PUSHED_ALONG)
+        changes.push_back (history->steps[history->done++]);
+    return changes;
 }
 
 bool EditHistory::canUndo (int owner, int object)
@@ -77,3 +91,5 @@ bool EditHistory::canRedo (int owner, int object)
     auto* history = historyOf (owner, object);
     return history != nullptr && history->done < history->steps.size();
 }
+
+static_assert (EditHistory::PUSHED_ALONG == ParameterControl::PUSHED_ALONG, "a pushed value reaches the history as such");

@@ -24,6 +24,8 @@ public:
     static constexpr int MULTI = 16;
     /** A gesture that merges with the step before it when that changed the same thing (a drawbar's drag). */
     static constexpr int CONTINUED = -1;
+    /** A change pushed along by the step before it (a range's other end): undone and redone with it. */
+    static constexpr int PUSHED_ALONG = -2;
 
     /** What a step changed: a parameter on its address (sent with the control's bit role), or a value slot. */
     struct Target
@@ -48,10 +50,10 @@ public:
     static void apply (InstrumentState& midi, const Target& target, int value);
 
     void record (int owner, int object, const Target& target, int oldValue, int newValue, int gesture);
-    /** The step to take back (apply its old value); nothing when there is none. */
-    std::optional<Step> undo (int owner, int object);
-    /** The step to make again (apply its new value). */
-    std::optional<Step> redo (int owner, int object);
+    /** The changes of the step to take back (apply their old values, in this order); empty when there is none. */
+    std::vector<Step> undo (int owner, int object);
+    /** The changes of the step to make again (apply their new values, in this order). */
+    std::vector<Step> redo (int owner, int object);
 
     bool canUndo (int owner, int object);
     bool canRedo (int owner, int object);

@@ -28,13 +28,14 @@ void EditUndo::recordSlot (int slot, int oldValue, int newValue, int gesture)
     updateButtons();
 }
 
-void EditUndo::replay (const std::optional<EditHistory::Step>& step, bool back)
+void EditUndo::replay (const std::vector<EditHistory::Step>& changes, bool back)
 {
-    if (! step)
+    if (changes.empty())
         return;
     {
         const juce::ScopedValueSetter<bool> guard (replaying, true);
-        EditHistory::apply (midi, step->target, back ? step->oldValue : step->newValue);
+        for (const auto& step : changes)
+            EditHistory::apply (midi, step.target, back ? step.oldValue : step.newValue);
     }
     owner.showChanges();
     updateButtons();

@@ -50,7 +50,7 @@ public:
     void updateButtons();
 
 private:
-    void replay (const std::optional<EditHistory::Step>& step, bool back);
+    void replay (const std::vector<EditHistory::Step>& changes, bool back);
 
     InstrumentState& midi;
     Owner owner;

@@ -152,7 +152,8 @@ void ProgramEditorBase::toggleCompare()
     }
     const auto stored = midi.getStore().programs.bank.getRecord (currentProgram());
     if (stored.empty())
-        return;   // nothing stored under the ID to compare with
+        return;                     // nothing stored under the ID to compare with
+    midi.carryDrawbars (channel);   // the edited side keeps the registration the player hears
     comparedEdits = edit->getRecord();
     comparedProgram = currentProgram();
     putIntoEditBuffer (stored);

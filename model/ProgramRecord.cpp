@@ -167,6 +167,29 @@ std::array<int, DRAWBAR_COUNT> drawbarRegistration (const Bytes& record)
     return values;
 }
 
+bool setDrawbarRegistration (Bytes& record, const std::array<int, DRAWBAR_COUNT>& values)
+{
+    const int b = assignmentListOffset (record);
+    const int count = bytes::u16 (record, b + 2);
+    std::array<bool, DRAWBAR_COUNT> written {};
+    bool changed = false;
+    for (int i = 0, p = b + 4; i < count && bytes::inside (record, p, 4); ++i, p += 4)
+        for (size_t d = 0; d < DRAWBAR_COUNT; ++d)
+            if (bytes::u8 (record, p + 3) == DRAWBAR_CONTROLLERS[d] && ! written[d])
+            {
+                written[d] = true;   // the entry drawbarRegistration reads
+                const auto value = (uint8_t) std::clamp (values[d], 0, 127);
+                changed = changed || record[(size_t) p + 2] != value;
+                record[(size_t) p + 2] = value;
+            }
+    return changed;
+}
+
+bool isDrawbarController (int controller)
+{
+    return std::find (std::begin (DRAWBAR_CONTROLLERS), std::end (DRAWBAR_CONTROLLERS), controller) != std::end (DRAWBAR_CONTROLLERS);
+}
+
 std::string layer::ownName (const Bytes& block)
 {
     const auto raw = bytes::slice (block, NAME, 20);

@@ -105,6 +105,11 @@ constexpr int DRAWBAR_COUNT = 9;
 constexpr int DRAWBAR_CONTROLLERS[DRAWBAR_COUNT] = { 12, 13, 22, 23, 24, 25, 26, 27, 28 };
 /** The registration a program's assignment list gives: the first entry of each drawbar's controller, 0 without one. */
 std::array<int, DRAWBAR_COUNT> drawbarRegistration (const Bytes& record);
+/** Writes a registration into the value byte of the first entry of each drawbar's controller,
+    where drawbarRegistration reads it; a drawbar without an entry gets none. False when nothing changed. */
+bool setDrawbarRegistration (Bytes& record, const std::array<int, DRAWBAR_COUNT>& values);
+/** Whether a channel controller number is one of the drawbars'. */
+bool isDrawbarController (int controller);
 
 /** Layer block fields (offsets inside the 318-byte block). */
 namespace layer

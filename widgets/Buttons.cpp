@@ -260,20 +260,43 @@ Question::Question (const juce::String& t, const juce::StringArray& answers, std
     }
 }
 
+namespace
+{
+juce::Font questionFont()
+{
+    return { "Arial", 18.0f, juce::Font::plain };
+}
+constexpr int QUESTION_MARGIN = 40, ANSWERS_GAP = 30, ANSWER_HEIGHT = 30;
+}
+
+juce::Rectangle<int> Question::textArea() const
+{
+    // A list of unsaved edits or a damaged file's account runs to several lines: the text
+    // takes the lines it needs, and the answers stand under it.
+    juce::GlyphArrangement glyphs;
+    const float width = (float) juce::jmax (1, getWidth() - 2 * QUESTION_MARGIN);
+    glyphs.addJustifiedText (questionFont(), text, 0.0f, 0.0f, width, juce::Justification::centred);
+    const int needed = (int) std::ceil (glyphs.getBoundingBox (0, -1, true).getHeight()) + 4;
+    const int height = juce::jlimit (24, juce::jmax (24, getHeight() - 2 * QUESTION_MARGIN - ANSWERS_GAP - ANSWER_HEIGHT), needed);
+    return { QUESTION_MARGIN, (getHeight() - height - ANSWERS_GAP - ANSWER_HEIGHT) / 2, (int) width, height };
+}
+
 void Question::resized()
 {
-    constexpr int width = 100, gap = 20;
+    constexpr int width = 120, gap = 20;
     const int total = buttons.size() * width + (buttons.size() - 1) * gap;
+    const int top = textArea().getBottom() + ANSWERS_GAP;
     for (int i = 0; i < buttons.size(); ++i)
-        buttons[i]->setBounds ((getWidth() - total) / 2 + i * (width + gap), getHeight() / 2 + 40, width, 30);
+        buttons[i]->setBounds ((getWidth() - total) / 2 + i * (width + gap), top, width, ANSWER_HEIGHT);
 }
 
 void Question::paint (juce::Graphics& g)
 {
     g.fillAll (juce::Colour (palette::popupShade));
     g.setColour (juce::Colours::white);
-    g.setFont (juce::Font ("Arial", 18.0f, juce::Font::plain));
-    g.drawFittedText (text, getLocalBounds().withSizeKeepingCentre (getWidth() - 80, 60).translated (0, -10), juce::Justification::centred, 2);
+    g.setFont (questionFont());
+    const auto area = textArea();
+    g.drawFittedText (text, area, juce::Justification::centred, juce::jmax (1, area.getHeight() / 20), 1.0f);
 }
 
 void Question::buttonClicked (KitButton*, int id)

@@ -153,6 +153,14 @@ void ParameterControl::reportEdit (int old, int inGesture)
         onUserEdit (*this, old, value, inGesture);
 }
 
+void ParameterControl::pushAlong (int v)
+{
+    const int old = value;
+    setValue (v, false, true);
+    if (value != old)
+        reportEdit (old, PUSHED_ALONG);
+}
+
 void ParameterControl::userSet (int v)
 {
     v = juce::jlimit (min, juce::jmax (min, max), v);
@@ -234,7 +242,7 @@ ParameterControl* coupleRange (const ParameterControl& moved, ParameterControl& 
     else if (&moved == &high && high.getValue() < low.getValue())
         partner = &low;
     if (partner != nullptr)
-        partner->setValue (moved.getValue(), false, true);
+        partner->pushAlong (moved.getValue());
     return partner;
 }
 

@@ -72,6 +72,11 @@ public:
     /** Told of every change the user makes on a sending control (not of silent sets):
         the old and the new value and the gesture, the same for every step of one drag. */
     std::function<void (ParameterControl&, int oldValue, int newValue, int gesture)> onUserEdit;
+    /** The gesture onUserEdit is told for a value pushed along by another control's edit
+        (a range's other end): one step of the history with that edit. */
+    static constexpr int PUSHED_ALONG = -2;
+    /** Sends a value pushed along by another control's user edit, and tells onUserEdit so. */
+    void pushAlong (int v);
     int bitRole = 0;
     bool ownerDrawsLabel = true;
     bool linkedSend = false;

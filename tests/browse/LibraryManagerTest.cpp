@@ -416,9 +416,16 @@ TEST_F (LibraryManagerTest, RecallingAnArrangementAsksWhenAProgramHasUnsavedEdit
     EXPECT_EQ (processor->getCurrentProgram(), 0);
     main->getWriteDialog()->getButton (WriteDialog::CANCEL_ID)->click();
 
+    // A second edited channel: both are named, and DISCARD lets both go, not only the first.
+    midi().sendParameterEdit (4, { 1, 0, 1, 0, 20 }, 4, -9);
     page.press (LibraryManagerPage::APPLY);
+    ASSERT_NE (page.getDialog(), nullptr);
+    const auto message = page.getDialog()->getMessage();
+    EXPECT_TRUE (message.startsWith ("Unsaved edits:\nChannel 1: ")) << message;
+    EXPECT_TRUE (message.contains ("\nChannel 5: ")) << message;
     answer (page, TextDialog::NO);   // DISCARD
     EXPECT_EQ (processor->getCurrentProgram(), 5);
+    EXPECT_TRUE (midi().allUnsavedEdits().empty());
 }
 
 TEST_F (LibraryManagerTest, EveryChangeReachesItsFileAtOnce)
@@ -542,6 +549,37 @@ TEST_F (LibraryManagerTest, SysExFilesGoOutAndComeInThroughTheSysExPage)
     EXPECT_FALSE (page.getLog().getText().contains ("broken.syx"));
 }
 
+TEST_F (LibraryManagerTest, AnImportOverAPlayingProgramIsWhatItsChannelPlaysAndWrites)
+{
+    manager->showSysEx();
+    auto& page = *manager->getSysExPage();
+    auto& programs = store().programs.bank;
+    const auto factory = programs.getRecord (12);
+    auto imported = factory;
+    imported[0] = 'X';
+    imported[100] = (uint8_t) (imported[100] ^ 0x11);
+    const auto file = scratch ("Twelve.syx");
+    programs.replaceRecord (12, imported);
+    ASSERT_EQ (syxlibrary::exportRange (store(), typeProgram, 12, 12, file).count, 1);
+    programs.replaceRecord (12, factory);
+
+    midi().setChannelProgram (0, 12, true);
+    midi().setChannelProgram (3, 12, true);
+    settle();
+    midi().sendParameterEdit (3, { 1, 0, 1, 0, 20 }, 3, -9);   // channel 4 has edits of its own
+    settle();
+    ASSERT_EQ (instrument->getEditBuffer (0), factory);
+
+    answers.add (file);
+    page.press (SysExPage::IMPORT_SYX);
+    answer (page, TextDialog::OK);
+    settle();
+    EXPECT_EQ (programs.getRecord (12), imported);
+    EXPECT_EQ (instrument->getEditBuffer (0), imported) << "the channel plays the version imported";
+    EXPECT_TRUE (midi().hasUnsavedEdits (0)) << "and its WRITE stores it in the instrument";
+    EXPECT_NE (instrument->getEditBuffer (3), imported) << "a channel with edits of its own keeps them";
+    EXPECT_TRUE (page.getLog().getText().contains ("Channel 1 plays the imported 12; WRITE stores it in the instrument."));
+}
 
 namespace
 {

@@ -213,6 +213,12 @@ TEST_F (ProgramBrowserTest, AnEditedProgramIsMarkedAndAsksBeforeAnotherIsChosen)
     EXPECT_EQ (instrument->getChannelProgram (0), 1);
     main->getWriteDialog()->getButton (WriteDialog::CANCEL_ID)->click();
     juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
+    // Closed without a write: the choice is not forgotten, the question comes again.
+    ASSERT_NE (main->getQuestion(), nullptr);
+    EXPECT_TRUE (main->getQuestion()->isVisible());
+    EXPECT_EQ (main->getQuestion()->getText(), "Channel 1: Dyn 9ft Grand has unsaved edits");
+    answer (MainComponent::CANCEL_QUESTION);
+    EXPECT_EQ (instrument->getChannelProgram (0), 1);
 
     choose (40);
     answer (MainComponent::DISCARD);
@@ -229,6 +235,58 @@ TEST_F (ProgramBrowserTest, AnEditedProgramIsMarkedAndAsksBeforeAnotherIsChosen)
     EXPECT_FALSE (quit);
     answer (MainComponent::DISCARD);
     EXPECT_TRUE (quit);
+}
+
+TEST_F (ProgramBrowserTest, QuittingAsksOnceAboutEveryEditedChannelAndTheMultiAndDropsNoneUnasked)
+{
+    midi().setChannelProgram (2, 40, true);
+    midi().setChannelProgram (4, 12, true);
+    settle();
+    midi().sendParameterEdit (2, { 1, 0, 1, 0, 20 }, 2, -7);
+    midi().sendParameterEdit (4, { 1, 0, 1, 0, 20 }, 4, -9);
+    midi().markEdited (InstrumentState::MULTI_EDITS);
+    settle();
+    const auto nameOf = [this] (int id) { return juce::String (store().programs.getName (id)).trimEnd(); };
+
+    int quits = 0;
+    main->askBeforeQuit ([&quits] { ++quits; });
+    ASSERT_NE (main->getQuestion(), nullptr);
+    const auto& text = main->getQuestion()->getText();
+    EXPECT_TRUE (text.startsWith ("Unsaved edits:\nChannel 3: " + nameOf (40) + "\nChannel 5: " + nameOf (12) + "\nMulti ")) << text;
+    ASSERT_EQ (main->getQuestion()->getAnswerCount(), 4);
+    EXPECT_EQ (main->getQuestion()->getAnswer (MainComponent::WRITE_ALL).getText(), juce::String::fromUTF8 ("WRITE ALL\xe2\x80\xa6"));
+    answer (MainComponent::CANCEL_ALL);
+    EXPECT_EQ (quits, 0);
+    EXPECT_EQ (midi().allUnsavedEdits(), (std::vector<int> { 2, 4, InstrumentState::MULTI_EDITS }));
+
+    // One by one: each is asked about in turn, and the quit comes after the last.
+    main->askBeforeQuit ([&quits] { ++quits; });
+    answer (MainComponent::ONE_BY_ONE);
+    EXPECT_EQ (main->getQuestion()->getText(), "Channel 3: " + nameOf (40) + " has unsaved edits");
+    answer (MainComponent::DISCARD);
+    EXPECT_EQ (main->getQuestion()->getText(), "Channel 5: " + nameOf (12) + " has unsaved edits");
+    answer (MainComponent::WRITE_FIRST);
+    ASSERT_NE (main->getWriteDialog(), nullptr);
+    EXPECT_EQ (main->getWriteDialog()->getChannel(), 4);
+    main->getWriteDialog()->getButton (WriteDialog::CANCEL_ID)->click();
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
+    EXPECT_EQ (main->getQuestion()->getText(), "Channel 5: " + nameOf (12) + " has unsaved edits") << "not written: asked again";
+    EXPECT_EQ (quits, 0);
+    answer (MainComponent::DISCARD);
+    EXPECT_TRUE (main->getQuestion()->getText().endsWith (" has unsaved edits"));
+    EXPECT_TRUE (main->getQuestion()->getText().startsWith ("Multi "));
+    answer (MainComponent::DISCARD);
+    EXPECT_EQ (quits, 1);
+    EXPECT_TRUE (midi().allUnsavedEdits().empty());
+
+    // DISCARD ALL lets every one go at once.
+    midi().sendParameterEdit (2, { 1, 0, 1, 0, 20 }, 2, -3);
+    midi().markEdited (InstrumentState::MULTI_EDITS);
+    settle();
+    main->askBeforeQuit ([&quits] { ++quits; });
+    answer (MainComponent::DISCARD_ALL);
+    EXPECT_EQ (quits, 2);
+    EXPECT_TRUE (midi().allUnsavedEdits().empty());
 }
 
 TEST_F (ProgramBrowserTest, ChoosingTheEditedProgramAgainAsksAndDiscardBringsBackTheStoredOne)

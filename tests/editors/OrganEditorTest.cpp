@@ -232,3 +232,28 @@ TEST_F (OrganEditTest, UndoTakesBackADrawbarsDragAndAChainChoiceAndRedoMakesThem
     EXPECT_EQ (drawbar (EIGHT).getValue(), pulled);
     EXPECT_EQ (instrument->getController (CHANNEL, 22), pulled);
 }
+
+TEST_F (OrganEditTest, APulledDrawbarIsAnEditAndAWriteStoresTheRegistrationThePlayerHears)
+{
+    ASSERT_FALSE (midi().hasUnsavedEdits (CHANNEL));
+    auto& eight = drawbar (EIGHT);
+    eight.mouseDown (press (eight, 17, 30));
+    eight.mouseDrag (mouseAt (eight, { 17.0f, 150.0f }, { 17.0f, 30.0f }));
+    const int pulled = eight.getValue();
+    ASSERT_NE (pulled, program::drawbarRegistration (store().programs.bank.getRecord (ORGAN))[(size_t) EIGHT]);
+    EXPECT_TRUE (midi().hasUnsavedEdits (CHANNEL)) << "a drawbar pulled edits the organ program";
+
+    main->showWriteDialog (WriteDialog::WRITE, WriteDialog::PROGRAM, CHANNEL);
+    auto* dialog = main->getWriteDialog();
+    ASSERT_NE (dialog, nullptr);
+    const int destination = dialog->getDestination();
+    dialog->setName ("My Drawbars");
+    dialog->getButton (WriteDialog::WRITE_ID)->click();
+    ASSERT_TRUE (pumpUntil ([this, destination] { return ! instrument->getRecord (typeProgram, destination).empty(); }, 5000));
+
+    // The instrument holds the registration as pulled, in the entries a program's registration is read from.
+    const auto stored = program::drawbarRegistration (instrument->getRecord (typeProgram, destination));
+    const auto heard = program::drawbarRegistration (store().programs.bank.getRecord (ORGAN));
+    for (int d = 0; d < DrawbarPanel::COUNT; ++d)
+        EXPECT_EQ (stored[(size_t) d], d == EIGHT ? pulled : heard[(size_t) d]) << d;
+}

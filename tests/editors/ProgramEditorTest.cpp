@@ -340,6 +340,33 @@ TEST_F (ProgramEditTest, UndoTakesBackAWholeDragAndRedoMakesItAgain)
     EXPECT_FALSE (editor->getUndo().canRedo());
 }
 
+TEST_F (ProgramEditTest, UndoTakesBackAMovedRangeEndWithTheEndItPushedAndRedoMovesBoth)
+{
+    const long low = program::layerOffset (0) + program::layer::ZONE_LOW, high = program::layerOffset (0) + program::layer::ZONE_HIGH;
+    userSets (strip (0, Strip::ZONE_HIGH), 90);
+    userSets (strip (0, Strip::ZONE_LOW), 50);
+    userSets (strip (0, Strip::ZONE_HIGH), 70);
+    userSets (strip (0, Strip::ZONE_HIGH), 40);   // below the low end: it is pushed to 40 too
+    ASSERT_EQ (bytes::u8 (buffer(), low), 40);
+
+    const auto ends = [this, low, high] { return std::pair { bytes::u8 (buffer(), low), bytes::u8 (buffer(), high) }; };
+    editor->getUndo().undo();
+    settle();
+    EXPECT_EQ (ends(), (std::pair { 50, 70 }));
+    EXPECT_EQ (strip (0, Strip::ZONE_LOW).getValue(), 50);
+    EXPECT_EQ (strip (0, Strip::ZONE_HIGH).getValue(), 70);
+    EXPECT_TRUE (editor->getUndo().canUndo());
+
+    editor->getUndo().redo();
+    settle();
+    EXPECT_EQ (ends(), (std::pair { 40, 40 }));
+    EXPECT_FALSE (editor->getUndo().canRedo());
+    editor->getUndo().undo();
+    editor->getUndo().undo();
+    settle();
+    EXPECT_EQ (ends(), (std::pair { 50, 90 }));
+}
+
 TEST_F (ProgramEditTest, AnOrganProgramDoesNotOpenHere)
 {
     editor->closeEditor();
