@@ -269,16 +269,20 @@ juce::Font questionFont()
 constexpr int QUESTION_MARGIN = 40, ANSWERS_GAP = 30, ANSWER_HEIGHT = 30;
 }
 
-juce::Rectangle<int> Question::textArea() const
+juce::GlyphArrangement Question::arrangedText() const
 {
     // A list of unsaved edits or a damaged file's account runs to several lines: the text
     // takes the lines it needs, and the answers stand under it.
     juce::GlyphArrangement glyphs;
-    const float width = (float) juce::jmax (1, getWidth() - 2 * QUESTION_MARGIN);
-    glyphs.addJustifiedText (questionFont(), text, 0.0f, 0.0f, width, juce::Justification::centred);
-    const int needed = (int) std::ceil (glyphs.getBoundingBox (0, -1, true).getHeight()) + 4;
+    glyphs.addJustifiedText (questionFont(), text, 0.0f, 0.0f, (float) juce::jmax (1, getWidth() - 2 * QUESTION_MARGIN), juce::Justification::centred);
+    return glyphs;
+}
+
+juce::Rectangle<int> Question::textArea() const
+{
+    const int needed = (int) std::ceil (arrangedText().getBoundingBox (0, -1, true).getHeight()) + 4;
     const int height = juce::jlimit (24, juce::jmax (24, getHeight() - 2 * QUESTION_MARGIN - ANSWERS_GAP - ANSWER_HEIGHT), needed);
-    return { QUESTION_MARGIN, (getHeight() - height - ANSWERS_GAP - ANSWER_HEIGHT) / 2, (int) width, height };
+    return { QUESTION_MARGIN, (getHeight() - height - ANSWERS_GAP - ANSWER_HEIGHT) / 2, getWidth() - 2 * QUESTION_MARGIN, height };
 }
 
 void Question::resized()
@@ -294,9 +298,13 @@ void Question::paint (juce::Graphics& g)
 {
     g.fillAll (juce::Colour (palette::popupShade));
     g.setColour (juce::Colours::white);
-    g.setFont (questionFont());
     const auto area = textArea();
-    g.drawFittedText (text, area, juce::Justification::centred, juce::jmax (1, area.getHeight() / 20), 1.0f);
+    juce::Graphics::ScopedSaveState clip (g);
+    g.reduceClipRegion (area);
+    // The arrangement's first baseline lies at 0: its top is above it.
+    const auto glyphs = arrangedText();
+    const auto top = glyphs.getBoundingBox (0, -1, true).getY();
+    glyphs.draw (g, juce::AffineTransform::translation ((float) area.getX(), (float) area.getY() + 2.0f - top));
 }
 
 void Question::buttonClicked (KitButton*, int id)

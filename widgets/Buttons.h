@@ -190,6 +190,7 @@ public:
 
 private:
     void buttonClicked (KitButton* button, int id) override;
+    juce::GlyphArrangement arrangedText() const;
     juce::Rectangle<int> textArea() const;
 
     juce::String text;
