@@ -151,8 +151,12 @@ void MultiEditor::updateTabs (int count, int selected)
         zoneTabs[zone]->setVisible (zone < count);
         zoneTabs[zone]->setLit (zone == selected);
     }
-    getButton (DELETE_ZONE_ID)->setVisible (count != MIN_ZONES);
-    getButton (DUPLICATE_ID)->setVisible (count != MAX_ZONES);
+    // Greyed, not hidden, when the multi cannot lose or gain a zone: the player sees why nothing happens.
+    for (const auto& [id, possible] : { std::pair { DELETE_ZONE_ID, count > MIN_ZONES }, std::pair { DUPLICATE_ID, count < MAX_ZONES } })
+    {
+        getButton (id)->setEnabled (possible);
+        getButton (id)->setAlpha (possible ? 1.0f : 0.35f);
+    }
     repaint();   // the frames around the zone buttons
 }
 
@@ -305,7 +309,7 @@ void MultiEditor::buttonClicked (KitButton* button, int id)
         case COMPARE_ID: toggleCompare(); break;
         case DUPLICATE_ID:
             if (count < MAX_ZONES)
-                ask ("Duplicate Zone " + juce::String (currentZone + 1) + "  ?", DUPLICATE_CODE);
+                ask ("Duplicate Zone " + juce::String (currentZone + 1) + " ?", DUPLICATE_CODE);
             break;
         case DELETE_ZONE_ID:
             if (count > MIN_ZONES)

@@ -67,7 +67,12 @@ public:
     KitButton* getPageButton (int id) const;
     NameDisplay& getNameDisplay() { return nameDisplay; }
     /** Marks the name as edited while the multi has unsaved edits. */
-    void showEditMark() { nameDisplay.setEdited (midi.hasUnsavedEdits (InstrumentState::MULTI_EDITS)); }
+    /** The edited mark, and UNDO / REDO as the multi now played has them (a WRITE plays the stored one). */
+    void showEditMark()
+    {
+        nameDisplay.setEdited (midi.hasUnsavedEdits (InstrumentState::MULTI_EDITS));
+        undo.updateButtons();
+    }
     /** The control whose selector request went up last. */
     ParameterControl* getCurrentControl() const { return currentControl; }
     /** Escape: the arpeggiator's preset list, then the arpeggiator, then the question; false when none is up. */

@@ -192,8 +192,8 @@ void ProgramFxPanel::rangeSend (int sendIndex, int type, int value)
 {
     auto& send = *controls[sendIndex];
     const int field = sendIndex == AUX1_SEND ? 86 : 87;
-    // Re-ranged from the aux type as aux 1's is, for either send: 119 for the dB type, 782 for the percent type.
-    const int displayCode = type == 1 ? 782 : 119;
+    // Re-ranged from the aux type as aux 1's is, for either send.
+    const int displayCode = program::auxSendDisplayCode (type);
     send.setup (field, "Send", 0, type == 1 ? 100 : 120, displayCode);   // setup also forgets the shown value
     send.setRange (0, type == 1 ? 100 : 120);
     send.setValueSilently (value);

@@ -10,9 +10,9 @@ Bytes bytesOf (const juce::MemoryBlock& block)
     const auto* data = static_cast<const uint8_t*> (block.getData());
     return Bytes (data, data + block.getSize());
 }
+}
 
-/** A file's object from its name ("138_4096.hist"); false for any other name, a file kept aside among them. */
-bool objectOfName (const juce::String& name, int& typeCode, int& id)
+bool HistoryStore::objectOfName (const juce::String& name, int& typeCode, int& id)
 {
     const auto stem = name.upToLastOccurrenceOf (EXTENSION, false, false);
     const auto type = stem.upToFirstOccurrenceOf ("_", false, false), number = stem.fromFirstOccurrenceOf ("_", false, false);
@@ -22,7 +22,6 @@ bool objectOfName (const juce::String& name, int& typeCode, int& id)
     typeCode = type.getIntValue();
     id = number.getIntValue();
     return true;
-}
 }
 
 HistoryStore::HistoryStore (juce::File f, Limits l)

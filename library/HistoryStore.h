@@ -33,6 +33,9 @@ public:
     bool keep (int typeCode, int id, const Bytes& record, history::Reason reason);
 
     juce::File fileOf (int typeCode, int id) const;
+    /** The object a history file is of, from its name ("138_4096.hist"); false for any other
+        name (a file kept aside among them). */
+    static bool objectOfName (const juce::String& name, int& typeCode, int& id);
     /** The bytes of all history files as the store counts them. */
     int64_t totalBytes();
 

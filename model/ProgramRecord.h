@@ -100,6 +100,12 @@ struct Assignment
 std::vector<ControllerName> controllerNames (const Bytes& record);
 std::vector<Assignment> assignments (const Bytes& record);
 
+/** How an aux send shows: as a percentage for an aux of the percent type (1), as its number for the dB type. */
+constexpr int auxSendDisplayCode (int auxType)
+{
+    return auxType == 1 ? 782 : 119;
+}
+
 /** An organ program's nine drawbars, 16' to 1': each one MIDI controller of the channel. */
 constexpr int DRAWBAR_COUNT = 9;
 constexpr int DRAWBAR_CONTROLLERS[DRAWBAR_COUNT] = { 12, 13, 22, 23, 24, 25, 26, 27, 28 };

@@ -208,7 +208,16 @@ void ChannelMixer::showValue (int slot, int value)
     if (info.index == slots::PROGRAM)
         showProgram (info.channel, value);
     else
-        strip (info.channel).control (info.index).setValue (value, midi.formatValue (value, info.displayCode));
+        strip (info.channel).control (info.index).setValue (value, midi.formatValue (value, displayCodeOf (info)));
+}
+
+int ChannelMixer::displayCodeOf (const SlotInfo& info) const
+{
+    // An aux send shows as the channel's program has its aux typed, as the program editor shows it.
+    const bool auxSend = info.index == slots::AUX1_LEVEL || info.index == slots::AUX2_LEVEL;
+    if (const auto* edit = auxSend ? midi.getStore().programEdit (info.channel) : nullptr)
+        return program::auxSendDisplayCode (edit->getField (info.index == slots::AUX1_LEVEL ? program::Field::aux1Type : program::Field::aux2Type));
+    return info.displayCode;
 }
 
 void ChannelMixer::showProgram (int channel, int program)

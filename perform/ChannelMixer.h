@@ -92,6 +92,7 @@ public:
 
 private:
     void showProgram (int channel, int program);
+    int displayCodeOf (const SlotInfo& info) const;
     /** The strips below the header row, moved up by the scroll bar's value. */
     void placeStrips();
 

@@ -56,6 +56,7 @@ public:
     void setSlotRange (int lowest, int highest);
     void setValue (int v, const juce::String& text);
     int getValue() const { return value; }
+    const juce::String& getText() const { return text; }
 
     bool repaintOnSet = true;
     bool dirty = false;

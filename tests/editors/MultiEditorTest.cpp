@@ -199,15 +199,21 @@ TEST_F (MultiEditorTest, TabsAndZoneButtonsFollowTheZoneCount)
 {
     EXPECT_EQ (visibleTabs(), 4);
     EXPECT_TRUE (editor->getZoneTab (0).isLit());
-    EXPECT_FALSE (editor->getButton (MultiEditor::DELETE_ZONE_ID)->isVisible());
-    EXPECT_TRUE (editor->getButton (MultiEditor::DUPLICATE_ID)->isVisible());
+    // A button that cannot act is greyed, not hidden.
+    const auto shownAndUsable = [this] (int id)
+    {
+        auto* b = editor->getButton (id);
+        return std::pair { b->isVisible(), b->isEnabled() };
+    };
+    EXPECT_EQ (shownAndUsable (MultiEditor::DELETE_ZONE_ID), (std::pair { true, false }));
+    EXPECT_EQ (shownAndUsable (MultiEditor::DUPLICATE_ID), (std::pair { true, true }));
 
     editor->updateTabs (16, 5);
     EXPECT_EQ (visibleTabs(), 16);
     EXPECT_TRUE (editor->getZoneTab (5).isLit());
     EXPECT_FALSE (editor->getZoneTab (0).isLit());
-    EXPECT_TRUE (editor->getButton (MultiEditor::DELETE_ZONE_ID)->isVisible());
-    EXPECT_FALSE (editor->getButton (MultiEditor::DUPLICATE_ID)->isVisible());
+    EXPECT_EQ (shownAndUsable (MultiEditor::DELETE_ZONE_ID), (std::pair { true, true }));
+    EXPECT_EQ (shownAndUsable (MultiEditor::DUPLICATE_ID), (std::pair { true, false }));
 
     // A zone past the count is clamped to the last one.
     editor->selectZone (9);
@@ -236,7 +242,7 @@ TEST_F (MultiEditorTest, DuplicateWaitsForTheInstrumentThenShowsTheNewZone)
     editor->getButton (MultiEditor::DUPLICATE_ID)->click();
     auto* box = editor->getMessageBox();
     ASSERT_NE (box, nullptr);
-    EXPECT_EQ (box->getText(), "Duplicate Zone 2  ?");
+    EXPECT_EQ (box->getText(), "Duplicate Zone 2 ?");
     const auto confirmed = juce::Time::getMillisecondCounterHiRes();
     box->getOkButton().click();
     EXPECT_EQ (box->getText(), "Duplicating...");
@@ -253,7 +259,7 @@ TEST_F (MultiEditorTest, DuplicateWaitsForTheInstrumentThenShowsTheNewZone)
     EXPECT_EQ (editor->getMessageBox()->getText(), "Receiving...");
     EXPECT_EQ (editor->getMessageBox()->getCode(), MultiEditor::WAIT_CODE);
     ASSERT_TRUE (pumpUntil ([&] { return editor->getMessageBox() == nullptr; }, 2000));
-    EXPECT_TRUE (editor->getButton (MultiEditor::DELETE_ZONE_ID)->isVisible());
+    EXPECT_TRUE (editor->getButton (MultiEditor::DELETE_ZONE_ID)->isEnabled());
 
     settle();
     MultiEditBuffer fresh;
@@ -790,11 +796,14 @@ TEST_F (MultiEditorTest, UndoTakesBackEditsOfEveryZoneAndPageOnTheInstrument)
     EXPECT_EQ (held (43, 21, 1), zone2Edited);
     EXPECT_TRUE (editor->getButton (MultiEditor::REDO_ID)->isEnabled());
 
-    // Another multi starts a fresh history.
+    // Another multi (the one a WRITE stored, say) starts a fresh history, and the buttons say so.
     midi().setMulti (2, true);
     settle();
     EXPECT_FALSE (editor->getUndo().canUndo());
     EXPECT_FALSE (editor->getUndo().canRedo());
+    editor->showEditMark();   // as the main window does when the multi's edits are written or go
+    EXPECT_FALSE (editor->getButton (MultiEditor::UNDO_ID)->isEnabled());
+    EXPECT_FALSE (editor->getButton (MultiEditor::REDO_ID)->isEnabled());
 }
 
 TEST_F (MultiEditorTest, CompareLetsTheStoredMultiBeHeardAndPutsTheEditsBackByteForByte)

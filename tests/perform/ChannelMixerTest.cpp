@@ -111,6 +111,22 @@ TEST_F (MixerTest, ValuesArrivingAreShownAndClampedToTheControl)
     EXPECT_EQ (mixer->strip (2).control (slots::PAN).getValue(), -20);
 }
 
+TEST_F (MixerTest, AnAuxSendShowsItsUnitAsTheChannelsProgramTypesItsAux)
+{
+    auto& edit = *store().programEdits[2];
+    for (const auto& [aux1Type, aux2Type] : { std::pair { 0, 1 }, std::pair { 1, 0 } })
+    {
+        edit.setField (program::Field::aux1Type, aux1Type);
+        edit.setField (program::Field::aux2Type, aux2Type);
+        mixer->showValue (slots::channelSlot (2, slots::AUX1_LEVEL), 12);
+        mixer->showValue (slots::channelSlot (2, slots::AUX2_LEVEL), 39);
+        // The percent type shows "%", the dB type its number, as on the program editor.
+        EXPECT_EQ (mixer->strip (2).control (slots::AUX1_LEVEL).getText().endsWith ("%"), aux1Type == 1) << aux1Type;
+        EXPECT_EQ (mixer->strip (2).control (slots::AUX2_LEVEL).getText().endsWith ("%"), aux2Type == 1) << aux2Type;
+        EXPECT_TRUE (mixer->strip (2).control (slots::AUX1_LEVEL).getText().startsWith ("12"));
+    }
+}
+
 TEST_F (MixerTest, DraggingPanStoresAndSendsTheParameter)
 {
     auto& pan = mixer->strip (4).control (slots::PAN);

@@ -297,6 +297,13 @@ grep -q "^Restored version 1 of programs 40 " <<< "$out" || fail "restore said: 
 cmp -s "$HOME/p40.syx" "$HOME/p40-back.syx" || fail "the restored program is not the original byte for byte"
 out=$("$zk7" history programs 40 --library "$hist")
 [ "$(wc -l <<< "$out")" -eq 2 ] && grep -q "^1  .*  restored  " <<< "$out" || fail "the restore was not kept: $out"
+# check reads every file the program writes by its own format: a .syx export and a history file too.
+out=$("$zk7" check "$HOME/forty.syx") || fail "check of an exported .syx file failed: $out"
+grep -q "^Programs: 40$" <<< "$out" || fail "check of an exported .syx file said: $out"
+"$zk7" check "$HOME/cut.syx" > "$HOME/check.txt" && fail "check of a cut .syx file succeeded"
+grep -q "^Malformed: " "$HOME/check.txt" || fail "check of a cut .syx file said: $(cat "$HOME/check.txt")"
+out=$("$zk7" check "$hist/History/$(ls "$hist/History" | grep '\.hist$' | head -n 1)") || fail "check of a history file failed: $out"
+grep -q "^Versions: 2$" <<< "$out" || fail "check of a history file said: $out"
 # A damaged history file is read as far as it is whole and kept aside before a new one is written.
 printf 'ZK7HIST1\x00\x8a\x00\x28\x00\x00' >> "$hist/History/138_40.hist"
 [ "$("$zk7" history programs 40 --library "$hist" | wc -l)" -eq 2 ] || fail "a damaged history lost its whole versions"

@@ -10,6 +10,7 @@
 //   zk7 arrangements export <file> <out.fxb|out.zk7arrlib|out.fxp>
 
 #include "arrange/ArrangementFiles.h"
+#include "library/HistoryStore.h"
 #include "library/LibraryFiles.h"
 #include "comms/SettingsFile.h"
 #include "model/Favourites.h"
@@ -618,6 +619,44 @@ int checkArrangements (const juce::File& file, const juce::MemoryBlock& data)
     return 0;
 }
 
+/** A .syx file as an import reads it: every message an object, or the reason nothing is taken. */
+int checkSysEx (const juce::MemoryBlock& data)
+{
+    const auto* begin = static_cast<const uint8_t*> (data.getData());
+    const auto parsed = syxfile::parse (Bytes (begin, begin + data.getSize()));
+    std::cout << "sysex, " << data.getSize() << " bytes\n";
+    if (! parsed.error.empty())
+    {
+        std::cout << "Malformed: " << parsed.error << "\n";
+        return 1;
+    }
+    std::map<int, int> counts;
+    for (const auto& object : parsed.objects)
+        ++counts[object.type];
+    for (const auto& [type, count] : counts)
+        std::cout << objectTypeInfo (type)->displayName << ": " << count << "\n";
+    return 0;
+}
+
+/** An object's history file, read as the HISTORY page reads it. */
+int checkHistory (const juce::File& file, const juce::MemoryBlock& data)
+{
+    int type = 0, id = 0;
+    if (! HistoryStore::objectOfName (file.getFileName(), type, id) || objectTypeInfo (type) == nullptr)
+    {
+        std::cerr << "zk7: " << file.getFileName() << " is not named as a history file (type_id.hist)\n";
+        return 1;
+    }
+    const auto* begin = static_cast<const uint8_t*> (data.getData());
+    const auto parsed = history::read (Bytes (begin, begin + data.getSize()), type, id);
+    std::cout << "history of " << objectTypeInfo (type)->cliName << " " << id << ", " << data.getSize() << " bytes\n"
+              << "Versions: " << parsed.versions.size() << "\n";
+    if (parsed.whole)
+        return 0;
+    std::cout << "Malformed: only the versions before the damage are read\n";
+    return 1;
+}
+
 bool isArrangementFile (const juce::File& file)
 {
     const auto presetBank = juce::String (library::PRESET_BANK_FILE).fromLastOccurrenceOf (".", true, false);
@@ -653,6 +692,10 @@ int check (const std::string& path)
         return checkSettings (data);
     if (isArrangementFile (file))
         return checkArrangements (file, data);
+    if (file.hasFileExtension (".syx"))
+        return checkSysEx (data);
+    if (file.hasFileExtension (".hist"))
+        return checkHistory (file, data);
     if (data.isEmpty())
     {
         std::cout << "Empty file: the program reads the factory bank in its place\n";
