@@ -835,8 +835,17 @@ bool MainComponent::closeTopOverlay()
     return true;
 }
 
+bool MainComponent::coversThePages() const
+{
+    const auto shown = [] (const auto& overlay) { return overlay != nullptr && overlay->isVisible(); };
+    return shown (question) || shown (writeDialog) || shown (midiSetup) || shown (transferDialog);
+}
+
 bool MainComponent::pressBrowserKey (int value)
 {
+    // A number typed while a dialog covers the browser is not the browser's: taken, and dropped.
+    if (coversThePages())
+        return true;
     if (fxSelector != nullptr)
         fxSelector->pressKey (value);
     else if (programListOpen())

@@ -179,6 +179,8 @@ public:
 private:
     /** Shows the question over the whole window; it goes once answered. */
     void ask (const juce::String& text, const juce::StringArray& answers, std::function<void (int)> onAnswer);
+    /** A question or a dialog lies over the pages: keys meant for a page go nowhere. */
+    bool coversThePages() const;
     /** At start, says which library files could not be read whole and where they are kept. */
     void tellAboutDamagedFiles();
     /** The write dialog for a channel's program or the multi; when it closes, next goes on. */

@@ -25,8 +25,17 @@ void LibraryManagerPage::ask (int purpose, const juce::String& message, bool wit
     dialog = std::make_unique<TextDialog> (purpose, message, withField, preset, kind, static_cast<TextDialogListener&> (*this));
     dialog->setCentrePosition (getLocalBounds().getCentre());
     addAndMakeVisible (*dialog);
+    holdWhileAsking (true);
     if (withField && isShowing())
         dialog->getField().grabKeyboardFocus();
+}
+
+void LibraryManagerPage::holdWhileAsking (bool asking)
+{
+    // The question holds the page: nothing else on it is pressed or chosen until it is answered.
+    for (auto* button : buttons)
+        button->setEnabled (! asking);
+    list().setEnabled (! asking);
 }
 
 void LibraryManagerPage::askAbout (int row, int purpose, const juce::String& message, bool withField, const juce::String& preset)
@@ -67,6 +76,7 @@ juce::String LibraryManagerPage::closeDialog()
 {
     const auto text = dialog != nullptr ? dialog->getText() : juce::String();
     dialog.reset();
+    holdWhileAsking (false);
     return text;
 }
 

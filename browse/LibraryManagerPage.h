@@ -77,6 +77,7 @@ private:
 
     juce::OwnedArray<LibraryButton> buttons;
     std::unique_ptr<TextDialog> dialog;
+    void holdWhileAsking (bool asking);
     std::function<void()> pendingRecall;
     int pendingWrite = 0;   // whose edits the recall question is about
     juce::String status;

@@ -187,6 +187,7 @@ void WriteDialog::showStored (int id, ReadBack outcome)
     {
         setName (there);
         status = "Stored as ID# " + juce::String (id) + " " + name.trimEnd() + ".";
+        getButton (CANCEL_ID)->setText ("DONE");   // nothing is left to cancel: it closes the dialog
     }
     else if (outcome == NOT_STORED)
         status = "ID# " + juce::String (id) + " came back as \"" + there + "\": the instrument did not store " + name.trimEnd() + ".";

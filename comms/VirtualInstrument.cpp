@@ -40,6 +40,9 @@ namespace
 /** The banks a store or rename can change: the instrument's memory that outlives a run. */
 const std::pair<int, const char*> memoryFiles[] = { { typeProgram, "Programs.zk7mem" }, { typeMulti, "Multis.zk7mem" } };
 
+/** The global blocks, the channels' programs among them: what it plays outlives a run too. */
+const char* const GLOBALS_FILE = "Globals.zk7mem";
+
 /** The memory file of a type; nullptr for the types nothing is stored into. */
 const char* memoryFileOf (int type)
 {
@@ -54,10 +57,7 @@ VirtualInstrument::VirtualInstrument (juce::File memory)
     : memoryFolder (std::move (memory))
 {
     loadBanks();
-    for (auto& part : masterParts)
-        part.assign (MASTER_PART_SIZE, 0);
-    for (int channel = 0; channel < 16; ++channel)
-        chooseProgram (channel, 1);
+    loadGlobals();
     chooseMulti (1);
 
     const auto logPath = juce::SystemStats::getEnvironmentVariable ("ZK7_VIRTUAL_INSTRUMENT_LOG", {});
@@ -114,19 +114,40 @@ void VirtualInstrument::loadBanks()
     }
 }
 
+void VirtualInstrument::loadGlobals()
+{
+    for (auto& part : masterParts)
+        part.assign (MASTER_PART_SIZE, 0);
+    if (memoryFolder != juce::File())
+        if (const auto kept = library::readWhole (memoryFolder.getChildFile (GLOBALS_FILE)); kept.getSize() == 4 * (size_t) MASTER_PART_SIZE)
+            for (size_t b = 0; b < 4; ++b)
+                std::copy_n (static_cast<const uint8_t*> (kept.getData()) + b * MASTER_PART_SIZE, MASTER_PART_SIZE, masterParts[b].begin());
+    // Each channel plays what it played when the memory was last written; program 1 without one.
+    for (int channel = 0; channel < 16; ++channel)
+    {
+        const int kept = bytes::u16 (masterParts[3], 8L * channel + 2);
+        chooseProgram (channel, kept >= 1 && kept <= objectid::LAST ? kept : 1);
+    }
+}
+
 void VirtualInstrument::resetToFactory()
 {
     const std::lock_guard<std::mutex> guard (mutex);
     if (memoryFolder != juce::File())
+    {
         for (const auto& entry : memoryFiles)
             memoryFolder.getChildFile (entry.second).deleteFile();
-    memoryDirty = false;
+        memoryFolder.getChildFile (GLOBALS_FILE).deleteFile();
+    }
+    memoryDirty = banksDirty = false;
     loadBanks();
+    loadGlobals();
 }
 
-void VirtualInstrument::markMemoryChanged()
+void VirtualInstrument::markMemoryChanged (bool banksToo)
 {
     memoryDirty = memoryFolder != juce::File();
+    banksDirty = banksDirty || (memoryDirty && banksToo);
 }
 
 void VirtualInstrument::writeMemory()
@@ -134,12 +155,18 @@ void VirtualInstrument::writeMemory()
     memoryDirty = false;
     if (! memoryFolder.createDirectory())
         return;
-    for (const auto& [type, fileName] : memoryFiles)
-    {
-        // Written beside and renamed over the old file, so a crash never leaves half a memory.
-        const auto& stream = banks[type].getStream();
-        library::writeAtomically (memoryFolder.getChildFile (fileName), stream.data(), stream.size());
-    }
+    // After a program change only what the channels play changed, not what is stored.
+    if (std::exchange (banksDirty, false))
+        for (const auto& [type, fileName] : memoryFiles)
+        {
+            // Written beside and renamed over the old file, so a crash never leaves half a memory.
+            const auto& stream = banks[type].getStream();
+            library::writeAtomically (memoryFolder.getChildFile (fileName), stream.data(), stream.size());
+        }
+    Bytes globals;
+    for (const auto& part : masterParts)
+        globals.insert (globals.end(), part.begin(), part.end());
+    library::writeAtomically (memoryFolder.getChildFile (GLOBALS_FILE), globals.data(), globals.size());
 }
 
 //==============================================================================
@@ -529,6 +556,7 @@ void VirtualInstrument::handleSysEx (const protocol::Bytes& m)
     if (const auto program = protocol::parseChannelValue (m))
     {
         chooseProgram (program->channel, program->value);
+        markMemoryChanged (false);
         sendProgramBlocks (program->channel, 0);
     }
     else if (const auto number = protocol::parseGlobalValue (m))

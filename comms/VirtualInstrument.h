@@ -48,7 +48,8 @@ public:
     explicit VirtualInstrument (juce::File memoryFolder = {});
     ~VirtualInstrument();
 
-    /** Forgets everything stored into it: the factory content again, its memory files removed. */
+    /** Forgets everything stored into it and what its channels play: the factory content again,
+        its memory files removed. */
     void resetToFactory();
     /** How long after a store the instrument waits for quiet before it writes its memory. */
     static constexpr int MEMORY_WRITE_DELAY_MS = 300;
@@ -125,7 +126,10 @@ private:
     void chooseProgram (int channel, int program);
     void chooseMulti (int multi);
     void loadBanks();
-    void markMemoryChanged();
+    /** The global blocks as the memory kept them, and each channel's program from them. */
+    void loadGlobals();
+    /** Its memory is written after a quiet moment: the banks too when a store changed them. */
+    void markMemoryChanged (bool banksToo = true);
     void writeMemory();
     void storeWithName (const protocol::EditBufferMessage& m);
     void takeDataBlock (const protocol::EditBufferMessage& m);
@@ -162,6 +166,7 @@ private:
     bool bareNegatives = false;
     juce::File memoryFolder;
     bool memoryDirty = false;
+    bool banksDirty = false;   // a store changed a bank, not only what a channel plays
 
     SysExAssembler assembler;
     std::map<int, BankIndex> banks;

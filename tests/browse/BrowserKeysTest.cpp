@@ -26,6 +26,18 @@ TEST_F (BrowserKeysTest, DigitsAndReturnChooseAProgramOnTheKeypad)
     EXPECT_EQ (instrument->getChannelProgram (0), 45);
 }
 
+TEST_F (BrowserKeysTest, DigitsTypedUnderADialogNeverReachTheHiddenBrowser)
+{
+    main->appBarCommand (AppBar::MIDI);
+    main->getMidiSetup()->report (MidiSetupPanel::RECEIVE, 0);   // the receive dialog, as its button opens it
+    ASSERT_NE (main->getTransferDialog(), nullptr);
+    type (juce::KeyPress ('5', {}, '5'));
+    type (juce::KeyPress (juce::KeyPress::returnKey));
+    settle();
+    EXPECT_EQ (main->getProgramBrowser()->getTypedNumber(), "");
+    EXPECT_EQ (midi().getChannelProgram (0), 1);
+}
+
 TEST_F (BrowserKeysTest, BackspaceClearsAndLettersStillPlay)
 {
     type (juce::KeyPress ('7', {}, '7'));

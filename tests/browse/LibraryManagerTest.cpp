@@ -147,8 +147,20 @@ TEST_F (LibraryManagerTest, RenameDeleteAndTheSaveChangesQuestion)
     EXPECT_EQ (page.getList().nameOf (0), "Elsewhere");
     page.getList().getRows().selectRow (0, true);
     page.press (LibraryManagerPage::DELETE);
+    // The question holds the page: LOAD and the other buttons, and the list, take no click until it is answered.
+    const auto pageButtonsEnabled = [&page]
+    {
+        int enabled = 0;
+        for (auto* child : page.getChildren())
+            enabled += dynamic_cast<LibraryButton*> (child) != nullptr && child->isEnabled() ? 1 : 0;
+        return enabled;
+    };
+    EXPECT_EQ (pageButtonsEnabled(), 0);
+    EXPECT_FALSE (page.getList().isEnabled());
     answer (page, TextDialog::OK);
     EXPECT_TRUE (page.getList().getEntries().isEmpty());
+    EXPECT_GT (pageButtonsEnabled(), 0);
+    EXPECT_TRUE (page.getList().isEnabled());
 }
 
 TEST_F (LibraryManagerTest, AFileThatIsNoLibraryIsReportedAndChangesNothing)

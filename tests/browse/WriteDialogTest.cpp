@@ -106,6 +106,7 @@ TEST_F (WriteDialogTest, AnEditedProgramIsStoredUnderItsNameAndReadBackIntoTheLi
     EXPECT_EQ (bytes::s8 (stored, 80), -7);
     EXPECT_EQ (stored, instrument->getRecord (typeProgram, 4096));
     EXPECT_EQ (main->getWriteDialog()->getStatus(), "Stored as ID# 4096 Piano.");
+    EXPECT_EQ (main->getWriteDialog()->getButton (WriteDialog::CANCEL_ID)->getText(), "DONE");   // the way out says what it does
     EXPECT_EQ (main->getWriteDialog()->getGrid().getSelectedId(), 4096);
     EXPECT_EQ (main->getWriteDialog()->getName(), "Piano           ");
     // A new write proposes the next free place.

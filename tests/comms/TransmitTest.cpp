@@ -276,10 +276,20 @@ TEST_F (TransmitTest, ItsMemorySurvivesARestartAndAResetForgetsIt)
         keeping.receive (juce::MidiMessage (store.data(), (int) store.size()));
         keeping.waitUntilIdle();
     }
+    {
+        // What a channel plays outlives a run as well: the editor takes the channel list up at start.
+        VirtualInstrument playing (memory);
+        const auto choice = protocol::channelValue (3, 40);
+        playing.receive (juce::MidiMessage (choice.data(), (int) choice.size()));
+        playing.waitUntilIdle();
+    }
     VirtualInstrument restarted (memory);
     EXPECT_EQ (bytes::printable (restarted.getRecord (typeProgram, 4100), 0, 20), "Kept                ");
+    EXPECT_EQ (restarted.getChannelProgram (3), 40);
+    EXPECT_EQ (restarted.getChannelProgram (2), 1);
     EXPECT_TRUE (instrument->getRecord (typeProgram, 4100).empty());   // its memory is its own, not another's
     restarted.resetToFactory();
     EXPECT_TRUE (restarted.getRecord (typeProgram, 4100).empty());
+    EXPECT_EQ (restarted.getChannelProgram (3), 1);
     EXPECT_FALSE (memory.getChildFile ("Programs.zk7mem").exists());
 }
