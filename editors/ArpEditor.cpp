@@ -265,9 +265,8 @@ ArpPanel::ArpPanel (InstrumentState& s, InstrumentState::ArpContext arpContext)
         {
             c.setSelectorLook();
             c.setValueSilently (1);   // "Edited Arp": the program's own until a preset is chosen
-            // Every choice is sent, also of the preset shown (or of preset 1, which looks like the edited
-            // arpeggiator): the instrument copies the preset over the edits made since.
-            c.reportsUnchanged = true;
+            // The preset shown is not sent again: the instrument would copy it over the edits made
+            // since (and preset 1, shown as "Edited Arp", over the program's own arpeggiator).
         }
     }
     if (isZoneContext())

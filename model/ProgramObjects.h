@@ -31,10 +31,6 @@ private:
     Bytes layerBlock;
 };
 
-/** Announces changes of a program's common part; holds no bytes. */
-class SubObjProgramCommClass : public juce::ChangeBroadcaster
-{};
-
 /** The program one MIDI channel plays or edits: a copy of its record, split
     into a common part and up to 32 layers. Every change is broadcast with
     changeStatus saying what changed. */
@@ -106,7 +102,6 @@ private:
     void announce (int status);
     void putBytes (int start, const Bytes& part, int limit);
 
-    SubObjProgramCommClass common;
     std::array<std::unique_ptr<ProgramLayer>, program::MAX_LAYERS> layers;
     Bytes extraBlock;
     Bytes programBlock;

@@ -248,14 +248,14 @@ TEST_F (ArpEditorTest, APresetFromTheListBecomesTheArpeggiator)
     EXPECT_EQ (panel().getSequencer().getSteps(), arp::shownSteps (instrumentArp()));
 }
 
-TEST_F (ArpEditorTest, EveryPresetChoiceIsSentAlsoOfTheOneShown)
+TEST_F (ArpEditorTest, APresetChoiceIsSentButTheOneShownNeverOverTheEditsMadeSince)
 {
-    // Preset 1 first (the field shows 1 as "Edited Arp"), then one preset twice.
+    // Preset 1 first (the field shows 1 as "Edited Arp": the program's own), then one preset twice.
     struct Case
     {
         int preset, timesReceived;
     };
-    for (const auto& c : { Case { 1, 1 }, Case { 120, 1 }, Case { 120, 2 } })
+    for (const auto& c : { Case { 1, 0 }, Case { 120, 1 }, Case { 120, 1 } })
     {
         pickPreset (c.preset);
         EXPECT_EQ (presetRuns (c.preset), c.timesReceived) << c.preset;
