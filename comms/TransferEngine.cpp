@@ -487,7 +487,7 @@ std::vector<TransferEngine::Job> TransferEngine::failedJobs() const
 std::vector<std::string> TransferEngine::describeOutcome() const
 {
     const auto count = [] (size_t n, const char* one, const char* many) { return std::to_string (n) + " " + (n == 1 ? one : many); };
-    const bool severalTypes = jobs.size() > 1;
+    const bool severalTypes = std::min (jobs.size(), recheckFrom) > 1;   // the reads again add no type
     const auto listed = [&] (const std::map<int, std::vector<int>>& byType)
     {
         std::string text;
