@@ -151,12 +151,10 @@ void MultiEditor::updateTabs (int count, int selected)
         zoneTabs[zone]->setVisible (zone < count);
         zoneTabs[zone]->setLit (zone == selected);
     }
-    // Greyed, not hidden, when the multi cannot lose or gain a zone: the player sees why nothing happens.
+    // Greyed, not hidden, when the multi cannot lose or gain a zone: the player sees why nothing
+    // happens (a press asks nothing then). Disabling them instead kept the buttons beside from clicks.
     for (const auto& [id, possible] : { std::pair { DELETE_ZONE_ID, count > MIN_ZONES }, std::pair { DUPLICATE_ID, count < MAX_ZONES } })
-    {
-        getButton (id)->setEnabled (possible);
-        getButton (id)->setAlpha (possible ? 1.0f : 0.35f);
-    }
+        getButton (id)->setAlpha (possible ? 1.0f : GREYED_ALPHA);
     repaint();   // the frames around the zone buttons
 }
 

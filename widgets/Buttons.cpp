@@ -287,9 +287,10 @@ juce::Rectangle<int> Question::textArea() const
 
 void Question::resized()
 {
-    constexpr int width = 120, gap = 20;
+    // Three answers or fewer stand where they always stood, below the middle; four need wider room.
+    const int width = buttons.size() > 3 ? 120 : 100, gap = 20;
     const int total = buttons.size() * width + (buttons.size() - 1) * gap;
-    const int top = textArea().getBottom() + ANSWERS_GAP;
+    const int top = juce::jmax (getHeight() / 2 + 40, textArea().getBottom() + ANSWERS_GAP);
     for (int i = 0; i < buttons.size(); ++i)
         buttons[i]->setBounds ((getWidth() - total) / 2 + i * (width + gap), top, width, ANSWER_HEIGHT);
 }

@@ -203,7 +203,7 @@ TEST_F (MultiEditorTest, TabsAndZoneButtonsFollowTheZoneCount)
     const auto shownAndUsable = [this] (int id)
     {
         auto* b = editor->getButton (id);
-        return std::pair { b->isVisible(), b->isEnabled() };
+        return std::pair { b->isVisible(), b->getAlpha() == 1.0f };
     };
     EXPECT_EQ (shownAndUsable (MultiEditor::DELETE_ZONE_ID), (std::pair { true, false }));
     EXPECT_EQ (shownAndUsable (MultiEditor::DUPLICATE_ID), (std::pair { true, true }));
@@ -259,7 +259,7 @@ TEST_F (MultiEditorTest, DuplicateWaitsForTheInstrumentThenShowsTheNewZone)
     EXPECT_EQ (editor->getMessageBox()->getText(), "Receiving...");
     EXPECT_EQ (editor->getMessageBox()->getCode(), MultiEditor::WAIT_CODE);
     ASSERT_TRUE (pumpUntil ([&] { return editor->getMessageBox() == nullptr; }, 2000));
-    EXPECT_TRUE (editor->getButton (MultiEditor::DELETE_ZONE_ID)->isEnabled());
+    EXPECT_EQ (editor->getButton (MultiEditor::DELETE_ZONE_ID)->getAlpha(), 1.0f);
 
     settle();
     MultiEditBuffer fresh;
