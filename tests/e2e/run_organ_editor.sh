@@ -104,11 +104,14 @@ shot 09-preset-chosen
 wait_until got "$(request 06)" $(( asked + 1 )) || fail "choosing a preset did not ask for the arpeggiator again"
 [ "$(arp_byte 41)" -eq 0 ] || fail "the instrument's arpeggiator is not preset 3's classic one"
 
-# Preset 1, then preset 1 again (the one shown): each choice goes out.
-for k in 1 2; do
-    click_until "${PRESET[@]}" preset_list_open || fail "no preset list opened for choice $k"
-    click_until "${FIRST_PRESET[@]}" has_runs 1/0/0/0/37 1 "$k" || fail "choice $k of preset 1 did not reach the instrument"
-done
+# Preset 1 after preset 3 goes out; preset 1 again (the one shown) does not: the instrument
+# would copy it over the edits made since.
+click_until "${PRESET[@]}" preset_list_open || fail "no preset list opened for preset 1"
+click_until "${FIRST_PRESET[@]}" has_runs 1/0/0/0/37 1 1 || fail "preset 1 did not reach the instrument"
+click_until "${PRESET[@]}" preset_list_open || fail "no preset list opened for preset 1 again"
+click "${FIRST_PRESET[@]}" 0.2
+wait_until eval '! preset_list_open' || fail "choosing the preset shown did not close the list"
+[ "$(runs_of 1/0/0/0/37 1)" -eq 1 ] || fail "the preset shown was sent again, over the edits made since"
 shot 09a-preset-1-twice
 
 # Escape closes the arpeggiator: the drawbars under it take the mouse again.
