@@ -64,7 +64,7 @@ Bytes ObjectStore::startupBank (int typeCode, const juce::File& libraryFolder)
     const auto file = libraryFolder.getChildFile (objectTypeInfo (typeCode)->fileName);
     const auto data = library::readWhole (file, library::BANK_CAP);
     if (data.getSize() > 0)
-        return Bytes (static_cast<const uint8_t*> (data.getData()), static_cast<const uint8_t*> (data.getData()) + data.getSize());
+        return library::bytesOf (data);
 
     const auto factory = factoryBank (typeCode);
     return Bytes (factory.data, factory.data + factory.size);
@@ -171,8 +171,7 @@ bool ObjectStore::takeDiskBank (int type)
         return false;
     const auto data = library::readWhole (file, library::BANK_CAP);
     BankIndex disk;
-    disk.build (type, Bytes (static_cast<const uint8_t*> (data.getData()), static_cast<const uint8_t*> (data.getData()) + data.getSize()),
-                objectTypeInfo (type)->maxId);
+    disk.build (type, library::bytesOf (data), objectTypeInfo (type)->maxId);
     if (disk.findDamage().any())
         return false;
     for (const auto& [id, reason] : unsaved[type])

@@ -108,7 +108,7 @@ void VirtualInstrument::loadBanks()
         if (const auto* fileName = memoryFileOf (type); fileName != nullptr && memoryFolder != juce::File())
             kept = library::readWhole (memoryFolder.getChildFile (fileName));   // capped as a bank is
         if (kept.getSize() > 0)
-            stream.assign (static_cast<const uint8_t*> (kept.getData()), static_cast<const uint8_t*> (kept.getData()) + kept.getSize());
+            stream = library::bytesOf (kept);
         // Its memory may have been cut or damaged as any file: only whole records are taken.
         banks[type].buildWhole (type, std::move (stream), objectTypeInfo (type)->maxId);
     }

@@ -98,7 +98,7 @@ void EditUndo::updateButtons()
         if (button != nullptr)
         {
             button->setEnabled (available);
-            button->setAlpha (available ? 1.0f : 0.35f);
+            button->setAlpha (available ? 1.0f : GREYED_ALPHA);
         }
 }
 

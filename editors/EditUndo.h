@@ -13,6 +13,8 @@ class KitButton;
 void muteWhileComparing (juce::Component& page, bool comparing, const std::function<bool (juce::Component&)>& stillAnswers);
 /** How a muted part of the page is drawn. */
 constexpr float MUTED_ALPHA = 0.6f;
+/** How an editor's button is drawn while it has nothing to do (UNDO with nothing to take back). */
+constexpr float GREYED_ALPHA = 0.35f;
 
 /** One editor's undo: records the edits its panels report (and the value slots it
     changes), replays a step through the controller state as the edit was sent,

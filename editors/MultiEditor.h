@@ -38,8 +38,6 @@ public:
     static constexpr int DUPLICATE_WAIT_MS = 2000, DELETE_WAIT_MS = 1200, RECEIVING_MS = 500;
     /** The fewest and the most zones the editor lets a multi have. */
     static constexpr int MIN_ZONES = 4, MAX_ZONES = 16;
-    /** How a zone button that cannot act is drawn. */
-    static constexpr float GREYED_ALPHA = 0.35f;
     static constexpr int KIND_MULTI = 114;
 
     explicit MultiEditor (InstrumentState& state);

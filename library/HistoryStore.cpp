@@ -4,12 +4,6 @@
 namespace
 {
 const char* const EXTENSION = ".hist";
-
-Bytes bytesOf (const juce::MemoryBlock& block)
-{
-    const auto* data = static_cast<const uint8_t*> (block.getData());
-    return Bytes (data, data + block.getSize());
-}
 }
 
 bool HistoryStore::objectOfName (const juce::String& name, int& typeCode, int& id)
@@ -39,7 +33,7 @@ history::Parsed HistoryStore::readFile (int typeCode, int id) const
     // Larger than any file the store writes: not loaded at all, so not whole.
     const library::SizeCap largest { (juce::int64) (history::HEADER_SIZE + limits.maxVersions * (history::ENTRY_HEADER_SIZE + history::MAX_RECORD_SIZE)),
                                      "any history file" };
-    return history::read (bytesOf (library::readWhole (fileOf (typeCode, id), largest)), typeCode, id);
+    return history::read (library::bytesOf (library::readWhole (fileOf (typeCode, id), largest)), typeCode, id);
 }
 
 std::vector<history::Version> HistoryStore::versionsOf (int typeCode, int id) const

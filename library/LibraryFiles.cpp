@@ -73,6 +73,12 @@ int removeLeftovers (const juce::File& libraryFolder)
     return removeLeftoversIn (libraryFolder) + removeLeftoversIn (libraryFolder.getChildFile (HISTORY_FOLDER));
 }
 
+Bytes bytesOf (const juce::MemoryBlock& block)
+{
+    const auto* data = static_cast<const uint8_t*> (block.getData());
+    return Bytes (data, data + block.getSize());
+}
+
 juce::MemoryBlock readWhole (const juce::File& source, SizeCap cap)
 {
     if (! source.existsAsFile())

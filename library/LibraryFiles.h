@@ -1,5 +1,7 @@
 #pragma once
 
+#include "model/Bytes.h"
+
 #include <juce_core/juce_core.h>
 
 #include <atomic>
@@ -58,6 +60,8 @@ constexpr SizeCap ARRANGEMENTS_CAP { juce::int64 (64) << 20, "any arrangement fi
 
 /** Reads a whole file; an empty block when it is missing, unreadable or larger than the cap. */
 juce::MemoryBlock readWhole (const juce::File& source, SizeCap cap = BANK_CAP);
+/** The bytes of a block read whole, as the readers of the formats take them. */
+Bytes bytesOf (const juce::MemoryBlock& block);
 
 /** Removes what saves killed half-way left in the library folder and its history
     folder: writeAtomically's temporary files older than a minute (a save in

@@ -72,9 +72,7 @@ syxfile::Parsed readFile (const juce::File& source)
         reading.error = "cannot read " + source.getFullPathName().toStdString() + " (" + (why.empty() ? "no such file" : why) + ")";
     else
     {
-        const auto data = library::readWhole (source, cap);
-        const auto* begin = static_cast<const uint8_t*> (data.getData());
-        reading = syxfile::parse (Bytes (begin, begin + data.getSize()));
+        reading = syxfile::parse (library::bytesOf (library::readWhole (source, cap)));
     }
     return reading;
 }

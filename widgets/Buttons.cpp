@@ -278,9 +278,9 @@ juce::GlyphArrangement Question::arrangedText() const
     return glyphs;
 }
 
-juce::Rectangle<int> Question::textArea() const
+juce::Rectangle<int> Question::textArea (const juce::GlyphArrangement& glyphs) const
 {
-    const int needed = (int) std::ceil (arrangedText().getBoundingBox (0, -1, true).getHeight()) + 4;
+    const int needed = (int) std::ceil (glyphs.getBoundingBox (0, -1, true).getHeight()) + 4;
     const int height = juce::jlimit (24, juce::jmax (24, getHeight() - 2 * QUESTION_MARGIN - ANSWERS_GAP - ANSWER_HEIGHT), needed);
     return { QUESTION_MARGIN, (getHeight() - height - ANSWERS_GAP - ANSWER_HEIGHT) / 2, getWidth() - 2 * QUESTION_MARGIN, height };
 }
@@ -290,7 +290,7 @@ void Question::resized()
     // Three answers or fewer stand where they always stood, below the middle; four need wider room.
     const int width = buttons.size() > 3 ? 120 : 100, gap = 20;
     const int total = buttons.size() * width + (buttons.size() - 1) * gap;
-    const int top = juce::jmax (getHeight() / 2 + 40, textArea().getBottom() + ANSWERS_GAP);
+    const int top = juce::jmax (getHeight() / 2 + 40, textArea (arrangedText()).getBottom() + ANSWERS_GAP);
     for (int i = 0; i < buttons.size(); ++i)
         buttons[i]->setBounds ((getWidth() - total) / 2 + i * (width + gap), top, width, ANSWER_HEIGHT);
 }
@@ -299,11 +299,11 @@ void Question::paint (juce::Graphics& g)
 {
     g.fillAll (juce::Colour (palette::popupShade));
     g.setColour (juce::Colours::white);
-    const auto area = textArea();
+    const auto glyphs = arrangedText();
+    const auto area = textArea (glyphs);
     juce::Graphics::ScopedSaveState clip (g);
     g.reduceClipRegion (area);
     // The arrangement's first baseline lies at 0: its top is above it.
-    const auto glyphs = arrangedText();
     const auto top = glyphs.getBoundingBox (0, -1, true).getY();
     glyphs.draw (g, juce::AffineTransform::translation ((float) area.getX(), (float) area.getY() + 2.0f - top));
 }

@@ -191,7 +191,8 @@ public:
 private:
     void buttonClicked (KitButton* button, int id) override;
     juce::GlyphArrangement arrangedText() const;
-    juce::Rectangle<int> textArea() const;
+    /** Where the text stands, laid out as given: as many lines as it needs, the answers below. */
+    juce::Rectangle<int> textArea (const juce::GlyphArrangement& glyphs) const;
 
     juce::String text;
     juce::OwnedArray<KitButton> buttons;

@@ -223,11 +223,8 @@ TEST_F (DamagedLibraryStartTest, ABankReadWithDamageIsNamedAtStartWithWhatWasLoa
 
     main.reset();
     processor.reset();
-    auto damaged = factoryBankFile (typeProgram);
-    const std::string opener = "Prog*Dat*>0100";
-    const auto at = std::search (damaged.begin(), damaged.end(), opener.begin(), opener.end());
-    ASSERT_NE (at, damaged.end());
-    *(at + 12) = '9';
+    const auto damaged = factoryProgramsWithDamagedOpener (100);
+    ASSERT_NE (damaged, factoryBankFile (typeProgram));
     ASSERT_TRUE (library::writeAtomically (library::file ("ZK7_ProgramData.dat"), damaged.data(), damaged.size()));
     start();
     main = std::make_unique<MainComponent> (processor.get());

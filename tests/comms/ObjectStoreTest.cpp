@@ -128,11 +128,8 @@ TEST_F (ObjectStoreTest, ACutBankKeepsItsWholeRecordsAndItsFileGoesAsideAsItWas)
 
 TEST_F (ObjectStoreTest, ADamagedRecordIsNamedEmptiedAndStoredIntoWhileItsFileGoesAsideAsItWas)
 {
-    auto damaged = factoryBankFile (typeProgram);
-    const std::string opener = "Prog*Dat*>0100";
-    const auto at = std::search (damaged.begin(), damaged.end(), opener.begin(), opener.end());
-    ASSERT_NE (at, damaged.end());
-    *(at + 12) = '9';   // one digit: the opener now names program 190
+    const auto damaged = factoryProgramsWithDamagedOpener (100);   // the opener now names program 190
+    ASSERT_NE (damaged, factoryBankFile (typeProgram));
     const auto file = library::file ("ZK7_ProgramData.dat");
     ASSERT_TRUE (library::writeAtomically (file, damaged.data(), damaged.size()));
 

@@ -547,9 +547,8 @@ constexpr int LARGEST_FILE_ID = 9999;
 /** Favourites: 32 entries of 3 bytes; a shorter file is read with the rest empty. */
 int checkFavourites (const juce::MemoryBlock& data)
 {
-    const auto* begin = static_cast<const uint8_t*> (data.getData());
     Favourites favourites;
-    favourites.load (Bytes (begin, begin + data.getSize()));
+    favourites.load (library::bytesOf (data));
     int set = 0;
     for (int i = 0; i < Favourites::COUNT; ++i)
         set += favourites.isEmpty (i) ? 0 : 1;
@@ -622,8 +621,7 @@ int checkArrangements (const juce::File& file, const juce::MemoryBlock& data)
 /** A .syx file as an import reads it: every message an object, or the reason nothing is taken. */
 int checkSysEx (const juce::MemoryBlock& data)
 {
-    const auto* begin = static_cast<const uint8_t*> (data.getData());
-    const auto parsed = syxfile::parse (Bytes (begin, begin + data.getSize()));
+    const auto parsed = syxfile::parse (library::bytesOf (data));
     std::cout << "sysex, " << data.getSize() << " bytes\n";
     if (! parsed.error.empty())
     {
@@ -647,8 +645,7 @@ int checkHistory (const juce::File& file, const juce::MemoryBlock& data)
         std::cerr << "zk7: " << file.getFileName() << " is not named as a history file (type_id.hist)\n";
         return 1;
     }
-    const auto* begin = static_cast<const uint8_t*> (data.getData());
-    const auto parsed = history::read (Bytes (begin, begin + data.getSize()), type, id);
+    const auto parsed = history::read (library::bytesOf (data), type, id);
     std::cout << "history of " << objectTypeInfo (type)->cliName << " " << id << ", " << data.getSize() << " bytes\n"
               << "Versions: " << parsed.versions.size() << "\n";
     if (parsed.whole)
@@ -701,7 +698,7 @@ int check (const std::string& path)
         std::cout << "Empty file: the program reads the factory bank in its place\n";
         return 0;
     }
-    const Bytes stream (static_cast<const uint8_t*> (data.getData()), static_cast<const uint8_t*> (data.getData()) + data.getSize());
+    const auto stream = library::bytesOf (data);
     const std::string head (stream.begin(), stream.begin() + (long) std::min<size_t> (10, stream.size()));
 
     const ObjectTypeInfo* info = nullptr;
